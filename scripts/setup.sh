@@ -144,5 +144,9 @@ build_dependencies() {
   echo "$PREFIX"
 }
 
+# One build at a time: parallel callers wait, then find the prefix complete.
+mkdir -p "$CACHE_ROOT"
+exec 9>"$CACHE_ROOT/.lock"
+flock 9
 install_packages
 build_dependencies
