@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Small text helpers shared by the launcher context and the windows. Game versions are three
+// decimal numbers joined by "_" (a_b_c); their significance runs first, third, second.
+
+// Splits `text` at every occurrence of `separator` (one character: "_" or "\"). The output is
+// cleared first. A separator ends the current piece (which may be empty); a trailing separator
+// adds no empty last piece. Empty text or separator gives no pieces. Returns the piece count.
+int SplitStringA(const std::string& text, const std::string& separator, std::vector<std::string>& pieces);
+int SplitStringW(const std::wstring& text, const std::wstring& separator, std::vector<std::wstring>& pieces);
+
+// Writes `seconds` as "hh:mm:ss" (hours not capped) into `buffer` of `size` characters.
+// Returns the characters written without the terminator, or -1 when the text does not fit.
+int FormatDuration(int seconds, wchar_t* buffer, size_t size);
+
+// Reads a_b_c into (first, third, second): the order of significance. All three are 0 first.
+// False when the text is not three pieces, or a piece does not start with a 32-bit decimal
+// number (leading blanks and a sign allowed; reading stops at the first non-digit).
+bool ParseVersionParts(const std::string& version, int& first, int& third, int& second);
+
+// Orders two game version texts by first, then third, then second number: `order` becomes
+// -1, 0 or 1 (a older, equal, newer than b). False, `order` untouched, when either text does not
+// read with ParseVersionParts.
+bool CompareGameVersions(const std::string& a, const std::string& b, int& order);
+
+// The label the windows show for a game version: 10077_5_2 gives 1.0.77.2.5. A text that is
+// not three pieces, or whose first piece is not a non-negative number, is shown unchanged.
+void FormatGameVersionLabel(const std::string& version, std::string& label);
