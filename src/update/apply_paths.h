@@ -1,0 +1,19 @@
+#pragma once
+
+// Relative paths that come from the update service (version-map keys, patch names) name files
+// inside the game or launcher folder. They are UTF-8 with "/" separators; before one becomes a
+// path on disk it must be shown to stay inside its folder.
+
+#include <string>
+
+// True when path is a plain relative path: not empty, no leading separator, no drive letter or
+// other ":", no "." or ".." component, no empty component, no component that Windows would
+// change or read as a device (trailing dot or space, CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
+// without extension), no control characters and none of < > " | ? *.
+bool IsSafeRelativePath(const std::string& path);
+
+// The UTF-8 path as a wide path with "\" separators. False for bytes that are not UTF-8.
+bool Utf8PathToWide(const std::string& path, std::wstring* wide);
+
+// folder + "\" + relative (a separator is added only when folder lacks one).
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& relative);
