@@ -1,0 +1,165 @@
+#include "runtime/win_ui_message_pump.h"
+
+#include <algorithm>
+
+#include "runtime/lock.h"
+#include "runtime/module_path.h"
+#include "runtime/monotonic_clock.h"
+
+namespace nbase {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuorvelMessagePumpWindow";
+// The code under which messages are offered to WH_MSGFILTER hooks.
+constexpr int kMessageFilterCode = 0x5001;
+// The shortest window timer Windows keeps (USER_TIMER_MINIMUM).
+constexpr int64_t kShortestTimerMs = 10;
+
+// Pumps of several threads share the class: registering, creating, destroying and
+// unregistering are serialised so that one pump's unregistering cannot slip between another's
+// registering and creating.
+CriticalSection& WindowClassLock() {
+  static CriticalSection lock;
+  return lock;
+}
+
+}  // namespace
+
+WinUIMessagePump::WinUIMessagePump() {
+  HINSTANCE instance = CodeModuleHandle();
+  CriticalSectionGuard guard(WindowClassLock());
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &WinUIMessagePump::PumpWindowProc;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kWindowClass;
+  RegisterClassExW(&window_class);  // fails harmlessly when another pump registered it
+  window_ = CreateWindowExW(0, kWindowClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+WinUIMessagePump::~WinUIMessagePump() {
+  CriticalSectionGuard guard(WindowClassLock());
+  if (window_) DestroyWindow(window_);
+  UnregisterClassW(kWindowClass, CodeModuleHandle());  // fails while other pumps' windows exist
+}
+
+void WinUIMessagePump::ScheduleWork() {
+  if (have_work_.exchange(1) != 0) return;  // a wake-up is already on its way
+  PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void WinUIMessagePump::ScheduleDelayedWork(const int64_t& run_time) {
+  delayed_work_time_ = run_time;
+  int64_t delay = std::max(GetCurrentDelay(), kShortestTimerMs);
+  SetTimer(window_, reinterpret_cast<UINT_PTR>(this), FiniteWaitMilliseconds(delay), nullptr);
+}
+
+LRESULT CALLBACK WinUIMessagePump::PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* pump = reinterpret_cast<WinUIMessagePump*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  bool ours = pump && wparam == reinterpret_cast<WPARAM>(pump);
+  if (ours && message == kPumpWorkMessage) pump->HandleWorkMessage();
+  if (ours && message == WM_TIMER) pump->HandleTimerMessage();
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Reached when a loop other than ours dispatched the work message (a modal loop), or when a
+// run is not active at all.
+void WinUIMessagePump::HandleWorkMessage() {
+  if (!state_) {
+    have_work_.exchange(0);
+    return;
+  }
+  ProcessPumpWorkMessage();
+  if (state_->delegate->DoWork()) ScheduleWork();
+}
+
+void WinUIMessagePump::HandleTimerMessage() {
+  KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+  if (!state_) return;
+  state_->delegate->DoDelayedWork(&delayed_work_time_);
+  if (delayed_work_time_ != 0) ScheduleDelayedWork(delayed_work_time_);
+}
+
+// The work message gave up its place in the queue: take the next message in its stead, so that
+// a stream of work messages cannot starve input, and ask for another wake-up.
+bool WinUIMessagePump::ProcessPumpWorkMessage() {
+  MSG message;
+  bool have_message = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+  have_work_.exchange(0);
+  if (!have_message) return false;
+  ScheduleWork();
+  return ProcessMessage(message);
+}
+
+bool WinUIMessagePump::ProcessMessage(const MSG& message) {
+  if (message.message == WM_QUIT) {
+    state_->should_quit = true;
+    // Post it again so that an enclosing run ends too.
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return false;
+  }
+  if (message.message == kPumpWorkMessage && message.hwnd == window_) return ProcessPumpWorkMessage();
+  MSG copy = message;
+  if (CallMsgFilterW(&copy, kMessageFilterCode)) return true;
+  WillProcessMessage(message);
+  if (state_->dispatcher) {
+    if (!state_->dispatcher->Dispatch(message)) state_->should_quit = true;
+  } else {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  DidProcessMessage(message);
+  return true;
+}
+
+void WinUIMessagePump::DoRunLoop() {
+  for (;;) {
+    // Sent messages are delivered inside PeekMessage: note them before looking.
+    DWORD status = GetQueueStatus(QS_SENDMESSAGE);
+    MSG message;
+    bool more_work;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      more_work = ProcessMessage(message);
+    else
+      more_work = (HIWORD(status) & QS_SENDMESSAGE) != 0;
+    if (state_->should_quit) break;
+
+    more_work |= state_->delegate->DoWork();
+    if (state_->should_quit) break;
+
+    more_work |= state_->delegate->DoDelayedWork(&delayed_work_time_);
+    if (more_work && delayed_work_time_ == 0) KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+    if (state_->should_quit) break;
+    if (more_work) continue;
+
+    more_work = state_->delegate->DoIdleWork();
+    if (state_->should_quit) break;
+    if (more_work) continue;
+
+    WaitForWork();
+  }
+}
+
+void WinUIMessagePump::WaitForWork() {
+  int64_t delay = GetCurrentDelay();
+  DWORD timeout = delay < 0 ? INFINITE : FiniteWaitMilliseconds(delay);
+  DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (result != WAIT_OBJECT_0) return;
+  // Mouse input held for another window would wake us again and again: wait for a new message.
+  DWORD status = GetQueueStatus(QS_MOUSE);
+  MSG message;
+  if ((HIWORD(status) & (QS_MOUSEMOVE | QS_MOUSEBUTTON)) &&
+      !PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE))
+    WaitMessage();
+}
+
+void WinUIMessagePump::WillProcessMessage(const MSG& message) {
+  ui_observers_.ForEach([&](UIObserver* observer) { observer->BeforeMessage(message); });
+}
+
+void WinUIMessagePump::DidProcessMessage(const MSG& message) {
+  ui_observers_.ForEach([&](UIObserver* observer) { observer->AfterMessage(message); });
+}
+
+}  // namespace nbase

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "runtime/default_message_pump.h"
+#include "runtime/monotonic_clock.h"
+#include "runtime/win_ui_message_pump.h"
+#include "runtime_test_util.h"
+
+namespace {
+
+// A delegate that does a given amount of work, hands out a given delayed time once, and asks
+// the pump to quit from its idle work after a given number of idle calls.
+struct ScriptedDelegate : nbase::MessagePump::Delegate {
+  explicit ScriptedDelegate(nbase::MessagePump* pump) : pump(pump) {}
+
+  bool DoWork() override {
+    ++work_calls;
+    if (work_left == 0) return false;
+    --work_left;
+    return true;
+  }
+  bool DoDelayedWork(int64_t* next_run_time) override {
+    *next_run_time = next_delayed_time;
+    next_delayed_time = 0;
+    return false;
+  }
+  bool DoIdleWork() override {
+    if (++idle_calls >= quit_on_idle_call) pump->Quit();
+    if (on_idle) on_idle();
+    return false;
+  }
+
+  nbase::MessagePump* pump;
+  int work_left = 0;
+  int64_t next_delayed_time = 0;
+  int quit_on_idle_call = 1;
+  int work_calls = 0;
+  int idle_calls = 0;
+  std::function<void()> on_idle;
+};
+
+// Nothing ever sets the pump's event here: a wait without time-out would never return.
+TEST(DefaultMessagePump, QuitFromIdleWorkEndsTheRunAndTheNextRunStartsAfresh) {
+  nbase::DefaultMessagePump pump;
+  ScriptedDelegate first(&pump);
+  pump.Run(&first);
+  EXPECT_EQ(first.idle_calls, 1);
+
+  ScriptedDelegate second(&pump);
+  second.work_left = 3;
+  pump.Run(&second);
+  EXPECT_EQ(second.work_calls, 4);  // a stale quit flag would have ended it after one call
+  EXPECT_EQ(second.idle_calls, 1);
+}
+
+TEST(DefaultMessagePump, OverdueDelayedWorkIsAskedForAgainWithoutWaiting) {
+  nbase::DefaultMessagePump pump;
+  ScriptedDelegate delegate(&pump);
+  delegate.next_delayed_time = nbase::MonotonicMicros() - 5000;
+  delegate.quit_on_idle_call = 2;
+  pump.Run(&delegate);
+  EXPECT_EQ(delegate.idle_calls, 2);
+}
+
+TEST(DefaultMessagePump, ScheduleWorkFromAnotherThreadWakesTheWait) {
+  nbase::DefaultMessagePump pump;
+  ScriptedDelegate delegate(&pump);
+  delegate.quit_on_idle_call = 2;  // the first idle call leads to a wait without time-out
+  runtime_test::Signal idle;
+  delegate.on_idle = [&] { idle.Set(); };
+  std::thread waker([&] {
+    ASSERT_TRUE(idle.Wait());
+    pump.ScheduleWork();  // before or during the wait: the auto-reset event holds it
+  });
+  pump.Run(&delegate);
+  waker.join();
+  EXPECT_EQ(delegate.idle_calls, 2);
+}
+
+TEST(WinUIMessagePump, ManyWakeUpsPutOneWorkMessageInTheQueue) {
+  runtime_test::RunOnFreshThread([] {
+    nbase::WinUIMessagePump pump;
+    ASSERT_NE(pump.window(), nullptr);
+    std::thread poster([&] {
+      for (int i = 0; i < 200; ++i) pump.ScheduleWork();
+    });
+    poster.join();
+    int work_messages = 0;
+    MSG message;
+    while (PeekMessageW(&message, pump.window(), nbase::kPumpWorkMessage, nbase::kPumpWorkMessage, PM_REMOVE)) {
+      EXPECT_EQ(message.wParam, reinterpret_cast<WPARAM>(&pump));
+      ++work_messages;
+    }
+    EXPECT_EQ(work_messages, 1);
+  });
+}
+
+TEST(WinUIMessagePump, PumpWindowIsMessageOnly) {
+  runtime_test::RunOnFreshThread([] {
+    nbase::WinUIMessagePump pump;
+    wchar_t class_name[64] = {};
+    GetClassNameW(pump.window(), class_name, 64);
+    EXPECT_STREQ(class_name, L"QuorvelMessagePumpWindow");
+    // FindWindowEx under HWND_MESSAGE searches message-only windows alone.
+    bool found = false;
+    for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"QuorvelMessagePumpWindow", nullptr));)
+      found = found || w == pump.window();
+    EXPECT_TRUE(found);
+  });
+}
+
+}  // namespace

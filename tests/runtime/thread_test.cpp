@@ -1,0 +1,138 @@
+#include "runtime/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "runtime/message_loop_proxy.h"
+#include "runtime_test_util.h"
+
+namespace {
+
+using runtime_test::OnDestroy;
+using runtime_test::RunOn;
+using runtime_test::Signal;
+using runtime_test::TestThread;
+
+TEST(FrameworkThread, StartReturnsAfterInitRanOnTheNewThread) {
+  TestThread thread;
+  DWORD init_thread = 0;
+  nbase::MessageLoop* loop_in_init = nullptr;
+  thread.on_init = [&] {
+    init_thread = GetCurrentThreadId();
+    loop_in_init = nbase::MessageLoop::Current();
+  };
+  ASSERT_TRUE(thread.StartWithLoop());
+  EXPECT_TRUE(thread.running());
+  EXPECT_NE(init_thread, 0u);
+  EXPECT_NE(init_thread, GetCurrentThreadId());
+  EXPECT_EQ(init_thread, thread.thread_id());
+  EXPECT_EQ(loop_in_init, thread.message_loop());
+  EXPECT_EQ(thread.message_loop()->kind(), nbase::LoopKind::Default);
+
+  EXPECT_FALSE(thread.StartWithLoop());  // it already has a loop
+  thread.Stop();
+}
+
+TEST(FrameworkThread, StopRunsQueuedTasksDropsLaterOnesAndIsIdempotent) {
+  TestThread thread;
+  int cleanups = 0;
+  thread.on_cleanup = [&] { ++cleanups; };
+  ASSERT_TRUE(thread.StartWithLoop());
+  std::shared_ptr<nbase::MessageLoopProxy> proxy = thread.message_loop()->proxy();
+
+  std::vector<int> ran;
+  bool delayed_ran = false;
+  bool delayed_destroyed = false;
+  proxy->PostTask([&] { ran.push_back(1); });
+  proxy->PostNonNestableTask([&] { ran.push_back(2); });
+  auto token = std::make_shared<OnDestroy>([&] { delayed_destroyed = true; });
+  proxy->PostDelayedTask([token, &delayed_ran] { delayed_ran = true; }, 60000000);
+  token.reset();
+
+  thread.Stop();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(delayed_ran);
+  EXPECT_TRUE(delayed_destroyed);
+  EXPECT_EQ(cleanups, 1);
+  EXPECT_FALSE(thread.running());
+  EXPECT_FALSE(thread.stopping());
+  EXPECT_EQ(thread.message_loop(), nullptr);
+  EXPECT_EQ(thread.handle(), nullptr);
+
+  thread.Stop();
+  EXPECT_EQ(cleanups, 1);
+  EXPECT_FALSE(thread.running());
+}
+
+TEST(FrameworkThread, CanBeStartedAgainAfterStop) {
+  TestThread thread;
+  ASSERT_TRUE(thread.StartWithLoop());
+  thread.Stop();
+  ASSERT_TRUE(thread.StartWithLoop());
+  bool ran = false;
+  RunOn(thread, [&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
+// It cannot wait for itself: it asks its loop to quit and returns; the owner's Stop joins.
+TEST(FrameworkThread, StopOnItsOwnThreadDoesNotHang) {
+  TestThread thread;
+  ASSERT_TRUE(thread.StartWithLoop());
+  Signal returned;
+  thread.message_loop()->proxy()->PostTask([&] {
+    thread.Stop();
+    returned.Set();
+  });
+  ASSERT_TRUE(returned.Wait());
+  thread.Stop();
+  EXPECT_FALSE(thread.running());
+  EXPECT_EQ(thread.message_loop(), nullptr);
+}
+
+TEST(FrameworkThread, PriorityIsSetBeforeTheThreadRuns) {
+  struct Case {
+    nbase::ThreadPriority priority;
+    int native;
+  } cases[] = {{0, THREAD_PRIORITY_NORMAL},
+               {nbase::kThreadPriorityLow, THREAD_PRIORITY_LOWEST},
+               {nbase::kThreadPriorityHigh, THREAD_PRIORITY_HIGHEST},
+               {5, THREAD_PRIORITY_BELOW_NORMAL}};
+  for (const Case& c : cases) {
+    TestThread thread;
+    thread.set_priority(c.priority);
+    int in_init = -100;
+    thread.on_init = [&] { in_init = GetThreadPriority(GetCurrentThread()); };
+    ASSERT_TRUE(thread.StartWithLoop());
+    EXPECT_EQ(in_init, c.native) << c.priority;
+    thread.Stop();
+  }
+}
+
+TEST(FrameworkThread, ThreadLocalRecordLivesWhileTheThreadRuns) {
+  TestThread thread;
+  nbase::ThreadLocalRecord* record = nullptr;
+  ASSERT_TRUE(thread.StartWithLoop());
+  RunOn(thread, [&] { record = nbase::FrameworkThread::CurrentRecord(); });
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->owner, &thread);
+  EXPECT_EQ(record->registered_id, -1);
+  EXPECT_EQ(nbase::FrameworkThread::CurrentRecord(), nullptr);  // this thread runs none
+  thread.Stop();
+}
+
+// The UI kind runs a Windows message loop: a quit message ends it, and Stop then only joins.
+TEST(FrameworkThread, UiLoopEndsOnQuitMessage) {
+  TestThread thread;
+  Signal cleaned_up;
+  thread.on_cleanup = [&] { cleaned_up.Set(); };
+  ASSERT_TRUE(thread.StartWithLoop(nbase::LoopKind::Ui));
+  EXPECT_EQ(thread.message_loop()->kind(), nbase::LoopKind::Ui);
+  thread.message_loop()->proxy()->PostTask([] { PostQuitMessage(0); });
+  ASSERT_TRUE(cleaned_up.Wait());
+  thread.Stop();
+  EXPECT_FALSE(thread.running());
+}
+
+}  // namespace
