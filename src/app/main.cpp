@@ -1,5 +1,5 @@
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  return 0;
-}
+#include "app/program_entry.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return RunProgramEntry(GetCommandLineW()); }

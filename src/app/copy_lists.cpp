@@ -1,0 +1,80 @@
+#include "app/copy_lists.h"
+
+#include <windows.h>
+
+#include "app/file_util.h"
+#include "app/fonts.h"
+#include "app/json_util.h"
+#include "app/working_folders.h"
+#include "update/apply_paths.h"
+
+const char kCefCopyListName[] = "cef_update.txt";
+const char kFontCopyListName[] = "font_update.txt";
+
+namespace {
+
+bool CopyInto(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& entry) {
+  std::wstring target = NormalizeFolderPathW(targetFolder, true) + entry;
+  std::wstring folder, name;
+  if (SplitPathW(target, folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
+  return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
+}
+
+// Applies one list; `copy` puts one entry in place. Returns whether nothing is left pending.
+template <typename Copy>
+bool ApplyCopyList(const char* listName, Copy copy) {
+  std::string listPath = NormalizeFolderPathA(GetUpdateFolderA(), true) + listName;
+  std::vector<std::string> entries;
+  if (!ReadJsonStringList(listPath, entries)) return true;
+
+  std::wstring updateFolder = NormalizeFolderPathW(GetUpdateFolderW(), true);
+  std::vector<std::string> failed;
+  for (const std::string& entry : entries) {
+    // Entries come from version maps: UTF-8 paths that must stay inside their folder.
+    std::wstring relative;
+    if (!IsSafeRelativePath(entry) || !Utf8PathToWide(entry, &relative)) continue;
+    std::wstring source = updateFolder + relative;
+    if (!FileExistsW(source)) continue;
+    if (copy(source, relative)) {
+      DeleteFileW(source.c_str());
+    } else {
+      failed.push_back(entry);
+    }
+  }
+  if (failed.empty()) {
+    DeleteFileA(listPath.c_str());
+    return true;
+  }
+  WriteJsonStringList(listPath, failed);
+  return false;
+}
+
+}  // namespace
+
+bool ApplyCefUpdateList() {
+  return ApplyCopyList(kCefCopyListName, [](const std::wstring& source, const std::wstring& relative) {
+    return CopyInto(source, L".", relative);
+  });
+}
+
+bool ApplyFontUpdateList() {
+  std::wstring fontsFolder = SystemFontsFolder();
+  return ApplyCopyList(kFontCopyListName, [&](const std::wstring& source, const std::wstring& relative) {
+    // Both copies must succeed before the source may go.
+    bool installed = CopyInto(source, fontsFolder, relative);
+    bool besideLauncher = CopyInto(source, L".", relative);
+    return installed && besideLauncher;
+  });
+}
+
+namespace {
+
+bool CopyListExists(const char* listName) {
+  return FileExistsA(NormalizeFolderPathA(GetUpdateFolderA(), true) + listName);
+}
+
+}  // namespace
+
+bool HasPendingCopyLists() { return CopyListExists(kCefCopyListName) || CopyListExists(kFontCopyListName); }
+
+bool FontCopyListPending() { return CopyListExists(kFontCopyListName); }

@@ -1,0 +1,96 @@
+#include "support/child_process.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace testing_support {
+
+ChildProcess::~ChildProcess() {
+  if (process_ == nullptr) return;
+  if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 1);
+  CloseHandle(process_);
+}
+
+bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& folder) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  std::wstring line = commandLine;
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  id_ = info.dwProcessId;
+  return true;
+}
+
+bool ChildProcess::WaitWhilePumping(DWORD milliseconds) {
+  DWORD deadline = GetTickCount() + milliseconds;
+  for (;;) {
+    DWORD now = GetTickCount();
+    DWORD left = static_cast<int>(deadline - now) > 0 ? deadline - now : 0;
+    DWORD result = MsgWaitForMultipleObjects(1, &process_, FALSE, left, QS_ALLINPUT);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + 1) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+bool ChildProcess::Wait(DWORD milliseconds) { return WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0; }
+
+DWORD ChildProcess::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+bool WaitForCondition(const std::wstring& folder, const std::function<bool()>& condition, DWORD milliseconds) {
+  HANDLE change = FindFirstChangeNotificationW(
+      folder.c_str(), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                FILE_NOTIFY_CHANGE_SIZE);
+  DWORD start = GetTickCount();
+  bool holds = condition();
+  while (!holds && GetTickCount() - start < milliseconds) {
+    if (change != INVALID_HANDLE_VALUE) {
+      if (WaitForSingleObject(change, 100) == WAIT_OBJECT_0) FindNextChangeNotification(change);
+    } else {
+      WaitForSingleObject(GetCurrentProcess(), 100);
+    }
+    holds = condition();
+  }
+  if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
+  return holds;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool FileExists(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::wstring& folder) {
+  wchar_t previous[MAX_PATH * 4] = {};
+  GetCurrentDirectoryW(MAX_PATH * 4, previous);
+  previous_ = previous;
+  SetCurrentDirectoryW(folder.c_str());
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
+
+}  // namespace testing_support
