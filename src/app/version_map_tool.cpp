@@ -2,15 +2,13 @@
 
 #include <windows.h>
 
-#include <json/json.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "app/file_util.h"
-#include "app/json_util.h"
 #include "app/md5.h"
 #include "app/scoped_file_handle.h"
+#include "app/version_map.h"
 #include "ui/core/text_util.h"
 
 namespace {
@@ -48,22 +46,17 @@ std::string MapKey(const std::wstring& relativePath) {
 }
 
 bool WriteVersionMap(const RelativePaths& candidates, const std::wstring& version, const char* fileName) {
-  Json::Value list(Json::objectValue);
+  VersionMap map;
   for (const std::wstring& path : candidates) {
-    std::string md5;
-    int64_t size = 0;
-    if (!ComputeFileMd5W(path, md5, size)) continue;
-    Json::Value entry(Json::objectValue);
-    entry["md5"] = md5;
-    entry["size"] = static_cast<Json::Int64>(size);
-    list[MapKey(path)] = entry;
+    VersionMapEntry entry;
+    if (ComputeFileMd5W(path, entry.md5, entry.size)) map[MapKey(path)] = entry;
   }
   std::string versionText;
   ui::TextUtil::WideToUtf8(version, versionText);
-  Json::Value map(Json::objectValue);
-  map["version"] = versionText.empty() ? std::string("1.0.0") : versionText;
-  map["list"] = list;
-  return WriteTextFileA(std::string(".\\") + fileName, FormatJsonText(map));
+  map[kVersionPseudoEntry].md5 = versionText.empty() ? kDefaultLauncherVersion : versionText;
+  std::wstring mapPath;
+  ui::TextUtil::Utf8ToWide(std::string(".\\") + fileName, mapPath);
+  return WriteVersionMapFile(mapPath, map, VersionMapShape::kList);
 }
 
 }  // namespace
@@ -72,11 +65,11 @@ bool WriteLauncherVersionMap(const std::wstring& version) {
   RelativePaths candidates = {L"launcher.exe", L"resources.zip", L"SourceHanSansCNRegular.ttf",
                               L"SourceHanSansCNBold.ttf", L"LomaN.ttf", L"LomaB.ttf"};
   ListFilesBelow(L"cef", candidates);
-  return WriteVersionMap(candidates, version, "launcher_version_map.txt");
+  return WriteVersionMap(candidates, version, kLauncherVersionMapFile);
 }
 
 bool WriteDependenceVersionMap(const std::wstring& version) {
   RelativePaths candidates;
   ListFilesBelow(L"dependence", candidates);
-  return WriteVersionMap(candidates, version, "dependence_version_map.txt");
+  return WriteVersionMap(candidates, version, kDependenceVersionMapFile);
 }
