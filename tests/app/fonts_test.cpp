@@ -53,6 +53,8 @@ class FontsTest : public testing::Test {
     ASSERT_NE(launcher_, nullptr);
     savedOverrides_ = GetCommandLineOverrides();
     TextAntiAliasEnabled = false;
+    std::map<std::wstring, DWORD> undeleted;
+    UninstallFonts(undeleted);  // a launcher run by another test may have installed them
   }
   void TearDown() override {
     std::map<std::wstring, DWORD> undeleted;

@@ -90,6 +90,27 @@ TEST(SelfUpdate, ReplacesTheRunningLauncherOnceItHasEndedAndRestartsIt) {
       << "the copy did not delete itself";
 }
 
+// At exit with only browser-engine files pending, the copy applies the list and neither replaces
+// nor restarts the launcher.
+TEST(SelfUpdate, AtExitWithOnlyEngineFilesPendingTheCopyAppliesTheListAlone) {
+  TempDir folder;
+  std::string launcher = ReadFileBytes(testing_support::BinaryPath(L"bin\\self_update_host.exe"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"launcher.exe"), launcher));
+  MakeFolders(folder, L"update\\cef");
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\launcher.exe"), launcher + "not to be used"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\cef\\a.pak"), "engine"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\cef_update.txt"), "[\"cef/a.pak\"]"));
+
+  ChildProcess exiting;
+  ASSERT_TRUE(exiting.Start(L"\"" + folder.Join(L"launcher.exe") + L"\" exit_stage", folder.path()));
+  ASSERT_TRUE(exiting.Wait(60000));
+  EXPECT_TRUE(WaitForCondition(folder.path(), [&] { return ReadFileBytes(folder.Join(L"cef\\a.pak")) == "engine"; }, 60000));
+  EXPECT_TRUE(WaitForCondition(folder.path(), [&] { return !FileExists(folder.Join(L"launcher_temp.exe")); }, 60000));
+  EXPECT_FALSE(FileExists(folder.Join(L"update\\cef_update.txt")));
+  EXPECT_TRUE(ReadFileBytes(folder.Join(L"launcher.exe")) == launcher) << "replaced without a launcher update";
+  EXPECT_FALSE(FileExists(folder.Join(L"restarted.txt")));
+}
+
 // A copy that fails keeps everything needed to try again: the new executable in the update
 // folder and the failed entries of the copy list.
 TEST(SelfUpdate, AFailedCopyKeepsTheUpdateAndTheFailedEntries) {

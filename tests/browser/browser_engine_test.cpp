@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "support/child_process.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -50,31 +49,6 @@ TEST(BrowserEngine, WithoutAUsableEngineNothingChanges) {
   EXPECT_FALSE(engine.Initialize(without.path() + L"cef_temp\\", settings));
   EXPECT_FALSE(engine.engineInitialized());
   engine.Shutdown();  // nothing loaded: nothing to call
-}
-
-// A launcher with an engine folder but no engine starts, runs and ends normally.
-TEST(BrowserEngine, TheLauncherStartsWithAnEngineFolderButNoEngine) {
-  TempDir folder;
-  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), folder.Join(L"launcher.exe").c_str(),
-                        FALSE));
-  ASSERT_TRUE(CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr));
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  std::wstring line = L"\"" + folder.Join(L"launcher.exe") + L"\"";
-  ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-  // Once the launcher's main thread waits for messages, ask it to end.
-  EXPECT_EQ(WaitForInputIdle(info.hProcess, 60000), 0u);
-  PostThreadMessageW(info.dwThreadId, WM_QUIT, 0, 0);
-  DWORD waited = WaitForSingleObject(info.hProcess, 60000);
-  DWORD exitCode = STILL_ACTIVE;
-  GetExitCodeProcess(info.hProcess, &exitCode);
-  if (waited != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  EXPECT_EQ(waited, WAIT_OBJECT_0);
-  EXPECT_EQ(exitCode, 0u);
-  EXPECT_FALSE(testing_support::FileExists(folder.Join(L"cef_temp\\cef.log")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plays the launcher in the self-update tests; copied into a folder as launcher.exe.
 //  first_stage <event>: starts the first stage as the launcher-update notice does (restarting
 //      .\launcher.exe at the end), then stays alive until the named event is set;
+//  exit_stage: the exit path with only browser-engine files pending (no launcher update);
 //  replace ...: the launcher's own second stage;
 //  no arguments (the restarted launcher): writes restarted.txt with its own file size.
 #include <windows.h>
@@ -23,6 +24,10 @@ int main() {
     bool startedAgain = LaunchSelfUpdater(L"", false);
     if (release != nullptr) WaitForSingleObject(release, 120000);
     return started && !startedAgain ? 0 : 2;
+  }
+  if (argc == 2 && lstrcmpW(argv[1], L"exit_stage") == 0) {
+    StartSelfUpdateAtExit(false, true, false);
+    return 0;
   }
   if (argc == 1) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "app/misc_thread.h"
+#include "runtime/thread.h"
+
+// What the launcher's two threads need from the rest of the launcher at start and at exit.
+class LauncherServices {
+ public:
+  virtual ~LauncherServices() = default;
+
+  // On thread 0 before the worker starts: settings, record, identifier, configuration, fonts.
+  virtual void LoadOnStartup() = 0;
+  // On thread 0 at exit, while the worker still runs.
+  virtual void SaveDownloadLog() = 0;
+  virtual void StopDownloadManager() = 0;
+  // Read at exit once the worker has ended.
+  virtual bool LauncherUpdatePending() = 0;
+  virtual bool BrowserFilesUpdated() = 0;
+  virtual bool FontsUpdated() = 0;
+  // The update machine the worker drives.
+  virtual WorkerMachine& Worker() = 0;
+};
+
+// Thread id 0, run on the process's main thread: loads the launcher, starts the worker and runs
+// the UI loop until the launcher is closed (WM_QUIT); at exit it stops the worker and starts the
+// self-update when one is pending.
+class MainThread : public nbase::FrameworkThread {
+ public:
+  static constexpr nbase::ThreadId kThreadId = 0;
+
+  // The services must outlive the thread.
+  explicit MainThread(LauncherServices& services);
+  ~MainThread() override;
+
+  // Runs the thread on the calling thread; returns after Cleanup.
+  void RunHere();
+
+ protected:
+  void Init() override;
+  void Cleanup() override;
+
+ private:
+  LauncherServices& services_;
+  std::unique_ptr<MiscThread> worker_;
+};
