@@ -1,0 +1,32 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <string>
+
+// Reading the launcher's small JSON files (settings, download record, gate and extra
+// configuration). None of them is ever larger than a few kilobytes; a bigger file is not one of
+// ours and is not read into memory.
+constexpr unsigned long long kMaxConfigFileBytes = 1024 * 1024;
+
+enum class ConfigRead {
+  kObject,      // root holds the file's top-level object
+  kMissing,     // no such file
+  kUnreadable,  // the file exists but cannot be opened or read (locked, no access)
+  kInvalid,     // too large, not JSON, or not an object
+};
+
+ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root);
+
+// Moves a file that could not be used to "<path>.corrupt" (replacing an older one), so that the
+// defaults written in its place do not destroy what the player had. False when it stays.
+bool SetAsideCorruptFile(const std::wstring& path);
+
+// The whole content of a small file; false when it is missing, unreadable or too large.
+bool ReadSmallFile(const std::wstring& path, std::string& content);
+
+// True when the file exists and can be opened for reading (shared read and write).
+bool CanOpenForReading(const std::wstring& path);
+
+// A file of the save folder: .\save\<name>.
+std::wstring SaveFolderFile(const wchar_t* name);

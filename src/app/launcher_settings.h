@@ -1,0 +1,36 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+
+// The player's settings, saved as save\EnvConfig.json. Copied by value: the settings window edits
+// a copy and hands it back through LauncherContext::ApplySettings.
+struct LauncherSettings {
+  LauncherSettings();
+
+  int32_t languageType;  // index into the language-code table
+  std::wstring gamePath;
+  bool closeToHide;
+  bool autoUpdate;
+  bool downloadLimit;
+  int32_t downloadSpeed;  // KB/s
+  bool predlcLimit;
+  int32_t predlcSpeed;  // KB/s
+  bool automaticStart;
+  std::string languageCode;  // kept in step with languageType, never saved
+};
+
+// The language code of an index; an index outside the table gives "en".
+std::string LanguageCodeOfIndex(int32_t languageType);
+
+// Takes every member of a parsed EnvConfig.json object that has the expected kind; members that
+// are missing or of another kind leave their fields unchanged.
+void ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
+// The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
+std::string WriteEnvConfig(const LauncherSettings& settings);
+
+// The language index for a first run, from the user's default locale id; 0 ("en") for every
+// locale without a language of its own.
+int32_t LanguageTypeForLocale(uint32_t lcid);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+// A value that one thread writes while another reads it (texts, lists, the settings record):
+// every access copies under the value's own lock, so a reader never sees a half-changed value.
+template <typename T>
+class SharedValue {
+ public:
+  SharedValue() = default;
+  explicit SharedValue(T value) : value_(std::move(value)) {}
+  SharedValue(const SharedValue&) = delete;
+  SharedValue& operator=(const SharedValue&) = delete;
+
+  T Get() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return value_;
+  }
+
+  void Set(T value) {
+    std::lock_guard<std::mutex> hold(lock_);
+    value_ = std::move(value);
+  }
+
+  // Runs change(value) under the lock and returns its result; change must not take other locks
+  // of the context (it may not call Get or Set of this value).
+  template <typename F>
+  auto Update(F&& change) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return change(value_);
+  }
+
+ private:
+  mutable std::mutex lock_;
+  T value_{};
+};

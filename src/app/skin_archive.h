@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// The skin archive: "resources.zip" beside the program, read through a copy in the update folder
+// so that an update can replace the original while the launcher runs; without it (or when it
+// cannot be copied or read) the zip held in the executable's resource "RESOURCES" 129.
+
+enum class SkinArchiveSource { kNone, kResourcesZip, kEmbedded };
+
+class SkinArchive {
+ public:
+  // Null when the file is not a readable zip archive.
+  static std::unique_ptr<SkinArchive> OpenFile(const std::wstring& path);
+  // The bytes are read in place and must outlive the archive (a module's resource does).
+  static std::unique_ptr<SkinArchive> OpenMemory(const void* data, size_t size);
+  ~SkinArchive();
+  SkinArchive(const SkinArchive&) = delete;
+  SkinArchive& operator=(const SkinArchive&) = delete;
+
+  // The whole item (empty password); false when it is missing, unreadable or larger than
+  // kMaxItemBytes.
+  bool ReadItem(const std::string& path, std::string& content);
+
+  static constexpr size_t kMaxItemBytes = 256u * 1024 * 1024;
+
+  // The bytes of an archive opened from memory.
+  struct MemoryBlock;
+
+ private:
+  SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block);
+
+  void* zip_;
+  std::unique_ptr<MemoryBlock> block_;
+};
+
+// Thread 0. Opens the skin archive anew, replacing the open one.
+void OpenSkinArchive();
+// Thread 0. The open archive (null when none) and where it came from.
+SkinArchive* CurrentSkinArchive();
+SkinArchiveSource CurrentSkinArchiveSource();
+void CloseSkinArchive();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The update state machine's interface. Every state lives on thread 1 and is owned by the
+// launcher context (current state or pre-download state); other threads never call a state and
+// read only the snapshot the context publishes (LauncherContext::CurrentStateInfo).
+
+// Which pass a state belongs to.
+using UpdateMode = uint32_t;
+constexpr UpdateMode kLauncherPass = 0;
+constexpr UpdateMode kGamePass = 1;
+
+// State ids as GetId reports them.
+enum StateId : int {
+  kPrepareStateId = 1,
+  kRequestRemoteStateId = 2,
+  kCheckVersionStateId = 3,
+  kRequestPatchStateId = 4,
+  kDownloadFilesStateId = 5,
+  kApplyUpdateStateId = 6,
+  kEnterGameStateId = 7,
+  kExceptionStateId = 8,
+  kPreDownloadStateId = 9,
+};
+
+class State {
+ public:
+  explicit State(UpdateMode mode);
+  // A game-pass state (the enter-game and exception states are always built this way).
+  State();
+  virtual ~State();
+
+  virtual int GetId();
+  virtual void OnEnter(State* previous) = 0;
+  // Called on every worker tick while the state is current; must return quickly.
+  virtual void OnUpdate() = 0;
+  virtual void OnExit(State* next) = 0;
+  virtual void OnFileDownloaded(int code, std::string url, std::string message);
+  // data/size are the reply body, valid only during the call.
+  virtual void OnRequestDone(int code, std::string url, const char* data, int size, std::string error);
+  virtual void OnProbeDone(int code, std::string url, bool found, std::string error);
+  virtual void OnSpeed(double bytesPerSecond);
+
+  UpdateMode mode;
+  // 0 running or waiting, > 0 done, < 0 failed.
+  int32_t status = 0;
+  // 0, or the negative code of the request that failed.
+  int32_t errorCode = 0;
+  std::string errorText;    // UTF-8
+  std::string errorDetail;  // the failing URL, the reply, or where the reply was saved
+
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+};

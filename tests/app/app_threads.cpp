@@ -1,0 +1,107 @@
+#include "app_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "runtime/thread.h"
+#include "runtime/thread_registry.h"
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(60);
+const wchar_t kWindowClass[] = L"LauncherContextTestWindow";
+
+}  // namespace
+
+class AppThreads::Thread : public nbase::FrameworkThread {
+ public:
+  Thread(int id, const char* name) : nbase::FrameworkThread(name), id_(id) {}
+  // Cleanup runs through this class only while it still exists.
+  ~Thread() override { Stop(); }
+
+ protected:
+  void Init() override { nbase::ThreadRegistry::Instance().RegisterCurrentThread(id_); }
+  void Cleanup() override { nbase::ThreadRegistry::Instance().UnregisterCurrentThread(); }
+
+ private:
+  int id_;
+};
+
+AppThreads::AppThreads() : ui_(new Thread(0, "TestUiThread")), worker_(new Thread(1, "TestWorkerThread")) {
+  EXPECT_TRUE(ui_->StartWithLoop(nbase::LoopKind::Ui));
+  EXPECT_TRUE(worker_->StartWithLoop(nbase::LoopKind::Default));
+  RunOn(0, [this] {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kWindowClass;
+    RegisterClassW(&window_class);
+    window_ = CreateWindowW(kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  });
+  EXPECT_NE(window_, nullptr);
+}
+
+AppThreads::~AppThreads() {
+  Drain();
+  RunOn(0, [this] { DestroyWindow(window_); });
+  worker_.reset();
+  ui_.reset();
+}
+
+DWORD AppThreads::NativeThreadId(int id) const { return (id == 0 ? ui_ : worker_)->thread_id(); }
+
+void AppThreads::RunOn(int id, const std::function<void()>& fn) {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool posted = nbase::PostTaskToThread(id, [fn, done] {
+    fn();
+    SetEvent(done);
+  });
+  EXPECT_TRUE(posted) << "thread " << id;
+  if (posted) {
+    EXPECT_EQ(WaitForSingleObject(done, 60000), WAIT_OBJECT_0) << "thread " << id;
+  }
+  CloseHandle(done);
+}
+
+void AppThreads::Drain() {
+  for (int round = 0; round < 4; ++round) {
+    RunOn(1, [] {});
+    RunOn(0, [] {});
+  }
+}
+
+LRESULT CALLBACK AppThreads::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<AppThreads*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self && message >= 2025 && message < WM_APP) self->Record(message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void AppThreads::Record(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> hold(lock_);
+  messages_.push_back(
+      {message, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam), GetCurrentThreadId()});
+  changed_.notify_all();
+}
+
+std::vector<RecordedMessage> AppThreads::Messages() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return messages_;
+}
+
+bool AppThreads::WaitForMessages(size_t count) const {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, kPatience, [&] { return messages_.size() >= count; });
+}
+
+void Waiter::Notify() {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_.notify_all();
+}
+
+bool Waiter::WaitUntil(const std::function<bool()>& done) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, kPatience, done);
+}

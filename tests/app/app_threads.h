@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A custom window message as the test window received it, and the thread it arrived on.
+struct RecordedMessage {
+  UINT message;
+  int64_t wParam;
+  int64_t lParam;
+  DWORD threadId;
+};
+
+// The launcher's two application threads for one test: thread 0 runs a UI loop and owns a window
+// that records every custom message (2025 and up) it gets; thread 1 runs a plain task loop.
+class AppThreads {
+ public:
+  AppThreads();
+  ~AppThreads();
+  AppThreads(const AppThreads&) = delete;
+  AppThreads& operator=(const AppThreads&) = delete;
+
+  HWND window() const { return window_; }
+  DWORD NativeThreadId(int id) const;
+
+  // Runs fn on thread id and returns once it has run (after every task posted there before it).
+  void RunOn(int id, const std::function<void()>& fn);
+  // Lets both threads run what has been posted so far, for a few rounds of tasks that post on.
+  void Drain();
+
+  std::vector<RecordedMessage> Messages() const;
+  // Waits until at least count messages were recorded; false after a generous time-out.
+  bool WaitForMessages(size_t count) const;
+
+  class Thread;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Record(UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::unique_ptr<Thread> ui_;
+  std::unique_ptr<Thread> worker_;
+  HWND window_ = nullptr;
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;
+  std::vector<RecordedMessage> messages_;
+};
+
+// Waits (with a generous time-out) until done() holds, re-checking whenever notify is called.
+class Waiter {
+ public:
+  void Notify();
+  bool WaitUntil(const std::function<bool()>& done);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+};

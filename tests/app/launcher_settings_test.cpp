@@ -1,0 +1,134 @@
+// EnvConfig.json and Log.json: exact members, kinds and bytes.
+#include "app/launcher_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/download_record.h"
+#include "app/json_util.h"
+
+namespace {
+
+Json::Value Parse(const std::string& text) {
+  Json::Value root;
+  std::string error;
+  EXPECT_TRUE(ParseJsonText(text, root, error)) << text;
+  return root;
+}
+
+TEST(EnvConfigTest, FirstRunOnGermanLocaleWritesExactBytes) {
+  LauncherSettings settings;
+  settings.languageType = LanguageTypeForLocale(1031);
+  settings.gamePath = L"C:\\Launcher\\Vornak Game";
+  EXPECT_EQ(WriteEnvConfig(settings),
+            "{\n"
+            "\t\"autoUpdate\" : true,\n"
+            "\t\"automaticStart\" : false,\n"
+            "\t\"closeToHide\" : false,\n"
+            "\t\"downloadLimit\" : false,\n"
+            "\t\"downloadSpeed\" : 4096,\n"
+            "\t\"gamePath\" : \"C:\\\\Launcher\\\\Vornak Game\",\n"
+            "\t\"languageType\" : 15,\n"
+            "\t\"predlcLimit\" : false,\n"
+            "\t\"predlcSpeed\" : 4096\n"
+            "}");
+}
+
+TEST(EnvConfigTest, NonAsciiGameFolderRoundTrips) {
+  LauncherSettings settings;
+  settings.gamePath = L"D:\\\u30b2\u30fc\u30e0";
+  std::string text = WriteEnvConfig(settings);
+  EXPECT_NE(text.find("\\u30b2\\u30fc\\u30e0"), std::string::npos) << text;
+  LauncherSettings read;
+  ReadEnvConfig(Parse(text), read);
+  EXPECT_EQ(read.gamePath, settings.gamePath);
+}
+
+TEST(EnvConfigTest, TakesOnlyValuesOfTheExpectedKind) {
+  struct Case {
+    const char* json;
+    int32_t languageType, downloadSpeed;
+    bool closeToHide, autoUpdate;
+  };
+  const Case cases[] = {
+      {R"({"downloadSpeed": 2048.0})", 0, 2048, false, true},
+      {R"({"downloadSpeed": "2048"})", 0, 4096, false, true},
+      {R"({"downloadSpeed": 2048.5})", 0, 4096, false, true},
+      {R"({"downloadSpeed": 3000000000})", 0, 4096, false, true},
+      {R"({"downloadSpeed": true})", 0, 4096, false, true},
+      {R"({"closeToHide": 1, "autoUpdate": 0})", 0, 4096, false, true},
+      {R"({"closeToHide": true, "autoUpdate": false})", 0, 4096, true, false},
+      {R"({"languageType": 25})", 25, 4096, false, true},
+      {R"({"languageType": null, "gamePath": 7, "downloadSpeed": [1]})", 0, 4096, false, true},
+  };
+  for (const Case& c : cases) {
+    LauncherSettings settings;
+    ReadEnvConfig(Parse(c.json), settings);
+    EXPECT_EQ(settings.languageType, c.languageType) << c.json;
+    EXPECT_EQ(settings.downloadSpeed, c.downloadSpeed) << c.json;
+    EXPECT_EQ(settings.closeToHide, c.closeToHide) << c.json;
+    EXPECT_EQ(settings.autoUpdate, c.autoUpdate) << c.json;
+    EXPECT_TRUE(settings.gamePath.empty()) << c.json;
+  }
+}
+
+TEST(EnvConfigTest, LanguageCodeOutsideTheTableIsEnglish) {
+  EXPECT_EQ(LanguageCodeOfIndex(12), "pt_BR");
+  EXPECT_EQ(LanguageCodeOfIndex(25), "en");
+  EXPECT_EQ(LanguageCodeOfIndex(-1), "en");
+}
+
+TEST(EnvConfigTest, FirstRunLanguageFollowsTheLocaleTable) {
+  const std::pair<uint32_t, int32_t> cases[] = {
+      {2052, 1},  {133124, 1}, {1041, 2},  {1042, 3},  {197636, 4}, {1066, 5},  {1036, 6},
+      {1057, 7},  {2064, 8},   {20490, 9}, {1055, 10}, {1054, 11},  {2070, 12}, {15361, 13},
+      {1049, 14}, {66567, 15}, {1045, 16}, {2110, 17}, {1025, 0},   {1033, 0},  {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageTypeForLocale(c.first), c.second) << c.first;
+}
+
+TEST(DownloadRecordTest, FirstRunWritesExactBytes) {
+  EXPECT_EQ(WriteDownloadRecord(DownloadRecord()),
+            "{\n"
+            "\t\"downloadSize\" : 0,\n"
+            "\t\"downloadSpeed\" : 0,\n"
+            "\t\"downloadTime\" : 0,\n"
+            "\t\"downloadVersion\" : \"\",\n"
+            "\t\"firstInstall\" : true\n"
+            "}");
+}
+
+TEST(DownloadRecordTest, TakesOnlyNonNegativeWholeNumbers) {
+  DownloadRecord record;
+  ReadDownloadRecord(Parse(R"({"firstInstall": 0, "downloadSize": -5, "downloadSpeed": 8000000000,
+                               "downloadTime": 12.0, "downloadVersion": 3})"),
+                     record);
+  EXPECT_TRUE(record.firstInstall);
+  EXPECT_EQ(record.downloadSize, 0);
+  EXPECT_EQ(record.downloadSpeed, 8000000000LL);
+  EXPECT_EQ(record.downloadTime, 12);
+  EXPECT_EQ(record.downloadVersion, "");
+
+  ReadDownloadRecord(Parse(R"({"firstInstall": false, "downloadVersion": "1_2_3", "downloadTime": 1.5})"),
+                     record);
+  EXPECT_FALSE(record.firstInstall);
+  EXPECT_EQ(record.downloadVersion, "1_2_3");
+  EXPECT_EQ(record.downloadTime, 12);
+}
+
+TEST(DownloadRecordTest, RoundTripsSizesAbove4GiB) {
+  DownloadRecord record;
+  record.firstInstall = false;
+  record.downloadSize = 5LL << 30;
+  record.downloadSpeed = 1234567;
+  record.downloadTime = 3600;
+  record.downloadVersion = "10077_5_2";
+  DownloadRecord read;
+  ReadDownloadRecord(Parse(WriteDownloadRecord(record)), read);
+  EXPECT_EQ(read.firstInstall, record.firstInstall);
+  EXPECT_EQ(read.downloadSize, record.downloadSize);
+  EXPECT_EQ(read.downloadSpeed, record.downloadSpeed);
+  EXPECT_EQ(read.downloadTime, record.downloadTime);
+  EXPECT_EQ(read.downloadVersion, record.downloadVersion);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The start-up load: first runs, stored settings, bad files, gid.txt and the command line.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/download_record.h"
+#include "app/launcher_context.h"
+#include "app/working_folders.h"
+#include "context_fixture.h"
+
+namespace {
+
+class LauncherStartupTest : public WorkingFolderTest {
+ protected:
+  void TearDown() override {
+    GetCommandLineOverrides().languageOverrideSet = false;
+    WorkingFolderTest::TearDown();
+  }
+
+  LauncherSettings Loaded() {
+    context_.LoadOnStartup();
+    return context_.settings.Get();
+  }
+
+  LauncherContext context_;
+};
+
+TEST_F(LauncherStartupTest, FirstRunWritesBothFilesAndOffersTheCloseOptions) {
+  LauncherSettings settings = Loaded();
+  LauncherSettings expected;
+  expected.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+  expected.gamePath = GetDefaultInstallFolder();
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(DownloadRecord()));
+  EXPECT_EQ(settings.gamePath, expected.gamePath);
+  EXPECT_EQ(settings.languageCode, LanguageCodeOfIndex(settings.languageType));
+  EXPECT_TRUE(context_.offerCloseOptions);
+  EXPECT_TRUE(context_.closeOptionsPending);
+  EXPECT_TRUE(context_.firstInstall);
+  EXPECT_EQ(context_.fileRenameMap.size(), 2u);
+  EXPECT_EQ(context_.GetFileRenameMap().at(L"TOLV_Data/Resources/unity_default_resources"),
+            L"TOLV_Data/Resources/unity default resources");
+}
+
+TEST_F(LauncherStartupTest, StoredKoreanRunsAsJapaneseWithoutRewritingTheFile) {
+  const std::string stored = R"({"languageType": 3, "gamePath": "", "closeToHide": true})";
+  WriteFile(L"save\\EnvConfig.json", stored);
+  LauncherSettings settings = Loaded();
+  EXPECT_EQ(settings.languageType, 2);
+  EXPECT_EQ(settings.languageCode, "ja");
+  EXPECT_TRUE(settings.closeToHide);
+  // An empty game folder means the default one for this run only.
+  EXPECT_EQ(settings.gamePath, GetDefaultInstallFolder());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), stored);
+  EXPECT_FALSE(context_.offerCloseOptions);
+}
+
+TEST_F(LauncherStartupTest, LanguageIndexOutsideTheTableKeepsItsNumberButSpeaksEnglish) {
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 25})");
+  LauncherSettings settings = Loaded();
+  EXPECT_EQ(settings.languageType, 25);
+  EXPECT_EQ(settings.languageCode, "en");
+}
+
+TEST_F(LauncherStartupTest, CommandLineLanguageMustMatchATableCodeExactly) {
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 6})");
+  CommandLineOverrides& overrides = GetCommandLineOverrides();
+  const std::pair<const wchar_t*, int> cases[] = {{L"pt_BR", 12}, {L"pt", 6}, {L"pt_br", 6}, {L"ko", 2}};
+  for (const auto& c : cases) {
+    wcscpy(overrides.languageOverride, c.first);
+    overrides.languageOverrideSet = true;
+    EXPECT_EQ(Loaded().languageType, c.second) << c.first;
+  }
+}
+
+TEST_F(LauncherStartupTest, CorruptFilesAreSetAsideBeforeDefaultsReplaceThem) {
+  const std::string broken_settings = "{\"languageType\": 2, \"gamePath\": \"D:\\\\Ga";
+  const std::string broken_record = "[1, 2]";
+  WriteFile(L"save\\EnvConfig.json", broken_settings);
+  WriteFile(L"save\\Log.json", broken_record);
+  Loaded();
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), broken_settings);
+  EXPECT_EQ(ReadFile(L"save\\Log.json.corrupt"), broken_record);
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(DownloadRecord()));
+  EXPECT_NE(ReadFile(L"save\\EnvConfig.json").find("\"autoUpdate\" : true"), std::string::npos);
+  EXPECT_TRUE(context_.offerCloseOptions);
+}
+
+TEST_F(LauncherStartupTest, HugeSettingsFileIsNotReadButKept) {
+  std::string huge = "{\"gamePath\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+  WriteFile(L"save\\EnvConfig.json", huge);
+  LauncherSettings settings = Loaded();
+  EXPECT_EQ(settings.gamePath, GetDefaultInstallFolder());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt").size(), huge.size());
+}
+
+TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
+  const std::string stored = R"({"languageType": 5})";
+  WriteFile(L"save\\EnvConfig.json", stored);
+  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  LauncherSettings settings = Loaded();
+  CloseHandle(locked);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), stored);
+  EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
+  EXPECT_FALSE(context_.offerCloseOptions);
+  EXPECT_EQ(settings.gamePath, GetDefaultInstallFolder());
+}
+
+TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {
+  WriteFile(
+      L"save\\Log.json",
+      R"({"firstInstall": false, "downloadSize": -5, "downloadSpeed": 2048.0, "downloadVersion": "7_0_5"})");
+  Loaded();
+  EXPECT_FALSE(context_.firstInstall);
+  EXPECT_EQ(context_.downloadSize, 0);
+  EXPECT_EQ(context_.downloadSpeed, 2048);
+  EXPECT_EQ(context_.downloadVersion.Get(), "7_0_5");
+}
+
+TEST_F(LauncherStartupTest, GidComesFromTheSaveFolderElseTheGamesSaveFolder) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"game").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"game\\save").c_str(), nullptr));
+  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \".\\\\game\"}");
+  Loaded();
+  EXPECT_EQ(context_.gid, "");
+  WriteFile(L"game\\save\\gid.txt", "from-game\r\n");
+  Loaded();
+  EXPECT_EQ(context_.gid, "from-game\r\n");
+  WriteFile(L"save\\gid.txt", "");
+  Loaded();
+  EXPECT_EQ(context_.gid, "");
+  WriteFile(L"save\\gid.txt", std::string(2 * 1024 * 1024, 'g'));  // not an id: the next place counts
+  Loaded();
+  EXPECT_EQ(context_.gid, "from-game\r\n");
+}
+
+TEST_F(LauncherStartupTest, FirstRunGameFolderIsTheLauncherFolderWhenTheGameStandsThere) {
+  EXPECT_EQ(FirstRunGameFolder(folder_.path()), GetDefaultInstallFolder());
+  WriteFile(L"TOLV.exe", "MZ");
+  std::wstring expected = folder_.path();
+  expected.pop_back();
+  EXPECT_EQ(FirstRunGameFolder(folder_.path()), expected);
+}
+
+TEST_F(LauncherStartupTest, FrameworkTextsAreSet) {
+  std::wstring channel, image_language;
+  UiHooks hooks;
+  hooks.setProgramChannel = [&](const std::wstring& text) { channel = text; };
+  hooks.setImageLanguageOverride = [&](const std::wstring& text) { image_language = text; };
+  context_.SetUiHooks(hooks);
+  Loaded();
+  EXPECT_EQ(channel, L"JP");
+  EXPECT_EQ(image_language, L"ja");
+}
+
+}  // namespace
