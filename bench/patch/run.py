@@ -97,10 +97,29 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def run_launcher(exe, args):
-    _, rss, out = timed(["wine", exe] + args)
-    values = dict(line.split() for line in out.splitlines() if line.strip())
-    return float(values["seconds"]), float(values["peak_mib"]), rss
+REPEATS = 3  # the machine is shared: each figure is the best of three runs
+
+
+def run_launcher(exe, args, before=lambda: None):
+    best = None
+    for _ in range(REPEATS):
+        before()
+        _, rss, out = timed(["wine", exe] + args)
+        values = dict(line.split() for line in out.splitlines() if line.strip())
+        run = (float(values["seconds"]), float(values["peak_mib"]), rss)
+        best = run if best is None or run[0] < best[0] else best
+    return best
+
+
+def best_bspatch(old, out, patch):
+    return min((timed(["bspatch", old, out, patch]) for _ in range(REPEATS)), key=lambda r: r[0])
+
+
+def remove_outputs(folder):
+    for i in range(SMALL_COUNT):
+        path = os.path.join(folder, "%d.new" % i)
+        if os.path.exists(path):
+            os.remove(path)
 
 
 def same_file(a, b):
@@ -123,14 +142,14 @@ def main():
     work = tempfile.mkdtemp(prefix="launcher-bench-patch.")
     try:
         out = os.path.join(work, "out")
-        bspatch_s, bspatch_rss, _ = timed(["bspatch", big["old"], out, big["bsdiff"]])
+        bspatch_s, bspatch_rss, _ = best_bspatch(big["old"], out, big["bsdiff"])
         assert same_file(out, big["new"]), "bspatch output differs"
         print("\n128 MiB file          seconds  peak MiB  bspatch/launcher time")
         print("bspatch             %9.2f %9.0f" % (bspatch_s, bspatch_rss))
         for mode in ("streamed", "memory"):
-            os.remove(out)
             seconds, peak, rss = run_launcher(exe, ["one", mode, windows_path(big["old"]),
-                                                    windows_path(out), windows_path(big["patch"])])
+                                                    windows_path(out), windows_path(big["patch"])],
+                                              lambda: os.path.exists(out) and os.remove(out))
             assert same_file(out, big["new"]), "%s output differs" % mode
             print("launcher %-9s  %9.2f %9.0f  %6.2fx   (process RSS with Wine %.0f MiB)" %
                   (mode, seconds, peak, bspatch_s / seconds, rss))
@@ -140,16 +159,22 @@ def main():
         small = os.path.join(work, "small")
         os.makedirs(small)
         small_files(small, random.Random(1000))
-        start = time.perf_counter()
-        for i in range(SMALL_COUNT):
-            base = os.path.join(small, str(i))
-            subprocess.run(["bspatch", base + ".old", base + ".new", base + ".bsdiff"], check=True)
-        small_bspatch = time.perf_counter() - start
+        small_bspatch = None
+        for _ in range(REPEATS):
+            remove_outputs(small)
+            start = time.perf_counter()
+            for i in range(SMALL_COUNT):
+                base = os.path.join(small, str(i))
+                subprocess.run(["bspatch", base + ".old", base + ".new", base + ".bsdiff"],
+                               check=True)
+            seconds = time.perf_counter() - start
+            small_bspatch = seconds if small_bspatch is None else min(small_bspatch, seconds)
         print("\n%d small files     seconds  peak MiB  bspatch/launcher time" % SMALL_COUNT)
         print("bspatch (1 run each) %8.2f" % small_bspatch)
         for mode in ("streamed", "memory"):
             seconds, peak, _ = run_launcher(exe, ["many", mode, windows_path(small),
-                                                  str(SMALL_COUNT)])
+                                                  str(SMALL_COUNT)],
+                                            lambda: remove_outputs(small))
             for i in range(SMALL_COUNT):
                 base = os.path.join(small, str(i))
                 assert same_file(base + ".new", base + ".expected"), "%s small %d" % (mode, i)

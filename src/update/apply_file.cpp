@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/file_util.h"
 #include "update/apply_paths.h"
 #include "update/file_retry.h"
 #include "update/patcher.h"
@@ -54,12 +55,8 @@ uint32_t PrepareNewFile(const NewFileJob& job, ApplyServices* services) {
 }
 
 void MakeParentFolders(const std::wstring& filePath) {
-  for (size_t at = filePath.find_first_of(L"\\/", 1); at != std::wstring::npos;
-       at = filePath.find_first_of(L"\\/", at + 1)) {
-    const std::wstring folder = filePath.substr(0, at);
-    if (folder == L"." || (folder.size() == 2 && folder[1] == L':')) continue;
-    CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is fine
-  }
+  std::wstring folder, name;
+  if (SplitPathW(filePath, folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
 }
 
 uint32_t MoveIntoPlace(const std::wstring& source, const std::wstring& target) {

@@ -5,13 +5,6 @@ bool IsPassingFileError(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
-bool ScopedFileHandle::Close() {
-  if (handle_ == INVALID_HANDLE_VALUE) return true;
-  const bool closed = CloseHandle(handle_) != 0;
-  handle_ = INVALID_HANDLE_VALUE;
-  return closed;
-}
-
 HANDLE OpenFileWithRetries(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                            DWORD* error) {
   HANDLE handle = INVALID_HANDLE_VALUE;

@@ -30,28 +30,6 @@ bool RetryFileOperation(Attempt attempt, DWORD* error) {
   }
 }
 
-// Owns a file handle; INVALID_HANDLE_VALUE when empty.
-class ScopedFileHandle {
- public:
-  ScopedFileHandle() = default;
-  explicit ScopedFileHandle(HANDLE handle) : handle_(handle) {}
-  ~ScopedFileHandle() { Close(); }
-  ScopedFileHandle(const ScopedFileHandle&) = delete;
-  ScopedFileHandle& operator=(const ScopedFileHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  void Reset(HANDLE handle) {
-    Close();
-    handle_ = handle;
-  }
-  // Closes now; false when CloseHandle failed (the last error says why).
-  bool Close();
-
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
 // CreateFileW with the retries above. Invalid handle on failure, *error set.
 HANDLE OpenFileWithRetries(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                            DWORD* error);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/scoped_file_handle.h"
 #include "update/patch_file.h"
 #include "update/patch_output.h"
 #include "update/patcher.h"
@@ -16,24 +17,32 @@ int32_t Corrupt() {
   return -1;
 }
 
-// Reads the whole old file; null (and no size) on failure.
-PatchBytes ReadOldFile(const std::wstring& path, int64_t* size) {
-  ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER length{};
-  if (!file.valid() || !GetFileSizeEx(file.get(), &length)) return nullptr;
-  PatchBytes bytes(static_cast<uint8_t*>(malloc(length.QuadPart + 1)));
-  if (!bytes) return nullptr;
-  for (int64_t done = 0; done < length.QuadPart;) {
-    const int64_t left = length.QuadPart - done;
-    const DWORD want = left < (1 << 30) ? static_cast<DWORD>(left) : (1u << 30);
-    DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.get() + done, want, &got, nullptr) || got == 0) return nullptr;
-    done += got;
+// The whole old file, mapped read-only: the system pages it in from its cache as the patch
+// reads it, without a private copy.
+class OldFileView {
+ public:
+  bool Open(const std::wstring& path) {
+    ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER length{};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &length)) return false;
+    size_ = length.QuadPart;
+    if (size_ == 0) return true;  // an empty file cannot be mapped and needs no bytes
+    ScopedFileHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!mapping.valid()) return false;
+    view_ = static_cast<const uint8_t*>(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    return view_ != nullptr;
   }
-  *size = length.QuadPart;
-  return bytes;
-}
+  ~OldFileView() {
+    if (view_) UnmapViewOfFile(view_);
+  }
+  const uint8_t* bytes() const { return view_; }
+  int64_t size() const { return size_; }
+
+ private:
+  const uint8_t* view_ = nullptr;
+  int64_t size_ = 0;
+};
 
 int32_t PatchFileInMemory(const std::wstring& oldPath, const std::wstring& newPath,
                           const std::wstring& patchPath) {
@@ -50,9 +59,8 @@ int32_t PatchFileInMemory(const std::wstring& oldPath, const std::wstring& newPa
   if (checked == PatchHeaderResult::kBadMagic || checked == PatchHeaderResult::kBadNumber) {
     return Corrupt();
   }
-  int64_t oldSize = 0;
-  PatchBytes oldBytes = ReadOldFile(oldPath, &oldSize);
-  if (!oldBytes) {
+  OldFileView oldFile;
+  if (!oldFile.Open(oldPath)) {
     printf("old file: %s", PathForMessage(oldPath).c_str());
     return -1;
   }
@@ -61,7 +69,7 @@ int32_t PatchFileInMemory(const std::wstring& oldPath, const std::wstring& newPa
     printf("Failed to allocate memory for new");
     return -1;
   }
-  if (ApplyPatchInMemory(oldBytes.get(), oldSize, newBytes.get(), header.newSize, patch.get(),
+  if (ApplyPatchInMemory(oldFile.bytes(), oldFile.size(), newBytes.get(), header.newSize, patch.get(),
                          length) != 0) {
     printf("bapatch failed:");
     return -1;

@@ -1,24 +1,14 @@
 #include "update/patch_output.h"
 
-#include <cstring>
 #include <utility>
+
+#include "ui/core/text_util.h"
+#include "update/file_retry.h"
 
 namespace {
 
 // Beside the final name, in the same folder, so that the final move is a rename.
 constexpr wchar_t kTempSuffix[] = L".patching~";
-
-std::string WideToCodePage(const std::wstring& text, UINT codePage) {
-  if (text.empty()) return std::string();
-  int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                 0, nullptr, nullptr);
-  std::string out(size > 0 ? size : 0, '\0');
-  if (size > 0) {
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], size,
-                        nullptr, nullptr);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -40,19 +30,19 @@ PatchOutput::PatchOutput(std::wstring finalPath)
     : finalPath_(std::move(finalPath)), tempPath_(finalPath_ + kTempSuffix) {}
 
 PatchOutput::~PatchOutput() {
-  file_.Close();
+  file_.reset();
   if (created_ && !committed_) DeleteFileW(tempPath_.c_str());
 }
 
 bool PatchOutput::Create(DWORD* error) {
-  file_.Reset(OpenFileWithRetries(tempPath_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                  CREATE_ALWAYS, error));
-  created_ = file_.valid();
+  file_ = std::make_unique<ScopedFileHandle>(OpenFileWithRetries(
+      tempPath_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, error));
+  created_ = file_->valid();
   return created_;
 }
 
 bool PatchOutput::Commit(DWORD* error) {
-  if (!file_.Close()) {  // a close can report a delayed write failure
+  if (!file_ || !file_->Close()) {  // a close can report a delayed write failure
     *error = GetLastError();
     return false;
   }
@@ -66,12 +56,13 @@ bool PatchOutput::Commit(DWORD* error) {
 }
 
 std::wstring AnsiPathToWide(const char* path) {
-  const int length = static_cast<int>(strlen(path));
-  if (length == 0) return std::wstring();
-  int size = MultiByteToWideChar(CP_ACP, 0, path, length, nullptr, 0);
-  std::wstring out(size > 0 ? size : 0, L'\0');
-  if (size > 0) MultiByteToWideChar(CP_ACP, 0, path, length, &out[0], size);
-  return out;
+  std::wstring wide;
+  ui::TextUtil::CodePageToWide(path, wide, CP_ACP);
+  return wide;
 }
 
-std::string PathForMessage(const std::wstring& path) { return WideToCodePage(path, CP_UTF8); }
+std::string PathForMessage(const std::wstring& path) {
+  std::string text;
+  ui::TextUtil::WideToUtf8(path, text);
+  return text;
+}

@@ -6,9 +6,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "update/file_retry.h"
+#include "app/scoped_file_handle.h"
 #include "update/patch_file.h"
 
 // Opens the patch file and reads it with ReadPackedPatch. Returns 1 on success; 0 when the file
@@ -27,14 +28,14 @@ class PatchOutput {
 
   // Creates the temporary file (read/write, share read), retrying passing errors.
   bool Create(DWORD* error);
-  HANDLE handle() const { return file_.get(); }
+  HANDLE handle() const { return file_ ? file_->get() : INVALID_HANDLE_VALUE; }
   // Closes the temporary file and moves it over the final name (retrying passing errors).
   bool Commit(DWORD* error);
 
  private:
   std::wstring finalPath_;
   std::wstring tempPath_;
-  ScopedFileHandle file_;
+  std::unique_ptr<ScopedFileHandle> file_;
   bool created_ = false;
   bool committed_ = false;
 };

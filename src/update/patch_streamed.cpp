@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "update/patch_file.h"
+#include "update/file_retry.h"
 #include "update/patch_output.h"
 #include "update/patcher.h"
 

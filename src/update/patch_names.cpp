@@ -1,0 +1,5 @@
+#include "update/patch_names.h"
+
+std::atomic<bool> useDiffPatchExtension{false};
+
+std::string PatchFileSuffix() { return useDiffPatchExtension.load() ? ".qzdiff" : ".patch"; }
