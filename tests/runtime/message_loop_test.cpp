@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,10 +85,19 @@ TEST(MessageLoop, ZeroDelayGoesThroughTheHeapExceptThroughTheProxy) {
   }
 }
 
+struct DestructionRecorder : nbase::MessageLoop::DestructionObserver {
+  explicit DestructionRecorder(const int* destroyed) : destroyed(destroyed) {}
+  void OnLoopDestroying() override { destroyed_when_notified = *destroyed; }
+  const int* destroyed;
+  int destroyed_when_notified = -1;
+};
+
 TEST(MessageLoop, DestructionDestroysQueuedTasksWithoutRunningThem) {
   int ran = 0;
   int destroyed = 0;
+  DestructionRecorder observer(&destroyed);
   auto loop = std::make_unique<nbase::MessageLoop>();
+  loop->AddDestructionObserver(&observer);
   auto task = [&] {
     auto token = std::make_shared<OnDestroy>([&] { ++destroyed; });
     return [token, &ran] { ++ran; };
@@ -107,6 +117,20 @@ TEST(MessageLoop, DestructionDestroysQueuedTasksWithoutRunningThem) {
   loop.reset();
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(destroyed, 5);
+  EXPECT_EQ(observer.destroyed_when_notified, 5);  // told after the tasks were gone
+}
+
+TEST(QueuedTask, HeapOrderSurvivesTheSequenceCounterWrapping) {
+  nbase::QueuedTask before_wrap, after_wrap, earlier;
+  before_wrap.run_time = after_wrap.run_time = 5000;
+  before_wrap.sequence = INT32_MAX;
+  after_wrap.sequence = INT32_MIN;  // the number after INT32_MAX
+  earlier.run_time = 4000;
+  earlier.sequence = 7;
+  EXPECT_TRUE(nbase::RunsAfter(after_wrap, before_wrap));
+  EXPECT_FALSE(nbase::RunsAfter(before_wrap, after_wrap));
+  EXPECT_TRUE(nbase::RunsAfter(before_wrap, earlier));
+  EXPECT_FALSE(nbase::RunsAfter(earlier, after_wrap));
 }
 
 TEST(MessageLoop, CurrentIsTheThreadsLoopWhileItLives) {

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/default_message_pump.h"
 #include "runtime/monotonic_clock.h"
+#include "runtime/owned_handle.h"
+#include "runtime/win_io_message_pump.h"
 #include "runtime/win_ui_message_pump.h"
 #include "runtime_test_util.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -109,6 +115,69 @@ TEST(WinUIMessagePump, PumpWindowIsMessageOnly) {
       found = found || w == pump.window();
     EXPECT_TRUE(found);
   });
+}
+
+// Pumps of several threads share one window class; none may lose its window to another's
+// unregistering.
+TEST(WinUIMessagePump, PumpsMadeOnManyThreadsAtOnceAllGetAWindow) {
+  std::atomic<int> without_window{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        nbase::WinUIMessagePump pump;
+        if (!pump.window()) ++without_window;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(without_window, 0);
+}
+
+struct CompletionRecorder : nbase::WinIOMessagePump::IoHandler {
+  void OnIoCompleted(nbase::WinIOMessagePump::IoContext* context, DWORD bytes, DWORD error) override {
+    thread = GetCurrentThreadId();
+    bytes_transferred = bytes;
+    this->error = error;
+    done.Set();
+  }
+  DWORD thread = 0;
+  DWORD bytes_transferred = 0;
+  DWORD error = 1;
+  runtime_test::Signal done;
+};
+
+TEST(WinIOMessagePump, TasksAndCompletionsRunOnTheLoopsThread) {
+  runtime_test::TestThread thread;
+  ASSERT_TRUE(thread.StartWithLoop(nbase::LoopKind::Io));
+  runtime_test::Signal delayed_ran;
+  thread.message_loop()->proxy()->PostDelayedTask([&] { delayed_ran.Set(); }, 2000);
+  ASSERT_TRUE(delayed_ran.Wait());
+
+  testing_support::TempDir temp;
+  std::wstring path = temp.Join(L"data");
+  {
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(writer, "hello", 5, &written, nullptr);
+    CloseHandle(writer);
+  }
+  nbase::OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+  ASSERT_TRUE(file.valid());
+  CompletionRecorder handler;
+  auto* loop = static_cast<nbase::IOMessageLoop*>(thread.message_loop());
+  ASSERT_TRUE(loop->io_pump()->RegisterIoHandler(file.get(), &handler));
+  nbase::WinIOMessagePump::IoContext context = {};
+  context.handler = &handler;
+  char buffer[16];
+  BOOL done_at_once = ReadFile(file.get(), buffer, sizeof(buffer), nullptr, &context.overlapped);
+  ASSERT_TRUE(done_at_once || GetLastError() == ERROR_IO_PENDING);
+  ASSERT_TRUE(handler.done.Wait());
+  EXPECT_EQ(handler.thread, thread.thread_id());
+  EXPECT_EQ(handler.bytes_transferred, 5u);
+  EXPECT_EQ(handler.error, 0u);
+  thread.Stop();
 }
 
 }  // namespace

@@ -131,8 +131,54 @@ TEST(FrameworkThread, UiLoopEndsOnQuitMessage) {
   EXPECT_EQ(thread.message_loop()->kind(), nbase::LoopKind::Ui);
   thread.message_loop()->proxy()->PostTask([] { PostQuitMessage(0); });
   ASSERT_TRUE(cleaned_up.Wait());
+  EXPECT_FALSE(thread.StartWithLoop());  // not stopped yet: its handle is still to be waited for
   thread.Stop();
   EXPECT_FALSE(thread.running());
+}
+
+// Ends the run on WM_APP; dispatches everything else.
+class QuitOnAppMessage : public nbase::WinMessagePump::Dispatcher {
+ public:
+  bool Dispatch(const MSG& message) override {
+    if (message.message == WM_APP) return false;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+  }
+};
+
+TEST(FrameworkThread, UiLoopRunsThroughItsDispatcher) {
+  TestThread thread;
+  Signal cleaned_up;
+  thread.on_cleanup = [&] { cleaned_up.Set(); };
+  QuitOnAppMessage dispatcher;
+  ASSERT_TRUE(thread.StartWithLoop(nbase::LoopKind::Ui, &dispatcher));
+  bool task_ran = false;
+  RunOn(thread, [&] { task_ran = true; });
+  EXPECT_TRUE(task_ran);
+  EXPECT_FALSE(cleaned_up.IsSet());
+  PostThreadMessageW(thread.thread_id(), WM_APP, 0, 0);
+  EXPECT_TRUE(cleaned_up.Wait());
+  thread.Stop();
+}
+
+struct CountingFactory : nbase::MessageLoopFactory {
+  nbase::MessageLoop* CreateMessageLoop() override {
+    ++made;
+    return new nbase::MessageLoop();
+  }
+  int made = 0;
+};
+
+TEST(FrameworkThread, CustomKindTakesItsLoopFromTheFactory) {
+  auto factory = std::make_shared<CountingFactory>();
+  TestThread thread;
+  ASSERT_TRUE(thread.StartWithLoopFactory(factory));
+  EXPECT_EQ(factory->made, 1);
+  bool ran = false;
+  RunOn(thread, [&] { ran = true; });
+  EXPECT_TRUE(ran);
+  thread.Stop();
 }
 
 }  // namespace
