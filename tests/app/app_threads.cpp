@@ -37,16 +37,30 @@ AppThreads::AppThreads() : ui_(new Thread(0, "TestUiThread")), worker_(new Threa
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = kWindowClass;
     RegisterClassW(&window_class);
-    window_ = CreateWindowW(kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = CreateRecordingWindow(HWND_MESSAGE);
   });
   EXPECT_NE(window_, nullptr);
 }
 
+HWND AppThreads::CreateRecordingWindow(HWND parent) {
+  HWND window = CreateWindowW(kWindowClass, L"", parent ? 0 : WS_POPUP, 0, 0, 0, 0, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  windows_.push_back(window);
+  return window;
+}
+
+HWND AppThreads::CreateTopLevelWindow() {
+  HWND window = nullptr;
+  RunOn(0, [&] { window = CreateRecordingWindow(nullptr); });
+  return window;
+}
+
 AppThreads::~AppThreads() {
   Drain();
-  RunOn(0, [this] { DestroyWindow(window_); });
+  RunOn(0, [this] {
+    for (HWND window : windows_) DestroyWindow(window);
+  });
   worker_.reset();
   ui_.reset();
 }
@@ -75,14 +89,14 @@ void AppThreads::Drain() {
 
 LRESULT CALLBACK AppThreads::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<AppThreads*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self && message >= 2025 && message < WM_APP) self->Record(message, wParam, lParam);
+  if (self && message >= 2025 && message < WM_APP) self->Record(window, message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void AppThreads::Record(UINT message, WPARAM wParam, LPARAM lParam) {
+void AppThreads::Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard<std::mutex> hold(lock_);
   messages_.push_back(
-      {message, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam), GetCurrentThreadId()});
+      {window, message, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam), GetCurrentThreadId()});
   changed_.notify_all();
 }
 
@@ -94,14 +108,4 @@ std::vector<RecordedMessage> AppThreads::Messages() const {
 bool AppThreads::WaitForMessages(size_t count) const {
   std::unique_lock<std::mutex> hold(lock_);
   return changed_.wait_for(hold, kPatience, [&] { return messages_.size() >= count; });
-}
-
-void Waiter::Notify() {
-  std::lock_guard<std::mutex> hold(lock_);
-  changed_.notify_all();
-}
-
-bool Waiter::WaitUntil(const std::function<bool()>& done) {
-  std::unique_lock<std::mutex> hold(lock_);
-  return changed_.wait_for(hold, kPatience, done);
 }

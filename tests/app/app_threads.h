@@ -11,6 +11,7 @@
 
 // A custom window message as the test window received it, and the thread it arrived on.
 struct RecordedMessage {
+  HWND window;
   UINT message;
   int64_t wParam;
   int64_t lParam;
@@ -26,7 +27,10 @@ class AppThreads {
   AppThreads(const AppThreads&) = delete;
   AppThreads& operator=(const AppThreads&) = delete;
 
+  // The message-only window created at the start (the main window of most tests).
   HWND window() const { return window_; }
+  // Another recording window on thread 0: a hidden top-level one, which window searches find.
+  HWND CreateTopLevelWindow();
   DWORD NativeThreadId(int id) const;
 
   // Runs fn on thread id and returns once it has run (after every task posted there before it).
@@ -42,23 +46,14 @@ class AppThreads {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  void Record(UINT message, WPARAM wParam, LPARAM lParam);
+  HWND CreateRecordingWindow(HWND parent);
+  void Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<Thread> ui_;
   std::unique_ptr<Thread> worker_;
+  std::vector<HWND> windows_;  // thread 0
   HWND window_ = nullptr;
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
   std::vector<RecordedMessage> messages_;
-};
-
-// Waits (with a generous time-out) until done() holds, re-checking whenever notify is called.
-class Waiter {
- public:
-  void Notify();
-  bool WaitUntil(const std::function<bool()>& done);
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
 };
