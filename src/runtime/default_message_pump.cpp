@@ -6,9 +6,16 @@ namespace nbase {
 
 DefaultMessagePump::DefaultMessagePump() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-void DefaultMessagePump::ScheduleWork() { SetEvent(event_.get()); }
+void DefaultMessagePump::ScheduleWork() {
+  if (GetCurrentThreadId() == run_thread_.load()) {
+    own_thread_work_ = true;
+    return;
+  }
+  SetEvent(event_.get());
+}
 
 void DefaultMessagePump::Run(Delegate* delegate) {
+  run_thread_.store(GetCurrentThreadId());
   bool did_work = delegate->DoWork();
   while (!quit_) {
     did_work |= delegate->DoDelayedWork(&delayed_work_time_);
@@ -24,6 +31,10 @@ void DefaultMessagePump::Run(Delegate* delegate) {
 }
 
 void DefaultMessagePump::WaitForWork() {
+  if (own_thread_work_) {
+    own_thread_work_ = false;
+    return;
+  }
   if (delayed_work_time_ == 0) {
     WaitForSingleObject(event_.get(), INFINITE);
     return;

@@ -85,6 +85,20 @@ TEST(DefaultMessagePump, ScheduleWorkFromAnotherThreadWakesTheWait) {
   EXPECT_EQ(delegate.idle_calls, 2);
 }
 
+// Work posted by the pump's own thread (from idle work here) is looked at before any wait; the
+// event is never set, so a wait would never return.
+TEST(DefaultMessagePump, ScheduleWorkFromItsOwnThreadIsSeenWithoutWaiting) {
+  nbase::DefaultMessagePump pump;
+  ScriptedDelegate delegate(&pump);
+  delegate.quit_on_idle_call = 2;
+  delegate.on_idle = [&] {
+    if (delegate.idle_calls == 1) pump.ScheduleWork();
+  };
+  pump.Run(&delegate);
+  EXPECT_EQ(delegate.idle_calls, 2);
+  EXPECT_EQ(delegate.work_calls, 2);
+}
+
 TEST(WinUIMessagePump, ManyWakeUpsPutOneWorkMessageInTheQueue) {
   runtime_test::RunOnFreshThread([] {
     nbase::WinUIMessagePump pump;

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Benchmarks of the launcher as a process, run under Wine from the build folder.
+
+  make_version: the tool mode over a cef folder of 10,000 files / 2 GiB beside the executable,
+                against md5sum over the same files (throughput ratio, target >= 0.9);
+  idle:         CPU of the launcher process and the Wine server over 10 s while the launcher has
+                nothing to do, against bench_process.exe, which only waits 2 ms in a loop
+                (ratio, target <= 1.3).
+
+Usage: run.py <build folder> [make_version|idle ...]
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FILES = 10000
+TOTAL = 2 * 1024 ** 3
+IDLE_SECONDS = 10
+
+
+def wine_env(prefix):
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["wineserver", "-w"], env=env, check=False)
+    return env
+
+
+def make_engine_folder(folder):
+    size = TOTAL // FILES
+    block = os.urandom(size + 4096)
+    for i in range(FILES):
+        sub = os.path.join(folder, "cef", "d%02d" % (i % 50))
+        os.makedirs(sub, exist_ok=True)
+        with open(os.path.join(sub, "f%05d.bin" % i), "wb") as f:
+            f.write(block[i % 4096:i % 4096 + size])
+
+
+def timed(command, env=None, cwd=None):
+    start = time.monotonic()
+    subprocess.run(command, env=env, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
+    return time.monotonic() - start
+
+
+def bench_make_version(build, env, work):
+    folder = os.path.join(work, "tool")
+    os.makedirs(folder)
+    shutil.copy(os.path.join(build, "bin", "launcher.exe"), folder)
+    make_engine_folder(folder)
+    files = [os.path.join(r, n) for r, _, ns in os.walk(os.path.join(folder, "cef")) for n in ns]
+    md5sum_runs = []
+    for _ in range(2):
+        start = time.monotonic()
+        for i in range(0, len(files), 1000):
+            subprocess.run(["md5sum"] + files[i:i + 1000], check=True, stdout=subprocess.DEVNULL)
+        md5sum_runs.append(time.monotonic() - start)
+    launcher_runs = [timed(["wine", os.path.join(folder, "launcher.exe"), "make_version", "1.0.0"], env, folder)
+                     for _ in range(2)]
+    md5sum, launcher = min(md5sum_runs), min(launcher_runs)
+    mib = TOTAL / 1024 ** 2
+    print("make_version: %d files, %.0f MiB" % (FILES, mib))
+    print("  md5sum        %.2f s  %.0f MiB/s" % (md5sum, mib / md5sum))
+    print("  make_version  %.2f s  %.0f MiB/s (Wine start-up included)" % (launcher, mib / launcher))
+    print("  throughput ratio make_version/md5sum = %.2f (target >= 0.90)" % (md5sum / launcher))
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wineserver_pid(prefix):
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if b"wineserver" not in f.read():
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if ("WINEPREFIX=" + prefix).encode() in f.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            pass
+    return None
+
+
+def idle_cpu(program, env, cwd, prefix):
+    process = subprocess.Popen(["wine", program], env=env, cwd=cwd)
+    time.sleep(3)  # let start-up finish; only the idle state is measured
+    server = wineserver_pid(prefix)
+    hz = os.sysconf("SC_CLK_TCK")
+    before = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
+    time.sleep(IDLE_SECONDS)
+    after = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    return (after - before) / hz / IDLE_SECONDS * 100
+
+
+def bench_idle(build, env, work, prefix):
+    folder = os.path.join(work, "idle")
+    os.makedirs(folder)
+    shutil.copy(os.path.join(build, "bin", "launcher.exe"), folder)
+    shutil.copy(os.path.join(build, "bin", "bench_process.exe"), folder)
+    floor = idle_cpu(os.path.join(folder, "bench_process.exe"), env, folder, prefix)
+    launcher = idle_cpu(os.path.join(folder, "launcher.exe"), env, folder, prefix)
+    print("idle CPU over %d s (process + Wine server, %% of one core):" % IDLE_SECONDS)
+    print("  2 ms wait loop  %.2f %%" % floor)
+    print("  launcher        %.2f %%" % launcher)
+    print("  ratio launcher/floor = %.2f (target <= 1.30)" % (launcher / floor if floor else float("inf")))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    which = sys.argv[2:] or ["make_version", "idle"]
+    work = tempfile.mkdtemp(prefix="bench_process.")
+    prefix = os.path.join(work, "prefix")
+    try:
+        env = wine_env(prefix)
+        if "make_version" in which:
+            bench_make_version(build, env, work)
+        if "idle" in which:
+            bench_idle(build, env, work, prefix)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
