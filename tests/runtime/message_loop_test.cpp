@@ -221,8 +221,12 @@ TEST(UIMessageLoop, DelayedTaskRunsInsideAForeignModalLoop) {
       loop.PostTask([&] { loop.MarkQuitReceived(); });
       return true;
     });
+    LARGE_INTEGER frequency, posted, ran;
+    QueryPerformanceFrequency(&frequency);
     loop.PostTask([&] {
+      QueryPerformanceCounter(&posted);
       loop.PostDelayedTask([&] {
+        QueryPerformanceCounter(&ran);
         ran_in_modal = in_modal;
         modal_done = true;
         PostMessageW(window.hwnd(), WM_NULL, 0, 0);  // lets GetMessage return
@@ -233,6 +237,9 @@ TEST(UIMessageLoop, DelayedTaskRunsInsideAForeignModalLoop) {
     loop.Run();
     EXPECT_TRUE(modal_done);
     EXPECT_TRUE(ran_in_modal);
+    // The timer is never shorter than 10 ms; allow 1 ms for the timers' own clock resolution.
+    double elapsed_ms = 1000.0 * (ran.QuadPart - posted.QuadPart) / frequency.QuadPart;
+    EXPECT_GE(elapsed_ms, 9.0);
   });
 }
 
