@@ -1,12 +1,12 @@
 #include "app/launcher_process.h"
 
-#include "app/fonts.h"
+#include "app/launcher_context.h"
 #include "app/main_thread.h"
 
 namespace {
 
-// The launcher until its context and update machine are in place: fonts installed, the worker
-// ticking with nothing to drive, no pending update.
+// The worker's machine until the download manager and the update states are in place: it ticks
+// with nothing to drive.
 class IdleWorkerMachine : public WorkerMachine {
  public:
   void ResetOnWorkerStart() override {}
@@ -22,24 +22,26 @@ class IdleWorkerMachine : public WorkerMachine {
   bool started_ = false;
 };
 
-class StandaloneLauncherServices : public LauncherServices {
+// The launcher context as the process's threads see it.
+class ContextLauncherServices : public LauncherServices {
  public:
-  void LoadOnStartup() override { InstallFonts(); }
-  void SaveDownloadLog() override {}
+  void LoadOnStartup() override { context_.LoadOnStartup(); }
+  void SaveDownloadLog() override { context_.SaveDownloadLog(); }
   void StopDownloadManager() override {}
-  bool LauncherUpdatePending() override { return false; }
-  bool BrowserFilesUpdated() override { return false; }
-  bool FontsUpdated() override { return false; }
+  bool LauncherUpdatePending() override { return context_.launcherUpdatePending; }
+  bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
+  bool FontsUpdated() override { return context_.fontsUpdated; }
   WorkerMachine& Worker() override { return worker_; }
 
  private:
+  LauncherContext& context_ = LauncherContext::Instance();
   IdleWorkerMachine worker_;
 };
 
 }  // namespace
 
 void RunLauncherProcess() {
-  StandaloneLauncherServices services;
+  ContextLauncherServices services;
   MainThread mainThread(services);
   mainThread.RunHere();
 }

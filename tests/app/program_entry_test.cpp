@@ -40,7 +40,10 @@ TEST(ProgramEntry, TheLauncherRunsWithAnEngineFolderButNoEngine) {
                         FALSE));
   ASSERT_TRUE(CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr));
   EXPECT_EQ(RunAndCloseLauncher(folder), 0u);
+  // The launcher loaded itself (a first run writes its settings) ...
+  EXPECT_TRUE(testing_support::FileExists(folder.Join(L"save\\EnvConfig.json")));
   EXPECT_FALSE(testing_support::FileExists(folder.Join(L"cef_temp\\cef.log")));
+  // ... but made nothing of the engine's.
   DWORD attributes = GetFileAttributesW(folder.Join(L"cef_temp").c_str());
   EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES) << "the engine's data folder was made without an engine";
   // Nothing was pending: no self-update copy was made at exit.
