@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "app/file_util.h"
@@ -45,11 +48,35 @@ std::string MapKey(const std::wstring& relativePath) {
   return key;
 }
 
+struct HashedFile {
+  bool hashed = false;
+  VersionMapEntry entry;
+};
+
+// Hashes the files on a few threads: with thousands of small files the time goes into opening
+// and reading them one after the other. Each result lands in its own slot, so the map does not
+// depend on the order in which the threads finish.
+std::vector<HashedFile> HashFiles(const RelativePaths& paths) {
+  std::vector<HashedFile> results(paths.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < paths.size(); i = next++) {
+      results[i].hashed = ComputeFileMd5W(paths[i], results[i].entry.md5, results[i].entry.size);
+    }
+  };
+  unsigned threadCount = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < threadCount && i < paths.size(); ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return results;
+}
+
 bool WriteVersionMap(const RelativePaths& candidates, const std::wstring& version, const char* fileName) {
+  std::vector<HashedFile> hashed = HashFiles(candidates);
   VersionMap map;
-  for (const std::wstring& path : candidates) {
-    VersionMapEntry entry;
-    if (ComputeFileMd5W(path, entry.md5, entry.size)) map[MapKey(path)] = entry;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (hashed[i].hashed) map[MapKey(candidates[i])] = hashed[i].entry;
   }
   std::string versionText;
   ui::TextUtil::WideToUtf8(version, versionText);
