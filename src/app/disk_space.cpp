@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <mutex>
 
 #include "app/launcher_context.h"
+#include "app/shared_value.h"
 #include "runtime/module_path.h"
 #include "ui/core/text_util.h"
 
@@ -37,22 +37,13 @@ std::wstring DriveOf(const std::wstring& path) {
   return absolute.substr(0, colon + 1);
 }
 
-std::mutex& QueryLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-DiskSpaceQuery& InstalledQuery() {
-  static DiskSpaceQuery query;
+SharedValue<DiskSpaceQuery>& InstalledQuery() {
+  static SharedValue<DiskSpaceQuery> query;
   return query;
 }
 
 bool QueryDiskSpace(const std::wstring& path, uint64_t& total, uint64_t& available) {
-  DiskSpaceQuery query;
-  {
-    std::lock_guard<std::mutex> hold(QueryLock());
-    query = InstalledQuery();
-  }
+  DiskSpaceQuery query = InstalledQuery().Get();
   return query ? query(path, total, available) : GetDiskSpaceW(path, total, available);
 }
 
@@ -121,10 +112,7 @@ std::wstring FormatDiskSpaceNotice(const std::wstring& translated, const std::ws
   return notice;
 }
 
-void SetDiskSpaceQuery(DiskSpaceQuery query) {
-  std::lock_guard<std::mutex> hold(QueryLock());
-  InstalledQuery() = std::move(query);
-}
+void SetDiskSpaceQuery(DiskSpaceQuery query) { InstalledQuery().Set(std::move(query)); }
 
 bool ConfirmDiskSpace(LauncherContext* context, const std::wstring& path, const std::wstring& contentText,
                       const std::wstring& noKey, const std::wstring& yesKey, BoxAnswerCallback callback) {

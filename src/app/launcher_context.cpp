@@ -48,6 +48,11 @@ std::map<std::wstring, std::wstring> LauncherContext::GetFileRenameMap() const {
 
 void LauncherContext::SetStateMakers(PassStateMakers makers) { stateMakers_.Set(std::move(makers)); }
 
+std::unique_ptr<State> LauncherContext::MakePrepareState(UpdateMode mode) const {
+  PassStateMakers makers = stateMakers_.Get();
+  return makers.makePrepareState ? makers.makePrepareState(mode) : nullptr;
+}
+
 void LauncherContext::SetUiHooks(UiHooks hooks) { uiHooks_.Set(std::move(hooks)); }
 
 UiHooks LauncherContext::GetUiHooks() const { return uiHooks_.Get(); }

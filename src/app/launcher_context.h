@@ -83,6 +83,8 @@ class LauncherContext {
   bool HasPreDownloadState() const;
   std::map<std::wstring, std::wstring> GetFileRenameMap() const;
   void SetStateMakers(PassStateMakers makers);
+  // A new prepare state of the pass (null without a maker), for the worker's first tick.
+  std::unique_ptr<State> MakePrepareState(UpdateMode mode) const;
   void SetUiHooks(UiHooks hooks);
   UiHooks GetUiHooks() const;
 

@@ -27,8 +27,7 @@ void LauncherContext::PostToMainWindow(int32_t message, int64_t wParam, int64_t 
 void LauncherContext::RestartLauncherPass() {
   enterGameAfterPass = false;
   nbase::PostTaskToThread(kWorkerThreadId, [this] {
-    PassStateMakers makers = stateMakers_.Get();
-    if (makers.makePrepareState) ChangeState(makers.makePrepareState(kLauncherPass));
+    if (std::unique_ptr<State> prepare = MakePrepareState(kLauncherPass)) ChangeState(std::move(prepare));
   });
 }
 
@@ -36,8 +35,7 @@ void LauncherContext::StartGamePass(int32_t enterGame, bool honourDisable) {
   // Written before the post: the queue's lock orders it before the pass reads it on T1.
   enterGameAfterPass = (honourDisable && disableAutoEnterGame) ? false : enterGame != 0;
   nbase::PostTaskToThread(kWorkerThreadId, [this] {
-    PassStateMakers makers = stateMakers_.Get();
-    if (makers.makePrepareState) ChangeState(makers.makePrepareState(kGamePass));
+    if (std::unique_ptr<State> prepare = MakePrepareState(kGamePass)) ChangeState(std::move(prepare));
   });
 }
 

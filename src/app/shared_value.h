@@ -1,7 +1,8 @@
 #pragma once
 
-#include <mutex>
 #include <utility>
+
+#include "runtime/lock.h"
 
 // A value that one thread writes while another reads it (texts, lists, the settings record):
 // every access copies under the value's own lock, so a reader never sees a half-changed value.
@@ -14,12 +15,12 @@ class SharedValue {
   SharedValue& operator=(const SharedValue&) = delete;
 
   T Get() const {
-    std::lock_guard<std::mutex> hold(lock_);
+    CriticalSectionGuard hold(lock_);
     return value_;
   }
 
   void Set(T value) {
-    std::lock_guard<std::mutex> hold(lock_);
+    CriticalSectionGuard hold(lock_);
     value_ = std::move(value);
   }
 
@@ -27,11 +28,11 @@ class SharedValue {
   // of the context (it may not call Get or Set of this value).
   template <typename F>
   auto Update(F&& change) {
-    std::lock_guard<std::mutex> hold(lock_);
+    CriticalSectionGuard hold(lock_);
     return change(value_);
   }
 
  private:
-  mutable std::mutex lock_;
+  mutable nbase::CriticalSection lock_;
   T value_{};
 };
