@@ -1,12 +1,13 @@
 // Hashes files the way the launcher does and reports the time spent inside the process, so the
 // driver (run.py) can compare it with md5sum on the same files.
 //
-//   bench_md5.exe path|stream <file>       one file
-//   bench_md5.exe path|stream @<list>      every file named in the list (one path per line)
-//   bench_md5.exe memory                   the digest core alone, on 256 MiB in memory
+//   bench_md5.exe path|stream|batch <file>       one file
+//   bench_md5.exe path|stream|batch @<list>      every file named in the list (one path per line)
+//   bench_md5.exe memory                         the digest core alone, on 256 MiB in memory
 //
 // "path" is CheckFileMd5 (the download manager's check), "stream" is ComputeFileMd5 on a stream
-// the caller opened (the update states and the tool modes). Prints one "<md5>  <path>" line per
+// the caller opened (the update states and the tool modes), both called once per file; "batch"
+// is ComputeFilesMd5W over the whole list (reading ahead on a helper thread). Prints one "<md5>  <path>" line per
 // file, then "seconds <s>", "bytes <n>" and "peak_working_set <bytes>".
 
 #define PSAPI_VERSION 2
@@ -21,6 +22,8 @@
 
 #include "app/file_util.h"
 #include "app/md5.h"
+#include "app/md5_files.h"
+#include "ui/core/text_util.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ bool HashOne(bool by_path, const std::string& path, std::string& md5, int64_t& s
   }
   std::ifstream stream(path.c_str(), std::ios::binary);
   return stream.good() && ComputeFileMd5(stream, md5, size);
+}
+
+bool HashBatch(const std::vector<std::string>& files, std::vector<std::string>& digests, int64_t& total) {
+  std::vector<std::wstring> paths(files.size());
+  for (size_t i = 0; i < files.size(); ++i) ui::TextUtil::CodePageToWide(files[i], paths[i], CP_ACP);
+  bool all = true;
+  ComputeFilesMd5W(paths, [&](size_t index, const FileMd5Result& result) {
+    all = all && result.ok;
+    digests[index] = result.md5;
+    total += result.size;
+  });
+  return all;
 }
 
 std::vector<std::string> FilesToHash(const std::string& argument) {
@@ -66,10 +81,11 @@ int HashMemory() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "memory") return HashMemory();
   if (argc != 3) {
-    fprintf(stderr, "usage: bench_md5 path|stream <file>|@<list>\n");
+    fprintf(stderr, "usage: bench_md5 path|stream|batch <file>|@<list>\n");
     return 2;
   }
-  const bool by_path = std::string(argv[1]) == "path";
+  const std::string api = argv[1];
+  const bool by_path = api == "path";
   const std::vector<std::string> files = FilesToHash(argv[2]);
   if (files.empty()) {
     fprintf(stderr, "nothing to hash\n");
@@ -78,7 +94,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> digests(files.size());
   int64_t total = 0;
   auto start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < files.size(); ++i) {
+  if (api == "batch" && !HashBatch(files, digests, total)) {
+    fprintf(stderr, "cannot hash every file\n");
+    return 1;
+  }
+  for (size_t i = 0; api != "batch" && i < files.size(); ++i) {
     int64_t size = 0;
     if (!HashOne(by_path, files[i], digests[i], size)) {
       fprintf(stderr, "cannot hash %s\n", files[i].c_str());

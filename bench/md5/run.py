@@ -4,13 +4,19 @@
 1. Makes a 1 GiB file and 2,000 small files totalling 256 MiB of random bytes (in a temporary
    folder, removed at the end) and reads them once so that every run finds them in the cache.
 2. Hashes them with md5sum (one process for the small files) and with bench_md5.exe under Wine,
-   through both launcher entry points (CheckFileMd5 by path, ComputeFileMd5 on a stream); every
-   digest is compared with md5sum's. Each measurement is the best of three.
+   through the launcher's entry points: CheckFileMd5 by path and ComputeFileMd5 on a stream, once
+   per file, and ComputeFilesMd5W over the whole list (it opens and reads ahead on a helper
+   thread while the caller hashes). Every digest is compared with md5sum's. Each measurement is
+   the best of three.
 3. Prints seconds, MiB/s and the throughput ratio launcher / md5sum (1.0: as fast). The
    launcher's time is measured inside the process (Wine's start-up is not counted); md5sum's is
    its whole run.
-4. Prints the launcher's peak working set for a 1 MiB file and for the 1 GiB file: hashing reads
-   through one fixed block, so the two must be about the same.
+4. Prints the launcher's peak working set for a 16 MiB file and for the 1 GiB file: hashing reads
+   through fixed blocks, so the two must be about the same.
+
+Under Wine, opening and closing a file costs about 0.1 ms (three requests to the Wine server),
+about 0.2 s for the 2,000 files: the per-file entry points pay it on top of the hashing, the
+batch overlaps it.
 
 Usage: bench/md5/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -93,8 +99,8 @@ def main():
         print("making the files in %s ..." % folder, flush=True)
         big = os.path.join(folder, "big.bin")
         write_random(big, BIG_SIZE, rng)
-        one_mib = os.path.join(folder, "one_mib.bin")
-        write_random(one_mib, MIB, rng)
+        medium = os.path.join(folder, "medium.bin")
+        write_random(medium, 16 * MIB, rng)
         os.mkdir(os.path.join(folder, "small"))
         smalls = []
         for i, size in enumerate(small_sizes(rng)):
@@ -103,7 +109,7 @@ def main():
         listing = os.path.join(folder, "small.list")
         with open(listing, "w") as f:
             f.write("\n".join(windows_path(p) for p in smalls) + "\n")
-        warm([big, one_mib] + smalls)
+        warm([big, medium] + smalls)
 
         cases = [("1 GiB file", [big], windows_path(big), BIG_SIZE),
                  ("2,000 files, 256 MiB", smalls, "@" + windows_path(listing), SMALL_TOTAL)]
@@ -111,16 +117,16 @@ def main():
         for name, paths, target, size in cases:
             reference, expected = best(lambda: md5sum(paths))
             print("%-22s %-8s %9.3f %9.1f %8s" % (name, "md5sum", reference, size / MIB / reference, ""))
-            for api in ("path", "stream"):
+            for api in ("path", "stream", "batch"):
                 seconds, digests, _ = best(lambda: launcher(exe, api, target))
                 if digests != expected:
                     sys.exit("%s via %s: digests differ from md5sum" % (name, api))
                 print("%-22s %-8s %9.3f %9.1f %8.2f" % (name, api, seconds, size / MIB / seconds, reference / seconds))
 
-        for api in ("path", "stream"):
-            small_peak = launcher(exe, api, windows_path(one_mib))[2]
+        for api in ("path", "stream", "batch"):
+            small_peak = launcher(exe, api, windows_path(medium))[2]
             big_peak = launcher(exe, api, windows_path(big))[2]
-            print("peak working set (%s): 1 MiB file %.1f MiB, 1 GiB file %.1f MiB"
+            print("peak working set (%s): 16 MiB file %.1f MiB, 1 GiB file %.1f MiB"
                   % (api, small_peak / MIB, big_peak / MIB))
     finally:
         shutil.rmtree(folder, ignore_errors=True)

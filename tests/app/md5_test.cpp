@@ -1,4 +1,5 @@
 #include "app/md5.h"
+#include "app/md5_files.h"
 
 #include <windows.h>
 
@@ -135,6 +136,56 @@ TEST(Md5, FilesOfTwoGibibytesAndMore) {
   // md5sum of 2147483649 zero bytes.
   EXPECT_TRUE(CheckFileMd5(Narrow(path), "97cdd4bb45c3d5d652c0079901fb4eec", md5, count));
   EXPECT_EQ(count, size);
+}
+
+TEST(Md5Batch, SameResultsAsOneByOneInOrder) {
+  // Sizes around the read-ahead block (256 KiB), a missing file, a folder and a file that fails
+  // while being read, between good ones: each result stands alone.
+  testing_support::TempDir temp;
+  std::vector<std::wstring> paths;
+  for (size_t size : {0u, 5u, 262143u, 262144u, 262145u, 1048576u + 17u}) {
+    paths.push_back(temp.Join(L"f" + std::to_wstring(size)));
+    WriteRaw(paths.back(), Pattern(size));
+  }
+  paths.insert(paths.begin() + 2, temp.Join(L"missing"));
+  paths.insert(paths.begin() + 4, L"Z:\\proc\\self\\mem");
+  paths.insert(paths.begin() + 6, temp.path());
+
+  std::vector<FileMd5Result> results;
+  ComputeFilesMd5W(paths, [&results](size_t index, const FileMd5Result& result) {
+    EXPECT_EQ(index, results.size());
+    results.push_back(result);
+  });
+  ASSERT_EQ(results.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    FileMd5Result one;
+    one.ok = ComputeFileMd5W(paths[i], one.md5, one.size);
+    EXPECT_EQ(results[i].ok, one.ok) << i;
+    EXPECT_EQ(results[i].md5, one.md5) << i;
+    EXPECT_EQ(results[i].size, one.size) << i;
+  }
+  EXPECT_FALSE(results[2].ok);
+  EXPECT_FALSE(results[4].ok);
+  EXPECT_FALSE(results[6].ok);
+  EXPECT_EQ(results.back().size, 1048576 + 17);
+
+  bool called = false;
+  ComputeFilesMd5W({}, [&called](size_t, const FileMd5Result&) { called = true; });
+  EXPECT_FALSE(called);
+}
+
+TEST(Md5Batch, ACallbackThatThrowsStopsTheReader) {
+  testing_support::TempDir temp;
+  std::vector<std::wstring> paths(50, temp.Join(L"one"));
+  WriteRaw(paths[0], Pattern(300000));
+  size_t calls = 0;
+  EXPECT_THROW(ComputeFilesMd5W(paths,
+                                [&calls](size_t, const FileMd5Result&) {
+                                  ++calls;
+                                  throw std::runtime_error("stop");
+                                }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 1u);
 }
 
 }  // namespace
