@@ -85,6 +85,34 @@ bool SplitPathIn(const String& path, String& folder, String& name) {
   return true;
 }
 
+// A name found by the wide search, in the width of the caller's strings.
+void ConvertName(const wchar_t* name, std::string& out) { out = WideToAnsi(name); }
+void ConvertName(const wchar_t* name, std::wstring& out) { out = name; }
+std::wstring SearchFolder(const std::string& folder) { return AnsiToWide(folder); }
+const std::wstring& SearchFolder(const std::wstring& folder) { return folder; }
+
+template <typename String>
+int ListFilesIn(const String& folder, std::vector<String>& files, const std::vector<String>& excluded_folders) {
+  const String normalized = NormalizeFolderPathIn(folder, true);
+  std::vector<String> sub_folders;
+  String name;
+  bool opened = ForEachEntry(SearchFolder(normalized), [&](const WIN32_FIND_DATAW& entry) {
+    if (IsDirectoryEntry(entry) && IsDotEntry(entry.cFileName)) return;
+    ConvertName(entry.cFileName, name);
+    if (!IsDirectoryEntry(entry)) {
+      files.push_back(normalized + name);
+      return;
+    }
+    for (const String& excluded : excluded_folders)
+      if (excluded == name) return;
+    sub_folders.push_back(normalized + name);
+  });
+  if (!opened) return -1;
+  // Descending only after the search is closed keeps one search open at a time.
+  for (const String& sub_folder : sub_folders) ListFilesIn(sub_folder, files, excluded_folders);
+  return static_cast<int>(files.size());
+}
+
 }  // namespace
 
 std::string NormalizeFolderPathA(const std::string& path, bool add_separator) {
@@ -105,23 +133,12 @@ bool SplitPathW(const std::wstring& path, std::wstring& folder, std::wstring& na
 
 int ListFilesRecursive(const std::string& folder, std::vector<std::string>& files,
                        std::vector<std::string> excluded_folders) {
-  const std::string normalized = NormalizeFolderPathA(folder, true);
-  std::vector<std::string> sub_folders;
-  bool opened = ForEachEntry(AnsiToWide(normalized), [&](const WIN32_FIND_DATAW& entry) {
-    if (!IsDirectoryEntry(entry)) {
-      files.push_back(normalized + WideToAnsi(entry.cFileName));
-      return;
-    }
-    if (IsDotEntry(entry.cFileName)) return;
-    std::string name = WideToAnsi(entry.cFileName);
-    for (const std::string& excluded : excluded_folders)
-      if (excluded == name) return;
-    sub_folders.push_back(normalized + name);
-  });
-  if (!opened) return -1;
-  // Descending only after the search is closed keeps one search open at a time.
-  for (const std::string& sub_folder : sub_folders) ListFilesRecursive(sub_folder, files, excluded_folders);
-  return static_cast<int>(files.size());
+  return ListFilesIn(folder, files, excluded_folders);
+}
+
+int ListFilesRecursiveW(const std::wstring& folder, std::vector<std::wstring>& files,
+                        std::vector<std::wstring> excluded_folders) {
+  return ListFilesIn(folder, files, excluded_folders);
 }
 
 int ListSubFolders(const std::string& folder, std::vector<std::string>& names) {

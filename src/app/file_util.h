@@ -26,6 +26,9 @@ bool SplitPathW(const std::wstring& path, std::wstring& folder, std::wstring& na
 // (files untouched) when the folder cannot be opened.
 int ListFilesRecursive(const std::string& folder, std::vector<std::string>& files,
                        std::vector<std::string> excluded_folders);
+// The same with wide paths, for names outside the ANSI code page.
+int ListFilesRecursiveW(const std::wstring& folder, std::vector<std::wstring>& files,
+                        std::vector<std::wstring> excluded_folders);
 // Replaces names with the bare names of the folder's immediate sub-folders; -1 when the folder
 // cannot be opened.
 int ListSubFolders(const std::string& folder, std::vector<std::string>& names);

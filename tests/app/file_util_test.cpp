@@ -141,6 +141,18 @@ TEST(ListFilesRecursive, OwnFilesFirstThenSubFoldersWithExclusionsAtEveryDepth) 
   EXPECT_EQ(untouched, Names{"kept"});
 }
 
+TEST(ListFilesRecursive, WideFormKeepsNamesOutsideTheAnsiCodePage) {
+  TempDir temp;
+  PutFolder(temp.Join(L"\u65E5\u672C"));
+  PutFile(temp.Join(L"\u65E5\u672C\\\u00E9\u30D5.pak"));
+  PutFolder(temp.Join(L"\u65E5\u672C\\skip"));
+  PutFile(temp.Join(L"\u65E5\u672C\\skip\\hidden"));
+  std::vector<std::wstring> files;
+  EXPECT_EQ(ListFilesRecursiveW(temp.path(), files, {L"skip"}), 1);
+  EXPECT_EQ(files, std::vector<std::wstring>{temp.Join(L"\u65E5\u672C\\\u00E9\u30D5.pak")});
+  EXPECT_EQ(ListFilesRecursiveW(temp.Join(L"missing"), files, {}), -1);
+}
+
 TEST(ListSubFolders, BareNamesOfImmediateFolders) {
   TempDir temp;
   PutFolder(temp.Join(L"1_0_1"));

@@ -179,7 +179,9 @@ TEST(ReadVersionFromMapFile, BothMapShapes) {
   int index = 0;
   for (const Case& c : cases) {
     const std::wstring path = temp.Join(L"map" + std::to_wstring(index++) + L".txt");
-    if (c.content) ASSERT_TRUE(WriteTextFileW(path, c.content));
+    if (c.content) {
+      ASSERT_TRUE(WriteTextFileW(path, c.content));
+    }
     std::string version = "stale";
     ReadVersionFromMapFile(path, version, "default");
     EXPECT_EQ(version, c.expected) << (c.content ? c.content : "(no file)");
