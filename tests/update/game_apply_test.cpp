@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/apply_paths.h"
 #include "update/apply_test_support.h"
@@ -14,10 +15,10 @@ namespace {
 using apply_testing::Md5OfBytes;
 using apply_testing::PlanLine;
 using apply_testing::RunToEnd;
-using patch_testing::FileExists;
-using patch_testing::ReadFileBytes;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
 using patch_testing::WholeFilePatch;
-using patch_testing::WriteFileBytes;
+using testing_support::WriteFileBytes;
 
 constexpr char kMap[] = "{\"version\": {\"md5\": \"2_0_0\"}}";
 
@@ -193,17 +194,10 @@ TEST_F(GameApplyTest, ResumesAfterAKillBetweenMoveAndRecord) {
   std::wstring command = L"\"" + runner + L"\" \"" + dir_.Join(L"plan.txt") + L"\" \"" + game_ +
                          L"\" \"" + update_ + L"\" \"" + dir_.Join(L"update\\apply_list.txt") +
                          L"\" 2";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(runner.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &process));
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-  DWORD exitCode = 0;
-  GetExitCodeProcess(process.hProcess, &exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  ASSERT_EQ(exitCode, 77u);  // killed in the middle
+  testing_support::ChildProcess child;
+  ASSERT_TRUE(child.Start(command));
+  ASSERT_TRUE(child.Wait(120000));
+  ASSERT_EQ(child.ExitCode(), 77u);  // killed in the middle
   ASSERT_EQ(ReadFileBytes(GamePath("2.bin")), "two new");
   ASSERT_FALSE(FileExists(UpdatePath("apply_list.txt")));  // nothing recorded
   ASSERT_TRUE(FileExists(UpdatePath("2.bin.patch")));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/apply_paths.h"
 #include "update/apply_test_support.h"
@@ -10,9 +11,9 @@
 namespace {
 
 using apply_testing::Md5OfBytes;
-using patch_testing::FileExists;
-using patch_testing::ReadFileBytes;
-using patch_testing::WriteFileBytes;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
 
 class LauncherApplyTest : public ::testing::Test {
  protected:

@@ -1,10 +1,7 @@
 #include "update/patch_builder.h"
 
-#include <windows.h>
 #include <zlib.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace patch_testing {
 
@@ -53,21 +50,6 @@ std::string WholeFilePatch(const std::string& content) {
   inner.extra = content;
   inner.newSize = static_cast<int64_t>(content.size());
   return Pack(inner.Bytes());
-}
-
-std::string ReadFileBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace patch_testing

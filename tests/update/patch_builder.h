@@ -34,8 +34,4 @@ std::string PackWithSizes(const std::string& inner, uint32_t rawSize, uint32_t p
 // A patch that writes content whole from the extra block.
 std::string WholeFilePatch(const std::string& content);
 
-std::string ReadFileBytes(const std::wstring& path);
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
-bool FileExists(const std::wstring& path);
-
 }  // namespace patch_testing

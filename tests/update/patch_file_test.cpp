@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/patch_builder.h"
 
 namespace {
 
 using namespace patch_testing;
+using testing_support::WriteFileBytes;
 
 struct ReadResult {
   int32_t code;

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/patch_builder.h"
 
 namespace {
 
 using namespace patch_testing;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
 
 enum class Variant { kStreamed, kInMemory };
 

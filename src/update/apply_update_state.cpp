@@ -1,0 +1,179 @@
+#include "update/apply_update_state.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "app/file_util.h"
+#include "app/json_util.h"
+#include "app/launcher_context.h"
+#include "app/main_window_messages.h"
+#include "app/version_map.h"
+#include "app/working_folders.h"
+#include "update/apply_paths.h"
+#include "update/apply_update_services.h"
+#include "update/launcher_apply.h"
+#include "update/patch_names.h"
+#include "update/patcher.h"
+
+namespace {
+
+constexpr char kApplyFailed[] = "Apply Failed";
+constexpr char kLauncherExecutable[] = "launcher.exe";
+
+std::map<std::string, NewFileInfo> FilesOf(const VersionMap& map) {
+  std::map<std::string, NewFileInfo> files;
+  for (const auto& entry : map) {
+    if (entry.first != kVersionPseudoEntry) {
+      files[entry.first] = NewFileInfo{entry.second.md5, entry.second.size};
+    }
+  }
+  return files;
+}
+
+// Patching is used when the gate allows it and the pass has a patch list.
+PatchSettings PatchingOf(LauncherContext& context, const char* patchMapKey) {
+  PatchSettings patching;
+  const VersionMap& patches = context.versionMaps[patchMapKey];
+  if (context.patchOption > 0 && !patches.empty()) {
+    for (const auto& entry : patches) patching.patched.insert(entry.first);
+  }
+  patching.suffix = PatchFileSuffix();
+  patching.inMemory = context.patchOption == 1;
+  return patching;
+}
+
+std::string UpdateFileA(const char* name) {
+  return NormalizeFolderPathA(GetUpdateFolderA(), true) + name;
+}
+
+}  // namespace
+
+ApplyUpdateState::ApplyUpdateState(UpdateMode mode, ApplySuccessors successors)
+    : State(mode), successors_(std::move(successors)) {}
+
+ApplyUpdateState::~ApplyUpdateState() = default;
+
+int ApplyUpdateState::GetId() { return kApplyUpdateStateId; }
+
+void ApplyUpdateState::OnEnter(State* previous) {
+  LauncherContext& context = LauncherContext::Instance();
+  context.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+  status = 0;
+  patchCancelRequested = false;
+  services_ = MakeLauncherApplyServices(&context);
+  if (mode == kLauncherPass) {
+    ApplyLauncherUpdate();
+    return;
+  }
+  StartGameApply();
+  context.PostToMainWindow(MSG_CHECK_PROGRESS, 0, 0);
+}
+
+void ApplyUpdateState::StartGameApply() {
+  LauncherContext& context = LauncherContext::Instance();
+  GameApplyPlan plan;
+  plan.gameFolder = context.settings.Get().gamePath;
+  plan.updateFolder = GetUpdateFolderW();
+  plan.files = FilesOf(context.versionMaps[kUpdateGameVersionKey]);
+  plan.files.erase(kLauncherExecutable);
+  plan.patching = PatchingOf(context, kGamePatchVersionKey);
+  plan.renamed = context.GetFileRenameMap();
+  plan.version = context.remoteGameVersion.Get();
+  gameApply_ = std::make_unique<GameApply>(std::move(plan), services_.get());
+  gameApply_->Begin();
+  filesTotal = gameApply_->filesTotal();
+}
+
+void ApplyUpdateState::OnUpdate() {
+  LauncherContext& context = LauncherContext::Instance();
+  if (mode != kLauncherPass) {
+    if (status == 0) {
+      ApplyGameUpdate();
+    } else if (status < 0) {
+      context.ChangeState(
+          successors_.makeExceptionState(errorCode, errorText, errorDetail, true));
+    } else {
+      context.ChangeState(successors_.makeEnterGameState());
+    }
+    return;
+  }
+  if (status == 0) return;
+  if (context.resourcesReplaced.load() != 0) {
+    status = 0;  // wait for the skin reload; its continuation moves on
+    auto makeEnterGameState = successors_.makeEnterGameState;
+    context.ReloadSkinAsync([makeEnterGameState] {
+      LauncherContext::Instance().ChangeState(makeEnterGameState());
+    });
+    return;
+  }
+  context.ChangeState(successors_.makeEnterGameState());
+}
+
+void ApplyUpdateState::OnExit(State* next) {
+  filesTotal = 0;
+  gameApply_.reset();
+}
+
+void ApplyUpdateState::ApplyGameUpdate() {
+  const int32_t result = gameApply_->RunSlice();
+  if (result < 0) {
+    errorText = gameApply_->errorText();
+    errorDetail = gameApply_->errorDetail();
+    status = -1;
+  } else if (result > 0) {
+    LauncherContext& context = LauncherContext::Instance();
+    context.ReadGameVersion();
+    if (!context.firstInstall.load() && successors_.reportGameApplied) {
+      successors_.reportGameApplied();
+    }
+    status = 1;
+  }
+}
+
+void ApplyUpdateState::ApplyLauncherUpdate() {
+  LauncherContext& context = LauncherContext::Instance();
+  context.launcherUpdatePending = false;
+  context.browserFilesUpdated = false;
+  context.fontsUpdated = false;
+  const std::string browserList = UpdateFileA("cef_update.txt");
+  const std::string fontList = UpdateFileA("font_update.txt");
+  DeleteFileA(browserList.c_str());
+  DeleteFileA(fontList.c_str());
+
+  LauncherApplyPlan plan;
+  plan.launcherFolder = L".";
+  plan.updateFolder = GetUpdateFolderW();
+  plan.files = FilesOf(context.versionMaps[kUpdateLauncherVersionKey]);
+  plan.patching = PatchingOf(context, kLauncherPatchVersionKey);
+  const LauncherApplyResult result = ApplyLauncherFiles(plan, services_.get());
+
+  // Files that wait in the update folder are handed to the self-update even when others failed.
+  if (result.launcherWaiting) {
+    context.launcherUpdatePending = true;
+    context.launcherUpdateNoticePending = true;
+  }
+  if (!result.browserFiles.empty()) context.browserFilesUpdated = true;
+  if (!result.fontFiles.empty()) context.fontsUpdated = true;
+  if (result.resourcesReplaced) context.resourcesReplaced = 1;
+
+  std::string failures = result.failures;
+  if (failures.empty()) {
+    const uint32_t error = CommitVersionMap(JoinPath(L".", kLauncherTemporaryMapName),
+                                            JoinPath(L".", kLauncherVersionMapName));
+    if (error != 0) {
+      failures = " launcher_version_map.txt(" + std::to_string(static_cast<int32_t>(error)) + ")";
+    }
+  }
+  if (!failures.empty()) {
+    errorText = kApplyFailed;
+    errorDetail = failures;
+    status = -1;
+    return;
+  }
+  context.ReadLauncherVersion();
+  if (!result.browserFiles.empty()) WriteJsonStringList(browserList, result.browserFiles);
+  if (!result.fontFiles.empty()) WriteJsonStringList(fontList, result.fontFiles);
+  for (const std::wstring& patch : result.patchFiles) DeleteFileW(patch.c_str());
+  status = 1;
+}

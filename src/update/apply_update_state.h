@@ -1,0 +1,48 @@
+#pragma once
+
+// Update state 6: puts the downloaded files and patches of a pass in place and commits the new
+// version map. The launcher pass applies everything at once (the executable, browser-engine
+// files and fonts wait for the self-update); the game pass works in slices of about one second
+// per worker tick and resumes an interrupted apply from the apply list.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "update/game_apply.h"
+#include "update/state.h"
+
+// What the apply hands over to, given by the update engine: the enter-game state, the exception
+// state for a failed game pass, and the usage report of a finished game update (the download
+// manager's ReportSpeedEvent("23", "apply_update_game_success", false)).
+struct ApplySuccessors {
+  std::function<std::unique_ptr<State>()> makeEnterGameState;
+  std::function<std::unique_ptr<State>(int32_t code, std::string text, std::string detail,
+                                       bool retryAllowed)>
+      makeExceptionState;
+  std::function<void()> reportGameApplied;
+};
+
+class ApplyUpdateState : public State {
+ public:
+  ApplyUpdateState(UpdateMode mode, ApplySuccessors successors);
+  ~ApplyUpdateState() override;
+
+  int GetId() override;
+  void OnEnter(State* previous) override;
+  void OnUpdate() override;
+  void OnExit(State* next) override;
+
+  // Game files to apply at the start of the pass, for the progress percentage.
+  int32_t filesTotal = 0;
+
+ private:
+  void ApplyLauncherUpdate();
+  void ApplyGameUpdate();
+  void StartGameApply();
+
+  ApplySuccessors successors_;
+  std::unique_ptr<ApplyServices> services_;
+  std::unique_ptr<GameApply> gameApply_;
+};

@@ -1,0 +1,177 @@
+#include "update/apply_update_state.h"
+
+#include <gtest/gtest.h>
+
+#include "app/json_util.h"
+#include "app/launcher_context.h"
+#include "app/version_map.h"
+#include "support/child_process.h"
+#include "support/test_paths.h"
+#include "update/apply_paths.h"
+#include "update/apply_test_support.h"
+#include "update/patch_builder.h"
+
+namespace {
+
+using apply_testing::Md5OfBytes;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+// Stands in for the states that follow the apply.
+class NextState : public State {
+ public:
+  NextState(int id, std::string detail) : id_(id), detail(std::move(detail)) {}
+  int GetId() override { return id_; }
+  void OnEnter(State*) override {}
+  void OnUpdate() override {}
+  void OnExit(State*) override {}
+
+  int id_;
+  std::string detail;
+};
+
+// The launcher's working folder is a temporary folder (the update folder is .\update in it).
+class ApplyUpdateStateTest : public ::testing::Test {
+ protected:
+  ApplyUpdateStateTest() : current_(dir_.path()) {
+    CreateDirectoryW(dir_.Join(L"update").c_str(), nullptr);
+    CreateDirectoryW(dir_.Join(L"game").c_str(), nullptr);
+    context_.settings.Update([&](LauncherSettings& s) { s.gamePath = dir_.Join(L"game"); });
+    for (const char* key : kVersionMapKeys) context_.versionMaps[key].clear();
+    context_.patchOption = 2;
+    context_.remoteGameVersion.Set("2_0_0");
+    context_.firstInstall = false;
+    context_.resourcesReplaced = 0;
+  }
+  ~ApplyUpdateStateTest() override {
+    context_.ChangeState(nullptr);
+    context_.versionMaps.clear();
+  }
+
+  ApplySuccessors Successors() {
+    ApplySuccessors successors;
+    successors.makeEnterGameState = [] { return std::make_unique<NextState>(7, ""); };
+    successors.makeExceptionState = [](int32_t, std::string text, std::string detail, bool retry) {
+      EXPECT_EQ(text, "Apply Failed");
+      EXPECT_TRUE(retry);
+      return std::make_unique<NextState>(8, detail);
+    };
+    successors.reportGameApplied = [this] { ++reports_; };
+    return successors;
+  }
+
+  // Runs the pass tick by tick until another state is current; returns its id.
+  int RunPass(UpdateMode mode) {
+    context_.ChangeState(std::make_unique<ApplyUpdateState>(mode, Successors()));
+    for (int tick = 0; tick < 1000 && context_.CurrentStateInfo().id == kApplyUpdateStateId; ++tick) {
+      context_.currentState->OnUpdate();
+    }
+    return context_.CurrentStateInfo().id;
+  }
+
+  void Download(const char* mapKey, const std::string& path, const std::string& content) {
+    std::wstring relative;
+    Utf8PathToWide(path, &relative);
+    MakeParentFolders(dir_.Join(L"update\\" + relative));
+    WriteFileBytes(dir_.Join(L"update\\" + relative), content);
+    context_.versionMaps[mapKey][path] =
+        VersionMapEntry{Md5OfBytes(content), static_cast<int64_t>(content.size())};
+  }
+  void DownloadPatch(const char* mapKey, const char* patchKey, const std::string& path,
+                     const std::string& builds, const std::string& listed) {
+    WriteFileBytes(dir_.Join(L"update\\" + std::wstring(path.begin(), path.end()) + L".patch"),
+                   patch_testing::WholeFilePatch(builds));
+    context_.versionMaps[mapKey][path] =
+        VersionMapEntry{Md5OfBytes(listed), static_cast<int64_t>(listed.size())};
+    context_.versionMaps[patchKey][path] = VersionMapEntry{"patch digest", 1};
+  }
+  std::string DetailOfNextState() {
+    return static_cast<NextState*>(context_.currentState.get())->detail;
+  }
+
+  testing_support::TempDir dir_;
+  testing_support::ScopedCurrentFolder current_;
+  LauncherContext& context_ = LauncherContext::Instance();
+  int reports_ = 0;
+};
+
+TEST_F(ApplyUpdateStateTest, GamePassAppliesCommitsAndEntersTheGame) {
+  Download(kUpdateGameVersionKey, "Data/level.bin", "level");
+  WriteFileBytes(dir_.Join(L"game\\TOLV.exe"), "old exe");
+  DownloadPatch(kUpdateGameVersionKey, kGamePatchVersionKey, "TOLV.exe", "new exe", "new exe");
+  Download(kUpdateGameVersionKey, "launcher.exe", "not for the game folder");
+  WriteFileBytes(dir_.Join(L"game\\tmp_version_map.txt"), "{\"version\": {\"md5\": \"2_0_0\"}}");
+
+  EXPECT_EQ(RunPass(kGamePass), kEnterGameStateId);
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\Data\\level.bin")), "level");
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\TOLV.exe")), "new exe");
+  EXPECT_FALSE(FileExists(dir_.Join(L"game\\launcher.exe")));
+  EXPECT_FALSE(FileExists(dir_.Join(L"update\\TOLV.exe.patch")));
+  EXPECT_FALSE(FileExists(dir_.Join(L"game\\tmp_version_map.txt")));
+  EXPECT_EQ(context_.localGameVersion.Get(), "2_0_0");
+  EXPECT_EQ(reports_, 1);
+}
+
+TEST_F(ApplyUpdateStateTest, FirstInstallWithOnlyTheLauncherChangedCommitsWithoutAReport) {
+  Download(kUpdateGameVersionKey, "launcher.exe", "exe");
+  WriteFileBytes(dir_.Join(L"game\\tmp_version_map.txt"), "{\"version\": {\"md5\": \"2_0_0\"}}");
+  context_.firstInstall = true;
+
+  EXPECT_EQ(RunPass(kGamePass), kEnterGameStateId);
+  EXPECT_TRUE(FileExists(dir_.Join(L"game\\version_map.txt")));
+  EXPECT_EQ(reports_, 0);
+}
+
+TEST_F(ApplyUpdateStateTest, FailedGamePassGoesToTheExceptionStateWithTheFailures) {
+  context_.patchOption = 1;  // the in-memory patcher
+  WriteFileBytes(dir_.Join(L"game\\TOLV.exe"), "old exe");
+  DownloadPatch(kUpdateGameVersionKey, kGamePatchVersionKey, "TOLV.exe", "corrupt", "new exe");
+  WriteFileBytes(dir_.Join(L"game\\tmp_version_map.txt"), "{}");
+
+  EXPECT_EQ(RunPass(kGamePass), kExceptionStateId);
+  EXPECT_EQ(DetailOfNextState(), " TOLV.exe(10003) ");
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\TOLV.exe")), "old exe");
+  EXPECT_FALSE(FileExists(dir_.Join(L"game\\version_map.txt")));
+}
+
+TEST_F(ApplyUpdateStateTest, LauncherPassListsFilesInUseAndCommitsItsMap) {
+  Download(kUpdateLauncherVersionKey, "launcher.exe", "exe");
+  Download(kUpdateLauncherVersionKey, "cef/libcef.dll", "cef");
+  Download(kUpdateLauncherVersionKey, "LomaN.ttf", "font");
+  Download(kUpdateLauncherVersionKey, "readme.txt", "text");
+  WriteFileBytes(dir_.Join(L"tmp_launcher_version_map.txt"), "{\"version\": \"1.2.0\"}");
+
+  EXPECT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_TRUE(context_.launcherUpdatePending.load());
+  EXPECT_TRUE(context_.browserFilesUpdated.load());
+  EXPECT_TRUE(context_.fontsUpdated.load());
+  std::vector<std::string> browser, fonts;
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\cef_update.txt", browser));
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\font_update.txt", fonts));
+  EXPECT_EQ(browser, std::vector<std::string>{"cef/libcef.dll"});
+  EXPECT_EQ(fonts, std::vector<std::string>{"LomaN.ttf"});
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"readme.txt")), "text");
+  EXPECT_EQ(context_.localLauncherVersion.Get(), "1.2.0");
+  EXPECT_FALSE(FileExists(dir_.Join(L"tmp_launcher_version_map.txt")));
+}
+
+TEST_F(ApplyUpdateStateTest, LauncherPassWhoseMapCannotBeCommittedWritesNoCopyList) {
+  Download(kUpdateLauncherVersionKey, "cef/libcef.dll", "cef");  // no temporary map to commit
+
+  EXPECT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_FALSE(FileExists(dir_.Join(L"update\\cef_update.txt")));
+  EXPECT_FALSE(FileExists(dir_.Join(L"launcher_version_map.txt")));
+}
+
+TEST_F(ApplyUpdateStateTest, ReplacedSkinArchiveWaitsForTheSkinReload) {
+  Download(kUpdateLauncherVersionKey, "resources.zip", "zip");
+  WriteFileBytes(dir_.Join(L"tmp_launcher_version_map.txt"), "{\"version\": \"1.2.0\"}");
+
+  // No UI thread runs here, so the reload (and its continuation) never comes: the pass waits.
+  EXPECT_EQ(RunPass(kLauncherPass), kApplyUpdateStateId);
+  EXPECT_EQ(context_.resourcesReplaced.load(), 1);
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"resources.zip")), "zip");
+}
+
+}  // namespace
