@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/file_util.h"
 #include "app/scoped_file_handle.h"
 #include "update/patch_file.h"
 #include "update/patch_output.h"
@@ -17,30 +18,45 @@ int32_t Corrupt() {
   return -1;
 }
 
-// The whole old file, mapped read-only: the system pages it in from its cache as the patch
-// reads it, without a private copy.
-class OldFileView {
+// Mapping a file costs more than reading it below a few MiB; above, it saves a private copy
+// of the whole file (the system pages the mapping in from its cache as the patch reads it).
+constexpr int64_t kMapOldFileFrom = 4 * 1024 * 1024;
+
+// The whole old file, read or mapped read-only.
+class OldFileBytes {
  public:
   bool Open(const std::wstring& path) {
-    ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER length{};
-    if (!file.valid() || !GetFileSizeEx(file.get(), &length)) return false;
+    if (file == INVALID_HANDLE_VALUE) return false;
+    if (!GetFileSizeEx(file, &length)) {
+      CloseHandle(file);
+      return false;
+    }
     size_ = length.QuadPart;
-    if (size_ == 0) return true;  // an empty file cannot be mapped and needs no bytes
-    ScopedFileHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (size_ < kMapOldFileFrom) {
+      copy_.reset(reinterpret_cast<uint8_t*>(ReadWholeFile(file, size_)));  // closes the file
+      bytes_ = copy_.get();
+      return bytes_ != nullptr;
+    }
+    ScopedFileHandle owner(file);
+    ScopedFileHandle mapping(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (!mapping.valid()) return false;
-    view_ = static_cast<const uint8_t*>(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    return view_ != nullptr;
+    view_ = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
+    bytes_ = static_cast<const uint8_t*>(view_);
+    return bytes_ != nullptr;
   }
-  ~OldFileView() {
+  ~OldFileBytes() {
     if (view_) UnmapViewOfFile(view_);
   }
-  const uint8_t* bytes() const { return view_; }
+  const uint8_t* bytes() const { return bytes_; }
   int64_t size() const { return size_; }
 
  private:
-  const uint8_t* view_ = nullptr;
+  PatchBytes copy_;
+  void* view_ = nullptr;
+  const uint8_t* bytes_ = nullptr;
   int64_t size_ = 0;
 };
 
@@ -59,7 +75,7 @@ int32_t PatchFileInMemory(const std::wstring& oldPath, const std::wstring& newPa
   if (checked == PatchHeaderResult::kBadMagic || checked == PatchHeaderResult::kBadNumber) {
     return Corrupt();
   }
-  OldFileView oldFile;
+  OldFileBytes oldFile;
   if (!oldFile.Open(oldPath)) {
     printf("old file: %s", PathForMessage(oldPath).c_str());
     return -1;

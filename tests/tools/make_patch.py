@@ -105,6 +105,12 @@ def fixture_pairs():
     yield "from_empty", b"", rng.randbytes(5000)
     yield "to_empty", rng.randbytes(5000), b""
     yield "shrink", old, old[:1000] + old[-1000:]
+    # Above the size from which the in-memory patcher maps the old file instead of reading it.
+    large = old * 24
+    changed = bytearray(large)
+    for at in range(0, len(changed), 99991):
+        changed[at] ^= 0x55
+    yield "large", large, bytes(changed)
 
 
 def write_fixtures(folder):

@@ -87,7 +87,7 @@ TEST_P(FixturePatchTest, RebuildsTheNewFileExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePatchTest,
                          ::testing::Combine(::testing::Values(L"edit", L"from_empty", L"to_empty",
-                                                              L"shrink"),
+                                                              L"shrink", L"large"),
                                             ::testing::Values(Variant::kStreamed,
                                                               Variant::kInMemory)));
 
