@@ -1,0 +1,11 @@
+#pragma once
+
+// The publisher's service endpoints built into the launcher (deployment data). setting.json's
+// GateURLs and TrackURL replace the gate list and the tracking endpoint.
+
+// The directory (gate) service: the primary base URL is tried twice as often as the fallback.
+constexpr const char* kPrimaryGateUrl = "https://gate.tolv-launcher.example/launcher/";
+constexpr const char* kFallbackGateUrl = "https://gate-backup.tolv-launcher.example/launcher/";
+constexpr const char* kTrackingUrl =
+    "https://track.tolv-launcher.example/track/json_track?token=3f9a1c07d2b84e6a5c0d9e71";
+constexpr const char* kAttributionUrl = "https://attribution.tolv-launcher.example/v1/adjust";

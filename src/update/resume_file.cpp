@@ -1,0 +1,94 @@
+#include "update/resume_file.h"
+
+#include <windows.h>
+
+#include <json/json.h>
+
+#include "app/file_util.h"
+#include "app/json_util.h"
+
+namespace {
+
+bool ReadResumeJson(const std::string& filePath, Json::Value& root) {
+  std::string text;
+  std::string error;
+  return ReadTextFileA(ResumeFilePath(filePath), text) && ParseJsonText(text, root, error);
+}
+
+bool NamesMd5(const Json::Value& root, const std::string& md5) {
+  if (!root.isObject()) return false;
+  const Json::Value& stored = root["md5"];
+  return stored.isString() && stored.asString() == md5;
+}
+
+// One element of "infoList"; false when it is damaged (not an object of integers).
+bool ReadRange(const Json::Value& element, ChunkRange& range) {
+  if (!element.isObject()) return false;
+  const Json::Value& index = element["index"];
+  const Json::Value& begin = element["begin"];
+  const Json::Value& end = element["end"];
+  if (!index.isInt() || !begin.isInt64() || !end.isInt64()) return false;
+  range.index = index.asInt();
+  range.begin = begin.asInt64();
+  range.end = end.asInt64();
+  return range.begin >= 0 && range.end >= 0;
+}
+
+// The pending ranges of a resume file that names the MD5; false when anything is amiss.
+bool ReadPendingRanges(const Json::Value& root, const std::string& md5, FileChunkList& ranges) {
+  if (!NamesMd5(root, md5)) return false;
+  const Json::Value& list = root["infoList"];
+  if (!list.isArray()) return false;
+  FileChunkList pending;
+  for (const Json::Value& element : list) {
+    ChunkRange range;
+    if (!ReadRange(element, range)) return false;
+    if (range.end >= range.begin) pending.push_back(range);
+  }
+  if (pending.empty()) return false;
+  ranges.swap(pending);
+  return true;
+}
+
+void DeleteIfPresent(const std::string& path) {
+  if (FileExistsA(path)) DeleteFileA(path.c_str());
+}
+
+}  // namespace
+
+std::string ResumeFilePath(const std::string& filePath) { return filePath + ".cfg"; }
+
+bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChunkList& ranges) {
+  Json::Value root;
+  if (!ReadResumeJson(filePath, root)) return false;
+  if (ReadPendingRanges(root, md5, ranges)) return true;
+  DeleteFileAndResumeFile(filePath);
+  return false;
+}
+
+void WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges) {
+  std::string folder;
+  std::string name;
+  if (SplitPathA(filePath, folder, name) && !IsDirectoryA(folder)) MakeDirectoryPathA(folder);
+  Json::Value root(Json::objectValue);
+  root["md5"] = md5;
+  Json::Value& list = root["infoList"] = Json::Value(Json::arrayValue);
+  for (const ChunkRange& range : ranges) {
+    Json::Value entry(Json::objectValue);
+    entry["index"] = range.index;
+    entry["begin"] = static_cast<Json::Int64>(range.begin);
+    entry["end"] = static_cast<Json::Int64>(range.end);
+    list.append(entry);
+  }
+  WriteTextFileA(ResumeFilePath(filePath), FormatJsonText(root));
+}
+
+bool CheckResumeFileMd5(const std::string& filePath, const std::string& md5) {
+  Json::Value root;
+  return ReadResumeJson(filePath, root) && NamesMd5(root, md5);
+}
+
+void DeleteFileAndResumeFile(const std::string& filePath) {
+  DeleteIfPresent(filePath);
+  DeleteIfPresent(ResumeFilePath(filePath));
+}

@@ -1,0 +1,7 @@
+#include "update/url_join.h"
+
+std::string JoinUrl(const std::string& base, const std::string& path) {
+  if (base.empty()) return path;
+  if (base.back() == '/') return base + path;
+  return base + "/" + path;
+}

@@ -1,0 +1,18 @@
+#include "support/pattern_content.h"
+
+namespace testing_support {
+
+void PatternBytes(int64_t offset, char* out, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    uint64_t at = static_cast<uint64_t>(offset) + i;
+    out[i] = static_cast<char>((at * 2654435761u) >> 13 ^ (at >> 20));
+  }
+}
+
+std::string PatternContent(int64_t offset, size_t size) {
+  std::string content(size, '\0');
+  PatternBytes(offset, &content[0], size);
+  return content;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// Deterministic file content of any size: the byte at an offset depends only on the offset, so a
+// server can generate any part of a large file and a test can check any part of a download.
+void PatternBytes(int64_t offset, char* out, size_t size);
+std::string PatternContent(int64_t offset, size_t size);
+
+}  // namespace testing_support

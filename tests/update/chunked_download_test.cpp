@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/json_util.h"
+#include "app/main_window_messages.h"
+#include "app/md5.h"
+#include "servers/update_service_server.h"
+#include "support/pattern_content.h"
+#include "update/download_test_kit.h"
+#include "update/resume_file.h"
+
+namespace {
+
+using download_test::Completions;
+using download_test::FileExists;
+using download_test::ReadWholeFile;
+using download_test::RecordCompletion;
+using download_test::RecordProgress;
+using download_test::WriteWholeFile;
+using test_servers::Fault;
+using test_servers::FaultKind;
+using test_servers::HttpRequest;
+using test_servers::UpdateServiceServer;
+
+// Three ranges: two full ones and a short third.
+const int64_t kLargeSize = 2 * kRangeBytes + 4321;
+const int64_t kSmallSize = 300000;
+
+const std::string& LargeContent() {
+  static const std::string content = testing_support::PatternContent(0, static_cast<size_t>(kLargeSize));
+  return content;
+}
+
+std::string Md5Of(const std::string& content) { return Md5OfMemory(content.data(), content.size()); }
+
+class ChunkedDownloadTest : public download_test::DownloadTest {
+ protected:
+  ChunkedDownloadTest() : server(3), small(testing_support::PatternContent(77, kSmallSize)) {
+    server.AddFile("/files/large.bin", LargeContent());
+    server.AddFile("/files/small.bin", small);
+    manager.ActiveHostList = server.HostUrls();
+  }
+
+  void Download(const std::string& name, const std::string& md5, int64_t size) {
+    manager.DownloadFile("files/" + name, LocalPath(name), md5, size, RecordCompletion, RecordProgress, 5, 0, 0);
+    manager.totalBytes = size;
+  }
+
+  // Downloads and waits for the one completion.
+  download_test::Completion DownloadAndWait(const std::string& name, const std::string& md5, int64_t size) {
+    Download(name, md5, size);
+    EXPECT_TRUE(PumpUntilCompletions(1));
+    return Completions().empty() ? download_test::Completion{0, 999, "", "none"} : Completions().front();
+  }
+
+  // The ranges the server was asked for, as "first-last" texts, in arrival order.
+  std::vector<std::string> RangesAsked(const std::string& path) {
+    std::vector<std::string> ranges;
+    for (const HttpRequest& request : server.Requests()) {
+      if (request.path == path) ranges.push_back(request.range);
+    }
+    return ranges;
+  }
+
+  UpdateServiceServer server;
+  std::string small;
+};
+
+TEST_F(ChunkedDownloadTest, FetchesAFileInRangesAndRemovesItsResumeFile) {
+  download_test::Completion done = DownloadAndWait("large.bin", Md5Of(LargeContent()), kLargeSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_EQ("", done.message);
+  EXPECT_EQ(5, done.user);
+  EXPECT_EQ("files/large.bin", done.urlPath);
+  EXPECT_TRUE(ReadWholeFile(LocalPath("large.bin")) == LargeContent());
+  EXPECT_FALSE(FileExists(LocalPath("large.bin.cfg")));
+
+  std::vector<std::string> ranges = RangesAsked("/files/large.bin");
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ((std::vector<std::string>{"bytes=0-33554431", "bytes=33554432-67108863", "bytes=67108864-67113184"}),
+            ranges);
+  EXPECT_EQ(kLargeSize, manager.doneBytes);
+  auto progress = context.MessagesOf(MSG_DOWNLOAD_PROGRESS);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(kLargeSize, progress.back().wparam);
+  EXPECT_EQ(kLargeSize, progress.back().lparam);
+}
+
+// Every injected fault ends in a retry, the next host, or a clear failure code, and a file
+// reported complete always has the right content.
+TEST_F(ChunkedDownloadTest, ServerFaultsEndInRetriesOrClearFailures) {
+  struct Case {
+    const char* name;
+    std::vector<Fault> faults;
+    int code;
+    const char* message_start;
+    size_t requests;  // 0: not checked
+  } cases[] = {
+      {"500 everywhere", {{FaultKind::kStatus, 500}}, -3, "0,500", 9},
+      {"503 on the first host", {{FaultKind::kStatus, 503, 0}}, 0, "", 4},
+      {"404 on the first try", {{FaultKind::kStatus, 404, -1, "", 1}}, 0, "", 2},
+      {"short body then close", {{FaultKind::kShortBody, 1000, -1, "", 1}}, 0, "", 2},
+      {"connection reset", {{FaultKind::kReset, 5000, -1, "", 1}}, 0, "", 2},
+      {"whole file for the range", {{FaultKind::kIgnoreRange, 0}}, 0, "", 1},
+      {"one flipped byte on the first host", {{FaultKind::kFlipByte, 4242, 0}}, 0, "", 4},
+      {"one flipped byte everywhere", {{FaultKind::kFlipByte, 4242}}, -4, "check md5 error", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Completions().clear();
+    server.ClearLog();
+    server.ClearFaults();
+    for (const Fault& fault : c.faults) server.AddFault(fault);
+    DeleteFileA(LocalPath("small.bin").c_str());
+
+    download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), kSmallSize);
+    EXPECT_EQ(c.code, done.code) << done.message;
+    EXPECT_EQ(0u, done.message.find(c.message_start)) << done.message;
+    if (c.requests != 0) {
+      EXPECT_EQ(c.requests, server.Requests().size());
+    }
+    if (done.code == 0) {
+      EXPECT_TRUE(ReadWholeFile(LocalPath("small.bin")) == small);
+    }
+    PumpFor(50);
+    EXPECT_EQ(1u, Completions().size());
+  }
+}
+
+TEST_F(ChunkedDownloadTest, ResumedRangesContinueFromTheirOffset) {
+  server.AddFault({FaultKind::kShortBody, 100000, -1, "", 1});
+  download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), kSmallSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_EQ((std::vector<std::string>{"bytes=0-299999", "bytes=100000-299999"}), RangesAsked("/files/small.bin"));
+}
+
+// A server that answers a range with the whole file must not have the file's first bytes written
+// at the range's offset: those tries fail, and the next host serves the ranges.
+TEST_F(ChunkedDownloadTest, AWholeFileAnswerToALaterRangeIsAFailedTry) {
+  server.AddFault({FaultKind::kIgnoreRange, 0, 0});
+  download_test::Completion done = DownloadAndWait("large.bin", Md5Of(LargeContent()), kLargeSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_TRUE(ReadWholeFile(LocalPath("large.bin")) == LargeContent());
+  size_t first_host_tries = 0;
+  for (const HttpRequest& request : server.Requests()) {
+    if (request.host == 0 && request.range != "bytes=0-33554431") ++first_host_tries;
+  }
+  EXPECT_EQ(6u, first_host_tries);  // 3 tries for each of the two later ranges
+}
+
+TEST_F(ChunkedDownloadTest, AStalledTransferFailsItsTryAndResumes) {
+  manager.stallSeconds = 2;
+  server.AddFault({FaultKind::kStall, 50000, -1, "", 1});
+  download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), kSmallSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_EQ((std::vector<std::string>{"bytes=0-299999", "bytes=50000-299999"}), RangesAsked("/files/small.bin"));
+  EXPECT_TRUE(ReadWholeFile(LocalPath("small.bin")) == small);
+}
+
+TEST_F(ChunkedDownloadTest, ResumesFromTheResumeFileAndFetchesOnlyPendingBytes) {
+  const std::string md5 = Md5Of(LargeContent());
+  // The first range is in up to byte 1000, the second completely, the third not at all.
+  std::string partial = LargeContent().substr(0, static_cast<size_t>(2 * kRangeBytes));
+  std::fill(partial.begin() + 1000, partial.begin() + kRangeBytes, '\0');
+  std::string file = LocalPath("large.bin");
+  WriteWholeFile(file, partial);
+  WriteResumeFile(file, md5, {{0, 1000, kRangeBytes - 1}, {2, 2 * kRangeBytes, kLargeSize - 1}});
+
+  Download("large.bin", md5, kLargeSize);
+  const int64_t pending = (kRangeBytes - 1000) + (kLargeSize - 2 * kRangeBytes);
+  EXPECT_EQ(kLargeSize - pending, manager.doneBytes);  // the second range is on disk already
+  EXPECT_EQ(kLargeSize - pending, context.downloadSize);
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(0, Completions()[0].code) << Completions()[0].message;
+  std::vector<std::string> ranges = RangesAsked("/files/large.bin");
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ((std::vector<std::string>{"bytes=1000-33554431", "bytes=67108864-67113184"}), ranges);
+  EXPECT_EQ(pending, server.BodyBytesSent());
+}
+
+// Broken resume files never produce a corrupt file: each case ends with the whole file fetched
+// again and the right content.
+TEST_F(ChunkedDownloadTest, BrokenResumeFilesStartTheFileOver) {
+  const std::string md5 = Md5Of(small);
+  struct Case {
+    const char* name;
+    std::string resume;
+  } cases[] = {
+      {"for another file", "{\"md5\":\"ffffffffffffffffffffffffffffffff\",\"infoList\":[{\"index\":0,\"begin\":5,\"end\":299999}]}"},
+      {"cut short", "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"be"},
+      {"garbage", "\x7f\x45garbage"},
+      {"for another size", "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"begin\":5,\"end\":999999}]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Completions().clear();
+    server.ClearLog();
+    std::string file = LocalPath("small.bin");
+    WriteWholeFile(file, std::string(kSmallSize + 777, 'x'));  // longer than the file and wrong
+    WriteWholeFile(file + ".cfg", c.resume);
+    download_test::Completion done = DownloadAndWait("small.bin", md5, kSmallSize);
+    EXPECT_EQ(0, done.code) << done.message;
+    EXPECT_TRUE(ReadWholeFile(file) == small);
+    EXPECT_EQ((std::vector<std::string>{"bytes=0-299999"}), RangesAsked("/files/small.bin"));
+    EXPECT_FALSE(FileExists(file + ".cfg"));
+  }
+}
+
+TEST_F(ChunkedDownloadTest, FilesThatNeedNoTransferAreReportedAtOnce) {
+  std::string done_file = LocalPath("small.bin");
+  WriteWholeFile(done_file, small);
+  Download("small.bin", Md5Of(small), kSmallSize);
+  ASSERT_EQ(1u, Completions().size());
+  EXPECT_EQ(0, Completions()[0].code);
+  EXPECT_EQ(kSmallSize, manager.doneBytes);
+
+  std::string empty_file = LocalPath("new\\folder\\empty.bin");
+  manager.DownloadFile("files/empty.bin", empty_file, "", 0, RecordCompletion, nullptr, 5, 0, 0);
+  ASSERT_EQ(2u, Completions().size());
+  EXPECT_EQ(0, Completions()[1].code);
+  EXPECT_TRUE(FileExists(empty_file));
+  WriteWholeFile(empty_file, "left over");
+  manager.DownloadFile("files/empty.bin", empty_file, "", 0, RecordCompletion, nullptr, 5, 0, 0);
+  EXPECT_EQ("", ReadWholeFile(empty_file));  // an empty file is empty, whatever was there
+
+  manager.ActiveHostList.clear();
+  Download("small.bin", Md5Of(small), kSmallSize);
+  ASSERT_EQ(4u, Completions().size());
+  EXPECT_EQ(-1, Completions()[3].code);
+  EXPECT_EQ("DownloadFile URL is empty", Completions()[3].message);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+// Without an MD5 the size is the check: a short answer is never reported complete, and an older,
+// longer file does not survive behind the new content.
+TEST_F(ChunkedDownloadTest, FilesWithoutMd5AreCompleteOnlyAtTheirFullSize) {
+  std::string file = LocalPath("small.bin");
+  WriteWholeFile(file, std::string(kSmallSize + 5000, 'x'));
+  download_test::Completion done = DownloadAndWait("small.bin", "", kSmallSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_TRUE(ReadWholeFile(file) == small);
+
+  Completions().clear();
+  server.ClearLog();
+  done = DownloadAndWait("small.bin", "", kSmallSize + 10);  // the server has 10 bytes fewer
+  EXPECT_EQ(-3, done.code);
+  EXPECT_EQ("0,416", done.message);  // the missing bytes were asked for on every host
+  EXPECT_EQ(9u, server.Requests().size());
+}
+
+TEST_F(ChunkedDownloadTest, AFullDiskIsAClearFailure) {
+  std::string full_disk = download_test::Narrow(testing_support::SourcePath(L"tests\\fixtures\\full_disk"));
+  manager.DownloadFile("files/small.bin", full_disk, "", kSmallSize, RecordCompletion, nullptr, 5, 0, 0);
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(-3, Completions()[0].code);
+  EXPECT_NE(std::string::npos, Completions()[0].message.find(",write:(" + full_disk + ") failed,errno:112"))
+      << Completions()[0].message;
+  EXPECT_EQ(1u, server.Requests().size());  // another host cannot make room on the disk
+}
+
+TEST_F(ChunkedDownloadTest, TheResumeFileAndProgressKeepPaceWhileDataKeepsArriving) {
+  server.AddFault({FaultKind::kThrottle, 100000});  // three seconds of steady data
+  const std::string md5 = Md5Of(small);
+  Download("small.bin", md5, kSmallSize);
+  // Read without ReadResumeFile, which would delete a resume file with nothing pending.
+  bool saw_progress_in_resume_file = PumpUntil([&] {
+    Json::Value resume;
+    std::string error;
+    if (!ParseJsonText(ReadWholeFile(LocalPath("small.bin.cfg")), resume, error)) return false;
+    const Json::Value& range = resume["infoList"][0];
+    return range["begin"].asInt64() > 0 && range["begin"].asInt64() <= range["end"].asInt64();
+  });
+  EXPECT_TRUE(saw_progress_in_resume_file);
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(0, Completions()[0].code);
+  auto progress = context.MessagesOf(MSG_DOWNLOAD_PROGRESS);
+  ASSERT_GE(progress.size(), 3u);
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1].lparam, progress[i].lparam);
+  EXPECT_FALSE(context.MessagesOf(MSG_DOWNLOAD_SPEED).empty());
+}
+
+TEST_F(ChunkedDownloadTest, TheTraceLogIsEmptiedAtInitAndHoldsFailures) {
+  std::string trace = LocalPath("save\\dltrace.log");
+  EXPECT_TRUE(FileExists(trace));
+  EXPECT_EQ("", ReadWholeFile(trace));
+  server.AddFault({FaultKind::kStatus, 500});
+  download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), kSmallSize);
+  EXPECT_EQ(-3, done.code);
+  EXPECT_EQ("files/small.bin:0,500\n", ReadWholeFile(trace));
+  manager.Init();
+  EXPECT_EQ("", ReadWholeFile(trace));
+}
+
+}  // namespace
