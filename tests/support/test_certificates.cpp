@@ -98,17 +98,26 @@ PemIdentity TestCertificateAuthority::IssueServerCertificate(const std::string& 
   return identity;
 }
 
-TrustedRoot::TrustedRoot(const std::vector<unsigned char>& certificate_der) {
-  store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-  if (store_ == nullptr) return;
-  CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, certificate_der.data(),
-                                   static_cast<DWORD>(certificate_der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                   &added_);
+TrustedRoot::TrustedRoot(const std::vector<unsigned char>& certificate_der) : certificate_der_(certificate_der) {
+  HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+  if (store == nullptr) return;
+  added_ = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, certificate_der_.data(),
+                                            static_cast<DWORD>(certificate_der_.size()),
+                                            CERT_STORE_ADD_REPLACE_EXISTING, nullptr) != FALSE;
+  CertCloseStore(store, 0);
 }
 
 TrustedRoot::~TrustedRoot() {
-  if (added_ != nullptr) CertDeleteCertificateFromStore(added_);  // also frees the context
-  if (store_ != nullptr) CertCloseStore(store_, 0);
+  if (!added_) return;
+  HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+  if (store == nullptr) return;
+  PCCERT_CONTEXT ours = CertCreateCertificateContext(X509_ASN_ENCODING, certificate_der_.data(),
+                                                     static_cast<DWORD>(certificate_der_.size()));
+  PCCERT_CONTEXT found =
+      ours ? CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, ours, nullptr) : nullptr;
+  if (found != nullptr) CertDeleteCertificateFromStore(found);  // frees found
+  if (ours != nullptr) CertFreeCertificateContext(ours);
+  CertCloseStore(store, 0);
 }
 
 }  // namespace testing_support

@@ -35,18 +35,19 @@ class TestCertificateAuthority {
   PemIdentity root_;
 };
 
-// Puts a root certificate into the current user's Windows root store for its lifetime.
+// Puts a root certificate into the current user's Windows root store for its lifetime. The store
+// is closed right after each change, which is when the change becomes visible to other openers.
 class TrustedRoot {
  public:
   explicit TrustedRoot(const std::vector<unsigned char>& certificate_der);
   ~TrustedRoot();
   TrustedRoot(const TrustedRoot&) = delete;
   TrustedRoot& operator=(const TrustedRoot&) = delete;
-  bool added() const { return added_ != nullptr; }
+  bool added() const { return added_; }
 
  private:
-  HCERTSTORE store_ = nullptr;
-  PCCERT_CONTEXT added_ = nullptr;
+  std::vector<unsigned char> certificate_der_;
+  bool added_ = false;
 };
 
 }  // namespace testing_support

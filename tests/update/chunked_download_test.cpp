@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/json_util.h"
 #include "app/main_window_messages.h"
 #include "app/md5.h"
 #include "servers/update_service_server.h"
@@ -264,13 +263,9 @@ TEST_F(ChunkedDownloadTest, TheResumeFileAndProgressKeepPaceWhileDataKeepsArrivi
   server.AddFault({FaultKind::kThrottle, 100000});  // three seconds of steady data
   const std::string md5 = Md5Of(small);
   Download("small.bin", md5, kSmallSize);
-  // Read without ReadResumeFile, which would delete a resume file with nothing pending.
   bool saw_progress_in_resume_file = PumpUntil([&] {
-    Json::Value resume;
-    std::string error;
-    if (!ParseJsonText(ReadWholeFile(LocalPath("small.bin.cfg")), resume, error)) return false;
-    const Json::Value& range = resume["infoList"][0];
-    return range["begin"].asInt64() > 0 && range["begin"].asInt64() <= range["end"].asInt64();
+    int64_t begin = download_test::ResumeBegin(LocalPath("small.bin"), 0);
+    return begin > 0 && begin < kSmallSize;  // written while the range was still running
   });
   EXPECT_TRUE(saw_progress_in_resume_file);
   ASSERT_TRUE(PumpUntilCompletions(1));

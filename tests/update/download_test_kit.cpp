@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/json_util.h"
+
 namespace download_test {
 
 std::vector<PostedMessage> RecordingContext::MessagesOf(uint32_t message) const {
@@ -73,6 +75,16 @@ std::string DownloadTest::LocalPath(const std::string& name) const { return Narr
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int64_t ResumeBegin(const std::string& filePath, int32_t index) {
+  Json::Value resume;
+  std::string error;
+  if (!ParseJsonText(ReadWholeFile(filePath + ".cfg"), resume, error) || !resume["infoList"].isArray()) return -1;
+  for (const Json::Value& range : resume["infoList"]) {
+    if (range["index"].asInt() == index) return range["begin"].asInt64();
+  }
+  return -1;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {

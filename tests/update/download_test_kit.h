@@ -107,6 +107,9 @@ class DownloadTest : public testing::Test {
 };
 
 std::string ReadWholeFile(const std::string& path);
+// The "begin" of a range in a file's resume file, -1 when there is none. Reads the document
+// itself: ReadResumeFile would delete a resume file that has nothing pending.
+int64_t ResumeBegin(const std::string& filePath, int32_t index);
 void WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
 std::string Narrow(const std::wstring& text);

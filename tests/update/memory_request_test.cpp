@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "servers/update_service_server.h"
+#include "update/download_test_kit.h"
+
+namespace {
+
+using test_servers::Fault;
+using test_servers::FaultKind;
+using test_servers::HttpRequest;
+using test_servers::HttpResponse;
+using test_servers::UpdateServiceServer;
+
+struct MemoryAnswer {
+  int user = 0;
+  int code = 99;
+  std::string url;
+  bool has_data = false;
+  std::string data;
+  std::string error;
+  bool found = false;
+};
+
+std::vector<MemoryAnswer>& Answers() {
+  static std::vector<MemoryAnswer> answers;
+  return answers;
+}
+
+void OnMemory(int user, int code, std::string url, const char* data, int size, std::string error) {
+  MemoryAnswer answer;
+  answer.user = user;
+  answer.code = code;
+  answer.url = url;
+  answer.has_data = data != nullptr;
+  if (data != nullptr) answer.data.assign(data, static_cast<size_t>(size));
+  answer.error = error;
+  Answers().push_back(answer);
+}
+
+void OnProbe(int user, int code, std::string url, bool found, std::string error) {
+  MemoryAnswer answer;
+  answer.user = user;
+  answer.code = code;
+  answer.url = url;
+  answer.found = found;
+  answer.error = error;
+  Answers().push_back(answer);
+}
+
+class MemoryRequestTest : public download_test::DownloadTest {
+ protected:
+  MemoryRequestTest() : server(3) {
+    Answers().clear();
+    server.AddFile("/v/hello.txt", "hello");
+    server.AddFile("/v/map.json", "{\"version\": \"1.2.3\"}");
+    manager.ActiveHostList = server.HostUrls();
+  }
+
+  MemoryAnswer Only() {
+    EXPECT_EQ(1u, Answers().size());
+    return Answers().empty() ? MemoryAnswer() : Answers().front();
+  }
+
+  UpdateServiceServer server;
+};
+
+TEST_F(MemoryRequestTest, ProbesAskForOneByteAndWalkTheHosts) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::vector<Fault> faults;
+    int code;
+    bool found;
+    const char* error;
+    size_t requests;
+  } cases[] = {
+      {"present", "v/hello.txt", {}, 0, true, "", 1},
+      {"missing on the first host", "v/none.txt", {}, 0, false, "", 1},
+      {"500 on every host", "v/hello.txt", {{FaultKind::kStatus, 500}}, -2, false, "No error", 9},
+      {"reset on the first host", "v/hello.txt", {{FaultKind::kReset, 0, 0}}, 0, true, "", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answers().clear();
+    server.ClearLog();
+    server.ClearFaults();
+    for (const Fault& fault : c.faults) server.AddFault(fault);
+    EXPECT_TRUE(manager.ProbeUrl(c.path, "", OnProbe, 5));
+    MemoryAnswer answer = Only();
+    EXPECT_EQ(c.code, answer.code);
+    EXPECT_EQ(c.found, answer.found);
+    EXPECT_EQ(c.error, answer.error);
+    EXPECT_EQ(5, answer.user);
+    EXPECT_EQ(std::string(c.path) + "/", answer.url);
+    EXPECT_EQ(c.requests, server.Requests().size());
+    EXPECT_EQ("bytes=0-0", server.Requests().front().range);
+  }
+}
+
+TEST_F(MemoryRequestTest, MemoryDownloadsReturnTheBodyAndTheJsonVerdict) {
+  ASSERT_TRUE(manager.DownloadMemory("v/hello.txt", "", OnMemory, 3));
+  MemoryAnswer answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_EQ("hello", answer.data);
+  EXPECT_FALSE(answer.error.empty());  // not JSON: the reader's messages, the code stays 0
+
+  Answers().clear();
+  server.AddFault({FaultKind::kStatus, 503, 0});
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_EQ("{\"version\": \"1.2.3\"}", answer.data);
+  EXPECT_EQ("", answer.error);
+  EXPECT_EQ(1, server.Requests().back().host);  // after three tries on the first host
+
+  Answers().clear();
+  server.ClearFaults();
+  server.AddFault({FaultKind::kStatus, 500});
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  answer = Only();
+  EXPECT_EQ(-2, answer.code);
+  EXPECT_EQ("500", answer.error);  // the transfer worked; the status failed it
+  EXPECT_EQ("injected fault\n", answer.data);  // what the last try received
+
+  Answers().clear();
+  server.ClearFaults();
+  server.AddFault({FaultKind::kShortBody, 3});
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  answer = Only();
+  EXPECT_EQ(-2, answer.code);
+  EXPECT_EQ(curl_easy_strerror(CURLE_PARTIAL_FILE), answer.error);
+}
+
+TEST_F(MemoryRequestTest, ABodyIsPostedAndNamedInTheAnswer) {
+  server.SetHandler("/gate", [](const HttpRequest& request) {
+    HttpResponse response;
+    response.body = "{\"echo\": \"" + request.method + " " + request.body + "\"}";
+    return response;
+  });
+  ASSERT_TRUE(manager.DownloadMemory("gate", "key=1", OnMemory, 1));
+  MemoryAnswer answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_EQ("{\"echo\": \"POST key=1\"}", answer.data);
+  EXPECT_EQ("gate/key=1", answer.url);
+  EXPECT_EQ("libcurl-agent/1.0", server.Requests().back().headers["user-agent"]);
+}
+
+TEST_F(MemoryRequestTest, WithoutHostsTheAnswerIsImmediate) {
+  manager.ActiveHostList.clear();
+  EXPECT_FALSE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  MemoryAnswer answer = Only();
+  EXPECT_EQ(-1, answer.code);
+  EXPECT_FALSE(answer.has_data);
+  EXPECT_EQ("DownloadMemory URL is empty", answer.error);
+  Answers().clear();
+  EXPECT_FALSE(manager.ProbeUrl("v/map.json", "", OnProbe, 3));
+  EXPECT_TRUE(Answers().empty());
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(MemoryRequestTest, AUrlIsFetchedOnceWithoutWalkingHosts) {
+  manager.FetchUrlToMemory(server.HostUrl(1) + "v/hello.txt", "", OnMemory, 2);
+  MemoryAnswer answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_EQ("hello", answer.data);
+  EXPECT_EQ("", answer.error);
+
+  Answers().clear();
+  manager.FetchUrlToMemory(server.HostUrl(1) + "v/none.txt", "", OnMemory, 2);
+  answer = Only();
+  EXPECT_EQ(-2, answer.code);
+  EXPECT_EQ("404", answer.error);
+  EXPECT_EQ(2u, server.Requests().size());
+}
+
+TEST_F(MemoryRequestTest, QueuedEventsArePostedOneAtATimeInUrlOrder) {
+  std::string a = server.HostUrl(0) + "a";
+  std::string b = server.HostUrl(0) + "b";
+  manager.PostEvent("{\"n\":\"b1\"}", b, false);
+  manager.PostEvent("{\"n\":\"a1\"}", a, false);
+  manager.PostEvent("{\"n\":\"b2\"}", b, false);
+  EXPECT_TRUE(server.Requests().empty());
+  for (int i = 0; i < 4; ++i) manager.FlushOneEvent();
+  std::vector<HttpRequest> posts = server.Requests();
+  ASSERT_EQ(3u, posts.size());
+  EXPECT_EQ("/a", posts[0].path);
+  EXPECT_EQ("{\"n\":\"a1\"}", posts[0].body);
+  EXPECT_EQ("{\"n\":\"b1\"}", posts[1].body);
+  EXPECT_EQ("{\"n\":\"b2\"}", posts[2].body);
+  EXPECT_EQ("POST", posts[0].method);
+  EXPECT_EQ("application/json; charset=UTF-8", posts[0].headers["content-type"]);
+}
+
+TEST_F(MemoryRequestTest, AttributionEventsAreAGetWithTheBodyAsTheQuery) {
+  server.SetHandler("/v1/adjust", [](const HttpRequest&) {
+    HttpResponse response;
+    response.body = "ok";
+    return response;
+  });
+  manager.attributionUrl = server.HostUrl(0) + "v1/adjust";
+  manager.PostEvent("activity_kind=pc_starter&event_name=click%20x", manager.attributionUrl, true);
+  manager.PostJson("activity_kind=pc_starter&event_value1=a b&c", manager.attributionUrl);
+  std::vector<HttpRequest> posts = server.Requests();
+  ASSERT_EQ(2u, posts.size());
+  EXPECT_EQ("GET", posts[0].method);
+  EXPECT_EQ("activity_kind=pc_starter&event_name=click%20x", posts[0].query);  // unchanged
+  EXPECT_EQ("activity_kind=pc_starter&event_value1=a%20b&c", posts[1].query);  // never a broken URL
+  EXPECT_EQ("ok", manager.lastPostReply);
+}
+
+}  // namespace
