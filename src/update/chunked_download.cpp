@@ -114,6 +114,7 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
   std::string computed;
   int64_t hashed = 0;
   if (CheckFileMd5(filePath, md5, computed, hashed)) {
+    DeleteFileA(ResumeFilePath(filePath).c_str());  // one with every range finished
     creditBytesOnDisk(size);
     if (completion) completion(user, 0, urlPath, "");
     return;

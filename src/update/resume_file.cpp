@@ -34,20 +34,22 @@ bool ReadRange(const Json::Value& element, ChunkRange& range) {
   return range.begin >= 0 && range.end >= 0;
 }
 
-// The pending ranges of a resume file that names the MD5; false when anything is amiss.
-bool ReadPendingRanges(const Json::Value& root, const std::string& md5, FileChunkList& ranges) {
-  if (!NamesMd5(root, md5)) return false;
+enum class ResumeContent { kStale, kAllFinished, kPending };
+
+// What a parsed resume file says about a download of the file with this MD5.
+ResumeContent ReadPendingRanges(const Json::Value& root, const std::string& md5, FileChunkList& ranges) {
+  if (!NamesMd5(root, md5)) return ResumeContent::kStale;
   const Json::Value& list = root["infoList"];
-  if (!list.isArray()) return false;
+  if (!list.isArray()) return ResumeContent::kStale;
   FileChunkList pending;
   for (const Json::Value& element : list) {
     ChunkRange range;
-    if (!ReadRange(element, range)) return false;
+    if (!ReadRange(element, range)) return ResumeContent::kStale;
     if (range.end >= range.begin) pending.push_back(range);
   }
-  if (pending.empty()) return false;
+  if (pending.empty()) return ResumeContent::kAllFinished;
   ranges.swap(pending);
-  return true;
+  return ResumeContent::kPending;
 }
 
 void DeleteIfPresent(const std::string& path) {
@@ -61,7 +63,16 @@ std::string ResumeFilePath(const std::string& filePath) { return filePath + ".cf
 bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChunkList& ranges) {
   Json::Value root;
   if (!ReadResumeJson(filePath, root)) return false;
-  if (ReadPendingRanges(root, md5, ranges)) return true;
+  switch (ReadPendingRanges(root, md5, ranges)) {
+    case ResumeContent::kPending:
+      return true;
+    case ResumeContent::kAllFinished:
+      // Every byte is on disk (the program stopped before or during the final check): the file's
+      // MD5 decides, so a complete file is not thrown away.
+      return false;
+    case ResumeContent::kStale:
+      break;
+  }
   DeleteFileAndResumeFile(filePath);
   return false;
 }

@@ -11,8 +11,9 @@
 std::string ResumeFilePath(const std::string& filePath);
 
 // The pending ranges (end >= begin) of the file's resume file when it names this MD5. A file that
-// cannot be read or is not JSON is left alone (false). A resume file for another MD5, of another
-// shape, or with nothing pending is stale: the file and its resume file are deleted (false).
+// cannot be read or is not JSON is left alone (false), and so is one of this MD5 with every range
+// finished (false: the file's own MD5 then decides). A resume file for another MD5 or of another
+// shape is stale: the file and its resume file are deleted (false).
 bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChunkList& ranges);
 
 // Rewrites the whole resume file (creating its folder when needed). The new text replaces the old

@@ -78,7 +78,8 @@ class UpdateServiceServer {
   std::vector<HttpRequest> Requests() const;
   int64_t BodyBytesSent() const;
   // Waits until the condition holds for the request log, checked at every change of the log
-  // (a request, or body bytes sent). False when the time-out passes first.
+  // (a request, or body bytes sent). False when the time-out passes first. The condition runs
+  // under the server's lock: it must not call the server.
   bool WaitUntil(const std::function<bool(const std::vector<HttpRequest>&)>& condition, int timeout_ms);
   void ClearLog();
   // Closes every port and connection and waits for the server's threads; the destructor calls it.

@@ -191,6 +191,7 @@ TEST_F(ChunkedDownloadTest, BrokenResumeFilesStartTheFileOver) {
       {"cut short", "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"be"},
       {"garbage", "\x7f\x45garbage"},
       {"for another size", "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"begin\":5,\"end\":999999}]}"},
+      {"finished, but the file is wrong", "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"begin\":300000,\"end\":299999}]}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,12 +209,15 @@ TEST_F(ChunkedDownloadTest, BrokenResumeFilesStartTheFileOver) {
 }
 
 TEST_F(ChunkedDownloadTest, FilesThatNeedNoTransferAreReportedAtOnce) {
+  // Complete on disk, its resume file (when the program stopped before the final check) saying so.
   std::string done_file = LocalPath("small.bin");
   WriteWholeFile(done_file, small);
+  WriteResumeFile(done_file, Md5Of(small), {{0, kSmallSize, kSmallSize - 1}});
   Download("small.bin", Md5Of(small), kSmallSize);
   ASSERT_EQ(1u, Completions().size());
   EXPECT_EQ(0, Completions()[0].code);
   EXPECT_EQ(kSmallSize, manager.doneBytes);
+  EXPECT_FALSE(FileExists(done_file + ".cfg"));
 
   std::string empty_file = LocalPath("new\\folder\\empty.bin");
   manager.DownloadFile("files/empty.bin", empty_file, "", 0, RecordCompletion, nullptr, 5, 0, 0);

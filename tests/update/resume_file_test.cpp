@@ -45,7 +45,6 @@ TEST_F(ResumeFileTest, WritesTheDocumentAndReadsBackPendingRangesBeyond4GiB) {
 TEST_F(ResumeFileTest, DeletesStaleResumeFilesWithTheirPartialFile) {
   const char* stale[] = {
       "{\"md5\":\"ffffffffffffffffffffffffffffffff\",\"infoList\":[{\"index\":0,\"begin\":0,\"end\":9}]}",  // another file
-      "{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":[{\"index\":0,\"begin\":10,\"end\":9}]}",  // nothing pending
       "{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":{}}",
       "{\"md5\":7,\"infoList\":[]}",
       "{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":[{\"index\":\"0\",\"begin\":0,\"end\":9}]}",
@@ -65,19 +64,21 @@ TEST_F(ResumeFileTest, DeletesStaleResumeFilesWithTheirPartialFile) {
   }
 }
 
-// A resume file that is not JSON at all (cut short, garbage) is left alone; the download then
-// checks the file's MD5 and writes a new resume file over it.
-TEST_F(ResumeFileTest, LeavesUnreadableResumeFilesAlone) {
-  const char* unreadable[] = {"{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":[{\"ind", "\x01\x02garbage", ""};
-  for (const char* text : unreadable) {
+// A resume file that is not JSON at all (cut short, garbage), or one with every range finished,
+// is left alone; the download then checks the file's MD5 (and writes a new resume file over it
+// when that differs).
+TEST_F(ResumeFileTest, LeavesUnreadableAndFinishedResumeFilesAlone) {
+  const char* kept[] = {"{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":[{\"ind", "\x01\x02garbage", "",
+                        "{\"md5\":\"0123456789abcdef0123456789abcdef\",\"infoList\":[{\"index\":0,\"begin\":10,\"end\":9}]}"};
+  for (const char* text : kept) {
     std::string file = Path("cut.pak");
     WriteWholeFile(file, "partial");
     WriteWholeFile(file + ".cfg", text);
     FileChunkList read;
     EXPECT_FALSE(ReadResumeFile(file, kMd5, read)) << text;
+    EXPECT_TRUE(read.empty()) << text;
     EXPECT_TRUE(FileExists(file)) << text;
     EXPECT_TRUE(FileExists(file + ".cfg")) << text;
-    EXPECT_FALSE(CheckResumeFileMd5(file, kMd5)) << text;
   }
   FileChunkList read;
   EXPECT_FALSE(ReadResumeFile(Path("missing.pak"), kMd5, read));

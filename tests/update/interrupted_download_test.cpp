@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "app/json_util.h"
+#include "app/md5.h"
+#include "servers/update_service_server.h"
+#include "support/pattern_content.h"
+#include "support/test_paths.h"
+#include "update/chunk_range.h"
+#include "update/download_test_kit.h"
+
+namespace {
+
+using download_test::FileExists;
+using download_test::Narrow;
+using download_test::ReadWholeFile;
+using test_servers::FaultKind;
+using test_servers::HttpRequest;
+using test_servers::UpdateServiceServer;
+
+// Seven ranges, more than run at once.
+const int64_t kSize = 6 * kRangeBytes + 12345;
+const int kKills = 3;
+const int kMaxTransfers = 5;
+
+std::string PatternMd5(int64_t size) {
+  Md5Context md5;
+  std::string block(1 << 20, '\0');
+  for (int64_t offset = 0; offset < size; offset += static_cast<int64_t>(block.size())) {
+    size_t piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - offset));
+    testing_support::PatternBytes(offset, &block[0], piece);
+    md5.Update(block.data(), piece);
+  }
+  return md5.HexDigest();
+}
+
+// The runner: the download manager in a process of its own, which the test can kill.
+class Runner {
+ public:
+  explicit Runner(const std::wstring& command_line) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    std::wstring line = command_line;
+    started_ = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_);
+  }
+  ~Runner() {
+    if (!started_) return;
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+  bool started() const { return started_; }
+  void Kill() {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+  }
+  // The exit code, or -1 when the process did not end in time.
+  int WaitForExit(DWORD timeout_ms) {
+    if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION process_ = {};
+};
+
+// The pending ranges' next offsets as the resume file lists them; empty when it does not parse.
+std::set<int64_t> PendingBegins(const std::string& resume_path, const std::string& md5) {
+  Json::Value resume;
+  std::string error;
+  std::set<int64_t> begins;
+  if (!ParseJsonText(ReadWholeFile(resume_path), resume, error) || resume["md5"].asString() != md5) return begins;
+  for (const Json::Value& range : resume["infoList"]) {
+    if (range["begin"].asInt64() <= range["end"].asInt64()) begins.insert(range["begin"].asInt64());
+  }
+  return begins;
+}
+
+std::set<int64_t> RequestedBegins(const std::vector<HttpRequest>& requests) {
+  std::set<int64_t> begins;
+  for (const HttpRequest& request : requests) begins.insert(std::stoll(request.range.substr(6)));
+  return begins;
+}
+
+// Killed at random moments during a multi-range download, the download resumes each time from
+// its resume file, fetches again no more than the ranges that were in flight, and ends with the
+// right file.
+TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
+  UpdateServiceServer server(2);
+  server.AddGeneratedFile("/game/data.pak", kSize, testing_support::PatternBytes);
+  server.AddFault({FaultKind::kThrottle, 12 * 1048576});  // each transfer; seconds for the file
+  testing_support::TempDir folder;
+  const std::string md5 = PatternMd5(kSize);
+  const std::string file = Narrow(folder.path()) + "data.pak";
+  std::wstring command = L"\"" + testing_support::BinaryPath(L"bin\\download_runner.exe") + L"\" \"" +
+                         folder.path() + L".\" game/data.pak \"" + folder.path() + L"data.pak\" " +
+                         std::wstring(md5.begin(), md5.end()) + L" " + std::to_wstring(kSize);
+  for (const std::string& host : server.HostUrls()) command += L" " + std::wstring(host.begin(), host.end());
+
+  const unsigned seed = GetTickCount();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int64_t bytes_sent = 0;
+  std::set<int64_t> resumed_from;
+  for (int run = 0; run <= kKills; ++run) {
+    server.ClearLog();
+    Runner runner(command);
+    ASSERT_TRUE(runner.started());
+    if (run < kKills) {
+      // Somewhere between a sliver and most of what is left.
+      int64_t left = kSize - (bytes_sent > kSize ? kSize : bytes_sent);
+      int64_t threshold = std::uniform_int_distribution<int64_t>(left / 50, left * 3 / 5)(random);
+      ASSERT_TRUE(server.WaitUntil(
+          [&](const std::vector<HttpRequest>& log) {
+            int64_t sent = 0;
+            for (const HttpRequest& request : log) sent += request.body_bytes_sent;
+            return sent >= threshold;
+          },
+          120000));
+      runner.Kill();
+    } else {
+      ASSERT_EQ(0, runner.WaitForExit(300000));
+    }
+    std::vector<HttpRequest> requests = server.Requests();
+    bytes_sent += server.BodyBytesSent();
+    if (run > 0) {
+      // Every range the run asked for started where the resume file said.
+      std::set<int64_t> asked = RequestedBegins(requests);
+      for (int64_t begin : asked) EXPECT_EQ(1u, resumed_from.count(begin)) << begin;
+    }
+    if (run < kKills) {
+      resumed_from = PendingBegins(file + ".cfg", md5);
+      ASSERT_FALSE(resumed_from.empty()) << "the resume file must survive the kill whole";
+    }
+  }
+  EXPECT_EQ(md5, [&] {
+    std::string computed;
+    int64_t size = 0;
+    CheckFileMd5(file, md5, computed, size);
+    return computed;
+  }());
+  EXPECT_FALSE(FileExists(file + ".cfg"));
+  EXPECT_LE(bytes_sent, kSize + kKills * kMaxTransfers * kRangeBytes);
+}
+
+}  // namespace
