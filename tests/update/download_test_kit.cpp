@@ -1,8 +1,5 @@
 #include "update/download_test_kit.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/json_util.h"
 
 namespace download_test {
@@ -35,10 +32,6 @@ void RecordProgress(int user, double bytesPerSecond) {
 }
 
 DownloadTest::DownloadTest() {
-  wchar_t current[MAX_PATH];
-  GetCurrentDirectoryW(MAX_PATH, current);
-  previous_directory_ = current;
-  SetCurrentDirectoryW(folder.path().c_str());
   CreateDirectoryW(folder.Join(L"save").c_str(), nullptr);
   Completions().clear();
   SampledManager() = &manager;
@@ -49,7 +42,6 @@ DownloadTest::DownloadTest() {
 DownloadTest::~DownloadTest() {
   manager.Shutdown();
   SampledManager() = nullptr;
-  SetCurrentDirectoryW(previous_directory_.c_str());
 }
 
 bool DownloadTest::PumpUntil(const std::function<bool()>& condition, int timeout_ms) {
@@ -72,10 +64,7 @@ void DownloadTest::PumpFor(int milliseconds) {
 
 std::string DownloadTest::LocalPath(const std::string& name) const { return Narrow(folder.path()) + name; }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadWholeFile(const std::string& path) { return testing_support::ReadFileBytes(Wide(path)); }
 
 int64_t ResumeBegin(const std::string& filePath, int32_t index) {
   Json::Value resume;
@@ -88,19 +77,13 @@ int64_t ResumeBegin(const std::string& filePath, int32_t index) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  testing_support::WriteFileBytes(Wide(path), content);
 }
 
-bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool FileExists(const std::string& path) { return testing_support::FileExists(Wide(path)); }
 
-std::string Narrow(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) out += static_cast<char>(c);
-  return out;
-}
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace download_test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/download_context.h"
 #include "update/download_manager.h"
@@ -99,13 +100,12 @@ class DownloadTest : public testing::Test {
   std::string LocalPath(const std::string& name) const;
 
   testing_support::TempDir folder;
+  testing_support::ScopedCurrentFolder in_folder{folder.path()};
   RecordingContext context;
   DownloadManager manager;
-
- private:
-  std::wstring previous_directory_;
 };
 
+// The shared file helpers, for the manager's narrow paths.
 std::string ReadWholeFile(const std::string& path);
 // The "begin" of a range in a file's resume file, -1 when there is none. Reads the document
 // itself: ReadResumeFile would delete a resume file that has nothing pending.
@@ -113,5 +113,6 @@ int64_t ResumeBegin(const std::string& filePath, int32_t index);
 void WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
 std::string Narrow(const std::wstring& text);
+std::wstring Wide(const std::string& text);
 
 }  // namespace download_test

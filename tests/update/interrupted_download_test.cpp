@@ -36,40 +36,6 @@ std::string PatternMd5(int64_t size) {
   return md5.HexDigest();
 }
 
-// The runner: the download manager in a process of its own, which the test can kill.
-class Runner {
- public:
-  explicit Runner(const std::wstring& command_line) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    std::wstring line = command_line;
-    started_ = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_);
-  }
-  ~Runner() {
-    if (!started_) return;
-    TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, INFINITE);
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-  }
-  bool started() const { return started_; }
-  void Kill() {
-    TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, INFINITE);
-  }
-  // The exit code, or -1 when the process did not end in time.
-  int WaitForExit(DWORD timeout_ms) {
-    if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return static_cast<int>(code);
-  }
-
- private:
-  bool started_ = false;
-  PROCESS_INFORMATION process_ = {};
-};
-
 // The pending ranges' next offsets as the resume file lists them; empty when it does not parse.
 std::set<int64_t> PendingBegins(const std::string& resume_path, const std::string& md5) {
   Json::Value resume;
@@ -100,8 +66,8 @@ TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
   const std::string file = Narrow(folder.path()) + "data.pak";
   std::wstring command = L"\"" + testing_support::BinaryPath(L"bin\\download_runner.exe") + L"\" \"" +
                          folder.path() + L".\" game/data.pak \"" + folder.path() + L"data.pak\" " +
-                         std::wstring(md5.begin(), md5.end()) + L" " + std::to_wstring(kSize);
-  for (const std::string& host : server.HostUrls()) command += L" " + std::wstring(host.begin(), host.end());
+                         download_test::Wide(md5) + L" " + std::to_wstring(kSize);
+  for (const std::string& host : server.HostUrls()) command += L" " + download_test::Wide(host);
 
   const unsigned seed = GetTickCount();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -110,8 +76,8 @@ TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
   std::set<int64_t> resumed_from;
   for (int run = 0; run <= kKills; ++run) {
     server.ClearLog();
-    Runner runner(command);
-    ASSERT_TRUE(runner.started());
+    testing_support::ChildProcess runner;  // the download manager in a process of its own
+    ASSERT_TRUE(runner.Start(command));
     if (run < kKills) {
       // Somewhere between a sliver and most of what is left.
       int64_t left = kSize - (bytes_sent > kSize ? kSize : bytes_sent);
@@ -123,9 +89,11 @@ TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
             return sent >= threshold;
           },
           120000));
-      runner.Kill();
+      TerminateProcess(runner.handle(), 1);
+      ASSERT_TRUE(runner.Wait(60000));
     } else {
-      ASSERT_EQ(0, runner.WaitForExit(300000));
+      ASSERT_TRUE(runner.Wait(300000));
+      ASSERT_EQ(0u, runner.ExitCode());
     }
     std::vector<HttpRequest> requests = server.Requests();
     bytes_sent += server.BodyBytesSent();
