@@ -34,34 +34,46 @@ bool ReadExactly(HANDLE file, uint8_t* into, int64_t count) {
 class StreamedBuild {
  public:
   StreamedBuild(HANDLE oldFile, int64_t oldSize, HANDLE newFile, uint8_t* diffBuffer,
-                uint8_t* oldBuffer)
+                uint8_t* oldBuffer, int64_t bufferSize)
       : oldFile_(oldFile),
         oldSize_(oldSize),
         newFile_(newFile),
         diffBuffer_(diffBuffer),
-        oldBuffer_(oldBuffer) {}
+        oldBuffer_(oldBuffer),
+        bufferSize_(bufferSize) {}
 
-  // Writes count bytes at newPosition: diff bytes plus the old bytes from oldPosition on.
+  // Writes count bytes at newPosition: diff bytes plus the old bytes from oldPosition on, in
+  // pieces of 50 MiB (cancellation is looked at after each full piece), each worked through in
+  // 4 MiB chunks: small buffers are faster to fault in and stay warm in the cache.
   bool AddStep(PatchBlocks* blocks, int64_t newPosition, int64_t oldPosition, int64_t count) {
     if (!SeekTo(newFile_, newPosition)) return false;
     for (int64_t done = 0; done < count;) {
       const int64_t piece = count - done < kPatchPieceSize ? count - done : kPatchPieceSize;
-      const uint8_t* diff = blocks->TakeDiff(piece);
-      if (!diff) return false;
-      memcpy(diffBuffer_, diff, piece);
-      const OldOverlap overlap = OverlapWithOld(oldPosition + done, piece, oldSize_);
-      if (overlap.length > 0) {
-        if (!SeekTo(oldFile_, oldPosition + done + overlap.offset) ||
-            !ReadExactly(oldFile_, oldBuffer_, overlap.length)) {
-          return false;
-        }
-        AddBytes(diffBuffer_ + overlap.offset, oldBuffer_, overlap.length);
+      for (int64_t chunkStart = 0; chunkStart < piece; chunkStart += bufferSize_) {
+        const int64_t chunk =
+            piece - chunkStart < bufferSize_ ? piece - chunkStart : bufferSize_;
+        if (!AddChunk(blocks, oldPosition + done + chunkStart, chunk)) return false;
       }
-      if (!WriteExactly(newFile_, diffBuffer_, piece)) return false;
       done += piece;
       if (piece == kPatchPieceSize && patchCancelRequested.load()) return false;
     }
     return true;
+  }
+
+  // Writes the next count bytes of the new file: diff bytes plus the old bytes at oldPosition.
+  bool AddChunk(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
+    const uint8_t* diff = blocks->TakeDiff(count);
+    if (!diff) return false;
+    memcpy(diffBuffer_, diff, count);
+    const OldOverlap overlap = OverlapWithOld(oldPosition, count, oldSize_);
+    if (overlap.length > 0) {
+      if (!SeekTo(oldFile_, oldPosition + overlap.offset) ||
+          !ReadExactly(oldFile_, oldBuffer_, overlap.length)) {
+        return false;
+      }
+      AddBytes(diffBuffer_ + overlap.offset, oldBuffer_, overlap.length);
+    }
+    return WriteExactly(newFile_, diffBuffer_, count);
   }
 
   // Writes count extra bytes at newPosition.
@@ -81,6 +93,7 @@ class StreamedBuild {
   HANDLE newFile_;
   uint8_t* diffBuffer_;
   uint8_t* oldBuffer_;
+  int64_t bufferSize_;
 };
 
 // The triples, in order, until the new size is reached. Returns the detail code (0 success).
@@ -159,14 +172,14 @@ int32_t ApplyPatchStreamed(HANDLE oldFile, int64_t oldSize, HANDLE newFile, int6
     default:
       return -6;
   }
-  // No piece is longer than the new file, so small files get small buffers.
-  const int64_t bufferSize = newSize < kPatchPieceSize ? (newSize > 0 ? newSize : 1) : kPatchPieceSize;
+  // The work buffers hold a chunk, never more than the new file: small files get small buffers.
+  const int64_t bufferSize = newSize < kPatchWorkChunk ? (newSize > 0 ? newSize : 1) : kPatchWorkChunk;
   PatchBytes diffBuffer(static_cast<uint8_t*>(malloc(bufferSize)));
   if (!diffBuffer) return -10;
   PatchBytes oldBuffer(static_cast<uint8_t*>(malloc(bufferSize)));
   if (!oldBuffer) return -11;
 
-  StreamedBuild build(oldFile, oldSize, newFile, diffBuffer.get(), oldBuffer.get());
+  StreamedBuild build(oldFile, oldSize, newFile, diffBuffer.get(), oldBuffer.get(), bufferSize);
   PatchBlocks blocks(patch, patchLength, header);
   *detail = BuildStreamed(&build, &blocks, newSize);
   return *detail < 0 ? -12 : 0;

@@ -17,8 +17,11 @@
 // Set by the UI thread when the launcher exits; the streamed patcher gives up when it finds it.
 extern std::atomic<bool> patchCancelRequested;
 
-// Size of each of the streamed patcher's two work buffers.
+// The streamed patcher reads the old file and writes the new file in pieces of 50 MiB and looks
+// at patchCancelRequested after each; it works through a piece in chunks of 4 MiB, the size of
+// each of its two work buffers (well under the 50 MiB each that the memory bound allows).
 constexpr int64_t kPatchPieceSize = 52428800;
+constexpr int64_t kPatchWorkChunk = 4 * 1024 * 1024;
 
 // Failure numbers the callers report next to a path.
 constexpr uint32_t kPatchUnreadable = 10001;  // the patch file cannot be read or inflated
