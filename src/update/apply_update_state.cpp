@@ -12,6 +12,7 @@
 #include "app/working_folders.h"
 #include "update/apply_paths.h"
 #include "update/apply_update_services.h"
+#include "update/download_manager.h"
 #include "update/launcher_apply.h"
 #include "update/patch_names.h"
 #include "update/patcher.h"
@@ -48,6 +49,10 @@ std::string UpdateFileA(const char* name) {
 }
 
 }  // namespace
+
+void ReportGameUpdateApplied() {
+  DownloadManager::Instance().ReportSpeedEvent("23", "apply_update_game_success", false);
+}
 
 ApplyUpdateState::ApplyUpdateState(UpdateMode mode, ApplySuccessors successors)
     : State(mode), successors_(std::move(successors)) {}

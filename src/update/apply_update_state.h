@@ -14,8 +14,8 @@
 #include "update/state.h"
 
 // What the apply hands over to, given by the update engine: the enter-game state, the exception
-// state for a failed game pass, and the usage report of a finished game update (the download
-// manager's ReportSpeedEvent("23", "apply_update_game_success", false)).
+// state for a failed game pass, and the usage report of a finished game update
+// (ReportGameUpdateApplied in the launcher; the tests count it).
 struct ApplySuccessors {
   std::function<std::unique_ptr<State>()> makeEnterGameState;
   std::function<std::unique_ptr<State>(int32_t code, std::string text, std::string detail,
@@ -23,6 +23,10 @@ struct ApplySuccessors {
       makeExceptionState;
   std::function<void()> reportGameApplied;
 };
+
+// The usage report of a game update applied over an earlier install, sent by the download
+// manager ("23", "apply_update_game_success").
+void ReportGameUpdateApplied();
 
 class ApplyUpdateState : public State {
  public:

@@ -38,6 +38,17 @@ bool ReadExactly(HANDLE file, uint8_t* into, uint32_t count, uint32_t* done) {
   return true;
 }
 
+// Bytes from the handle's position to the end of the file; the most a u32 can hold when that
+// cannot be told (a pipe, say), so that the read itself decides.
+uint64_t BytesLeft(HANDLE file) {
+  LARGE_INTEGER size{}, position{}, zero{};
+  if (!GetFileSizeEx(file, &size) || !SetFilePointerEx(file, zero, &position, FILE_CURRENT) ||
+      position.QuadPart > size.QuadPart) {
+    return UINT32_MAX;
+  }
+  return static_cast<uint64_t>(size.QuadPart - position.QuadPart);
+}
+
 // Inflates exactly raw_size bytes; more or fewer, or a broken stream, is a failure.
 bool InflateExactly(const uint8_t* packed, uint32_t packed_size, uint8_t* out, uint32_t raw_size) {
   z_stream stream{};
@@ -64,6 +75,8 @@ int32_t ReadPackedPatch(HANDLE file, uint8_t** bytes, int32_t* length, uint32_t*
   read = ReadU32(file, &packed_size, error);
   if (read <= 0) return read < 0 ? -3 : -4;
 
+  // A packed size beyond the end of the file is a short read: no need to allocate it first.
+  if (BytesLeft(file) < packed_size) return -6;
   PatchBytes packed(static_cast<uint8_t*>(malloc(packed_size ? packed_size : 1)));
   if (!packed) {
     *error = ERROR_NOT_ENOUGH_MEMORY;

@@ -59,6 +59,7 @@ TEST(ReadPackedPatch, RejectsTruncatedOrLyingContainers) {
       {"three bytes of R", good.substr(0, 3), -2},
       {"no P", good.substr(0, 6), -4},
       {"stream cut short", good.substr(0, good.size() - 1), -6},
+      {"P of 4 GiB", good.substr(0, 4) + std::string(4, '\xff') + good.substr(8), -6},
       {"R larger than the stream", PackWithSizes(inner, raw + 1, packed), -7},
       {"R smaller than the stream", PackWithSizes(inner, raw - 1, packed), -7},
       {"R beyond any inflation", PackWithSizes(inner, 0x7FFFFFFF, packed), -7},
