@@ -164,6 +164,12 @@ OldOverlap OverlapWithOld(int64_t oldPosition, int64_t count, int64_t oldSize) {
   return overlap;
 }
 
-void AddBytes(uint8_t* to, const uint8_t* from, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) to[i] = static_cast<uint8_t>(to[i] + from[i]);
+void BuildAddStep(uint8_t* out, const uint8_t* diff, int64_t count, const OldOverlap& overlap,
+                  const uint8_t* oldBytes) {
+  const int64_t end = overlap.offset + overlap.length;
+  memcpy(out, diff, overlap.offset);
+  for (int64_t i = overlap.offset; i < end; ++i) {
+    out[i] = static_cast<uint8_t>(diff[i] + oldBytes[i - overlap.offset]);
+  }
+  memcpy(out + end, diff + end, count - end);
 }

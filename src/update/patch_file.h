@@ -93,5 +93,7 @@ struct OldOverlap {
 };
 OldOverlap OverlapWithOld(int64_t oldPosition, int64_t count, int64_t oldSize);
 
-// to[i] += from[i] (modulo 256) for count bytes.
-void AddBytes(uint8_t* to, const uint8_t* from, int64_t count);
+// The count bytes of an add step, in one pass: the diff bytes, plus (modulo 256) the old bytes
+// where the step overlaps the old file; oldBytes are the overlap's bytes (unused when it is empty).
+void BuildAddStep(uint8_t* out, const uint8_t* diff, int64_t count, const OldOverlap& overlap,
+                  const uint8_t* oldBytes);

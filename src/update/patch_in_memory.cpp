@@ -152,12 +152,9 @@ int32_t ApplyPatchInMemory(const uint8_t* oldBytes, int64_t oldSize, uint8_t* ne
     }
     const uint8_t* diff = blocks.TakeDiff(control.x);
     if (!diff) return Corrupt();
-    memcpy(newBytes + newPosition, diff, control.x);
     const OldOverlap overlap = OverlapWithOld(oldPosition, control.x, oldSize);
-    if (overlap.length > 0) {
-      AddBytes(newBytes + newPosition + overlap.offset, oldBytes + oldPosition + overlap.offset,
-               overlap.length);
-    }
+    BuildAddStep(newBytes + newPosition, diff, control.x, overlap,
+                 overlap.length > 0 ? oldBytes + oldPosition + overlap.offset : nullptr);
     newPosition += control.x;
     oldPosition += control.x;
 

@@ -64,15 +64,12 @@ class StreamedBuild {
   bool AddChunk(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
     const uint8_t* diff = blocks->TakeDiff(count);
     if (!diff) return false;
-    memcpy(diffBuffer_, diff, count);
     const OldOverlap overlap = OverlapWithOld(oldPosition, count, oldSize_);
-    if (overlap.length > 0) {
-      if (!SeekTo(oldFile_, oldPosition + overlap.offset) ||
-          !ReadExactly(oldFile_, oldBuffer_, overlap.length)) {
-        return false;
-      }
-      AddBytes(diffBuffer_ + overlap.offset, oldBuffer_, overlap.length);
+    if (overlap.length > 0 && (!SeekTo(oldFile_, oldPosition + overlap.offset) ||
+                               !ReadExactly(oldFile_, oldBuffer_, overlap.length))) {
+      return false;
     }
+    BuildAddStep(diffBuffer_, diff, count, overlap, oldBuffer_);
     return WriteExactly(newFile_, diffBuffer_, count);
   }
 
