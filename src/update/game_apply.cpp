@@ -36,8 +36,14 @@ GameApply::GameApply(GameApplyPlan plan, ApplyServices* services)
 }
 
 void GameApply::Begin() {
+  // Files recorded for this version are in place already; a list of another version, or one
+  // that does not read, counts for nothing.
   std::string version;
-  if (services_->ReadApplyList(&version, &applied_) && version != plan_.version) applied_.clear();
+  std::vector<std::string> recorded;
+  applied_.clear();
+  if (services_->ReadApplyList(&version, &recorded) && version == plan_.version) {
+    applied_.swap(recorded);
+  }
   pending_.clear();
   for (const auto& file : plan_.files) pending_.push_back(file.first);
   filesTotal_ = static_cast<int>(pending_.size());
