@@ -44,6 +44,8 @@ struct PassStateMakers {
   std::function<std::unique_ptr<State>()> makePreDownloadState;
 };
 
+class DownloadContext;
+
 // Everything the launcher knows between windows, threads and update passes. One process-wide
 // object (Instance); tests may build their own.
 //
@@ -55,8 +57,6 @@ struct PassStateMakers {
 //  - std::atomic and SharedValue fields may be read and written on either thread.
 // The update states themselves belong to T1; T0 reads only CurrentStateInfo and
 // HasPreDownloadState, which T1 publishes whenever it replaces a state.
-class DownloadContext;
-
 class LauncherContext {
  public:
   static LauncherContext& Instance();

@@ -146,15 +146,8 @@ void LauncherContext::ShowMessageBoxAsync(ui::Window* owner, const std::wstring&
                                           bool swapButtonLooks) {
   messageBoxOpen = true;
   messageBoxRequested = true;
-  MessageBoxRequest request;
-  request.owner = owner;
-  request.titleKey = titleKey;
-  request.contentKey = contentKey;
-  request.noKey = noKey;
-  request.yesKey = yesKey;
-  request.callback = std::move(callback);
-  request.swapButtonLooks = swapButtonLooks;
-  PostBoxRequest(std::move(request));
+  PostMessageBoxRequest(owner, titleKey, L"", contentKey, L"", noKey, yesKey, L"", L"", std::move(callback),
+                        swapButtonLooks);
 }
 
 void LauncherContext::PostMessageBoxRequest(ui::Window* owner, const std::wstring& titleKey,
