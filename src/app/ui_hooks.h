@@ -33,4 +33,8 @@ struct UiHooks {
       showMessageBox;
   std::function<bool(const OptionsBoxRequest& request, HWND mainWindow, BoxAnswerCallback answer)>
       showOptionsBox;
+
+  // Closes the framework window whose handle is mainWindow (with code 0; it goes a moment later
+  // and the program then ends). False when no framework window has that handle (thread 0).
+  std::function<bool(HWND mainWindow)> closeMainWindow;
 };

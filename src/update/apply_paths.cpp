@@ -46,6 +46,10 @@ bool IsSafeRelativePath(const std::string& path) {
   }
 }
 
+bool IsSafeFileName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && IsSafeRelativePath(name);
+}
+
 bool Utf8PathToWide(const std::string& path, std::wstring* wide) {
   wide->clear();
   if (path.empty()) return true;

@@ -12,6 +12,9 @@
 // without extension), no control characters and none of < > " | ? *.
 bool IsSafeRelativePath(const std::string& path);
 
+// True when name is one such component alone: a file or folder name without any separator.
+bool IsSafeFileName(const std::string& name);
+
 // The UTF-8 path as a wide path with "\" separators. False for bytes that are not UTF-8.
 bool Utf8PathToWide(const std::string& path, std::wstring* wide);
 

@@ -1,5 +1,22 @@
 #include "update/patch_names.h"
 
+#include <algorithm>
+
+#include "app/launcher_context.h"
+#include "update/state.h"
+
 std::atomic<bool> useDiffPatchExtension{false};
 
 std::string PatchFileSuffix() { return useDiffPatchExtension.load() ? ".qzdiff" : ".patch"; }
+
+std::string BuildPatchUrl(const State& state, const std::string& name) {
+  LauncherContext& context = LauncherContext::Instance();
+  std::string version;
+  if (state.mode == kLauncherPass) {
+    version = context.localLauncherVersion.Get();
+    std::replace(version.begin(), version.end(), '.', '_');
+  } else {
+    version = context.localGameVersion.Get();
+  }
+  return "patchs/" + version + "/" + name;
+}

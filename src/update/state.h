@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The update state machine's interface. Every state lives on thread 1 and is owned by the
@@ -42,6 +43,12 @@ class State {
   virtual void OnRequestDone(int code, std::string url, const char* data, int size, std::string error);
   virtual void OnProbeDone(int code, std::string url, bool found, std::string error);
   virtual void OnSpeed(double bytesPerSecond);
+
+  // The update error box for this state's error fields: the "STRING_ERROR_UPDATE" text with the
+  // failure (code, text, detail) below it. A button whose key is empty is hidden; answer (may be
+  // empty) gets true for the yes button, on thread 0. Reports the failure as a usage event and
+  // sets the context's updateErrorShown. Any thread; the update states call it on thread 1.
+  void ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey, std::function<void(bool)> answer);
 
   UpdateMode mode;
   // 0 running or waiting, > 0 done, < 0 failed.

@@ -3,7 +3,13 @@
 #include <utility>
 
 #include "app/launcher_context.h"
+#include "app/self_update.h"
 #include "update/apply_update_state.h"
+#include "update/download_files_state.h"
+#include "update/download_manager.h"
+#include "update/enter_game_state.h"
+#include "update/exception_state.h"
+#include "update/request_patch_state.h"
 
 // A maker that returns null stands for a state the engine does not build yet: changing to null
 // ends the pass without a current state.
@@ -14,9 +20,19 @@ std::unique_ptr<State> MakeRequestRemoteState(UpdateMode) { return nullptr; }
 
 std::unique_ptr<State> MakeCheckVersionState(UpdateMode) { return nullptr; }
 
-std::unique_ptr<State> MakeRequestPatchState(UpdateMode) { return nullptr; }
+std::unique_ptr<State> MakeRequestPatchState(UpdateMode mode) {
+  return std::make_unique<RequestPatchState>(mode, [](UpdateMode next) { return MakeDownloadFilesState(next); });
+}
 
-std::unique_ptr<State> MakeDownloadFilesState(UpdateMode) { return nullptr; }
+std::unique_ptr<State> MakeDownloadFilesState(UpdateMode mode) {
+  DownloadSuccessors successors;
+  successors.makeApplyUpdateState = [](UpdateMode next) { return MakeApplyUpdateState(next); };
+  successors.makeEnterGameState = [] { return MakeEnterGameState(); };
+  successors.makeExceptionState = [](int32_t code, std::string text, std::string detail, bool retryAllowed) {
+    return MakeExceptionState(code, std::move(text), std::move(detail), retryAllowed);
+  };
+  return std::make_unique<DownloadFilesState>(mode, std::move(successors));
+}
 
 std::unique_ptr<State> MakeApplyUpdateState(UpdateMode mode) {
   ApplySuccessors successors;
@@ -29,10 +45,17 @@ std::unique_ptr<State> MakeApplyUpdateState(UpdateMode mode) {
   return std::make_unique<ApplyUpdateState>(mode, std::move(successors));
 }
 
-std::unique_ptr<State> MakeEnterGameState() { return nullptr; }
+std::unique_ptr<State> MakeEnterGameState() {
+  EnterGameServices services;
+  services.clock = &DownloadManager::PumpClock;
+  services.ticks = &ProcessEnterGameTicks();
+  services.launchSelfUpdater = &LaunchSelfUpdater;
+  return std::make_unique<EnterGameState>(std::move(services));
+}
 
-std::unique_ptr<State> MakeExceptionState(int32_t, std::string, std::string, bool) {
-  return nullptr;
+std::unique_ptr<State> MakeExceptionState(int32_t code, std::string text, std::string detail,
+                                          bool retryAllowed) {
+  return std::make_unique<ExceptionState>(code, std::move(text), std::move(detail), retryAllowed);
 }
 
 std::unique_ptr<State> MakePreDownloadState() { return nullptr; }

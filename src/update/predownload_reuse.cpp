@@ -1,0 +1,65 @@
+#include "update/predownload_reuse.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <cstdint>
+
+#include "app/file_util.h"
+#include "app/md5.h"
+#include "update/resume_file.h"
+
+namespace {
+
+// A move that falls back to a copy (another drive, a locked source).
+void MoveOrCopy(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return;
+  CopyFileA(from.c_str(), to.c_str(), FALSE);
+}
+
+bool CopyComplete(const std::string& source, const std::string& destination, const std::string& md5,
+                  bool verifyMd5) {
+  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) return false;
+  if (!verifyMd5) return true;
+  std::string actual;
+  int64_t size = 0;
+  return CheckFileMd5(destination, md5, actual, size);
+}
+
+}  // namespace
+
+bool IsMd5Text(const std::string& text) {
+  if (text.size() != 32) return false;
+  for (unsigned char c : text) {
+    if (!isxdigit(c)) return false;
+  }
+  return true;
+}
+
+bool ReusePreDownloadedFile(const std::string& sourceFolder, const std::string& destinationFolder,
+                            const std::string& jobName, const std::string& md5, bool verifyMd5) {
+  if (!IsMd5Text(md5)) return false;
+  const std::string source = NormalizeFolderPathA(sourceFolder, true) + md5;
+  if (!FileExistsA(source)) return false;
+  const bool sourceComplete = !FileExistsA(ResumeFilePath(source));
+  const std::string destination = NormalizeFolderPathA(destinationFolder, true) + NormalizeFolderPathA(jobName, false);
+  const std::string destinationResume = ResumeFilePath(destination);
+
+  if (FileExistsA(destination)) {
+    if (!FileExistsA(destinationResume)) return false;  // a finished file: the download checks it
+    if (CheckResumeFileMd5(destination, md5)) {
+      if (!sourceComplete) return false;  // both partial: the destination goes on from its own ranges
+      DeleteFileAndResumeFile(destination);
+      return CopyComplete(source, destination, md5, verifyMd5);
+    }
+    DeleteFileAndResumeFile(destination);
+  }
+
+  std::string folder, name;
+  if (SplitPathA(destination, folder, name) && !IsDirectoryA(folder)) MakeDirectoryPathA(folder);
+  DeleteFileA(destinationResume.c_str());
+  if (sourceComplete) return CopyComplete(source, destination, md5, verifyMd5);
+  MoveOrCopy(source, destination);
+  MoveOrCopy(ResumeFilePath(source), destinationResume);
+  return false;
+}
