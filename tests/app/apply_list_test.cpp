@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reply_addresses.h"
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 
 namespace {
 

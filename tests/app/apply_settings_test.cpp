@@ -8,8 +8,8 @@
 
 #include "app/launcher_context.h"
 #include "app/registry.h"
-#include "app_threads.h"
-#include "context_fixture.h"
+#include "support/app_threads.h"
+#include "support/context_fixture.h"
 #include "reporting/usage_events.h"
 #include "runtime/module_path.h"
 

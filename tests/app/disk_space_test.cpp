@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/launcher_context.h"
-#include "app_threads.h"
+#include "support/app_threads.h"
 #include "runtime/module_path.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/launcher_context.h"
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 
 namespace {
 

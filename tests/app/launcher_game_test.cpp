@@ -7,8 +7,8 @@
 
 #include "app/launcher_context.h"
 #include "app/window_marks.h"
-#include "app_threads.h"
-#include "context_fixture.h"
+#include "support/app_threads.h"
+#include "support/context_fixture.h"
 #include "reporting/usage_events.h"
 
 namespace {

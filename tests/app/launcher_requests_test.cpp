@@ -10,7 +10,7 @@
 
 #include "app/launcher_context.h"
 #include "app/main_window_messages.h"
-#include "app_threads.h"
+#include "support/app_threads.h"
 #include "runtime/thread_registry.h"
 
 namespace {

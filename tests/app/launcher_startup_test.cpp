@@ -7,7 +7,7 @@
 #include "app/download_record.h"
 #include "app/launcher_context.h"
 #include "app/working_folders.h"
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher_context.h"
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 
 namespace {
 

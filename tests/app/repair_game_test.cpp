@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "app/launcher_context.h"
-#include "app_threads.h"
-#include "context_fixture.h"
+#include "support/app_threads.h"
+#include "support/context_fixture.h"
 
 namespace {
 

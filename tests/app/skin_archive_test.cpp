@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 #include "support/test_paths.h"
 
 namespace {

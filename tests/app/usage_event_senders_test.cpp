@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/launcher_context.h"
-#include "app_threads.h"
+#include "support/app_threads.h"
 #include "reporting/usage_events.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "context_fixture.h"
+#include "support/context_fixture.h"
 
 #include <windows.h>
 

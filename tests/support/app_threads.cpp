@@ -1,4 +1,4 @@
-#include "app_threads.h"
+#include "support/app_threads.h"
 
 #include <gtest/gtest.h>
 
