@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/file_util.h"
 #include "app/fonts.h"
 #include "app/json_util.h"
@@ -13,6 +15,10 @@ const char kFontCopyListName[] = "font_update.txt";
 
 namespace {
 
+std::string CopyListPath(const char* listName) {
+  return NormalizeFolderPathA(GetUpdateFolderA(), true) + listName;
+}
+
 bool CopyInto(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& entry) {
   std::wstring target = NormalizeFolderPathW(targetFolder, true) + entry;
   std::wstring folder, name;
@@ -23,7 +29,7 @@ bool CopyInto(const std::wstring& source, const std::wstring& targetFolder, cons
 // Applies one list; `copy` puts one entry in place. Returns whether nothing is left pending.
 template <typename Copy>
 bool ApplyCopyList(const char* listName, Copy copy) {
-  std::string listPath = NormalizeFolderPathA(GetUpdateFolderA(), true) + listName;
+  std::string listPath = CopyListPath(listName);
   std::vector<std::string> entries;
   if (!ReadJsonStringList(listPath, entries)) return true;
 
@@ -67,11 +73,19 @@ bool ApplyFontUpdateList() {
   });
 }
 
+bool AddToCopyList(const char* listName, const std::vector<std::string>& entries) {
+  const std::string listPath = CopyListPath(listName);
+  std::vector<std::string> merged;
+  ReadJsonStringList(listPath, merged);  // none yet, or unreadable: start afresh
+  for (const std::string& entry : entries) {
+    if (std::find(merged.begin(), merged.end(), entry) == merged.end()) merged.push_back(entry);
+  }
+  return WriteJsonStringList(listPath, merged);
+}
+
 namespace {
 
-bool CopyListExists(const char* listName) {
-  return FileExistsA(NormalizeFolderPathA(GetUpdateFolderA(), true) + listName);
-}
+bool CopyListExists(const char* listName) { return FileExistsA(CopyListPath(listName)); }
 
 }  // namespace
 

@@ -20,6 +20,11 @@ bool ApplyCefUpdateList();
 // True when every entry of the font list is in place (or there is no list).
 bool ApplyFontUpdateList();
 
+// Adds entries to a list, after the ones it already holds (an entry it holds is not repeated):
+// entries an earlier application could not copy stay for the next one. False when the list
+// cannot be written.
+bool AddToCopyList(const char* listName, const std::vector<std::string>& entries);
+
 // Whether either list (or the font list) still waits in the update folder.
 bool HasPendingCopyLists();
 bool FontCopyListPending();

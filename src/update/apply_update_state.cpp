@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "app/copy_lists.h"
 #include "app/file_util.h"
-#include "app/json_util.h"
 #include "app/launcher_context.h"
 #include "app/main_window_messages.h"
 #include "app/version_map.h"
@@ -44,8 +44,11 @@ PatchSettings PatchingOf(LauncherContext& context, const char* patchMapKey) {
   return patching;
 }
 
-std::string UpdateFileA(const char* name) {
-  return NormalizeFolderPathA(GetUpdateFolderA(), true) + name;
+// Adds the files waiting in the update folder to a copy list of the self-update. "" or the
+// failure entry when the list cannot be written.
+std::string ListForSelfUpdate(const char* listName, const std::vector<std::string>& files) {
+  if (files.empty() || AddToCopyList(listName, files)) return "";
+  return std::string(" ") + listName;
 }
 
 }  // namespace
@@ -141,10 +144,8 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
   context.launcherUpdatePending = false;
   context.browserFilesUpdated = false;
   context.fontsUpdated = false;
-  const std::string browserList = UpdateFileA("cef_update.txt");
-  const std::string fontList = UpdateFileA("font_update.txt");
-  DeleteFileA(browserList.c_str());
-  DeleteFileA(fontList.c_str());
+  // The copy lists are not deleted here: entries that an earlier self-update could not copy wait
+  // in them for the next one, and this pass only adds to them.
 
   LauncherApplyPlan plan;
   plan.launcherFolder = L".";
@@ -168,6 +169,10 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
                                             JoinPath(L".", kLauncherVersionMapName));
     if (error != 0) {
       failures = " launcher_version_map.txt(" + std::to_string(static_cast<int32_t>(error)) + ")";
+    } else {
+      context.ReadLauncherVersion();
+      failures = ListForSelfUpdate(kCefCopyListName, result.browserFiles) +
+                 ListForSelfUpdate(kFontCopyListName, result.fontFiles);
     }
   }
   if (!failures.empty()) {
@@ -176,9 +181,6 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
     status = -1;
     return;
   }
-  context.ReadLauncherVersion();
-  if (!result.browserFiles.empty()) WriteJsonStringList(browserList, result.browserFiles);
-  if (!result.fontFiles.empty()) WriteJsonStringList(fontList, result.fontFiles);
   for (const std::wstring& patch : result.patchFiles) DeleteFileW(patch.c_str());
   status = 1;
 }

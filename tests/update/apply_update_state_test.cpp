@@ -164,6 +164,38 @@ TEST_F(ApplyUpdateStateTest, LauncherPassWhoseMapCannotBeCommittedWritesNoCopyLi
   EXPECT_FALSE(FileExists(dir_.Join(L"launcher_version_map.txt")));
 }
 
+// The last self-update could not copy a font: its entry waits in "font_update.txt" beside the
+// file. A launcher pass neither drops it (also when the pass fails) nor lists a file twice.
+TEST_F(ApplyUpdateStateTest, LauncherPassKeepsTheEntriesOfEarlierCopyLists) {
+  WriteFileBytes(dir_.Join(L"update\\LomaB.ttf"), "font not yet copied");
+  ASSERT_TRUE(WriteJsonStringList(".\\update\\font_update.txt", {"LomaB.ttf"}));
+  ASSERT_TRUE(WriteJsonStringList(".\\update\\cef_update.txt", {"cef/kept.pak"}));
+  Download(kUpdateLauncherVersionKey, "LomaB.ttf", "newer bold font");
+  Download(kUpdateLauncherVersionKey, "LomaN.ttf", "font");
+  Download(kUpdateLauncherVersionKey, "cef/libcef.dll", "cef");
+  context_.localLauncherVersion.Set("1.1.0");
+
+  // No temporary map: the pass fails and leaves the lists as they were.
+  EXPECT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_EQ(context_.localLauncherVersion.Get(), "1.1.0");
+  std::vector<std::string> browser, fonts;
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\font_update.txt", fonts));
+  EXPECT_EQ(fonts, std::vector<std::string>{"LomaB.ttf"});
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\cef_update.txt", browser));
+  EXPECT_EQ(browser, std::vector<std::string>{"cef/kept.pak"});
+
+  WriteFileBytes(dir_.Join(L"tmp_launcher_version_map.txt"), "{\"version\": \"1.2.0\"}");
+  EXPECT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_EQ(context_.localLauncherVersion.Get(), "1.2.0");
+  fonts.clear();
+  browser.clear();
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\font_update.txt", fonts));
+  EXPECT_EQ(fonts, (std::vector<std::string>{"LomaB.ttf", "LomaN.ttf"}));
+  EXPECT_TRUE(ReadJsonStringList(".\\update\\cef_update.txt", browser));
+  EXPECT_EQ(browser, (std::vector<std::string>{"cef/kept.pak", "cef/libcef.dll"}));
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"update\\LomaB.ttf")), "newer bold font");
+}
+
 TEST_F(ApplyUpdateStateTest, ReplacedSkinArchiveWaitsForTheSkinReload) {
   Download(kUpdateLauncherVersionKey, "resources.zip", "zip");
   WriteFileBytes(dir_.Join(L"tmp_launcher_version_map.txt"), "{\"version\": \"1.2.0\"}");

@@ -181,6 +181,18 @@ TEST_F(GameApplyTest, RenamedFilePatchesItsOnDiskNameAndKeepsBothNames) {
             "new resources");
 }
 
+// The launcher was stopped after a patch was built in the update folder and before the file was
+// moved: the built file is moved as it is. (Patching the old file again would not do: this
+// patch builds something else.)
+TEST_F(GameApplyTest, AlreadyBuiltFileIsMovedWithoutPatchingAgain) {
+  AddPatch("TOLV.exe", "old exe", "not what the map lists", "new exe");
+  WriteFileBytes(UpdatePath("TOLV.exe"), "new exe");
+
+  EXPECT_EQ(Run(Plan()), 1) << detail_;
+  EXPECT_EQ(ReadFileBytes(GamePath("TOLV.exe")), "new exe");
+  EXPECT_FALSE(FileExists(UpdatePath("TOLV.exe.patch")));
+}
+
 // The launcher is killed after a patched file was moved into place and before the apply list
 // recorded it. The next run must see that the installed file already is the new one instead of
 // patching it again (which would fail or corrupt it).
