@@ -1,7 +1,10 @@
 #include "app/launcher_process.h"
 
+#include <memory>
+
 #include "app/launcher_context.h"
 #include "app/main_thread.h"
+#include "app/windowless_main_window.h"
 
 namespace {
 
@@ -32,10 +35,13 @@ class ContextLauncherServices : public LauncherServices {
   bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
   bool FontsUpdated() override { return context_.fontsUpdated; }
   WorkerMachine& Worker() override { return worker_; }
+  void OpenMainWindow() override { mainWindow_ = std::make_unique<WindowlessMainWindow>(context_); }
+  void CloseMainWindow() override { mainWindow_.reset(); }
 
  private:
   LauncherContext& context_ = LauncherContext::Instance();
   IdleWorkerMachine worker_;
+  std::unique_ptr<WindowlessMainWindow> mainWindow_;
 };
 
 }  // namespace

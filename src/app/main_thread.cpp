@@ -16,9 +16,11 @@ void MainThread::Init() {
   // UI is built. Without a worker thread the launcher runs on without update machinery.
   worker_.reset(new MiscThread(services_.Worker()));
   if (!worker_->StartWithLoop(nbase::LoopKind::Default)) worker_.reset();
+  services_.OpenMainWindow();
 }
 
 void MainThread::Cleanup() {
+  services_.CloseMainWindow();
   services_.SaveDownloadLog();
   services_.StopDownloadManager();
   worker_.reset();  // stops thread 1 and waits for its Cleanup

@@ -21,6 +21,9 @@ class LauncherServices {
   virtual bool FontsUpdated() = 0;
   // The update machine the worker drives.
   virtual WorkerMachine& Worker() = 0;
+  // On thread 0 once the worker runs, and at exit before the worker stops.
+  virtual void OpenMainWindow() = 0;
+  virtual void CloseMainWindow() = 0;
 };
 
 // Thread id 0, run on the process's main thread: loads the launcher, starts the worker and runs
