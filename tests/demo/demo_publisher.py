@@ -1,0 +1,183 @@
+"""Publishes the demo game as a publisher's update service lays it out, in one folder that a web
+server serves as its root:
+
+    game/<version>/...                     every file of that version, and its version_map.txt
+    game/<new>/patchs/<old>/patch_list.txt patches from the older version, with the patch files
+    launcher/launcher_version_map.txt      the launcher's own remote map
+    gate/get/urls                          the gate reply now in force (a static file: the gate
+                                           request is a plain GET whose query does not matter)
+    gate/replies/<version>.json            the gate reply of each demo version
+    track                                  accepts the usage events (see nginx_service)
+
+Data files are links into the generated cache; version maps, patches and gate replies are made
+here. Game versions are "1_0_0" and "1_0_1".
+"""
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+import demo_game
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import make_patch  # noqa: E402
+
+VERSIONS = ["1_0_0", "1_0_1"]
+GAME_EXE = "TOLV.exe"
+
+
+def md5_of(path):
+    digest = hashlib.md5()
+    with open(path, "rb") as f:
+        while True:
+            block = f.read(8 << 20)
+            if not block:
+                return digest.hexdigest()
+            digest.update(block)
+
+
+class HashCache:
+    """MD5s of cached files, remembered by path, size and modification time."""
+
+    def __init__(self, path):
+        self.path = path
+        try:
+            with open(path) as f:
+                self.known = json.load(f)
+        except (OSError, ValueError):
+            self.known = {}
+
+    def md5(self, path):
+        info = os.stat(path)
+        key = f"{os.path.realpath(path)}|{info.st_size}|{info.st_mtime_ns}"
+        if key not in self.known:
+            self.known[key] = md5_of(path)
+        return self.known[key]
+
+    def save(self):
+        make_patch.write_file(self.path, json.dumps(self.known).encode())
+
+
+def list_files(folder):
+    for base, _, names in os.walk(folder):
+        for name in names:
+            full = os.path.join(base, name)
+            yield os.path.relpath(full, folder).replace(os.sep, "/"), full
+
+
+def version_map_text(version, entries):
+    """The list form of a version map, as the launcher's make_version writes it."""
+    document = {"version": version, "list": {p: {"md5": m, "size": s} for p, (m, s) in entries.items()}}
+    return json.dumps(document, indent="\t", sort_keys=True) + "\n"
+
+
+def write_text(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    make_patch.write_file(path, text.encode())
+
+
+def link_file(source, target):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    if os.path.lexists(target):
+        os.remove(target)
+    os.symlink(os.path.realpath(source), target)
+
+
+def game_exe_of(stand_in, version, folder):
+    """The stand-in game as this version's TOLV.exe: version 2 carries a trailer, so the
+    executable changes between versions as a real game's does (the loader ignores the tail)."""
+    target = os.path.join(folder, GAME_EXE)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copyfile(stand_in, target)
+    if version != VERSIONS[0]:
+        with open(target, "ab") as f:
+            f.write(f"\0demo game version {version}\n".encode())
+    return target
+
+
+def publish_version(root, version, data_folder, stand_in, hashes):
+    """game/<version>/ with its files and version map; returns {path: (md5, size)}."""
+    folder = os.path.join(root, "game", version)
+    entries = {}
+    for relative, full in list_files(data_folder):
+        link_file(full, os.path.join(folder, relative))
+        entries[relative] = (hashes.md5(full), os.path.getsize(full))
+    exe = game_exe_of(stand_in, version, folder)
+    entries[GAME_EXE] = (md5_of(exe), os.path.getsize(exe))
+    write_text(os.path.join(folder, "version_map.txt"), version_map_text(version, entries))
+    return entries
+
+
+def cached_patch(versions_folder, relative):
+    """The patch of one edited data file, made once per generated cache."""
+    patch = os.path.join(versions_folder, "patches", relative + ".patch")
+    if not os.path.exists(patch):
+        os.makedirs(os.path.dirname(patch), exist_ok=True)
+        make_patch.make_patch(os.path.join(versions_folder, "v1", relative),
+                              os.path.join(versions_folder, "v2", relative), patch)
+    return patch
+
+
+def publish_patches(root, versions_folder, old, new, hashes):
+    """game/<new>/patchs/<old>/: a patch for TOLV.exe and for every edited data file, and the list.
+    TOLV.exe.patch being there makes the launcher name patches "<path>.patch"."""
+    old_folder = os.path.join(root, "game", old)
+    new_folder = os.path.join(root, "game", new)
+    patch_folder = os.path.join(new_folder, "patchs", old)
+    entries = {}
+    exe_patch = os.path.join(patch_folder, GAME_EXE + ".patch")
+    os.makedirs(patch_folder, exist_ok=True)
+    make_patch.make_patch(os.path.join(old_folder, GAME_EXE), os.path.join(new_folder, GAME_EXE), exe_patch)
+    entries[GAME_EXE] = (md5_of(exe_patch), os.path.getsize(exe_patch))
+    for relative in demo_game.edited_paths():
+        patch = cached_patch(versions_folder, relative)
+        link_file(patch, os.path.join(patch_folder, relative + ".patch"))
+        entries[relative] = (hashes.md5(patch), os.path.getsize(patch))
+    write_text(os.path.join(patch_folder, "patch_list.txt"), version_map_text(new, entries))
+    return entries
+
+
+def gate_reply(base_url, version, game_map_text=None):
+    """The gate's answer for one demo version. "Others" is a JSON text inside the reply; the remote
+    game map rides along as "CDN" when given, so the launcher need not fetch it."""
+    others = {
+        "DlcAddr": [base_url + "launcher/"],
+        "PatchOption": 2,
+        "TransToGame": {"server": "demo", "gameVersion": version},
+    }
+    reply = {"DlcAddr": [base_url + "game/" + version + "/"], "Others": json.dumps(others)}
+    if game_map_text is not None:
+        reply["CDN"] = game_map_text
+    return json.dumps(reply, indent="\t", sort_keys=True) + "\n"
+
+
+def switch_gate(root, version):
+    """Makes the gate answer with the reply of this version from the next request on."""
+    with open(os.path.join(root, "gate", "replies", version + ".json")) as f:
+        write_text(os.path.join(root, "gate", "get", "urls"), f.read())
+
+
+def publish(root, versions_folder, stand_in, launcher_map, base_url, versions=2):
+    """Lays the whole service out under root for a server reachable at base_url ("http://h:p/").
+    Returns {version: {path: (md5, size)}} of the game versions."""
+    hashes = HashCache(os.path.join(versions_folder, "md5.json"))
+    published = {}
+    for index, version in enumerate(VERSIONS[:versions]):
+        data = os.path.join(versions_folder, f"v{index + 1}")
+        published[version] = publish_version(root, version, data, stand_in, hashes)
+    if versions > 1:
+        publish_patches(root, versions_folder, VERSIONS[0], VERSIONS[1], hashes)
+    hashes.save()
+    with open(launcher_map) as f:
+        write_text(os.path.join(root, "launcher", "launcher_version_map.txt"), f.read())
+    for index, version in enumerate(published):
+        # The first version's map is fetched from the download hosts, later ones come in the gate.
+        carried = None
+        if index > 0:
+            with open(os.path.join(root, "game", version, "version_map.txt")) as f:
+                carried = f.read()
+        write_text(os.path.join(root, "gate", "replies", version + ".json"), gate_reply(base_url, version, carried))
+    switch_gate(root, VERSIONS[0])
+    write_text(os.path.join(root, "track"), "{}\n")
+    return published
