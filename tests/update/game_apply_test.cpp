@@ -137,6 +137,38 @@ TEST_F(GameApplyTest, LockedTargetIsReportedWithItsSystemError) {
   EXPECT_EQ(ReadFileBytes(UpdatePath("TOLV.exe")), "new exe");  // downloaded file kept for a retry
 }
 
+// A slice ends once a second has passed, with the apply list recording what is in place so far.
+// Each locked file takes at least 300 ms (two waits of 150 ms), so five of them need more than one
+// slice however fast the machine is.
+TEST_F(GameApplyTest, SliceEndsAfterASecondAndRecordsWhatIsInPlace) {
+  AddWhole("0.bin", "zero");
+  std::vector<HANDLE> running;
+  for (const char* path : {"1.dll", "2.dll", "3.dll", "4.dll", "5.dll"}) {
+    AddWhole(path, "new");
+    WriteFileBytes(GamePath(path), "in use");
+    running.push_back(CreateFileW(GamePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(running.back(), INVALID_HANDLE_VALUE);
+  }
+  GameApply apply(Plan(), &services_);
+  apply.Begin();
+  const int32_t firstSlice = apply.RunSlice();
+  std::string version;
+  std::vector<std::string> recorded;
+  const bool listed = services_.ReadApplyList(&version, &recorded);
+  const int32_t end = RunToEnd(&apply);
+  for (HANDLE handle : running) CloseHandle(handle);
+
+  EXPECT_EQ(firstSlice, 0);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(version, "2_0_0");
+  EXPECT_EQ(recorded, std::vector<std::string>{"0.bin"});
+  EXPECT_EQ(end, -1);
+  for (const char* path : {"1.dll", "2.dll", "3.dll", "4.dll", "5.dll"}) {
+    EXPECT_NE(apply.errorDetail().find(std::string(" ") + path + "("), std::string::npos) << path;
+  }
+}
+
 TEST_F(GameApplyTest, FailedCopyOfTheCommittedMapIsAFailure) {
   AddWhole("a.bin", "a");
   DeleteFileW(GamePath("tmp_version_map.txt").c_str());
