@@ -86,11 +86,11 @@ bool ReadHttpRequest(ServerStream& stream, std::string& pending, HttpRequest& re
 bool ParseByteRange(const std::string& header, int64_t size, int64_t& first, int64_t& last) {
   const std::string prefix = "bytes=";
   if (header.compare(0, prefix.size(), prefix) != 0) return false;
-  std::string spec = header.substr(prefix.size());
-  size_t dash = spec.find('-');
-  if (dash == std::string::npos || spec.find(',') != std::string::npos) return false;
-  std::string from = spec.substr(0, dash);
-  std::string to = spec.substr(dash + 1);
+  std::string bounds = header.substr(prefix.size());
+  size_t dash = bounds.find('-');
+  if (dash == std::string::npos || bounds.find(',') != std::string::npos) return false;
+  std::string from = bounds.substr(0, dash);
+  std::string to = bounds.substr(dash + 1);
   int64_t a = 0;
   int64_t b = 0;
   if (from.empty()) {  // the last `to` bytes
