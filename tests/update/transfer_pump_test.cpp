@@ -118,7 +118,7 @@ TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload)
 
   // libcurl keeps the cap on average: a first read may take all that the socket holds (a few
   // megabytes on loopback), the rest of eight megabytes then takes seconds at one megabyte per
-  // second (a few hundredths of a second uncapped).
+  // second (a few hundredths of a second uncapped). The bound leaves room for a large first read.
   context.limits[0] = {true, 5140};
   const size_t size = 8 * 1048576;
   const std::string big = testing_support::PatternContent(0, size);
@@ -128,7 +128,7 @@ TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload)
                        RecordCompletion, RecordProgress, 5, 0, 0);
   ASSERT_TRUE(PumpUntil([] { return !Completions().empty(); }));
   EXPECT_EQ(0, Completions()[0].code);
-  EXPECT_GE(GetTickCount64() - started, 2500u);
+  EXPECT_GE(GetTickCount64() - started, 1500u);
 }
 
 }  // namespace
