@@ -3,34 +3,21 @@
 #include <memory>
 
 #include "app/launcher_context.h"
+#include "app/launcher_worker_machine.h"
 #include "app/main_thread.h"
 #include "app/windowless_main_window.h"
+#include "update/download_manager.h"
+#include "update/state_factory.h"
 
 namespace {
-
-// The worker's machine until the download manager and the update states are in place: it ticks
-// with nothing to drive.
-class IdleWorkerMachine : public WorkerMachine {
- public:
-  void ResetOnWorkerStart() override {}
-  bool UpdateMachineStarted() override { return started_; }
-  void SetUpdateMachineStarted(bool started) override { started_ = started; }
-  void StartLauncherPass() override {}
-  void UpdateCurrentState() override {}
-  void UpdatePreDownloadState() override {}
-  void PumpTransfers() override {}
-  void StopAllOnWorkerEnd() override {}
-
- private:
-  bool started_ = false;
-};
 
 // The launcher context as the process's threads see it.
 class ContextLauncherServices : public LauncherServices {
  public:
   void LoadOnStartup() override { context_.LoadOnStartup(); }
   void SaveDownloadLog() override { context_.SaveDownloadLog(); }
-  void StopDownloadManager() override {}
+  // Thread 0 at exit: no transfer may start any more (the worker stops them all when it ends).
+  void StopDownloadManager() override { DownloadManager::Instance().running = false; }
   bool LauncherUpdatePending() override { return context_.launcherUpdatePending; }
   bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
   bool FontsUpdated() override { return context_.fontsUpdated; }
@@ -40,13 +27,14 @@ class ContextLauncherServices : public LauncherServices {
 
  private:
   LauncherContext& context_ = LauncherContext::Instance();
-  IdleWorkerMachine worker_;
+  LauncherWorkerMachine worker_{context_};
   std::unique_ptr<WindowlessMainWindow> mainWindow_;
 };
 
 }  // namespace
 
 void RunLauncherProcess() {
+  InstallStateMakers();
   ContextLauncherServices services;
   MainThread mainThread(services);
   mainThread.RunHere();

@@ -58,6 +58,7 @@ uint32_t DownloadManager::PumpClock() { return GetTickCount() % 2147483647u; }
 
 void DownloadManager::Init() {
   attributionUrl = kAttributionUrl;
+  ipEchoUrl = kIpEchoUrl;
   std::vector<std::string> builtInGates = {kPrimaryGateUrl, kPrimaryGateUrl, kFallbackGateUrl};
   trackingUrl = kTrackingUrl;
   std::vector<std::string> gates = context_->GateUrls();

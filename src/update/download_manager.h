@@ -166,6 +166,8 @@ class DownloadManager {
   std::string tracePath;
   std::string trackingUrl;
   std::string attributionUrl;
+  // Answers with the caller's public address; asked once per run by the launcher pass.
+  std::string ipEchoUrl;
   std::string lastPostReply;
   std::map<std::string, std::list<std::string>> queuedPosts;
   // A file transfer that receives nothing for this long fails its try (instead of a cap on the

@@ -5,20 +5,46 @@
 #include "app/launcher_context.h"
 #include "app/self_update.h"
 #include "update/apply_update_state.h"
+#include "update/check_version_state.h"
 #include "update/download_files_state.h"
 #include "update/download_manager.h"
 #include "update/enter_game_state.h"
 #include "update/exception_state.h"
+#include "update/prepare_state.h"
 #include "update/request_patch_state.h"
+#include "update/request_remote_state.h"
 
 // A maker that returns null stands for a state the engine does not build yet: changing to null
 // ends the pass without a current state.
 
-std::unique_ptr<State> MakePrepareState(UpdateMode) { return nullptr; }
+namespace {
 
-std::unique_ptr<State> MakeRequestRemoteState(UpdateMode) { return nullptr; }
+CheckSuccessors LauncherCheckSuccessors() {
+  CheckSuccessors successors;
+  successors.makeRequestRemoteState = [](UpdateMode next) { return MakeRequestRemoteState(next); };
+  successors.makeCheckVersionState = [](UpdateMode next) { return MakeCheckVersionState(next); };
+  successors.makeRequestPatchState = [](UpdateMode next) { return MakeRequestPatchState(next); };
+  successors.makeDownloadFilesState = [](UpdateMode next) { return MakeDownloadFilesState(next); };
+  successors.makeEnterGameState = [] { return MakeEnterGameState(); };
+  successors.makeExceptionState = [](int32_t code, std::string text, std::string detail, bool retryAllowed) {
+    return MakeExceptionState(code, std::move(text), std::move(detail), retryAllowed);
+  };
+  return successors;
+}
 
-std::unique_ptr<State> MakeCheckVersionState(UpdateMode) { return nullptr; }
+}  // namespace
+
+std::unique_ptr<State> MakePrepareState(UpdateMode mode) {
+  return std::make_unique<PrepareState>(mode, LauncherCheckSuccessors());
+}
+
+std::unique_ptr<State> MakeRequestRemoteState(UpdateMode mode) {
+  return std::make_unique<RequestRemoteState>(mode, LauncherCheckSuccessors());
+}
+
+std::unique_ptr<State> MakeCheckVersionState(UpdateMode mode) {
+  return std::make_unique<CheckVersionState>(mode, LauncherCheckSuccessors());
+}
 
 std::unique_ptr<State> MakeRequestPatchState(UpdateMode mode) {
   return std::make_unique<RequestPatchState>(mode, [](UpdateMode next) { return MakeDownloadFilesState(next); });

@@ -1,0 +1,26 @@
+#include "update/pass_map_paths.h"
+
+#include <cstring>
+
+#include "app/file_util.h"
+#include "app/launcher_context.h"
+#include "app/version_map.h"
+
+namespace {
+
+std::wstring InFolderOfPass(UpdateMode mode, const char* name) {
+  std::wstring folder = mode == kLauncherPass
+                            ? std::wstring(L".\\")
+                            : NormalizeFolderPathW(LauncherContext::Instance().settings.Get().gamePath, true);
+  return folder + std::wstring(name, name + strlen(name));
+}
+
+}  // namespace
+
+std::wstring FinalMapPath(UpdateMode mode) {
+  return InFolderOfPass(mode, mode == kLauncherPass ? kLauncherVersionMapFile : kGameVersionMapFile);
+}
+
+std::wstring TmpMapPath(UpdateMode mode) {
+  return InFolderOfPass(mode, mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile);
+}

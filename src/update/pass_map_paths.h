@@ -1,0 +1,14 @@
+#pragma once
+
+// Where a pass keeps its version maps on disk: the launcher's in the launcher folder (the working
+// folder), the game's in the game folder of the player's settings.
+
+#include <string>
+
+#include "update/state.h"
+
+// "launcher_version_map.txt" or the game's "version_map.txt": the installed version's map.
+std::wstring FinalMapPath(UpdateMode mode);
+// "tmp_launcher_version_map.txt" or "tmp_version_map.txt": the remote map while the pass is
+// unfinished.
+std::wstring TmpMapPath(UpdateMode mode);

@@ -1,0 +1,25 @@
+#include "update/remote_map_check.h"
+
+#include "update/apply_paths.h"
+#include "update/predownload_reuse.h"
+
+bool IsSafeVersionText(const std::string& version) { return version.empty() || IsSafeFileName(version); }
+
+bool CheckRemoteVersionMap(const VersionMap& map, std::string& error) {
+  for (const auto& entry : map) {
+    if (entry.first == kVersionPseudoEntry) {
+      if (IsSafeVersionText(entry.second.md5)) continue;
+      error = "invalid version: " + entry.second.md5;
+      return false;
+    }
+    if (!IsSafeRelativePath(entry.first)) {
+      error = "invalid path: " + entry.first;
+      return false;
+    }
+    if (!IsMd5Text(entry.second.md5) || entry.second.size < 0) {
+      error = "invalid entry: " + entry.first;
+      return false;
+    }
+  }
+  return true;
+}
