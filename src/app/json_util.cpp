@@ -95,12 +95,11 @@ bool ReadJsonStringList(const std::string& path, std::vector<std::string>& list)
   return true;
 }
 
-void ReadVersionFromMapFile(const std::wstring& path, std::string& version, const std::string& default_text) {
+void ReadVersionFromMapText(const std::string& text, std::string& version, const std::string& default_text) {
   version = default_text;
-  std::string text;
   Json::Value root;
   std::string error;
-  if (!ReadTextFileW(path, text) || !ParseJsonText(text, root, error)) return;
+  if (!ParseJsonText(text, root, error)) return;
   Json::Value found;
   if (!FindJsonMember(root, "version", found)) return;
   if (found.isObject()) {
@@ -109,4 +108,13 @@ void ReadVersionFromMapFile(const std::wstring& path, std::string& version, cons
     return;
   }
   JsonValueText(found, version);
+}
+
+void ReadVersionFromMapFile(const std::wstring& path, std::string& version, const std::string& default_text) {
+  std::string text;
+  if (!ReadTextFileW(path, text)) {
+    version = default_text;
+    return;
+  }
+  ReadVersionFromMapText(text, version, default_text);
 }

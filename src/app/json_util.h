@@ -46,3 +46,5 @@ bool ReadJsonStringList(const std::string& path, std::vector<std::string>& list)
 // version := default_text, then the file's "version" (found as by FindJsonMember) when it is a
 // scalar, or that object's "md5" text ("" when it has none).
 void ReadVersionFromMapFile(const std::wstring& path, std::string& version, const std::string& default_text);
+// The same for a map document held as text.
+void ReadVersionFromMapText(const std::string& text, std::string& version, const std::string& default_text);

@@ -86,13 +86,12 @@ GateReplyResult Failed(std::string text) {
 // The remote game map of "CDN", when it reads as a sound version map and could be kept as the
 // temporary map of the pass.
 bool TakeRemoteGameMap(const Json::Value& cdn, LauncherContext& context) {
-  std::string text, error;
+  std::string text, version, error;
   VersionMap map;
-  if (!JsonValueText(cdn, text) || !ParseVersionMapJson(text, map, error) || !CheckRemoteVersionMap(map, error))
-    return false;
+  if (!JsonValueText(cdn, text) || !ReadRemoteVersionMap(text, map, version, error)) return false;
   if (!WriteTextFileW(TmpMapPath(kGamePass), text)) return false;
   // The pass installs this version: the apply list and the apply are checked against it.
-  context.remoteGameVersion.Set(GetVersionMapVersion(map));
+  context.remoteGameVersion.Set(version);
   context.versionMaps[kRemoteGameVersionKey].swap(map);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "update/remote_map_check.h"
 
+#include "app/json_util.h"
 #include "update/apply_paths.h"
 #include "update/predownload_reuse.h"
 
@@ -22,4 +23,12 @@ bool CheckRemoteVersionMap(const VersionMap& map, std::string& error) {
     }
   }
   return true;
+}
+
+bool ReadRemoteVersionMap(const std::string& text, VersionMap& map, std::string& version, std::string& error) {
+  if (!ParseVersionMapJson(text, map, error) || !CheckRemoteVersionMap(map, error)) return false;
+  ReadVersionFromMapText(text, version, "");
+  if (IsSafeVersionText(version)) return true;
+  error = "invalid version: " + version;
+  return false;
 }

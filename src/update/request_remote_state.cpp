@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/file_util.h"
-#include "app/json_util.h"
 #include "app/launcher_context.h"
 #include "app/main_window_messages.h"
 #include "app/version_map.h"
@@ -49,8 +48,8 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
   }
   const std::string reply(data ? data : "", data && size > 0 ? static_cast<size_t>(size) : 0);
   VersionMap map;
-  std::string problem;
-  if (!ParseVersionMapJson(reply, map, problem) || !CheckRemoteVersionMap(map, problem)) {
+  std::string version, problem;
+  if (!ReadRemoteVersionMap(reply, map, version, problem)) {
     errorText = "Load Failed:" + problem;
     errorDetail = reply;
     return;
@@ -61,12 +60,11 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
     errorDetail = mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile;
     return;
   }
-  if (mode != kLauncherPass) context.remoteGameVersion.Set(GetVersionMapVersion(map));
+  // The document's version, whichever shape the map has: the apply and its list are checked
+  // against it.
+  if (mode != kLauncherPass) context.remoteGameVersion.Set(version);
   context.versionMaps[remoteMapKey].swap(map);
-  const std::string previous = context.remoteMapVersion.Get();
-  std::string version;
-  ReadVersionFromMapFile(tmpMapPath, version, previous);
-  context.remoteMapVersion.Set(version);
+  if (!version.empty()) context.remoteMapVersion.Set(version);
   status = 1;
 }
 

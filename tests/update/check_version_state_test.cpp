@@ -1,0 +1,185 @@
+// Comparing the maps of a pass and deciding what follows.
+#include "update/check_version_state.h"
+
+#include <gtest/gtest.h>
+
+#include "app/apply_list.h"
+#include "app/disk_space.h"
+#include "app/main_window_messages.h"
+#include "support/child_process.h"
+#include "update/update_state_fixture.h"
+
+namespace {
+
+using state_testing::UpdateStateTest;
+using state_testing::WindowMessage;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::WaitForCondition;
+using testing_support::WriteFileBytes;
+
+class CheckVersionStateTest : public UpdateStateTest {
+ protected:
+  std::unique_ptr<State> Check(UpdateMode mode) { return std::make_unique<CheckVersionState>(mode, StandIns()); }
+
+  // The local and the remote game maps, the remote one also as the temporary map on disk.
+  void GameMaps(const std::vector<std::pair<std::string, std::string>>& local,
+                const std::vector<std::pair<std::string, std::string>>& remote) {
+    const std::string remoteText = MapText("10077_6_2", remote);
+    WriteFileBytes(GamePath(L"tmp_version_map.txt"), remoteText);
+    OnWorker([&] {
+      std::string error;
+      ParseVersionMapJson(MapText("10077_5_2", local), context_.versionMaps[kLocalGameVersionKey], error);
+      ParseVersionMapJson(remoteText, context_.versionMaps[kRemoteGameVersionKey], error);
+    });
+    context_.localGameVersion.Set("10077_5_2");
+    context_.remoteGameVersion.Set("10077_6_2");
+  }
+  std::vector<std::string> UpdateMapPaths(const char* key) {
+    std::vector<std::string> paths;
+    OnWorker([&] {
+      for (const auto& entry : context_.versionMaps[key]) paths.push_back(entry.first);
+    });
+    return paths;
+  }
+};
+
+TEST_F(CheckVersionStateTest, NothingToUpdateCommitsTheRemoteMapAndEndsThePass) {
+  GameMaps({{"a.bin", "a"}}, {{"a.bin", "a"}});
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
+  const std::string remote = ReadFileBytes(GamePath(L"tmp_version_map.txt"));
+
+  EXPECT_EQ(Run(Check(kGamePass)).id, kEnterGameStateId);
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), remote);
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
+  EXPECT_EQ(context_.localGameVersion.Get(), "10077_6_2");
+  EXPECT_EQ(WindowMessages({MSG_REFRESH_TEXT, MSG_CHECK_PROGRESS}),
+            (std::vector<WindowMessage>{{MSG_REFRESH_TEXT, 0, 0}, {MSG_CHECK_PROGRESS, 0, 100}}));
+}
+
+TEST_F(CheckVersionStateTest, ChangedFilesGoToThePatchListOrStraightToTheDownloads) {
+  struct Case {
+    int32_t patchOption;
+    const char* localVersion;
+    int next;
+  };
+  const Case cases[] = {{2, "10077_5_2", kRequestPatchStateId},
+                        {1, "10077_5_2", kRequestPatchStateId},
+                        {0, "10077_5_2", kDownloadFilesStateId},
+                        {2, "", kDownloadFilesStateId}};  // a first install has nothing to patch
+  for (const Case& c : cases) {
+    GameMaps({{"a.bin", "a"}, {"old.bin", "old"}}, {{"a.bin", "A"}, {"new.bin", "new"}});
+    context_.patchOption = c.patchOption;
+    context_.localGameVersion.Set(c.localVersion);
+    OnWorker([this] { context_.versionMaps[kGamePatchVersionKey]["a.bin"].md5 = "stale"; });
+    const auto outcome = Run(Check(kGamePass));
+    EXPECT_EQ(outcome.id, c.next) << c.patchOption << " " << c.localVersion;
+    EXPECT_EQ(outcome.mode, kGamePass);
+    EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), (std::vector<std::string>{"a.bin", "new.bin"}));
+    EXPECT_TRUE(UpdateMapPaths(kGamePatchVersionKey).empty());
+    // Files the new version no longer lists stay; nothing is committed yet.
+    EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+  }
+}
+
+TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsFilesAlreadyInPlace) {
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
+  EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), std::vector<std::string>{"b.bin"});
+
+  // Every changed file applied already: the interrupted update just commits.
+  GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin", "b.bin"}));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kEnterGameStateId);
+  EXPECT_TRUE(FileExists(GamePath(L"version_map.txt")));
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
+
+  // A list of another version is dropped and everything is fetched again.
+  GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_4_2", {"a.bin", "b.bin"}));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
+  EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), (std::vector<std::string>{"a.bin", "b.bin"}));
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
+}
+
+TEST_F(CheckVersionStateTest, ShortDiskRestsInTheExceptionStateUntilThePlayerContinues) {
+  GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = 100ull << 30;
+    available = (4ull << 30) - 1;
+    return true;
+  });
+  std::atomic<int> boxes{0};
+  BoxAnswerCallback answerOfBox;
+  UiHooks hooks;
+  hooks.showMessageBox = [&](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {
+    EXPECT_EQ(request.yesKey, L"STRING_DOWNLOAD_CONTINUE");
+    EXPECT_EQ(request.noKey, L"STRING_CANCEL");
+    answerOfBox = answer;
+    ++boxes;
+    return true;
+  };
+  context_.SetUiHooks(hooks);
+
+  const auto outcome = Run(Check(kGamePass));
+  EXPECT_EQ(outcome.id, kExceptionStateId);
+  EXPECT_FALSE(outcome.retryAllowed);
+  EXPECT_EQ(outcome.text, "");
+  threads_.Drain();
+  ASSERT_EQ(boxes.load(), 1);
+
+  context_.updateErrorShown = true;
+  threads_.RunOn(0, [&] { answerOfBox(1); });  // the continue button
+  EXPECT_TRUE(WaitForCondition(dir_.path(), [this] { return context_.CurrentStateInfo().id == kRequestPatchStateId; },
+                               60000));
+  EXPECT_FALSE(context_.updateErrorShown.load());
+}
+
+TEST_F(CheckVersionStateTest, CancelledDiskBoxLeavesThePassResting) {
+  GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = 100ull << 30;
+    available = 1;
+    return true;
+  });
+  UiHooks hooks;
+  hooks.showMessageBox = [](const MessageBoxRequest&, HWND, BoxAnswerCallback answer) {
+    answer(0);
+    return true;
+  };
+  context_.SetUiHooks(hooks);
+  EXPECT_EQ(Run(Check(kGamePass)).id, kExceptionStateId);
+  threads_.Drain();
+  EXPECT_EQ(context_.CurrentStateInfo().id, kExceptionStateId);
+}
+
+TEST_F(CheckVersionStateTest, LauncherMapWithoutTheSkinArchiveDeletesItAndReloadsTheSkinFirst) {
+  WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
+  WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
+  OnWorker([this] {
+    std::string error;
+    ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
+                        context_.versionMaps[kLocalLauncherVersionKey], error);
+    ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
+                        error);
+  });
+  int reloads = 0;
+  UiHooks hooks;
+  hooks.reloadResources = [&] { ++reloads; };
+  context_.SetUiHooks(hooks);
+
+  Run(Check(kLauncherPass));
+  EXPECT_FALSE(FileExists(WorkPath(L"resources.zip")));
+  EXPECT_EQ(context_.localLauncherVersion.Get(), "1.1.0");
+  // The enter-game state follows only once thread 0 has reloaded the skin.
+  EXPECT_TRUE(WaitForCondition(dir_.path(), [this] { return context_.CurrentStateInfo().id == kEnterGameStateId; },
+                               60000));
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(context_.resourcesReplaced.load(), 0);
+}
+
+}  // namespace

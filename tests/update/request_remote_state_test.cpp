@@ -1,0 +1,94 @@
+// Fetching the remote version map of a pass.
+#include "update/request_remote_state.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window_messages.h"
+#include "update/download_manager.h"
+#include "update/update_state_fixture.h"
+
+namespace {
+
+using state_testing::UpdateStateTest;
+using state_testing::WindowMessage;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+
+class RequestRemoteStateTest : public UpdateStateTest {
+ protected:
+  RequestRemoteStateTest() {
+    OnWorker([this] { DownloadManager::Instance().DlcHostList = {server_.HostUrl(0)}; });
+  }
+  std::unique_ptr<State> RequestRemote(UpdateMode mode) {
+    return std::make_unique<RequestRemoteState>(mode, StandIns());
+  }
+};
+
+TEST_F(RequestRemoteStateTest, GamePassKeepsTheMapInMemoryAndAsTheTemporaryMap) {
+  const std::string map = MapText("10077_6_2", {{"Data/a.bin", "a"}, {"TOLV.exe", "exe"}});
+  server_.AddFile("/version_map.txt", map);
+
+  const auto outcome = Run(RequestRemote(kGamePass));
+  EXPECT_EQ(outcome.id, kCheckVersionStateId);
+  EXPECT_EQ(outcome.mode, kGamePass);
+  EXPECT_EQ(ReadFileBytes(GamePath(L"tmp_version_map.txt")), map);
+  EXPECT_EQ(context_.remoteGameVersion.Get(), "10077_6_2");
+  EXPECT_EQ(context_.remoteMapVersion.Get(), "10077_6_2");
+  OnWorker([this] { EXPECT_EQ(context_.versionMaps[kRemoteGameVersionKey].size(), 2u); });
+  EXPECT_EQ(WindowMessages({MSG_REFRESH_TEXT, MSG_CHECK_PROGRESS}),
+            (std::vector<WindowMessage>{{MSG_REFRESH_TEXT, 0, 0}, {MSG_CHECK_PROGRESS, 0, 95}}));
+}
+
+TEST_F(RequestRemoteStateTest, LauncherPassFetchesTheLauncherMapIntoTheLauncherFolder) {
+  context_.remoteGameVersion.Set("10077_5_2");
+  const std::string map = R"({"version": {"md5": "1.2.0"}, "launcher.exe": {"md5": ")" + Md5Of("x") +
+                          R"(", "size": 1}})";
+  server_.AddFile("/launcher_version_map.txt", map);
+
+  EXPECT_EQ(Run(RequestRemote(kLauncherPass)).id, kCheckVersionStateId);
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"tmp_launcher_version_map.txt")), map);
+  EXPECT_EQ(context_.remoteMapVersion.Get(), "1.2.0");
+  EXPECT_EQ(context_.remoteGameVersion.Get(), "10077_5_2");  // the game's is not touched
+}
+
+TEST_F(RequestRemoteStateTest, FailuresEndTheGamePassInTheExceptionState) {
+  struct Case {
+    const char* served;  // nullptr: not on the host (404)
+    const char* text;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {nullptr, "Request Failed:", "version_map.txt"},
+      {"<html>", "Load Failed:", "<html>"},
+      {R"({"list": {"../../evil.dll": {"md5": "00112233445566778899aabbccddeeff", "size": 1}}})",
+       "Load Failed:invalid path: ../../evil.dll", nullptr},
+      {R"({"list": {"a.bin": {"md5": "../x", "size": 1}}})", "Load Failed:invalid entry: a.bin", nullptr},
+  };
+  for (const Case& c : cases) {
+    server_.ClearLog();
+    if (c.served) server_.AddFile("/version_map.txt", c.served);
+    const auto outcome = Run(RequestRemote(kGamePass));
+    EXPECT_EQ(outcome.id, kExceptionStateId);
+    EXPECT_TRUE(outcome.retryAllowed);
+    EXPECT_EQ(outcome.text.rfind(c.text, 0), 0u) << outcome.text;
+    if (c.detail) EXPECT_NE(outcome.detail.find(c.detail), std::string::npos) << outcome.detail;
+    EXPECT_EQ(outcome.code, c.served ? 0 : -2);
+    EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  }
+}
+
+TEST_F(RequestRemoteStateTest, WithoutDownloadHostsTheFailureSaysSo) {
+  OnWorker([] { DownloadManager::Instance().DlcHostList.clear(); });
+  const auto outcome = Run(RequestRemote(kGamePass));
+  EXPECT_EQ(outcome.id, kExceptionStateId);
+  EXPECT_EQ(outcome.code, -1);
+  EXPECT_EQ(outcome.text, "Request Failed:DownloadMemory URL is empty");
+}
+
+TEST_F(RequestRemoteStateTest, LauncherPassFailureEndsQuietly) {
+  const auto outcome = Run(RequestRemote(kLauncherPass));
+  EXPECT_EQ(outcome.id, kEnterGameStateId);
+  EXPECT_EQ(outcome.text, "");
+}
+
+}  // namespace
