@@ -71,7 +71,9 @@ TEST_F(RequestRemoteStateTest, FailuresEndTheGamePassInTheExceptionState) {
     EXPECT_EQ(outcome.id, kExceptionStateId);
     EXPECT_TRUE(outcome.retryAllowed);
     EXPECT_EQ(outcome.text.rfind(c.text, 0), 0u) << outcome.text;
-    if (c.detail) EXPECT_NE(outcome.detail.find(c.detail), std::string::npos) << outcome.detail;
+    if (c.detail) {
+      EXPECT_NE(outcome.detail.find(c.detail), std::string::npos) << outcome.detail;
+    }
     EXPECT_EQ(outcome.code, c.served ? 0 : -2);
     EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
   }
