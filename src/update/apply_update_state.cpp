@@ -33,13 +33,13 @@ std::map<std::string, NewFileInfo> FilesOf(const VersionMap& map) {
 }
 
 // Patching is used when the gate allows it and the pass has a patch list.
-PatchSettings PatchingOf(LauncherContext& context, const char* patchMapKey) {
+PatchSettings PatchingOf(LauncherContext& context, UpdateMode mode, const char* patchMapKey) {
   PatchSettings patching;
   const VersionMap& patches = context.versionMaps[patchMapKey];
   if (context.patchOption > 0 && !patches.empty()) {
     for (const auto& entry : patches) patching.patched.insert(entry.first);
   }
-  patching.suffix = PatchFileSuffix();
+  patching.suffix = PatchFileSuffix(mode);
   patching.inMemory = context.patchOption == 1;
   return patching;
 }
@@ -85,7 +85,7 @@ void ApplyUpdateState::StartGameApply() {
   plan.updateFolder = GetUpdateFolderW();
   plan.files = FilesOf(context.versionMaps[kUpdateGameVersionKey]);
   plan.files.erase(kLauncherExecutable);
-  plan.patching = PatchingOf(context, kGamePatchVersionKey);
+  plan.patching = PatchingOf(context, kGamePass, kGamePatchVersionKey);
   plan.renamed = context.GetFileRenameMap();
   plan.version = context.remoteGameVersion.Get();
   gameApply_ = std::make_unique<GameApply>(std::move(plan), services_.get());
@@ -151,7 +151,7 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
   plan.launcherFolder = L".";
   plan.updateFolder = GetUpdateFolderW();
   plan.files = FilesOf(context.versionMaps[kUpdateLauncherVersionKey]);
-  plan.patching = PatchingOf(context, kLauncherPatchVersionKey);
+  plan.patching = PatchingOf(context, kLauncherPass, kLauncherPatchVersionKey);
   const LauncherApplyResult result = ApplyLauncherFiles(plan, services_.get());
 
   // Files that wait in the update folder are handed to the self-update even when others failed.

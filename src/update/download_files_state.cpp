@@ -75,7 +75,7 @@ void DownloadFilesState::BuildDownloadList() {
   std::string badPath;
   const bool patching = context.patchOption > 0 && !patches.empty();
   auto patchUrlOf = [this](const std::string& name) { return BuildPatchUrl(*this, name); };
-  if (!BuildDownloadJobs(update, patches, patching, PatchFileSuffix(), patchUrlOf, jobs, badPath)) {
+  if (!BuildDownloadJobs(update, patches, patching, PatchFileSuffix(mode), patchUrlOf, jobs, badPath)) {
     Fail(0, "Invalid file path", badPath);
     return;
   }

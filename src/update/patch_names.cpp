@@ -7,7 +7,9 @@
 
 std::atomic<bool> useDiffPatchExtension{false};
 
-std::string PatchFileSuffix() { return useDiffPatchExtension.load() ? ".qzdiff" : ".patch"; }
+std::string PatchFileSuffix(UpdateMode mode) {
+  return mode != kLauncherPass && useDiffPatchExtension.load() ? ".qzdiff" : ".patch";
+}
 
 std::string BuildPatchUrl(const State& state, const std::string& name) {
   LauncherContext& context = LauncherContext::Instance();

@@ -1,15 +1,20 @@
 #pragma once
 
-// The suffix of patch files on the hosts and in the update folder: ".patch" until a probe of the
-// game pass finds no "TOLV.exe.patch", then ".qzdiff" for the rest of the process.
+// The suffix of game patch files on the hosts and in the update folder: ".patch" until a probe of
+// the game pass finds no "TOLV.exe.patch", then ".qzdiff" for the rest of the process. The
+// launcher's own patches are never probed for: they are always ".patch".
 
 #include <atomic>
 #include <string>
 
+#include "update/state.h"
+
 extern std::atomic<bool> useDiffPatchExtension;
 
-// ".qzdiff" when useDiffPatchExtension is set, else ".patch".
-std::string PatchFileSuffix();
+// The suffix of the pass's patch files: for a game-pass state (the pre-download included)
+// ".qzdiff" when useDiffPatchExtension is set, else ".patch"; for the launcher pass ".patch",
+// whatever the last game probe found.
+std::string PatchFileSuffix(UpdateMode mode);
 
 class State;
 

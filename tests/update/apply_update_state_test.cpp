@@ -10,6 +10,7 @@
 #include "update/apply_paths.h"
 #include "update/apply_test_support.h"
 #include "update/patch_builder.h"
+#include "update/patch_names.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST_F(ApplyUpdateStateTest, LauncherPassListsFilesInUseAndCommitsItsMap) {
   EXPECT_EQ(ReadFileBytes(dir_.Join(L"readme.txt")), "text");
   EXPECT_EQ(context_.localLauncherVersion.Get(), "1.2.0");
   EXPECT_FALSE(FileExists(dir_.Join(L"tmp_launcher_version_map.txt")));
+}
+
+TEST_F(ApplyUpdateStateTest, LauncherPatchesKeepTheirSuffixWhateverTheLastGameProbeFound) {
+  useDiffPatchExtension = true;  // a game probe found no "TOLV.exe.patch"
+  WriteFileBytes(dir_.Join(L"readme.txt"), "old text");
+  DownloadPatch(kUpdateLauncherVersionKey, kLauncherPatchVersionKey, "readme.txt", "new text", "new text");
+  WriteFileBytes(dir_.Join(L"tmp_launcher_version_map.txt"), "{\"version\": \"1.2.0\"}");
+
+  EXPECT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  useDiffPatchExtension = false;
+  EXPECT_EQ(ReadFileBytes(dir_.Join(L"readme.txt")), "new text");
 }
 
 TEST_F(ApplyUpdateStateTest, LauncherPassWhoseMapCannotBeCommittedWritesNoCopyList) {

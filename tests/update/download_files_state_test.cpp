@@ -131,6 +131,17 @@ TEST_F(DownloadFilesStateTest, LauncherPassDoesNotProbeAndUsesTheLauncherPatchFo
   EXPECT_TRUE(RequestsFor("/patchs/1_2_0/TOLV.exe.patch").empty());
 }
 
+TEST_F(DownloadFilesStateTest, LauncherPatchesKeepTheirSuffixWhateverTheLastGameProbeFound) {
+  useDiffPatchExtension = true;  // a game probe found no "TOLV.exe.patch"
+  update_["launcher.exe"] = VersionMapEntry{Md5Of(kNewExe), static_cast<int64_t>(kNewExe.size())};
+  server_.AddFile("/patchs/1_2_0/launcher.exe.patch", kExePatch);
+  SetMap(kLauncherPatchVersionKey, VersionMap{{"launcher.exe", VersionMapEntry{Md5Of(kExePatch), 37}}});
+
+  EXPECT_EQ(Run(kLauncherPass), kApplyUpdateStateId);
+  EXPECT_EQ(ReadFileBytes(PathOf(L"update\\launcher.exe.patch")), kExePatch);
+  EXPECT_TRUE(RequestsFor("/patchs/1_2_0/launcher.exe.qzdiff").empty());
+}
+
 TEST_F(DownloadFilesStateTest, AFailedProbeFailsTheGamePassBeforeAnyFile) {
   server_.AddFault(Fault{FaultKind::kStatus, 500, -1, "/patchs/10077_1_0/TOLV.exe.patch"});
 
