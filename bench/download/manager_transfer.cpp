@@ -1,0 +1,85 @@
+#include "manager_transfer.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/misc_thread.h"
+#include "update/download_manager.h"
+
+namespace {
+
+const uint32_t kProgressPeriodMs = 100;
+
+// What the finished download reports to the waiting main thread.
+struct Outcome {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  int code = 0;
+  std::string message;
+  ~Outcome() { CloseHandle(done); }
+};
+
+Outcome* g_outcome = nullptr;
+
+void OnFileDone(int, int code, std::string, std::string message) {
+  g_outcome->code = code;
+  g_outcome->message = message;
+  SetEvent(g_outcome->done);
+}
+
+// The worker's machine with one download in place of the update states.
+class DownloadOnlyMachine : public WorkerMachine {
+ public:
+  explicit DownloadOnlyMachine(const ManagedDownload& download) : download_(download) {}
+
+  void ResetOnWorkerStart() override {
+    DownloadManager& manager = DownloadManager::Instance();
+    manager.Init();
+    manager.ActiveHostList = {download_.host};
+  }
+  bool UpdateMachineStarted() override { return started_; }
+  void SetUpdateMachineStarted(bool started) override { started_ = started; }
+  // The first tick queues the file, as a download state's entry would.
+  void StartLauncherPass() override {
+    DownloadManager& manager = DownloadManager::Instance();
+    manager.totalBytes = download_.size;
+    manager.DownloadFile(download_.urlPath, download_.filePath, download_.md5, download_.size, OnFileDone, nullptr, 0,
+                         0, 0);
+  }
+  void UpdateCurrentState() override {}
+  void UpdatePreDownloadState() override {}
+  void PumpTransfers() override {
+    DownloadManager& manager = DownloadManager::Instance();
+    manager.Pump();
+    if (static_cast<uint32_t>(GetTickCount() - lastPrint_) < kProgressPeriodMs) return;
+    lastPrint_ = GetTickCount();
+    printf("done %lld\n", static_cast<long long>(manager.doneBytes));
+    fflush(stdout);
+  }
+  void StopAllOnWorkerEnd() override { DownloadManager::Instance().Shutdown(); }
+
+ private:
+  const ManagedDownload& download_;
+  bool started_ = false;
+  DWORD lastPrint_ = 0;
+};
+
+}  // namespace
+
+int RunManagedDownload(const ManagedDownload& download, std::string& message) {
+  CreateDirectoryA("save", nullptr);  // the manager's trace log goes there
+  Outcome outcome;
+  g_outcome = &outcome;
+  DownloadOnlyMachine machine(download);
+  {
+    MiscThread worker(machine);
+    if (!worker.StartWithLoop(nbase::LoopKind::Default)) {
+      message = "cannot start the worker thread";
+      return -100;
+    }
+    WaitForSingleObject(outcome.done, INFINITE);
+  }
+  g_outcome = nullptr;
+  message = outcome.message;
+  return outcome.code;
+}

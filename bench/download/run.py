@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Download manager against the floor of a Windows program, measured in one run.
+
+A 1 GiB file (pattern data, cached in LAUNCHER_BENCH_CACHE, default ~/.cache/launcher-bench)
+served by Debian's nginx on 127.0.0.1 (the demo's nginx_service), fetched by:
+  (a) native curl on Linux;
+  (b) bench_download.exe raw: one plain libcurl transfer, cross-built like the launcher and run
+      under Wine, the floor for any Windows program on this machine;
+  (c) bench_download.exe manager: the launcher's download manager on the worker thread, in
+      32 MiB ranges over five transfers, with resume files and the whole file's MD5 check.
+Each is the best of three. Prints wall time and CPU time per GiB (process plus Wine server, less
+the CPU of starting an empty Windows program) and the ratios (c)/(b) (targets: wall <= 1.15,
+CPU <= 1.3) and (c)/(a); the manager's peak working set for a 128 MiB and the 1 GiB file (target:
+the same); and the resume overhead: (c) killed once half the file is in, then run again to the
+end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
+the file in the second run).
+
+Usage: bench/download/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "demo"))
+sys.dont_write_bytecode = True
+import demo_game  # noqa: E402
+import demo_publisher  # noqa: E402
+import measured_run  # noqa: E402
+from measured_run import windows_path  # noqa: E402
+from nginx_service import NginxService, read_access_log  # noqa: E402
+
+MIB = 1 << 20
+GIB = 1 << 30
+RANGE = 32 * MIB
+FILES = {"big.bin": GIB, "small.bin": 128 * MIB}
+
+
+def cached_files(cache):
+    """{name: (path, size, md5)} of the served files, made once."""
+    files = {}
+    for name, size in FILES.items():
+        path = os.path.join(cache, name)
+        if not os.path.exists(path) or os.path.getsize(path) != size:
+            print("making %s (%d MiB) in %s ..." % (name, size // MIB, cache), flush=True)
+            demo_game.write_pattern(path + ".tmp", size, size)
+            os.replace(path + ".tmp", path)
+        files[name] = (path, size, demo_publisher.md5_of(path))
+    return files
+
+
+def remove(*paths):
+    for path in paths:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+class Bench:
+    def __init__(self, exe, base_url, work):
+        self.exe = exe
+        self.base_url = base_url
+        self.work = work
+        self.target = os.path.join(work, "out.bin")
+
+    def curl(self, name):
+        remove(self.target)
+        return measured_run.run(["curl", "-sS", "-f", "-o", self.target, self.base_url + name])
+
+    def raw(self, name):
+        remove(self.target)
+        return measured_run.run(["wine", self.exe, "raw", self.base_url + name, windows_path(self.target)])
+
+    def manager(self, name, size, md5, stop_when=None, fresh=True):
+        if fresh:
+            remove(self.target, self.target + ".cfg")
+        return measured_run.run(["wine", self.exe, "manager", self.base_url, name, windows_path(self.target), md5,
+                                 str(size)], cwd=self.work, stop_when=stop_when)
+
+    def startup_cpu(self):
+        """CPU of starting and ending an empty Windows program (the usage text)."""
+        return min(measured_run.run(["wine", self.exe], quiet=True).cpu for _ in range(3))
+
+
+def check(run, what, path=None, md5=None):
+    if run.returncode != 0:
+        sys.exit("%s failed (exit %d): %s" % (what, run.returncode, " | ".join(run.lines[-3:])))
+    if path is not None and demo_publisher.md5_of(path) != md5:
+        sys.exit("%s: the downloaded file differs" % what)
+
+
+def print_speed(files, bench, startup):
+    path, size, md5 = files["big.bin"]
+    curl = measured_run.best(lambda: bench.curl("big.bin"))
+    check(curl, "curl", bench.target, md5)
+    raw = measured_run.best(lambda: bench.raw("big.bin"))
+    check(raw, "raw libcurl", bench.target, md5)
+    managed = measured_run.best(lambda: bench.manager("big.bin", size, md5))
+    check(managed, "download manager", bench.target, md5)
+
+    gib = size / GIB
+    rows = [("(a) native curl", curl.wall, curl.cpu),
+            ("(b) raw libcurl, Wine", raw.values["seconds"], raw.cpu - startup),
+            ("(c) download manager, Wine", managed.values["seconds"], managed.cpu - startup)]
+    print("1 GiB from nginx on 127.0.0.1 (best of 3)      wall s   MiB/s  CPU s/GiB")
+    for name, wall, cpu in rows:
+        print("  %-38s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
+    (_, a_wall, _), (_, b_wall, b_cpu), (_, c_wall, c_cpu) = rows
+    print("  wall (c)/(b) = %.2f (target <= 1.15)   CPU (c)/(b) = %.2f (target <= 1.30)" % (c_wall / b_wall, c_cpu / b_cpu))
+    print("  wall (c)/(a) = %.2f   (b)/(a) = %.2f" % (c_wall / a_wall, b_wall / a_wall))
+    print("  (Wine start-up CPU %.2f s taken off (b) and (c); their wall time is measured inside the process)" % startup)
+    return managed
+
+
+def print_memory(files, bench, big_run):
+    path, size, md5 = files["small.bin"]
+    small = bench.manager("small.bin", size, md5)
+    check(small, "download manager, 128 MiB", bench.target, md5)
+    print("\npeak working set of the download manager:  128 MiB file %.1f MiB, 1 GiB file %.1f MiB"
+          % (small.values["peak_working_set"] / MIB, big_run.values["peak_working_set"] / MIB))
+    print("  (process RSS with Wine: %.1f MiB and %.1f MiB)" % (small.max_rss_mib, big_run.max_rss_mib))
+
+
+def file_bytes_sent(nginx, name, since):
+    return sum(entry[5] for entry in read_access_log(nginx.access_log())[since:] if entry[3] == "/" + name)
+
+
+def settled_log_length(nginx):
+    """The access log's length once nginx has logged the connections a killed client left."""
+    length = -1
+    while True:
+        current = len(read_access_log(nginx.access_log()))
+        if current == length:
+            return current
+        length = current
+        time.sleep(0.5)
+
+
+def print_resume(files, bench, nginx):
+    path, size, md5 = files["big.bin"]
+    since = len(read_access_log(nginx.access_log()))
+    half = size // 2
+
+    def past_half(line):
+        parts = line.split()
+        return len(parts) == 2 and parts[0] == "done" and int(parts[1]) >= half
+
+    killed = bench.manager("big.bin", size, md5, stop_when=past_half)
+    if killed.returncode == 0:
+        sys.exit("the download ended before it could be interrupted")
+    at_kill = max((int(l.split()[1]) for l in killed.lines if l.startswith("done ")), default=0)
+    middle = settled_log_length(nginx)
+    finished = bench.manager("big.bin", size, md5, fresh=False)
+    check(finished, "resumed download", bench.target, md5)
+    settled_log_length(nginx)
+    first = file_bytes_sent(nginx, "big.bin", since) - file_bytes_sent(nginx, "big.bin", middle)
+    second = file_bytes_sent(nginx, "big.bin", middle)
+    limit = size // 2 + 5 * RANGE
+    print("\nresume after a kill at %.0f%% of 1 GiB (manager's count %.0f MiB):" % (100.0 * at_kill / size, at_kill / MIB))
+    print("  sent before the kill %7.1f MiB, after the restart %7.1f MiB, total %7.1f MiB"
+          % (first / MIB, second / MIB, (first + second) / MIB))
+    print("  after the restart: %.1f MiB (target <= 50%% + 5 x 32 MiB = %.0f MiB); total over the file: %+.1f MiB"
+          % (second / MIB, limit / MIB, (first + second - size) / MIB))
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
+    exe = os.path.abspath(os.path.join(build, "bin", "bench_download.exe"))
+    if not os.path.exists(exe):
+        sys.exit("no %s: build first (scripts/build.sh)" % exe)
+    cache = os.path.join(os.environ.get("LAUNCHER_BENCH_CACHE", os.path.expanduser("~/.cache/launcher-bench")),
+                         "download")
+    os.makedirs(cache, exist_ok=True)
+    files = cached_files(cache)
+    work = tempfile.mkdtemp(prefix="launcher-bench-download.", dir=cache)
+    nginx = NginxService(os.path.join(work, "nginx"), cache)
+    try:
+        nginx.start()
+        bench = Bench(exe, nginx.base_url(), work)
+        startup = bench.startup_cpu()
+        big_run = print_speed(files, bench, startup)
+        print_memory(files, bench, big_run)
+        print_resume(files, bench, nginx)
+    finally:
+        nginx.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

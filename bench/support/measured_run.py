@@ -1,0 +1,91 @@
+"""Runs a program once and measures it: wall time, CPU time (user + system of the process, plus
+what the Wine server spent for it when the program runs under Wine) and peak resident memory.
+
+Shared by the bench drivers (bench/<name>/run.py), which add this folder to sys.path.
+"""
+import os
+import subprocess
+import time
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Run:
+    wall: float                # seconds, whole run as seen from outside
+    cpu: float                 # seconds of CPU, process + Wine server
+    max_rss_mib: float         # peak resident memory of the process
+    returncode: int
+    values: dict = field(default_factory=dict)  # "<name> <number>" lines the program printed
+    lines: list = field(default_factory=list)   # every line it printed
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def _cpu_ticks(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except OSError:
+        return 0
+
+
+def wineserver_pid():
+    """The Wine server of this process's WINEPREFIX, or None."""
+    prefix = os.environ.get("WINEPREFIX", "").encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if b"wineserver" not in f.read():
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if not prefix or b"WINEPREFIX=" + prefix in f.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            pass
+    return None
+
+
+def _values(lines):
+    values = {}
+    for line in lines:
+        parts = line.split(None, 1)
+        if len(parts) == 2:
+            try:
+                values[parts[0]] = float(parts[1])
+            except ValueError:
+                values[parts[0]] = parts[1]
+    return values
+
+
+def run(command, cwd=None, stop_when=None, quiet=False):
+    """Runs command to its end (or until stop_when(line) is true for a printed line: then the
+    process is killed with SIGKILL, as a crash would end it) and measures it. quiet drops what
+    it writes to stderr."""
+    server = wineserver_pid() if command[0] == "wine" else None
+    server_before = _cpu_ticks(server) if server else 0
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL if quiet else None, text=True)
+    lines = []
+    for line in process.stdout:
+        lines.append(line.rstrip("\n"))
+        if stop_when is not None and stop_when(lines[-1]):
+            process.kill()
+            break
+    process.stdout.close()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    wall = time.perf_counter() - start
+    server_ticks = (_cpu_ticks(server) - server_before) if server else 0
+    cpu = usage.ru_utime + usage.ru_stime + server_ticks / os.sysconf("SC_CLK_TCK")
+    return Run(wall, cpu, usage.ru_maxrss / 1024.0, process.returncode, _values(lines), lines)
+
+
+def best(measure, repeats=3):
+    """The run with the shortest wall time of several (the machine is shared)."""
+    return min((measure() for _ in range(repeats)), key=lambda r: r.values.get("seconds", r.wall))
