@@ -93,7 +93,8 @@ class UpdateStateTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   testing_support::ScopedCurrentFolder inFolder_{dir_.path()};
-  test_servers::UpdateServiceServer server_{1};
+  // Two hosts: the gate and first download host, and the next download host.
+  test_servers::UpdateServiceServer server_{2};
   AppThreads threads_;
   LauncherContext& context_ = LauncherContext::Instance();
 };

@@ -1,0 +1,106 @@
+// Game passes that succeed: from an empty game folder, over an installed version by whole files
+// and by patches, and over an installed version that is already the newest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/pattern_content.h"
+#include "update/passes/update_pass_fixture.h"
+#include "update/patch_builder.h"
+
+namespace {
+
+using pass_testing::Files;
+using pass_testing::UpdatePassTest;
+using testing_support::BinaryPath;
+using testing_support::FileExists;
+using testing_support::PatternContent;
+using testing_support::ReadFileBytes;
+
+const std::string kOldVersion = "10077_1_0";
+const std::string kNewVersion = "10077_2_0";
+
+bool Requested(const std::vector<std::string>& paths, const std::string& path) {
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// A file of the patch fixtures made by bsdiff at build time (old, new or patch).
+std::string PatchFixture(const std::wstring& name) { return ReadFileBytes(BinaryPath(L"fixtures\\patch\\" + name)); }
+
+class GamePassTest : public UpdatePassTest {};
+
+TEST_F(GamePassTest, FreshInstallFetchesEveryFileAndCommitsTheMap) {
+  const Files files = {{"TOLV.exe", "the game"},
+                       {"Data/big.pak", PatternContent(3, 3 << 20)},
+                       {"Data/sub/deep.txt", "deep"},
+                       {"Data/empty.dat", ""}};
+  const std::string map = PublishGame(kOldVersion, files);
+  ServeGameGate();
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\Data\\big.pak")));  // moved, not copied
+  EXPECT_EQ(context_.localGameVersion.Get(), kOldVersion);
+}
+
+TEST_F(GamePassTest, UpdateByWholeFilesFetchesOnlyWhatChanged) {
+  InstallGame(kOldVersion, {{"TOLV.exe", "old game"}, {"Data/same.txt", "same"}, {"Data/b.txt", "old b"}});
+  const std::string map = PublishGame(
+      kNewVersion, {{"TOLV.exe", "new game"}, {"Data/same.txt", "same"}, {"Data/b.txt", "new b"}, {"Data/c.txt", "c"}});
+  ServeGameGate(map);  // the gate reply carries the map: it is not fetched again
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  const std::vector<std::string> paths = RequestedPaths();
+  EXPECT_TRUE(Requested(paths, "/Data/b.txt"));
+  EXPECT_FALSE(Requested(paths, "/Data/same.txt"));
+  EXPECT_FALSE(Requested(paths, "/version_map.txt"));
+  EXPECT_EQ(context_.localGameVersion.Get(), kNewVersion);
+}
+
+// Patched in memory (patch option 1) and streamed (2), with real bsdiff patches.
+class PatchPassTest : public UpdatePassTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PatchPassTest, UpdateByPatchesRebuildsEveryPatchedFile) {
+  InstallGame(kOldVersion, {{"TOLV.exe", "old game"},
+                            {"Data/edit.bin", PatchFixture(L"edit.old")},
+                            {"Data/large.bin", PatchFixture(L"large.old")}});
+  const std::string map = PublishGame(kNewVersion, {{"TOLV.exe", "new game"},
+                                                    {"Data/edit.bin", PatchFixture(L"edit.new")},
+                                                    {"Data/large.bin", PatchFixture(L"large.new")},
+                                                    {"Data/added.txt", "added"}});
+  PublishPatches(kOldVersion, {{"TOLV.exe", patch_testing::WholeFilePatch("new game")},
+                               {"Data/edit.bin", PatchFixture(L"edit.patch")},
+                               {"Data/large.bin", PatchFixture(L"large.patch")}});
+  ServeGameGate();
+  context_.patchOption = GetParam();
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  const std::vector<std::string> paths = RequestedPaths();
+  EXPECT_TRUE(Requested(paths, "/patchs/10077_1_0/Data/large.bin.patch"));
+  EXPECT_FALSE(Requested(paths, "/Data/large.bin"));
+  EXPECT_TRUE(Requested(paths, "/Data/added.txt"));  // no patch for a new file
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\Data\\large.bin.patch")));
+  EXPECT_EQ(context_.localGameVersion.Get(), kNewVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(PatchOptions, PatchPassTest, ::testing::Values(1, 2));
+
+TEST_F(GamePassTest, NothingToUpdateFetchesNoFileAndKeepsTheGame) {
+  const Files files = {{"TOLV.exe", "the game"}, {"Data/a.txt", "a"}};
+  InstallGame(kOldVersion, files);
+  const std::string map = PublishGame(kOldVersion, files);
+  ServeGameGate();
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/get/urls", "/version_map.txt"}));
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "update/passes/update_pass_fixture.h"
+
+#include <windows.h>
+
+#include <chrono>
+
+#include "app/file_util.h"
+#include "app/json_util.h"
+#include "update/download_manager.h"
+#include "update/patch_names.h"
+#include "update/state_factory.h"
+
+namespace pass_testing {
+
+namespace {
+
+// Time for a pass over a few MiB on a loaded machine.
+constexpr auto kPassTimeout = std::chrono::seconds(120);
+
+bool IsResting(State* state) {
+  return !state || state->GetId() == kEnterGameStateId || state->GetId() == kExceptionStateId;
+}
+
+}  // namespace
+
+UpdatePassTest::UpdatePassTest() {
+  UiHooks hooks;
+  hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {
+    std::lock_guard<std::mutex> hold(lock_);
+    boxes_.push_back({request, answer});
+    return true;
+  };
+  context_.SetUiHooks(hooks);
+  context_.firstInstall = false;
+  context_.enterGameAfterPass = false;
+  context_.preDlcCheck = false;
+  InstallStateMakers();
+}
+
+UpdatePassTest::~UpdatePassTest() {
+  context_.SetStateMakers(PassStateMakers());
+  useDiffPatchExtension = false;
+}
+
+std::string UpdatePassTest::PublishGame(const std::string& version, const Files& files) {
+  for (const auto& file : files) server_.AddFile("/" + file.first, file.second);
+  const std::string map = MapText(version, files);
+  server_.AddFile("/version_map.txt", map);
+  return map;
+}
+
+void UpdatePassTest::PublishPatches(const std::string& fromVersion, const Files& patches) {
+  const std::string folder = "/patchs/" + fromVersion + "/";
+  for (const auto& patch : patches) server_.AddFile(folder + patch.first + ".patch", patch.second);
+  server_.AddFile(folder + "patch_list.txt", MapText(fromVersion, patches));
+}
+
+void UpdatePassTest::ServeGameGate(const std::string& remoteMap) {
+  Json::Value reply;
+  for (const std::string& host : server_.HostUrls()) reply["DlcAddr"].append(host);
+  if (!remoteMap.empty()) reply["CDN"] = remoteMap;
+  ServeGateReply(FormatJsonText(reply));
+}
+
+void UpdatePassTest::InstallGame(const std::string& version, const Files& files) {
+  for (const auto& file : files) {
+    std::wstring path = GamePath(std::wstring(file.first.begin(), file.first.end()));
+    for (wchar_t& c : path)
+      if (c == L'/') c = L'\\';
+    MakeDirectoryPathW(path.substr(0, path.rfind(L'\\')));
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, file.second));
+  }
+  ASSERT_TRUE(testing_support::WriteFileBytes(GamePath(L"version_map.txt"), MapText(version, files)));
+  OnWorker([this] { context_.ReadGameVersion(); });
+}
+
+int UpdatePassTest::RunPass(UpdateMode mode) {
+  OnWorker([&] { context_.ChangeState(MakePrepareState(mode)); });
+  return TickUntilResting();
+}
+
+int UpdatePassTest::TickUntilResting() {
+  const auto end = std::chrono::steady_clock::now() + kPassTimeout;
+  bool resting = false;
+  while (!resting && std::chrono::steady_clock::now() < end) {
+    OnWorker([&] {
+      if (context_.currentState) context_.currentState->OnUpdate();
+      DownloadManager::Instance().Pump();
+      resting = IsResting(context_.currentState.get());
+    });
+  }
+  return resting ? context_.CurrentStateInfo().id : -1;
+}
+
+Failure UpdatePassTest::CurrentFailure() {
+  Failure failure;
+  OnWorker([&] {
+    if (!context_.currentState) return;
+    failure.code = context_.currentState->errorCode;
+    failure.text = context_.currentState->errorText;
+    failure.detail = context_.currentState->errorDetail;
+  });
+  return failure;
+}
+
+std::vector<RecordedBox> UpdatePassTest::Boxes() {
+  threads_.Drain();
+  std::lock_guard<std::mutex> hold(lock_);
+  return boxes_;
+}
+
+void UpdatePassTest::AnswerBox(size_t index, int value) {
+  BoxAnswerCallback answer = Boxes().at(index).answer;
+  threads_.RunOn(0, [answer, value] { answer(value); });
+  threads_.Drain();
+}
+
+std::vector<std::string> UpdatePassTest::RequestedPaths() {
+  std::vector<std::string> paths;
+  for (const test_servers::HttpRequest& request : server_.Requests()) paths.push_back(request.path);
+  return paths;
+}
+
+}  // namespace pass_testing
