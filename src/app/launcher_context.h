@@ -151,6 +151,7 @@ class LauncherContext {
                             std::string value3);
   void PostSettingEvent(const std::string& autostart, const std::string& closeSet, int32_t updateSpeedLimit,
                         int32_t preDownloadSpeedLimit);
+  void PostUiClickEvent(const std::string& uiType, const std::string& action);
 
   // --- Game windows and game launch (game_launch.cpp) -------------------------------------
 

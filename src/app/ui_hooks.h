@@ -15,7 +15,8 @@ struct UiHooks {
   std::function<void(const std::wstring&)> setProgramChannel;
   std::function<void(const std::wstring&)> setImageLanguageOverride;
 
-  // The resource manager's current language code, and storing a new one (thread 0).
+  // The resource manager's current language code (thread 0; the usage reports also read it on
+  // thread 1), and storing a new one (thread 0).
   std::function<std::wstring()> getLanguageCode;
   std::function<void(const std::wstring&)> setLanguageCode;
   // Reloads fonts, colours, classes, images and the language file (thread 0).

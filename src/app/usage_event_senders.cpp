@@ -34,3 +34,7 @@ void LauncherContext::PostSettingEvent(const std::string& autostart, const std::
                                        int32_t updateSpeedLimit, int32_t preDownloadSpeedLimit) {
   PostUsageEvent(SettingUsageEvent{autostart, closeSet, updateSpeedLimit, preDownloadSpeedLimit});
 }
+
+void LauncherContext::PostUiClickEvent(const std::string& uiType, const std::string& action) {
+  PostUsageEvent(UiClickUsageEvent{uiType, action});
+}

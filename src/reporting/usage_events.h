@@ -9,6 +9,11 @@
 // usage reporting builds each event from them (adding the members it gathers itself) and posts
 // it through the download manager.
 
+// Event "qzrolepcstarteruiclick", queued.
+struct UiClickUsageEvent {
+  std::string uiType, action;
+};
+
 // Event "qzrolepclauncher".
 struct LauncherUsageEvent {
   std::string printInfo, speed, size, actionType, step;
@@ -31,12 +36,20 @@ struct SettingUsageEvent {
   int32_t updateSpeedLimit = 0, preDownloadSpeedLimit = 0;
 };
 
-using UsageEvent =
-    std::variant<LauncherUsageEvent, LauncherDetailUsageEvent, AttributionUsageEvent, SettingUsageEvent>;
+using UsageEvent = std::variant<LauncherUsageEvent, LauncherDetailUsageEvent, AttributionUsageEvent,
+                                SettingUsageEvent, UiClickUsageEvent>;
 
-// Thread 1: builds and sends one event. Until the usage reporting exists, the event goes to the
-// handler installed below, if any, and is otherwise dropped.
+// Thread 1: builds one event from the process's launcher context and download manager and sends
+// it; or, while a handler is installed, hands the texts to the handler instead.
 void HandleUsageEvent(const UsageEvent& event);
 
-// Installs the receiver of HandleUsageEvent (an empty function removes it).
+class LauncherContext;
+class DownloadManager;
+
+// Thread 1: builds the event from the context and the manager and hands it to the manager, at
+// once or queued as its kind asks.
+void SendUsageEvent(const UsageEvent& event, LauncherContext& context, DownloadManager& manager);
+
+// Installs a receiver that takes the events in place of sending them (an empty function removes
+// it and sending resumes): tests that watch what a caller reports, without a network.
 void SetUsageEventHandler(std::function<void(const UsageEvent&)> handler);

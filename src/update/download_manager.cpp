@@ -12,6 +12,7 @@ namespace {
 
 const int kHandlesPerBatch = 5;
 const long kTransferBufferBytes = 500000;
+const int kLastPostsMs = 1000;
 
 // Options every pooled file-transfer handle keeps from task to task.
 void SetPooledTransferOptions(CURL* handle) {
@@ -48,6 +49,7 @@ DownloadManager::~DownloadManager() {
   idleHandles.clear();
   pooledHandles.clear();
   multi.reset();
+  postInFlight.reset();
 }
 
 void DownloadManager::SetContext(DownloadContext* context) {
@@ -74,6 +76,7 @@ void DownloadManager::Init() {
   speedMode = 0;
   nowTick = 0;
   lastPostReply.clear();
+  lastPostError.clear();
   std::string track = context_->TrackUrl();
   if (!track.empty()) trackingUrl = track;
   CreateEasyHandles();
@@ -118,6 +121,8 @@ void DownloadManager::Shutdown() {
   running = false;
   paused = true;
   CancelAll(0);
+  // The last reports (an error box's, the game start's) usually are still on their way.
+  FinishPosts(kLastPostsMs);
   queuedPosts.clear();
   requestHandles.clear();
   idleHandles.clear();

@@ -16,6 +16,7 @@
 #include "update/download_callbacks.h"
 #include "update/download_context.h"
 #include "update/download_task.h"
+#include "update/event_post.h"
 
 // The one object through which the launcher speaks HTTP(S), over libcurl's multi and easy
 // interfaces: chunked, resumable file downloads that walk a list of hosts and advance under the
@@ -103,11 +104,18 @@ class DownloadManager {
   bool DownloadMemory(const std::string& path, const std::string& body, MemoryRequestCallback callback,
                       int32_t user);
   // One analytics post, not retried and not reported; to attributionUrl a GET with the body as
-  // the query.
+  // the query. The post goes out behind the ones before it while the worker keeps pumping: an
+  // analytics endpoint that is slow or gone never holds the transfers up.
   void PostJson(const std::string& body, const std::string& url);
   void PostEvent(const std::string& body, const std::string& url, bool now);
   // Posts the first queued body of the first URL (in key order) that has one.
   void FlushOneEvent();
+  // Advances the analytics posts without waiting; part of every Pump.
+  void PumpPosts();
+  // Posts started or waiting to start.
+  size_t PendingPosts() const;
+  // Gives the posts under way up to the time to end (the worker's end), then drops the rest.
+  void FinishPosts(int timeoutMs);
 
   // --- Pump, pause and speed caps ---------------------------------------------------------------
   // Advances every transfer; once per worker tick.
@@ -169,6 +177,11 @@ class DownloadManager {
   // Answers with the caller's public address; asked once per run by the launcher pass.
   std::string ipEchoUrl;
   std::string lastPostReply;
+  // The last failed post's error ("" after a success); nothing else reads it.
+  std::string lastPostError;
+  CurlMultiHandle postMulti;
+  std::unique_ptr<EventPost> postInFlight;
+  std::deque<std::pair<std::string, std::string>> outgoingPosts;  // URL, body
   std::map<std::string, std::list<std::string>> queuedPosts;
   // A file transfer that receives nothing for this long fails its try (instead of a cap on the
   // whole transfer's time, which slow lines and speed limits could never meet).
@@ -187,6 +200,8 @@ class DownloadManager {
   void CollectFinishedTransfers();
   void StartWaitingTasks();
   void ApplyPendingSpeedLimit();
+  void StartNextPost();
+  void EndPost(CURLcode result);
 
   DownloadContext* context_;
   std::atomic<bool> speedLimitChanged_[2] = {};

@@ -1,5 +1,5 @@
-// Requests that run to completion on the caller's thread: probes, memory downloads and the
-// analytics posts. Each try has an easy handle of its own; none of them touches `multi`.
+// Requests that run to completion on the caller's thread: probes and memory downloads. Each try
+// has an easy handle of its own; none of them touches `multi`.
 
 #include <functional>
 #include <new>
@@ -7,13 +7,11 @@
 
 #include "app/json_util.h"
 #include "update/download_manager.h"
-#include "update/query_encoding.h"
 #include "update/url_join.h"
 
 namespace {
 
 const char kUserAgent[] = "libcurl-agent/1.0";
-const char kJsonContentType[] = "Content-Type:application/json; charset=UTF-8";
 
 // A synchronous request's easy handle, listed in the manager's requestHandles while it lives.
 class RequestHandle {
@@ -49,11 +47,6 @@ size_t OnMemoryData(char* bytes, size_t size, size_t count, void* userdata) {
     return 0;
   }
   return taken;
-}
-
-size_t OnStringData(char* bytes, size_t size, size_t count, void* userdata) {
-  static_cast<std::string*>(userdata)->append(bytes, size * count);
-  return size * count;
 }
 
 // A probe wants the status only; its one byte of body goes nowhere.
@@ -204,54 +197,4 @@ bool DownloadManager::DownloadMemory(const std::string& path, const std::string&
     callback(user, code, JoinUrl(path, body), buffer.bytes.c_str(), static_cast<int>(buffer.bytes.size()), error);
   }
   return true;
-}
-
-void DownloadManager::PostJson(const std::string& body, const std::string& url) {
-  try {
-    RequestHandle request(*this);
-    CURL* handle = request.get();
-    CurlHeaderList headers(curl_slist_append(nullptr, kJsonContentType));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
-    std::string target = url;
-    if (url == attributionUrl) {
-      // The attribution endpoint takes the event as the query of a GET.
-      target += "?" + EscapeQueryText(body);
-      curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    } else {
-      curl_easy_setopt(handle, CURLOPT_POST, 1L);
-      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
-      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    }
-    curl_easy_setopt(handle, CURLOPT_URL, target.c_str());
-    SetServerVerification(handle);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 6L);
-    curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    lastPostReply.clear();
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnStringData);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &lastPostReply);
-    curl_easy_perform(handle);
-  } catch (const std::exception&) {
-    // Analytics fail silently: the body is lost.
-  }
-}
-
-void DownloadManager::PostEvent(const std::string& body, const std::string& url, bool now) {
-  if (now) {
-    PostJson(body, url);
-  } else {
-    queuedPosts[url].push_back(body);
-  }
-}
-
-void DownloadManager::FlushOneEvent() {
-  for (auto& queued : queuedPosts) {
-    if (queued.second.empty()) continue;
-    std::string body = queued.second.front();
-    queued.second.pop_front();
-    PostJson(body, queued.first);
-    return;
-  }
 }

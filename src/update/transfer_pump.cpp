@@ -32,6 +32,7 @@ int OnTransferProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_
 
 void DownloadManager::Pump() {
   if (!running) return;
+  PumpPosts();
   ApplyPendingSpeedLimit();
   if (waitingTasks.empty() && activeTasks.empty()) return;
   nowTick = PumpClock();

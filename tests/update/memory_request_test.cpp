@@ -181,6 +181,7 @@ TEST_F(MemoryRequestTest, QueuedEventsArePostedOneAtATimeInUrlOrder) {
   manager.PostEvent("{\"n\":\"b2\"}", b, false);
   EXPECT_TRUE(server.Requests().empty());
   for (int i = 0; i < 4; ++i) manager.FlushOneEvent();
+  ASSERT_TRUE(PumpUntil([this] { return manager.PendingPosts() == 0; }));
   std::vector<HttpRequest> posts = server.Requests();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ("/a", posts[0].path);
@@ -200,6 +201,7 @@ TEST_F(MemoryRequestTest, AttributionEventsAreAGetWithTheBodyAsTheQuery) {
   manager.attributionUrl = server.HostUrl(0) + "v1/adjust";
   manager.PostEvent("activity_kind=pc_starter&event_name=click%20x", manager.attributionUrl, true);
   manager.PostJson("activity_kind=pc_starter&event_value1=a b&c", manager.attributionUrl);
+  ASSERT_TRUE(PumpUntil([this] { return manager.PendingPosts() == 0; }));
   std::vector<HttpRequest> posts = server.Requests();
   ASSERT_EQ(2u, posts.size());
   EXPECT_EQ("GET", posts[0].method);
