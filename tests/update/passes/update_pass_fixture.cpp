@@ -34,11 +34,13 @@ UpdatePassTest::UpdatePassTest() {
   context_.firstInstall = false;
   context_.enterGameAfterPass = false;
   context_.preDlcCheck = false;
+  context_.disableAutoEnterGame = false;
   InstallStateMakers();
 }
 
 UpdatePassTest::~UpdatePassTest() {
   context_.SetStateMakers(PassStateMakers());
+  context_.disableAutoEnterGame = false;
   useDiffPatchExtension = false;
 }
 

@@ -1,0 +1,169 @@
+// Game passes that meet a fault of the service: each ends in a clear error or gets round the
+// fault, and never leaves the game folder other than a map describes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/json_util.h"
+#include "support/pattern_content.h"
+#include "update/passes/update_pass_fixture.h"
+
+namespace {
+
+using pass_testing::Failure;
+using pass_testing::Files;
+using pass_testing::RecordedBox;
+using pass_testing::UpdatePassTest;
+using test_servers::Fault;
+using test_servers::FaultKind;
+using test_servers::HttpRequest;
+using testing_support::FileExists;
+using testing_support::PatternContent;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+const std::string kOldVersion = "10077_1_0";
+const std::string kNewVersion = "10077_2_0";
+const std::string kBigPath = "Data/big.pak";
+const Files kOldFiles = {{"TOLV.exe", "old game"}, {"Data/a.txt", "old a"}};
+const Files kNewFiles = {{"TOLV.exe", "new game"}, {"Data/a.txt", "new a"}, {kBigPath, PatternContent(5, 3 << 20)}};
+
+class FailingGamePassTest : public UpdatePassTest {
+ protected:
+  // The pass rests in the exception state with the update error box offering a retry.
+  void ExpectRetryOffered(const Failure& failure) {
+    std::vector<RecordedBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.yesKey, L"STRING_ERROR_RETRY");
+    EXPECT_EQ(boxes[0].request.noKey, L"STRING_CANCEL");
+    const std::wstring detail = boxes[0].request.detailText;
+    EXPECT_NE(detail.find(std::wstring(failure.text.begin(), failure.text.end())), std::wstring::npos);
+  }
+};
+
+TEST_F(FailingGamePassTest, GateDownThenUpTheRetryRunsAPassThatInstalls) {
+  const std::string map = PublishGame(kNewVersion, kNewFiles);
+  ServeGameGate();
+  server_.AddFault({FaultKind::kStatus, 503, -1, "/get/urls"});
+
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  const Failure failure = CurrentFailure();
+  EXPECT_LT(failure.code, 0);
+  EXPECT_EQ(failure.text.rfind("Request Failed:", 0), 0u) << failure.text;
+  EXPECT_NE(failure.detail.find("get/urls"), std::string::npos) << failure.detail;
+  ExpectRetryOffered(failure);
+  EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+
+  server_.ClearFaults();
+  context_.disableAutoEnterGame = true;  // the retried pass ends without starting the game
+  AnswerBox(0, 1);
+  ASSERT_EQ(TickUntilResting(), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+}
+
+struct HostFaultCase {
+  const char* name;
+  FaultKind kind;
+  int64_t value;
+};
+
+class HostFaultPassTest : public UpdatePassTest, public ::testing::WithParamInterface<HostFaultCase> {};
+
+// The first download host breaks the big file; the pass takes it from the next host.
+TEST_P(HostFaultPassTest, TheNextHostCompletesTheUpdate) {
+  InstallGame(kOldVersion, kOldFiles);
+  const std::string map = PublishGame(kNewVersion, kNewFiles);
+  ServeGameGate();
+  server_.AddFault({GetParam().kind, GetParam().value, 0, "/" + kBigPath});
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  int firstHost = 0, nextHost = 0;
+  for (const HttpRequest& request : server_.Requests()) {
+    if (request.path != "/" + kBigPath) continue;
+    ++(request.host == 0 ? firstHost : nextHost);
+  }
+  EXPECT_GE(firstHost, 1);
+  EXPECT_GE(nextHost, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HostFaultPassTest,
+                         ::testing::Values(HostFaultCase{"ResetMidDownload", FaultKind::kReset, 1 << 20},
+                                           HostFaultCase{"CorruptByte", FaultKind::kFlipByte, 123457}),
+                         [](const ::testing::TestParamInfo<HostFaultCase>& info) { return info.param.name; });
+
+TEST_F(FailingGamePassTest, AGarbageGateReplyIsAClearErrorAndALongOneIsSaved) {
+  const std::string shortReply = "<html>busy</html>";
+  const std::string longReply = "<html>" + std::string(200, 'x') + "</html>";
+  struct Case {
+    const std::string& reply;
+    std::string detail;
+  } cases[] = {{shortReply, shortReply},
+               {longReply, "The information has been saved to file:exception/response.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    ServeGateReply(c.reply);
+    ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+    const Failure failure = CurrentFailure();
+    EXPECT_EQ(failure.code, 0);
+    EXPECT_EQ(failure.text.rfind("Parse Failed:", 0), 0u) << failure.text;
+    EXPECT_EQ(failure.detail, c.detail);
+  }
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"exception\\response.txt")), longReply);
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/get/urls", "/get/urls"}));
+}
+
+// No download hosts: a clear error at once, and files left in the update folder by an earlier
+// pass are not applied.
+TEST_F(FailingGamePassTest, NoDownloadHostsIsAClearErrorThatAppliesNothing) {
+  InstallGame(kOldVersion, kOldFiles);
+  PublishGame(kNewVersion, kNewFiles);
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  CreateDirectoryW(WorkPath(L"update\\Data").c_str(), nullptr);
+  ASSERT_TRUE(WriteFileBytes(WorkPath(L"update\\Data\\a.txt"), "new a"));
+  ServeGateReply(R"({"DlcAddr": []})");
+
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  const Failure failure = CurrentFailure();
+  EXPECT_EQ(failure.code, 0);
+  EXPECT_EQ(failure.text, "Invalid DlcAddr");
+  ExpectRetryOffered(failure);
+  EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/get/urls"});
+  EXPECT_EQ(GameMismatches(MapText(kOldVersion, kOldFiles)), std::vector<std::string>());
+  EXPECT_EQ(context_.localGameVersion.Get(), kOldVersion);
+}
+
+// A remote map whose names would reach outside the game or update folder is refused before any
+// file is fetched or written.
+TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten) {
+  const std::string md5 = Md5Of("x");
+  struct Case {
+    std::string path;
+    std::string md5;
+    std::string version;
+  } cases[] = {{"../outside.txt", md5, kNewVersion},
+               {"Data/../../outside.txt", md5, kNewVersion},
+               {"C:/outside.txt", md5, kNewVersion},
+               {"Data/a.txt", "../../outside", kNewVersion},
+               {"Data/a.txt", md5, "../outside"},
+               {"Data/a.txt", md5, "..\\outside"}};
+  ServeGameGate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.md5 + " " + c.version);
+    Json::Value map;
+    map["version"] = c.version;
+    map["list"][c.path]["md5"] = c.md5;
+    map["list"][c.path]["size"] = 1;
+    server_.AddFile("/version_map.txt", FormatJsonText(map));
+    server_.ClearLog();
+    ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+    const Failure failure = CurrentFailure();
+    EXPECT_EQ(failure.text.rfind("Load Failed:", 0), 0u) << failure.text;
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/get/urls", "/version_map.txt"}));
+  }
+  EXPECT_FALSE(FileExists(WorkPath(L"outside.txt")));
+  EXPECT_FALSE(FileExists(WorkPath(L"outside")));
+  EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+}
+
+}  // namespace
