@@ -7,6 +7,7 @@
 #include "app/game_launch.h"
 #include "app/json_util.h"
 #include "app/main_window_messages.h"
+#include "reporting/usage_events.h"
 #include "update/download_manager.h"
 #include "update/update_state_fixture.h"
 
@@ -188,6 +189,45 @@ TEST_F(PrepareStateTest, LauncherPassAsksForThePublicAddressOnce) {
   int asked = 0;
   for (const auto& request : server_.Requests()) asked += request.path == "/ip";
   EXPECT_EQ(asked, 1);
+}
+
+TEST_F(PrepareStateTest, TheLauncherOpenedReportsCarryTheEchoedAddress) {
+  server_.AddFile("/ip", "203.0.113.7\n");
+  for (const char* endpoint : {"/track", "/v1/adjust"}) {
+    server_.SetHandler(endpoint, [](const test_servers::HttpRequest&) { return test_servers::HttpResponse(); });
+  }
+  ServeGateReply(R"({"Others": "{\"DlcAddr\": \"http://127.0.0.1:9/\"}"})");
+  context_.ipAddress.clear();
+  SetUsageEventHandler(nullptr);
+  OnWorker([this] {
+    DownloadManager& manager = DownloadManager::Instance();
+    manager.ipEchoUrl = server_.HostUrl(0) + "ip";
+    manager.trackingUrl = server_.HostUrl(0) + "track";
+    manager.attributionUrl = server_.HostUrl(0) + "v1/adjust";
+  });
+  Run(Prepare(kLauncherPass));
+  threads_.Drain();  // the reports are built in tasks of their own
+  // The worker's pump carries the posts out.
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  size_t pending = 1;
+  while (pending > 0 && GetTickCount64() < deadline) {
+    OnWorker([&pending] {
+      DownloadManager::Instance().PumpPosts();
+      pending = DownloadManager::Instance().PendingPosts();
+    });
+  }
+  ASSERT_EQ(pending, 0u);
+  SetUsageEventHandler([](const UsageEvent&) {});
+  std::string detail, attribution;
+  for (const auto& request : server_.Requests()) {
+    if (request.path == "/track") detail = request.body;
+    if (request.path == "/v1/adjust") attribution = request.query;
+  }
+  EXPECT_NE(detail.find(R"("action_id":"13")"), std::string::npos) << detail;
+  EXPECT_NE(detail.find(R"("ip":"203.0.113.7")"), std::string::npos) << detail;
+  EXPECT_EQ(detail.find("speed"), std::string::npos) << detail;
+  EXPECT_NE(attribution.find("&ip_address=203.0.113.7&"), std::string::npos) << attribution;
+  EXPECT_NE(attribution.find("&event_name=click_launch_start_open&cpu_type="), std::string::npos) << attribution;
 }
 
 TEST_F(PrepareStateTest, PublicAddressFallsBackToALocalOneWhenTheEchoFails) {
