@@ -58,6 +58,8 @@ void LauncherContext::LoadGateSettings() {
   GateInt(root["RefreshInterval"], refreshInterval);
   GateInt(root["UpdateInterval"], updateInterval);
   GateText(root["TrackURL"], trackUrl);
+  GateText(root["AttributionURL"], attributionUrl);
+  GateText(root["IpEchoURL"], ipEchoUrl);
   GateSwitch(root["DisableAutoEnterGame"], disableAutoEnterGame);
 }
 

@@ -198,6 +198,8 @@ class LauncherContext {
   int32_t refreshInterval = 0;  // minutes
   int32_t updateInterval = 0;   // minutes
   std::string trackUrl;
+  std::string attributionUrl;  // replaces the built-in attribution endpoint when not empty
+  std::string ipEchoUrl;       // replaces the built-in IP-echo service when not empty
 
   SharedValue<LauncherSettings> settings;
 

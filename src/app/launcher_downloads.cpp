@@ -17,6 +17,8 @@ class LauncherDownloadContext : public DownloadContext {
   std::vector<std::string> GateUrls() override { return context_.gateUrls; }
   std::vector<std::string> DlcUrls() override { return context_.dlcUrls; }
   std::string TrackUrl() override { return context_.trackUrl; }
+  std::string AttributionUrl() override { return context_.attributionUrl; }
+  std::string IpEchoUrl() override { return context_.ipEchoUrl; }
   bool UseWebExtraParam() override { return context_.useWebExtraParam; }
   SpeedLimitSetting SpeedLimit(int32_t mode) override {
     LauncherSettings settings = context_.settings.Get();  // the settings window may be changing them

@@ -1,7 +1,8 @@
 #pragma once
 
 // The publisher's service endpoints built into the launcher (deployment data). setting.json's
-// GateURLs and TrackURL replace the gate list and the tracking endpoint.
+// GateURLs, TrackURL, AttributionURL and IpEchoURL replace the gate list and the
+// endpoints.
 
 // The directory (gate) service: the primary base URL is tried twice as often as the fallback.
 constexpr const char* kPrimaryGateUrl = "https://gate.tolv-launcher.example/launcher/";

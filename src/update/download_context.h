@@ -24,6 +24,10 @@ class DownloadContext {
   virtual std::vector<std::string> DlcUrls() = 0;
   // Replaces the built-in tracking endpoint when not empty.
   virtual std::string TrackUrl() = 0;
+  // Replace the built-in attribution and IP-echo endpoints when not empty (a deployment that runs
+  // its own services, such as a local test service).
+  virtual std::string AttributionUrl() { return ""; }
+  virtual std::string IpEchoUrl() { return ""; }
   // Transfers add "?t=<tick>" to their URL.
   virtual bool UseWebExtraParam() = 0;
   // Mode 0: update downloads; 1: pre-downloads.

@@ -79,6 +79,10 @@ void DownloadManager::Init() {
   lastPostError.clear();
   std::string track = context_->TrackUrl();
   if (!track.empty()) trackingUrl = track;
+  std::string attribution = context_->AttributionUrl();
+  if (!attribution.empty()) attributionUrl = attribution;
+  std::string echo = context_->IpEchoUrl();
+  if (!echo.empty()) ipEchoUrl = echo;
   CreateEasyHandles();
   tracePath = NormalizeFolderPathA(GetSaveFolderA(), true) + "dltrace.log";
   HANDLE trace = CreateFileA(tracePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,

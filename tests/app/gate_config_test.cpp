@@ -23,6 +23,8 @@ TEST_F(GateConfigTest, ReadsEveryKeyInItsForm) {
     "RefreshInterval": 2.9,
     "UpdateInterval": 100,
     "TrackURL": "https://track/",
+    "AttributionURL": "http://127.0.0.1:8080/v1/adjust",
+    "IpEchoURL": "http://127.0.0.1:8080/ip",
     "DisableAutoEnterGame": true,
     "Unknown": {"x": 1},
   })");
@@ -36,6 +38,8 @@ TEST_F(GateConfigTest, ReadsEveryKeyInItsForm) {
   EXPECT_EQ(context.refreshInterval, 2);
   EXPECT_EQ(context.updateInterval, 100);
   EXPECT_EQ(context.trackUrl, "https://track/");
+  EXPECT_EQ(context.attributionUrl, "http://127.0.0.1:8080/v1/adjust");
+  EXPECT_EQ(context.ipEchoUrl, "http://127.0.0.1:8080/ip");
   EXPECT_TRUE(context.disableAutoEnterGame);
 }
 

@@ -181,13 +181,30 @@ TEST_F(UsageEventPostingTest, ADeadAnalyticsEndpointDoesNotSlowARunningDownload)
   EXPECT_TRUE(reached);
 }
 
-TEST_F(UsageEventPostingTest, AnEmptyTrackUrlKeepsTheBuiltInOne) {
-  context.trackUrl = "";
+// The deployment's endpoints replace the built-in ones only when they are given.
+class EndpointContext : public download_test::RecordingContext {
+ public:
+  std::string AttributionUrl() override { return attributionUrl; }
+  std::string IpEchoUrl() override { return ipEchoUrl; }
+  std::string attributionUrl;
+  std::string ipEchoUrl;
+};
+
+TEST_F(UsageEventPostingTest, EmptyEndpointsKeepTheBuiltInOnes) {
+  EndpointContext endpoints;
+  manager.SetContext(&endpoints);
   manager.Init();
   EXPECT_EQ(manager.trackingUrl, kTrackingUrl);
-  context.trackUrl = server.HostUrl(0) + "track/json_track";
+  EXPECT_EQ(manager.attributionUrl, kAttributionUrl);
+  EXPECT_EQ(manager.ipEchoUrl, kIpEchoUrl);
+  endpoints.trackUrl = server.HostUrl(0) + "track/json_track";
+  endpoints.attributionUrl = server.HostUrl(0) + "v1/adjust";
+  endpoints.ipEchoUrl = server.HostUrl(0) + "ip";
   manager.Init();
-  EXPECT_EQ(manager.trackingUrl, context.trackUrl);
+  EXPECT_EQ(manager.trackingUrl, endpoints.trackUrl);
+  EXPECT_EQ(manager.attributionUrl, endpoints.attributionUrl);
+  EXPECT_EQ(manager.ipEchoUrl, endpoints.ipEchoUrl);
+  manager.SetContext(&context);
 }
 
 }  // namespace
