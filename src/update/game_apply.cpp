@@ -62,9 +62,13 @@ bool GameApply::ApplyFile(const std::string& path, std::string* failure) {
   const std::wstring onDisk =
       renamed == plan_.renamed.end() ? target : JoinPath(plan_.gameFolder, renamed->second);
 
-  if (!FileMatches(target, expected, services_)) {
-    const NewFileJob job = MakeNewFileJob(plan_.patching, path,
-                                          JoinPath(plan_.updateFolder, relative), onDisk, expected);
+  const std::wstring source = JoinPath(plan_.updateFolder, relative);
+  if (FileMatches(target, expected, services_)) {
+    // In place already (put there just before an interruption, and not yet recorded): a copy
+    // fetched or built again since then is of no more use.
+    DeleteFileW(source.c_str());
+  } else {
+    const NewFileJob job = MakeNewFileJob(plan_.patching, path, source, onDisk, expected);
     MakeParentFolders(target);
     uint32_t number = PrepareNewFile(job, services_);
     if (number == 0) number = MoveIntoPlace(job.source, target);
