@@ -1,0 +1,135 @@
+// A game pass in a process of its own (tests/programs/pass_runner) is killed mid-download and
+// then mid-apply, and run again: it resumes and ends with the game folder as the map says.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "support/child_process.h"
+#include "support/pattern_content.h"
+#include "update/passes/update_pass_fixture.h"
+#include "update/patch_builder.h"
+
+namespace {
+
+using pass_testing::Files;
+using pass_testing::UpdatePassTest;
+using test_servers::Fault;
+using test_servers::FaultKind;
+using test_servers::HttpRequest;
+using testing_support::BinaryPath;
+using testing_support::ChildProcess;
+using testing_support::FileExists;
+using testing_support::PatternContent;
+using testing_support::ReadFileBytes;
+
+const std::string kOldVersion = "10077_1_0";
+const std::string kNewVersion = "10077_2_0";
+const std::string kBigPath = "/Data/big.pak";
+const int64_t kBigSize = 3 << 20;
+// Slow enough that the kill lands seconds into the big file, after its resume file was written.
+const int64_t kThrottleBytesPerSecond = 512 << 10;
+const UINT kKilledExitCode = 99;
+const DWORD kRunTimeoutMs = 120000;
+
+std::string PatchFixture(const std::wstring& name) { return ReadFileBytes(BinaryPath(L"fixtures\\patch\\" + name)); }
+
+int64_t BytesSentOf(const std::vector<HttpRequest>& log, const std::string& path) {
+  int64_t sent = 0;
+  for (const HttpRequest& request : log) {
+    if (request.path == path) sent += request.body_bytes_sent;
+  }
+  return sent;
+}
+
+class KilledPassTest : public UpdatePassTest {
+ protected:
+  KilledPassTest() { CreateDirectoryW(LauncherPath(L"").c_str(), nullptr); }
+
+  // The runner's own launcher folder: its update folder, save folder and transfer trace.
+  std::wstring LauncherPath(const std::wstring& relative) const { return WorkPath(L"launcher\\" + relative); }
+
+  bool StartRunner(ChildProcess& runner) {
+    const std::string url = server_.HostUrl(0);
+    const std::wstring host(url.begin(), url.end());
+    return runner.Start(L"\"" + BinaryPath(L"bin\\pass_runner.exe") + L"\" \"" + LauncherPath(L".") + L"\" \"" +
+                        GamePath(L".") + L"\" " + host);
+  }
+
+  void Kill(ChildProcess& runner) {
+    ASSERT_TRUE(TerminateProcess(runner.handle(), kKilledExitCode));
+    ASSERT_TRUE(runner.Wait(kRunTimeoutMs));
+  }
+};
+
+TEST_F(KilledPassTest, KilledMidDownloadAndMidApplyThenRestartedEndsWithTheRemoteMap) {
+  const std::string largeOld = PatchFixture(L"large.old"), largeNew = PatchFixture(L"large.new");
+  const std::string largePatch = PatchFixture(L"large.patch");
+  const Files oldFiles = {{"Data/a.txt", "old a"},
+                          {"Data/large1.bin", largeOld},
+                          {"Data/large2.bin", largeOld},
+                          {"Data/large3.bin", largeOld},
+                          {"TOLV.exe", "old game"}};
+  InstallGame(kOldVersion, oldFiles);
+  const std::string oldMap = MapText(kOldVersion, oldFiles);
+  // Applied in path order: "Data/a.txt" first, then a big file, three real patches of 6 MiB
+  // files and the executable, so that the kill that follows the first file lands while the
+  // others are still being applied.
+  const std::string map = PublishGame(kNewVersion, {{"Data/a.txt", "new a"},
+                                                    {kBigPath.substr(1), PatternContent(11, kBigSize)},
+                                                    {"Data/large1.bin", largeNew},
+                                                    {"Data/large2.bin", largeNew},
+                                                    {"Data/large3.bin", largeNew},
+                                                    {"TOLV.exe", "new game"}});
+  PublishPatches(kOldVersion, {{"Data/large1.bin", largePatch},
+                               {"Data/large2.bin", largePatch},
+                               {"Data/large3.bin", largePatch},
+                               {"TOLV.exe", patch_testing::WholeFilePatch("new game")}});
+  ServeGameGate();
+  server_.AddFault({FaultKind::kThrottle, kThrottleBytesPerSecond, -1, kBigPath});
+
+  {
+    SCOPED_TRACE("killed mid-download");
+    ChildProcess runner;
+    ASSERT_TRUE(StartRunner(runner));
+    ASSERT_TRUE(server_.WaitUntil(
+        [](const std::vector<HttpRequest>& log) { return BytesSentOf(log, kBigPath) >= kBigSize / 2; },
+        kRunTimeoutMs));
+    Kill(runner);
+    EXPECT_TRUE(FileExists(LauncherPath(L"update\\Data\\big.pak.cfg")));
+    EXPECT_EQ(GameMismatches(oldMap), std::vector<std::string>());  // nothing applied yet
+  }
+  const int64_t sentBeforeKill = BytesSentOf(server_.Requests(), kBigPath);
+  server_.ClearFaults();
+  server_.ClearLog();
+
+  {
+    SCOPED_TRACE("killed mid-apply");
+    ChildProcess runner;
+    ASSERT_TRUE(StartRunner(runner));
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        GamePath(L""), [this] { return ReadFileBytes(GamePath(L"Data\\a.txt")) == "new a"; }, kRunTimeoutMs));
+    Kill(runner);
+    EXPECT_EQ(runner.ExitCode(), kKilledExitCode);
+    EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), oldMap);  // not yet committed
+    // The big file went on from where the first run left it.
+    EXPECT_LT(sentBeforeKill + BytesSentOf(server_.Requests(), kBigPath), kBigSize + kBigSize / 2);
+  }
+
+  {
+    SCOPED_TRACE("run to the end");
+    ChildProcess runner;
+    ASSERT_TRUE(StartRunner(runner));
+    ASSERT_TRUE(runner.Wait(kRunTimeoutMs));
+    EXPECT_EQ(runner.ExitCode(), 0u);
+  }
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  EXPECT_FALSE(FileExists(LauncherPath(L"update\\apply_list.txt")));
+  // Files that were in place before the kill but not yet recorded are fetched again; those
+  // copies are not left behind.
+  EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\a.txt")));
+  EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\big.pak")));
+}
+
+}  // namespace
