@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/json_util.h"
+#include "app/main_window_messages.h"
 #include "support/pattern_content.h"
 #include "update/passes/update_pass_fixture.h"
 
@@ -164,6 +165,33 @@ TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten)
   EXPECT_FALSE(FileExists(WorkPath(L"outside.txt")));
   EXPECT_FALSE(FileExists(WorkPath(L"outside")));
   EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+}
+
+// A file above 4 GiB keeps its size from the map to the download total; its failed transfer
+// ends the pass with the job's code, text and path in the error box.
+TEST_F(FailingGamePassTest, AFileAbove4GiBKeepsItsSizeAndItsFailureIsShown) {
+  const int64_t huge = (5LL << 30) + 3;
+  Json::Value map;
+  map["version"] = kNewVersion;
+  map["list"]["Data/a.txt"]["md5"] = Md5Of("new a");
+  map["list"]["Data/a.txt"]["size"] = 5;
+  map["list"]["Data/huge.pak"]["md5"] = "0123456789abcdef0123456789abcdef";
+  map["list"]["Data/huge.pak"]["size"] = static_cast<Json::Int64>(huge);
+  server_.AddFile("/version_map.txt", FormatJsonText(map));
+  server_.AddFile("/Data/a.txt", "new a");
+  server_.AddFault({FaultKind::kStatus, 404, -1, "/Data/huge.pak"});
+  ServeGateReply(R"({"DlcAddr": [")" + server_.HostUrl(0) + R"("]})");  // one host: fewer tries to wait for
+
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  const std::vector<state_testing::WindowMessage> totals = WindowMessages({MSG_DOWNLOAD_PROGRESS});
+  ASSERT_FALSE(totals.empty());
+  EXPECT_EQ(totals[0].wParam, huge + 5);
+  const Failure failure = CurrentFailure();
+  EXPECT_LT(failure.code, 0);
+  EXPECT_NE(failure.detail.find("Data/huge.pak"), std::string::npos) << failure.detail;
+  ExpectRetryOffered(failure);
+  EXPECT_EQ(Boxes()[0].request.detailText.rfind(std::to_wstring(failure.code) + L"\n", 0), 0u);
+  EXPECT_FALSE(FileExists(GamePath(L"Data\\huge.pak")));
 }
 
 }  // namespace
