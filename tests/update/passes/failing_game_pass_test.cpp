@@ -135,7 +135,8 @@ TEST_F(FailingGamePassTest, NoDownloadHostsIsAClearErrorThatAppliesNothing) {
 }
 
 // A remote map whose names would reach outside the game or update folder is refused before any
-// file is fetched or written.
+// file is fetched or written: from the gate reply (then the map is fetched, which shows the
+// gate's was not taken) and from the download host.
 TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten) {
   const std::string md5 = Md5Of("x");
   struct Case {
@@ -148,7 +149,6 @@ TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten)
                {"Data/a.txt", "../../outside", kNewVersion},
                {"Data/a.txt", md5, "../outside"},
                {"Data/a.txt", md5, "..\\outside"}};
-  ServeGameGate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.md5 + " " + c.version);
     Json::Value map;
@@ -156,6 +156,7 @@ TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten)
     map["list"][c.path]["md5"] = c.md5;
     map["list"][c.path]["size"] = 1;
     server_.AddFile("/version_map.txt", FormatJsonText(map));
+    ServeGameGate(FormatJsonText(map));
     server_.ClearLog();
     ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
     const Failure failure = CurrentFailure();
@@ -165,6 +166,7 @@ TEST_F(FailingGamePassTest, AMapWithUnsafeNamesIsRefusedBeforeAnythingIsWritten)
   EXPECT_FALSE(FileExists(WorkPath(L"outside.txt")));
   EXPECT_FALSE(FileExists(WorkPath(L"outside")));
   EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
 }
 
 // A file above 4 GiB keeps its size from the map to the download total; its failed transfer

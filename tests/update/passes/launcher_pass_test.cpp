@@ -126,4 +126,19 @@ TEST_F(LauncherPassTest, NoDownloadHostsEndsThePassWithoutFetchingOrAsking) {
   EXPECT_EQ(ReadFileBytes(WorkPath(L"launcher.exe")), kOldLauncher);
 }
 
+// A remote launcher map naming a file outside the launcher folder ends the pass quietly before
+// anything is fetched or written.
+TEST_F(LauncherPassTest, AMapWithAnUnsafePathIsRefused) {
+  PublishNewLauncher();
+  server_.AddFile("/launcher_version_map.txt",
+                  MapText("1.0.1", {{"launcher.exe", kNewLauncher}, {"../outside.txt", "outside"}}));
+  ServeLauncherGate(Json::Value(Json::objectValue));
+
+  ASSERT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/get/urls", "/launcher_version_map.txt"}));
+  EXPECT_FALSE(context_.launcherUpdatePending);
+  EXPECT_FALSE(testing_support::FileExists(WorkPath(L"..\\outside.txt")));
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"launcher.exe")), kOldLauncher);
+}
+
 }  // namespace
