@@ -70,7 +70,8 @@ struct HostFaultCase {
 
 class HostFaultPassTest : public UpdatePassTest, public ::testing::WithParamInterface<HostFaultCase> {};
 
-// The first download host breaks the big file; the pass takes it from the next host.
+// The first download host breaks the big file on every try (a reset resumes, but three of them
+// bring less than the file); the pass takes it from the next host.
 TEST_P(HostFaultPassTest, TheNextHostCompletesTheUpdate) {
   InstallGame(kOldVersion, kOldFiles);
   const std::string map = PublishGame(kNewVersion, kNewFiles);
@@ -89,7 +90,7 @@ TEST_P(HostFaultPassTest, TheNextHostCompletesTheUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostFaultPassTest,
-                         ::testing::Values(HostFaultCase{"ResetMidDownload", FaultKind::kReset, 1 << 20},
+                         ::testing::Values(HostFaultCase{"ResetMidDownload", FaultKind::kReset, 256 << 10},
                                            HostFaultCase{"CorruptByte", FaultKind::kFlipByte, 123457}),
                          [](const ::testing::TestParamInfo<HostFaultCase>& info) { return info.param.name; });
 
