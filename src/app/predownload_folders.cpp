@@ -3,6 +3,7 @@
 
 #include "app/config_file.h"
 #include "app/file_util.h"
+#include "app/json_util.h"
 #include "app/launcher_context.h"
 #include "app/version_text.h"
 #include "app/working_folders.h"
@@ -58,7 +59,10 @@ int32_t LauncherContext::VerifyPreDownloadedVersion() {
                                CP_ACP);
   std::string error;
   if (!LoadVersionMapFile(path, map, error)) return 1;
-  return GetVersionMapVersion(map) == version ? 0 : 1;
+  // The map is kept as the hosts sent it, in either shape: its version is read from both.
+  std::string mapVersion;
+  ReadVersionFromMapFile(path, mapVersion, "");
+  return mapVersion == version ? 0 : 1;
 }
 
 bool LauncherContext::HasPendingPreDownloadMap() const {

@@ -112,3 +112,19 @@ void FormatGameVersionLabel(const std::string& version, std::string& label) {
   text += "." + std::to_string(n) + "." + pieces[2] + "." + pieces[1];
   label = text;
 }
+
+bool IsVersionFolderName(const std::string& version) {
+  constexpr size_t kLongestNumber = 9;
+  int pieces = 1;
+  size_t digits = 0;
+  for (char c : version) {
+    if (c == '_') {
+      if (digits == 0) return false;
+      ++pieces;
+      digits = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > kLongestNumber) return false;
+  }
+  return pieces == 3 && digits > 0;
+}

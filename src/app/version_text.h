@@ -29,3 +29,8 @@ bool CompareGameVersions(const std::string& a, const std::string& b, int& order)
 // The label the windows show for a game version: 10077_5_2 gives 1.0.77.2.5. A text that is
 // not three pieces, or whose first piece is not a non-negative number, is shown unchanged.
 void FormatGameVersionLabel(const std::string& version, std::string& label);
+
+// True for a game version that may name a folder: three runs of 1 to 9 decimal digits joined by
+// "_" and nothing else. Version texts come from the update services; anything looser could name
+// a path outside the folder it is meant for.
+bool IsVersionFolderName(const std::string& version);

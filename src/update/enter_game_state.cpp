@@ -122,8 +122,4 @@ void EnterGameState::OnUpdate() {
   }
 }
 
-// The check of the pre-download service and the next version's map is not built yet: this is
-// where it starts (it sets checkPhase while it waits for its replies).
-void EnterGameState::StartPreDownloadCheck() {}
-
 void EnterGameState::OnExit(State*) {}

@@ -42,6 +42,8 @@ class EnterGameState : public State {
   void OnEnter(State* previous) override;
   void OnUpdate() override;
   void OnExit(State* next) override;
+  // Replies of the pre-download check (predownload_check.cpp).
+  void OnRequestDone(int code, std::string url, const char* data, int size, std::string error) override;
 
   // Periods in ms, from the gate configuration's RefreshInterval and UpdateInterval.
   uint32_t refreshPeriod = 0;
@@ -58,8 +60,19 @@ class EnterGameState : public State {
   // True when the launcher-update notice was shown (the pass then ends there).
   bool OfferLauncherUpdate();
   void StartGame();
-  // Looks for the next game version to offer for pre-download.
+  // The pre-download check (predownload_check.cpp): looks for the next game version to offer
+  // for pre-download, one synchronous request per phase.
   void StartPreDownloadCheck();
+  // Sets checkPhase and sends the phase's request on the hosts; the reply comes inside the call.
+  void RequestCheckPhase(int32_t phase, const std::vector<std::string>& hosts, const std::string& path);
+  void OnPreDownloadInfo(const std::string& reply);
+  void OnCheckGateReply(const std::string& reply);
+  void OnRemoteGameMap(const std::string& reply);
+  void OnPreDownloadMap(const std::string& reply);
+  void OnPreDownloadPatchList(const std::string& reply);
+  void DecidePreDownloadOffer();
 
   EnterGameServices services_;
+  // Replies the check has received, to tell a request that got no answer.
+  uint64_t checkReplies_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "update/download_manager.h"
 #include "update/enter_game_state.h"
 #include "update/exception_state.h"
+#include "update/predownload_state.h"
 #include "update/prepare_state.h"
 #include "update/request_patch_state.h"
 #include "update/request_remote_state.h"
@@ -84,7 +85,7 @@ std::unique_ptr<State> MakeExceptionState(int32_t code, std::string text, std::s
   return std::make_unique<ExceptionState>(code, std::move(text), std::move(detail), retryAllowed);
 }
 
-std::unique_ptr<State> MakePreDownloadState() { return nullptr; }
+std::unique_ptr<State> MakePreDownloadState() { return std::make_unique<PreDownloadState>(); }
 
 void InstallStateMakers() {
   PassStateMakers makers;

@@ -11,6 +11,7 @@
 #include "runtime/module_path.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
+#include "update/download_manager.h"
 #include "update/state_test_kit.h"
 
 namespace {
@@ -37,6 +38,8 @@ class EnterGameStateTest : public state_test::UpdateStateTest {
     context_.fontsUpdated = false;
     context_.launcherUpdateNoticePending = true;
     MakeDirectoryPathW(GameFolder());
+    // The pre-download check falls due in some tests: its requests stay on this machine.
+    threads_.RunOn(1, [] { DownloadManager::Instance().GateHostList = {"http://127.0.0.1:9/"}; });
     PassStateMakers makers;
     makers.makePrepareState = [](UpdateMode mode) { return StandIn(kPrepareStateId, mode); };
     context_.SetStateMakers(makers);

@@ -73,6 +73,7 @@ void UpdateStateTest::Enter(std::unique_ptr<State> state) {
 void UpdateStateTest::Tick() {
   threads_.RunOn(1, [this] {
     if (context_.currentState) context_.currentState->OnUpdate();
+    if (context_.preDownloadState) context_.preDownloadState->OnUpdate();
     DownloadManager::Instance().Pump();
   });
 }

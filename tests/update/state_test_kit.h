@@ -68,7 +68,7 @@ class UpdateStateTest : public WorkingFolderTest {
 
   // Thread 1: makes the state current.
   void Enter(std::unique_ptr<State> state);
-  // One worker tick: the current state's step, then the pump.
+  // One worker tick: the current state's step, the pre-download state's, then the pump.
   void Tick();
   // Ticks until the condition (checked on thread 1) holds; false after the time-out.
   bool TickUntil(const std::function<bool()>& condition, int timeoutMs = 120000);

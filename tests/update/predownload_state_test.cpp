@@ -1,0 +1,337 @@
+#include "update/predownload_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/file_util.h"
+#include "app/game_launch.h"
+#include "app/main_window_messages.h"
+#include "support/child_process.h"
+#include "support/pattern_content.h"
+#include "support/test_paths.h"
+#include "update/download_manager.h"
+#include "update/download_test_kit.h"
+#include "update/predownload_test_kit.h"
+
+namespace {
+
+using predownload_test::kNextVersion;
+using predownload_test::VersionFile;
+using state_test::Md5Of;
+using test_servers::Fault;
+using test_servers::FaultKind;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::WaitForCondition;
+using testing_support::WriteFileBytes;
+
+using Page = std::pair<int64_t, int64_t>;
+
+class PreDownloadStateTest : public predownload_test::PreDownloadTest {
+ protected:
+  std::wstring FileOf(const VersionFile& file) { return InVersionFolder(Md5Of(file.content)); }
+  std::vector<std::string> FolderList() {
+    std::vector<std::string> folders;
+    threads_.RunOn(1, [&] { folders = context_.preDownloadFolders; });
+    return folders;
+  }
+  bool Listed() {
+    std::vector<std::string> folders = FolderList();
+    return std::find(folders.begin(), folders.end(), kNextVersion) != folders.end();
+  }
+  // Ticks until the state waits for the player to confirm its error box, and returns its failure.
+  state_test::Failure FailureShown() {
+    EXPECT_TRUE(TickUntil([this] { return context_.preDownloadState && context_.preDownloadState->status < 0 &&
+                                          static_cast<PreDownloadState*>(context_.preDownloadState.get())->phase ==
+                                              PreDownloadState::kIdle; }));
+    state_test::Failure failure;
+    threads_.RunOn(1, [&] {
+      failure.code = context_.preDownloadState->errorCode;
+      failure.text = context_.preDownloadState->errorText;
+      failure.detail = context_.preDownloadState->errorDetail;
+    });
+    return failure;
+  }
+  int32_t PublishedPhase() { return context_.preDownloadPhase; }
+};
+
+// The player asked for the pre-download while the game runs: every missing file lands in the
+// version folder under its MD5, the game hears "downloading" then "finished", and the folder is
+// listed as complete.
+TEST_F(PreDownloadStateTest, FetchesEveryMissingFileIntoTheVersionFolderWhileTheGameRuns) {
+  MakeDirectoryPathW(PathOf(L"game"));
+  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\stand_in_game.exe").c_str(),
+                        PathOf(L"game\\TOLV.exe").c_str(), FALSE));
+  testing_support::ChildProcess game;
+  ASSERT_TRUE(game.Start(L"\"" + PathOf(L"game\\TOLV.exe") + L"\"", PathOf(L"game")));
+  ASSERT_TRUE(WaitForCondition(PathOf(L"game"), [this] { return FileExists(PathOf(L"game\\window.txt")); }, 60000));
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[0])), next_[0].content);
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[2])), next_[2].content);
+  EXPECT_FALSE(FileExists(FileOf(next_[1])));  // installed already
+  EXPECT_EQ(RequestCount("/next/Data/b.bin"), 0u);
+  EXPECT_TRUE(FileExists(InVersionFolder("predownload_version_map.txt")));
+  EXPECT_FALSE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
+  EXPECT_TRUE(Listed());
+  EXPECT_EQ(context_.preDownloadVersion.Get(), kNextVersion);
+  EXPECT_FALSE(context_.preDownloadResume);
+  EXPECT_EQ(PublishedPhase(), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{{2, 0}, {2, 1}, {3, 0}}));
+  std::vector<RecordedMessage> progress = MessagesOf(MSG_DOWNLOAD_PROGRESS);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress[0].wParam, static_cast<int64_t>(next_[0].content.size() + next_[2].content.size()));
+
+  const std::wstring protocol = PathOf(L"game\\protocol.txt");
+  ASSERT_TRUE(WaitForCondition(PathOf(L"game"), [&] {
+    const std::string log = ReadFileBytes(protocol);
+    return log.find("2527 0 3\n") != std::string::npos && log.find("2527 0 4\n") != std::string::npos;
+  }, 60000));
+  const std::string log = ReadFileBytes(protocol);
+  EXPECT_LT(log.find("2527 0 3\n"), log.find("2527 0 4\n"));
+  PostMessageW(reinterpret_cast<HWND>(std::stoull(ReadFileBytes(PathOf(L"game\\window.txt")))), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(game.Wait(60000));
+}
+
+TEST_F(PreDownloadStateTest, PatchesFromTheInstalledVersionAreFetchedInsteadOfWholeFiles) {
+  context_.patchOption = 2;
+  PublishPatch("Data/a.bin", "a patch from the installed a");
+  PublishPatchList();
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(ReadFileBytes(InVersionFolder(Md5Of("a patch from the installed a"))), "a patch from the installed a");
+  EXPECT_EQ(RequestCount("/next/Data/a.bin"), 0u);
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[2])), next_[2].content);
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+// Two paths with the same content are one file in the folder: one transfer, not two writing
+// into the same file.
+TEST_F(PreDownloadStateTest, PathsWithTheSameContentShareOneJob) {
+  std::vector<VersionFile> files = next_;
+  files.push_back({"Data/copy_of_c.bin", next_[2].content});
+  PublishNextVersion(files);
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[2])), next_[2].content);
+  EXPECT_EQ(RequestCount("/next/Data/c.bin") + RequestCount("/next/Data/copy_of_c.bin"), 1u);
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+TEST_F(PreDownloadStateTest, WithoutTheResumeFlagItOnlyOffersWhatIsMissing) {
+  StartPreDownload(false);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(Pages(), (std::vector<Page>{{2, 0}, {1, 0}}));
+  EXPECT_EQ(RequestCount("/next/Data/a.bin") + RequestCount("/next/Data/c.bin"), 0u);
+  EXPECT_FALSE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
+  EXPECT_FALSE(Listed());
+}
+
+TEST_F(PreDownloadStateTest, NothingMissingIsAFinishedPreDownload) {
+  PublishNextVersion(installed_);
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(Pages(), (std::vector<Page>{{2, 0}, {3, 0}}));
+  EXPECT_TRUE(Listed());
+  EXPECT_TRUE(FileExists(InVersionFolder("predownload_version_map.txt")));
+}
+
+TEST_F(PreDownloadStateTest, FilesAlreadyInTheFolderAreNotFetchedAgain) {
+  MakeDirectoryPathW(VersionFolder());
+  WriteFileBytes(FileOf(next_[0]), next_[0].content);
+  WriteFileBytes(FileOf(next_[2]), next_[2].content);
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(RequestCount("/next/Data/a.bin") + RequestCount("/next/Data/c.bin"), 0u);
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+TEST_F(PreDownloadStateTest, WithoutAServiceAnswerTheGatesHostsAreUsed) {
+  server_.AddFault({FaultKind::kStatus, 503, -1, "/pre_download"});
+  ServeGate(true);
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[2])), next_[2].content);
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+TEST_F(PreDownloadStateTest, NoPreDownloadHostsAnywhereEndsSilently) {
+  ServePreDownloadService(false);
+  ServeGate(false);
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+
+  EXPECT_EQ(Pages(), (std::vector<Page>{{2, 0}, {0, 0}}));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(context_.preDownloadResume);
+}
+
+// A failure in any phase: the panel shows nothing, the resume flag is cleared, and the error box
+// names it; confirming the box removes the state.
+TEST_F(PreDownloadStateTest, AFailureInEachPhaseIsShownAndConfirmingRemovesTheState) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int32_t code;
+    std::string text;
+    std::string detail;
+  };
+  const std::string badVersionMap = predownload_test::ListShapedMap("10077_3_0\\..\\..\\..\\x", next_);
+  std::vector<Case> cases = {
+      {"gate request", [&] {
+         ServePreDownloadService(false);
+         server_.AddFault({FaultKind::kStatus, 500, -1, "/get/urls"});
+       }, -2, "PreDlc Request:7 Failed:500", "get/urls"},
+      {"gate reply", [&] {
+         ServePreDownloadService(false);
+         server_.AddFile("/get/urls", "not json");
+       }, 0, "PreDlc parse gate dlcAddr Failed:", "not json"},
+      {"map request", [&] { server_.AddFault({FaultKind::kStatus, 404, -1, "/next/version_map.txt"}); }, -2,
+       "PreDlc Request:7 Failed:404", "version_map.txt"},
+      {"map reply", [&] { server_.AddFile("/next/version_map.txt", "[1, 2]"); }, 0, "PreDlc parse remote Failed: :",
+       "[1, 2]"},
+      {"version not newer", [&] { PublishNextVersion(next_, "10077_2_0"); }, 0, "<STRING_ERROR_DLC_LAST>", ""},
+      {"version naming another folder", [&] { server_.AddFile("/next/version_map.txt", badVersionMap); }, 0,
+       "PreDlc parse remote Failed: :invalid version", ""},
+      {"probe", [&] {
+         context_.patchOption = 2;
+         server_.AddFault({FaultKind::kStatus, 500, -1, "/next/patchs/10077_2_0/TOLV.exe.patch"});
+       }, -2, "", "patchs/10077_2_0/TOLV.exe.patch"},
+      {"file", [&] { server_.AddFault({FaultKind::kStatus, 404, -1, "/next/Data/c.bin"}); }, -3, "", "Data/c.bin"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    server_.ClearFaults();
+    ServePreDownloadService(true);
+    ServeGate(false);
+    PublishNextVersion(next_);
+    context_.patchOption = 0;
+    cases[i].arrange();
+
+    StartPreDownload(true);
+    state_test::Failure failure = FailureShown();
+    EXPECT_EQ(failure.code, cases[i].code);
+    EXPECT_EQ(failure.text.compare(0, cases[i].text.size(), cases[i].text), 0) << failure.text;
+    EXPECT_NE(failure.detail.find(cases[i].detail), std::string::npos) << failure.detail;
+    EXPECT_EQ(Pages().back(), Page(0, 0));
+    EXPECT_FALSE(context_.preDownloadResume);
+    ASSERT_EQ(Boxes().size(), i + 1);
+    EXPECT_EQ(Boxes().back().request.yesKey, L"STRING_CONFIRM");
+    EXPECT_TRUE(Boxes().back().request.noKey.empty());
+    EXPECT_TRUE(PreDownloadExists());
+    AnswerBox(i, 1);
+    EXPECT_FALSE(PreDownloadExists());
+    threads_.RunOn(1, [] { EXPECT_TRUE(DownloadManager::Instance().activeTasks.empty()); });
+  }
+}
+
+TEST_F(PreDownloadStateTest, ALateConfirmLeavesALaterPreDownloadAlone) {
+  server_.AddFault({FaultKind::kStatus, 404, -1, "/next/version_map.txt"});
+  StartPreDownload(true);
+  FailureShown();
+  threads_.RunOn(1, [this] { context_.StopPreDownload(true); });
+  server_.ClearFaults();
+  StartPreDownload(false);
+  ASSERT_TRUE(PreDownloadExists());
+
+  AnswerBox(0, 1);
+  EXPECT_TRUE(PreDownloadExists());
+}
+
+TEST_F(PreDownloadStateTest, StoppingDuringTheDownloadCancelsItsJobsAndKeepsTheirProgress) {
+  server_.AddFault({FaultKind::kStall, 20000, -1, "/next/Data/a.bin"});
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntil([this] { return context_.preDownloadPhase == PreDownloadState::kDownload; }));
+  ASSERT_TRUE(TickUntil([this] {
+    for (const auto& request : server_.Requests()) {
+      if (request.path == "/next/Data/a.bin" && request.body_bytes_sent >= 20000) return true;
+    }
+    return false;
+  }));
+
+  threads_.RunOn(1, [this] { context_.StopPreDownload(true); });
+  server_.ReleaseStalls();
+
+  EXPECT_FALSE(PreDownloadExists());
+  EXPECT_EQ(PublishedPhase(), 0);
+  threads_.RunOn(1, [] {
+    DownloadManager& manager = DownloadManager::Instance();
+    EXPECT_TRUE(manager.activeTasks.empty());
+    EXPECT_TRUE(manager.waitingTasks.empty());
+    EXPECT_EQ(manager.speedMode, 1);
+  });
+  EXPECT_TRUE(FileExists(FileOf(next_[0]) + L".cfg"));
+  EXPECT_TRUE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
+  EXPECT_FALSE(Listed());
+}
+
+TEST_F(PreDownloadStateTest, PausedTransfersResumeAndFinishThePreDownload) {
+  server_.AddFault({FaultKind::kStall, 20000, -1, "/next/Data/a.bin"});
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntil([this] { return context_.preDownloadPhase == PreDownloadState::kDownload; }));
+  ToggleDownloadPauseAsync();
+  threads_.Drain();
+  threads_.RunOn(1, [] { EXPECT_TRUE(DownloadManager::Instance().paused); });
+  server_.ClearFaults();
+  server_.ReleaseStalls();
+  EXPECT_TRUE(PreDownloadExists());
+
+  ToggleDownloadPauseAsync();
+  threads_.Drain();
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[0])), next_[0].content);
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+  std::vector<RecordedMessage> paused = MessagesOf(MSG_DOWNLOAD_PAUSED);
+  ASSERT_FALSE(paused.empty());
+  EXPECT_EQ(paused[0].lParam, 1);
+}
+
+// The launcher dies in the middle of a file; started again, the pre-download continues that file
+// from its resume file instead of fetching it from the start.
+TEST_F(PreDownloadStateTest, AfterAKillMidDownloadTheNextStartResumesTheFile) {
+  next_[0].content = testing_support::PatternContent(11, 3 << 20);
+  PublishNextVersion(next_);
+  server_.AddFault({FaultKind::kThrottle, 400000, -1, "/next/Data/a.bin"});
+  StartPreDownload(true);
+  const std::string partial = download_test::Narrow(FileOf(next_[0]));
+  ASSERT_TRUE(TickUntil([&] { return download_test::ResumeBegin(partial, 0) > 0; }));
+
+  // What dies with the process: the transfers and the states, without any goodbye.
+  threads_.RunOn(1, [this] {
+    context_.preDownloadState.reset();
+    DownloadManager::Instance().Shutdown();
+    context_.ResetVersionState();
+    DownloadManager::Instance().GateHostList = {GateHost()};
+  });
+  server_.ClearFaults();
+  const int64_t resumedFrom = download_test::ResumeBegin(partial, 0);
+  server_.ClearLog();
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+  EXPECT_EQ(ReadFileBytes(FileOf(next_[0])), next_[0].content);
+  std::vector<test_servers::HttpRequest> again;
+  for (const auto& request : server_.Requests()) {
+    if (request.path == "/next/Data/a.bin") again.push_back(request);
+  }
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again[0].range.substr(0, 6 + std::to_string(resumedFrom).size()), "bytes=" + std::to_string(resumedFrom));
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+}  // namespace
