@@ -20,6 +20,8 @@ const wchar_t kCryptographyKey[] = L"SOFTWARE\\Microsoft\\Cryptography\\";
 const wchar_t kProductKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\";
 // The launcher names its own folder this way when it builds the paths of its files.
 const char kLauncherFolder[] = ".";
+// The download manager's lowest speed until one is measured: not a speed to report.
+const int64_t kNoLowestSpeedYet = 100000000000LL;
 
 bool IsAscii(const std::string& text) {
   for (unsigned char byte : text) {
@@ -95,7 +97,7 @@ ReportSources GatherReportSources(LauncherContext& context, DownloadManager& man
   sources.osBuild = GetOsBuildInfo();
   sources.cpuName = AnsiToUtf8(GetCpuName());
   sources.hasCountry = SystemCountryName(sources.country);
-  sources.lowestSpeed = manager.minSpeed;
+  sources.lowestSpeed = manager.minSpeed < kNoLowestSpeedYet ? manager.minSpeed : 0;
   sources.highestSpeed = manager.maxSpeed;
   sources.lowestSpeedLocation = AnsiToUtf8(manager.minSpeedFile);
   sources.gameFolder = ToUtf8(settings.gamePath);

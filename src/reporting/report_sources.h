@@ -30,7 +30,7 @@ struct ReportSources {
   std::string cpuName;
   bool hasCountry = false;
   std::string country;
-  int64_t lowestSpeed = 0;  // bytes per second
+  int64_t lowestSpeed = 0;  // bytes per second; 0 until one is measured
   int64_t highestSpeed = 0;
   std::string lowestSpeedLocation;
   std::string gameFolder;

@@ -10,8 +10,10 @@ def kind_of(uri):
     path = uri.split("?", 1)[0]
     if path.startswith("/gate/"):
         return "gate request", path
-    if path == "/track":
+    if path in ("/track", "/v1/adjust"):
         return "usage event", path
+    if path == "/ip":
+        return "ip echo", path
     if path.startswith("/launcher/"):
         return "launcher map", path[len("/launcher/"):]
     if not path.startswith("/game/"):
@@ -72,6 +74,28 @@ def print_game_hand_over(game_folder):
     show("command_line.txt")
     show(os.path.join("save", "TransToGame").replace("\\", "/"))
     show("protocol.txt")
+    print()
+
+
+def usage_event_title(path, query, body):
+    """What an event is, in a few words: its name and the member that says what happened."""
+    if path == "/v1/adjust":
+        pairs = dict(pair.split("=", 1) for pair in query.split("&") if "=" in pair)
+        return f"attribution {pairs.get('event_name', '?')}"
+    try:
+        event = json.loads(body)
+    except ValueError:
+        return "unreadable event"
+    said = [f"{key}={event[key]}" for key in ("action_id", "action_type", "step", "uitype", "action")
+            if event.get(key)]
+    return " ".join([event.get("log_type", "?")] + said)
+
+
+def print_usage_events(events):
+    print(f"== usage events the service received: {len(events)}")
+    for time_, _, path, query, body in events:
+        print(f"   {time_:.3f} {usage_event_title(path, query, body)}")
+        print(f"      {body or query}")
     print()
 
 

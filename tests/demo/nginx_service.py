@@ -2,8 +2,10 @@
 folders under one private folder: no root needed, nothing of the system's nginx touched.
 
 The access log has one line per request: time (s.ms), status, method, URI, Range header and body
-bytes sent, tab-separated (see read_access_log).
+bytes sent, tab-separated (see read_access_log). The events log has one line per usage event:
+time, method, path, query and body, tab-separated and JSON-escaped (see read_events_log).
 """
+import json
 import os
 import pwd
 import grp
@@ -18,6 +20,9 @@ events {{ worker_connections 512; }}
 http {{
     log_format demo '$msec\\t$status\\t$request_method\\t$request_uri\\t$http_range\\t$body_bytes_sent';
     access_log {prefix}/access.log demo;
+    log_format events escape=json '$msec\\t$request_method\\t$uri\\t$args\\t$request_body';
+    client_body_buffer_size 64k;
+    client_body_in_single_buffer on;
     client_body_temp_path {prefix}/temp/body;
     proxy_temp_path {prefix}/temp/proxy;
     fastcgi_temp_path {prefix}/temp/fastcgi;
@@ -31,8 +36,23 @@ http {{
         listen 127.0.0.1:{port};
         root {root};
         location /gate/ {{ default_type application/json; }}
-        # Usage events are posted here; a static file cannot take a POST.
-        location = /track {{ return 200 "{{}}"; }}
+        # Usage events are posted here; a static file cannot take a POST. nginx reads a body only
+        # for a location that passes the request on, so /track hands it to /accepted, and the
+        # body is in the events log.
+        location = /track {{
+            access_log {prefix}/access.log demo;
+            access_log {prefix}/events.log events;
+            proxy_pass http://127.0.0.1:{port}/accepted;
+        }}
+        location = /accepted {{ access_log off; return 200 "{{}}"; }}
+        # The attribution endpoint takes its event as the query of a GET.
+        location = /v1/adjust {{
+            access_log {prefix}/access.log demo;
+            access_log {prefix}/events.log events;
+            return 200 "{{}}";
+        }}
+        # The IP-echo service answers with the caller's address.
+        location = /ip {{ default_type text/plain; return 200 "$remote_addr\\n"; }}
     }}
 }}
 """
@@ -113,6 +133,9 @@ class NginxService:
     def access_log(self):
         return os.path.join(self.prefix, "access.log")
 
+    def events_log(self):
+        return os.path.join(self.prefix, "events.log")
+
 
 def read_access_log(path):
     """[(time, status, method, uri, range, bytes)] of every request so far."""
@@ -123,6 +146,21 @@ def read_access_log(path):
                 parts = line.rstrip("\n").split("\t")
                 if len(parts) == 6:
                     entries.append((float(parts[0]), int(parts[1]), parts[2], parts[3], parts[4], int(parts[5])))
+    except OSError:
+        pass
+    return entries
+
+
+def read_events_log(path):
+    """[(time, method, path, query, body)] of every usage event so far."""
+    entries = []
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) == 5:
+                    query, body = (json.loads('"' + part + '"') for part in parts[3:])
+                    entries.append((float(parts[0]), parts[1], parts[2], query, body))
     except OSError:
         pass
     return entries

@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True
 import demo_game  # noqa: E402
 import demo_publisher  # noqa: E402
 import demo_report  # noqa: E402
-from nginx_service import NginxService, read_access_log  # noqa: E402
+from nginx_service import NginxService, read_access_log, read_events_log  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 GAME_MARK = "_ZUL_GAME_JAPAN"
@@ -72,7 +72,8 @@ class Launcher:
 
     def configure(self, base_url, game_folder):
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
-            json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track"}, f, indent="\t")
+            json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
+                       "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip"}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
             json.dump({"gamePath": wine_path(game_folder)}, f, indent="\t")
 
@@ -169,6 +170,7 @@ def run(args):
     print()
     demo_report.print_phases(service.requests(), marks)
     demo_report.print_game_hand_over(game_folder)
+    demo_report.print_usage_events(read_events_log(service.nginx.events_log()))
     mismatches = demo_report.verify_folder(game_folder, os.path.join(service.root, "game", "1_0_1", "version_map.txt"))
     step(f"total time {time.monotonic() - started:.1f} s")
     return 0 if mismatches == 0 else 1

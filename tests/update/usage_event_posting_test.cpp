@@ -131,6 +131,15 @@ TEST_F(UsageEventPostingTest, AttributionIsAGetWhoseQueryCarriesTheEvent) {
   EXPECT_NEAR(static_cast<double>(sources.createdAt), static_cast<double>(time(nullptr)), 120.0);
 }
 
+TEST_F(UsageEventPostingTest, NoLowestSpeedIsReportedBeforeOneIsMeasured) {
+  manager.ResetSpeedStats();
+  EXPECT_EQ(GatherReportSources(launcher, manager).lowestSpeed, 0);
+  SendUsageEvent(LauncherDetailUsageEvent{"17", "1.000", "0.100", "5"}, launcher, manager);
+  ASSERT_TRUE(PumpUntilSent());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_NE(server.Requests()[0].body.find(R"("lowest_speed":"0.000")"), std::string::npos) << server.Requests()[0].body;
+}
+
 TEST_F(UsageEventPostingTest, QueuedEventsWaitAndGoOnePerFlush) {
   SendUsageEvent(UiClickUsageEvent{"setting_button", "game_path"}, launcher, manager);
   SendUsageEvent(SettingUsageEvent{"1", "", 0, 0}, launcher, manager);
