@@ -72,6 +72,10 @@ TEST_F(PreDownloadFoldersTest, CompletenessNeedsTheFolderAndAMapOfThatVersion) {
             R"({"version": {"md5": "8_0_1"}, "a.bin": {"md5": "00", "size": 1}})");
   EXPECT_EQ(context_.VerifyPreDownloadedVersion(), 0);
   EXPECT_EQ(context_.versionMaps["_local_predownload_version_"].size(), 2u);
+  // The map is kept as the hosts sent it: the list shape names its version at the top.
+  WriteFile(L"update\\predownload\\8_0_1\\predownload_version_map.txt",
+            R"({"version": "8_0_1", "list": {"a.bin": {"md5": "00", "size": 1}}})");
+  EXPECT_EQ(context_.VerifyPreDownloadedVersion(), 0);
 }
 
 TEST_F(PreDownloadFoldersTest, PendingMapsAreFoundByTheirTemporaryFiles) {

@@ -117,4 +117,12 @@ TEST(FormatGameVersionLabel, SplitsFirstNumberIntoPairsAndAppendsThirdThenSecond
   }
 }
 
+TEST(IsVersionFolderName, TakesOnlyThreeRunsOfDigitsJoinedByUnderscores) {
+  for (const char* good : {"10077_3_0", "0_0_0", "123456789_1_2"}) EXPECT_TRUE(IsVersionFolderName(good)) << good;
+  for (const char* bad : {"", "10077_3", "10077_3_0_1", "10077__0", "_3_0", "10077_3_", "10077_3_0\\..\\x",
+                          "10077_3_0/..", "1_-2_3", " 1_2_3", "1234567890_1_2", "1.2.3"}) {
+    EXPECT_FALSE(IsVersionFolderName(bad)) << bad;
+  }
+}
+
 }  // namespace

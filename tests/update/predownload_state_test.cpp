@@ -10,6 +10,7 @@
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
+#include "update/download_files_state.h"
 #include "update/download_manager.h"
 #include "update/download_test_kit.h"
 #include "update/predownload_test_kit.h"
@@ -332,6 +333,42 @@ TEST_F(PreDownloadStateTest, AfterAKillMidDownloadTheNextStartResumesTheFile) {
   ASSERT_FALSE(again.empty());
   EXPECT_EQ(again[0].range.substr(0, 6 + std::to_string(resumedFrom).size()), "bytes=" + std::to_string(resumedFrom));
   EXPECT_EQ(Pages().back(), Page(3, 0));
+}
+
+// Release day: the game pass to the pre-downloaded version places every pre-downloaded file
+// (whole files and patches alike) and fetches none of them again.
+TEST_F(PreDownloadStateTest, OnReleaseDayTheGamePassReusesEveryPreDownloadedFile) {
+  context_.patchOption = 2;
+  const std::string patch = "a patch from the installed a";
+  PublishPatch("Data/a.bin", patch);
+  PublishPatchList();
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+  ASSERT_EQ(Pages().back(), Page(3, 0));
+  const size_t patchFetches = RequestCount("/next/patchs/10077_2_0/Data/a.bin.patch");
+  const size_t wholeFetches = RequestCount("/next/Data/c.bin");
+  ASSERT_EQ(patchFetches, 1u);
+  ASSERT_EQ(wholeFetches, 1u);
+
+  context_.remoteGameVersion.Set(kNextVersion);
+  UseDownloadHosts({NextHost()});
+  SetMap(kGamePatchVersionKey, patches_);
+  VersionMap update;
+  update["Data/a.bin"] = VersionMapEntry{Md5Of(next_[0].content), static_cast<int64_t>(next_[0].content.size())};
+  update["Data/c.bin"] = VersionMapEntry{Md5Of(next_[2].content), static_cast<int64_t>(next_[2].content.size())};
+  SetMap(kUpdateGameVersionKey, update);
+  DownloadSuccessors successors;
+  successors.makeApplyUpdateState = [](UpdateMode mode) { return StandIn(kApplyUpdateStateId, mode); };
+  successors.makeEnterGameState = [] { return StandIn(kEnterGameStateId, kGamePass); };
+  successors.makeExceptionState = StandInException;
+  Enter(std::make_unique<DownloadFilesState>(kGamePass, std::move(successors)));
+  ASSERT_TRUE(TickUntilStateIs(kApplyUpdateStateId));
+
+  EXPECT_EQ(ReadFile(L"update\\Data\\a.bin.patch"), patch);
+  EXPECT_EQ(ReadFile(L"update\\Data\\c.bin"), next_[2].content);
+  EXPECT_EQ(RequestCount("/next/patchs/10077_2_0/Data/a.bin.patch"), patchFetches);
+  EXPECT_EQ(RequestCount("/next/Data/c.bin"), wholeFetches);
+  EXPECT_TRUE(Boxes().empty());  // the pre-download was finished: no notice of an unfinished one
 }
 
 }  // namespace
