@@ -29,9 +29,10 @@ TEST(UsageEventSendersTest, TextsAreCopiedAndHandedOverOnTheWorker) {
   context.PostLauncherDetailEvent("13", "", "", "");
   context.PostAttributionEvent("click_launch_start_open", "", "", "");
   context.PostSettingEvent("", "1", 0, 2048);
+  context.PostUiClickEvent("community", "Discord");
   threads.Drain();
   SetUsageEventHandler(nullptr);
-  ASSERT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(handed_on, threads.NativeThreadId(1));
   EXPECT_EQ(std::get<LauncherUsageEvent>(events[0]).printInfo, "rungame");
   EXPECT_EQ(std::get<LauncherUsageEvent>(events[0]).step, "pre_install");
@@ -39,6 +40,8 @@ TEST(UsageEventSendersTest, TextsAreCopiedAndHandedOverOnTheWorker) {
   EXPECT_EQ(std::get<AttributionUsageEvent>(events[2]).eventName, "click_launch_start_open");
   EXPECT_EQ(std::get<SettingUsageEvent>(events[3]).closeSet, "1");
   EXPECT_EQ(std::get<SettingUsageEvent>(events[3]).preDownloadSpeedLimit, 2048);
+  EXPECT_EQ(std::get<UiClickUsageEvent>(events[4]).uiType, "community");
+  EXPECT_EQ(std::get<UiClickUsageEvent>(events[4]).action, "Discord");
 }
 
 }  // namespace
