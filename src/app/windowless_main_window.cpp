@@ -64,8 +64,14 @@ bool WindowlessMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
+  // The pre-download's own downloading phase.
+  constexpr int32_t kPreDownloadFetching = 5;
+  if (preDownloadPage_.Follow(message, wParam, lParam, context_.preDownloadPhase == kPreDownloadFetching)) return true;
+  const int stateId = context_.CurrentStateInfo().id;
   GameAnswer answer;
-  if (!AnswerGameQuestion(message, PreDownloadProgress(), context_.CurrentStateInfo().id, false, answer)) return false;
+  if (!AnswerGameQuestion(message, preDownloadPage_.Progress(stateId), stateId, preDownloadPage_.paused(), answer)) {
+    return false;
+  }
   context_.PostToGameWindows(static_cast<int32_t>(answer.message), answer.wParam, answer.lParam);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/launcher_context.h"
+#include "app/predownload_page.h"
 
 // Stands in for the main window until the launcher's windows exist. A hidden top-level window,
 // made the launcher context's main window (so the game and a second launcher find it by its
@@ -10,7 +11,8 @@
 //  - MSG_SHOW_MAIN (2026) with wParam 1 asks for a game pass (lParam 1: start the game at its
 //    end), with wParam 2 for a launcher pass; taken only while no pass runs;
 //  - the game registers its window (2525) and asks its questions (2526, 2528, 2530, 2532), which
-//    are answered as when no pre-download is offered;
+//    are answered from the pre-download panel as the update machine's messages set it
+//    (PreDownloadPage);
 //  - WM_CLOSE ends the launcher, as closing the main window does.
 // Everything else the update machine sends it is dropped.
 class WindowlessMainWindow {
@@ -31,6 +33,7 @@ class WindowlessMainWindow {
 
   LauncherContext& context_;
   HWND window_ = nullptr;
+  PreDownloadPage preDownloadPage_;
 };
 
 // Whether MSG_SHOW_MAIN may start a pass now: not while any launcher-pass state is current, nor
