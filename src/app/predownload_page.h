@@ -20,6 +20,7 @@ class PreDownloadPage {
   // The panel as the game protocol answers from it; currentStateId is the current update state.
   PreDownloadProgress Progress(int currentStateId) const;
   bool paused() const { return paused_; }
+  bool runningPageShown() const { return page_ == 2; }
 
  private:
   int page_ = 0;

@@ -66,7 +66,15 @@ bool WindowlessMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   // The pre-download's own downloading phase.
   constexpr int32_t kPreDownloadFetching = 5;
-  if (preDownloadPage_.Follow(message, wParam, lParam, context_.preDownloadPhase == kPreDownloadFetching)) return true;
+  const bool fetching = context_.preDownloadPhase == kPreDownloadFetching;
+  if (preDownloadPage_.Follow(message, wParam, lParam, fetching)) {
+    // A pause of the running pre-download is the player's: a pass that interrupts it later must
+    // not resume it on its own.
+    if (message == MSG_DOWNLOAD_PAUSED && fetching && preDownloadPage_.runningPageShown()) {
+      context_.preDownloadPausedByUser = preDownloadPage_.paused();
+    }
+    return true;
+  }
   const int stateId = context_.CurrentStateInfo().id;
   GameAnswer answer;
   if (!AnswerGameQuestion(message, preDownloadPage_.Progress(stateId), stateId, preDownloadPage_.paused(), answer)) {

@@ -68,4 +68,19 @@ TEST(WindowlessMainWindowTest, CloseEndsTheUiLoop) {
   EXPECT_TRUE(IsWindow(window.handle())) << "destroyed before the loop ended";
 }
 
+// The player's pause of a running pre-download is remembered, so a later pass does not resume it.
+TEST(WindowlessMainWindowTest, APauseOfTheRunningPreDownloadIsThePlayers) {
+  LauncherContext context;
+  WindowlessMainWindow window(context);
+  SendMessageW(window.handle(), MSG_DOWNLOAD_PAUSED, 0, 1);
+  EXPECT_FALSE(context.preDownloadPausedByUser);  // no pre-download runs
+
+  context.preDownloadPhase = 5;
+  SendMessageW(window.handle(), MSG_PREDOWNLOAD_STATE, 2, 1);
+  SendMessageW(window.handle(), MSG_DOWNLOAD_PAUSED, 0, 1);
+  EXPECT_TRUE(context.preDownloadPausedByUser);
+  SendMessageW(window.handle(), MSG_DOWNLOAD_PAUSED, 0, 0);
+  EXPECT_FALSE(context.preDownloadPausedByUser);
+}
+
 }  // namespace
