@@ -39,6 +39,14 @@ TEST_F(RequestRemoteStateTest, GamePassKeepsTheMapInMemoryAndAsTheTemporaryMap) 
             (std::vector<WindowMessage>{{MSG_REFRESH_TEXT, 0, 0}, {MSG_CHECK_PROGRESS, 0, 95}}));
 }
 
+TEST_F(RequestRemoteStateTest, AFirstInstallationCreatesTheGameFolderForTheTemporaryMap) {
+  const std::string map = MapText("10077_6_2", {{"TOLV.exe", "exe"}});
+  server_.AddFile("/version_map.txt", map);
+  ASSERT_TRUE(RemoveDirectoryW(GamePath(L"").c_str()));
+  EXPECT_EQ(Run(RequestRemote(kGamePass)).id, kCheckVersionStateId);
+  EXPECT_EQ(ReadFileBytes(GamePath(L"tmp_version_map.txt")), map);
+}
+
 TEST_F(RequestRemoteStateTest, LauncherPassFetchesTheLauncherMapIntoTheLauncherFolder) {
   context_.remoteGameVersion.Set("10077_5_2");
   const std::string map = R"({"version": {"md5": "1.2.0"}, "launcher.exe": {"md5": ")" + Md5Of("x") +
