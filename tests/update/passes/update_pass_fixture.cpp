@@ -39,6 +39,9 @@ UpdatePassTest::UpdatePassTest() {
 }
 
 UpdatePassTest::~UpdatePassTest() {
+  // The hook records into this object: no box request still queued for thread 0 may reach it.
+  context_.SetUiHooks(UiHooks());
+  threads_.Drain();
   context_.SetStateMakers(PassStateMakers());
   context_.disableAutoEnterGame = false;
   useDiffPatchExtension = false;
