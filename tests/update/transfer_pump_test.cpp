@@ -116,19 +116,20 @@ TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload)
   manager.Pump();
   EXPECT_TRUE(manager.speedSamples.empty());
 
-  // libcurl keeps the cap on average: a first read may take all that the socket holds (a few
-  // megabytes on loopback), the rest of eight megabytes then takes seconds at one megabyte per
-  // second (a few hundredths of a second uncapped). The bound leaves room for a large first read.
-  context.limits[0] = {true, 5140};
-  const size_t size = 8 * 1048576;
+  // libcurl keeps the cap on average: a first read may take all that the socket buffers hold
+  // (several megabytes on loopback, more under load), so the file is larger than any buffer and
+  // the cap (about 2 KB/s) so low that, once capped, the rest cannot arrive within two seconds.
+  context.limits[0] = {true, 10};
+  const size_t size = 24 * 1048576;
   const std::string big = testing_support::PatternContent(0, size);
   server.AddFile("/big", big);
-  ULONGLONG started = GetTickCount64();
   manager.DownloadFile("big", LocalPath("big"), Md5OfMemory(big.data(), big.size()), static_cast<int64_t>(size),
                        RecordCompletion, RecordProgress, 5, 0, 0);
-  ASSERT_TRUE(PumpUntil([] { return !Completions().empty(); }));
-  EXPECT_EQ(0, Completions()[0].code);
-  EXPECT_GE(GetTickCount64() - started, 1500u);
+  ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }));
+  PumpFor(2000);
+  EXPECT_TRUE(Completions().empty());
+  EXPECT_LT(manager.doneBytes, static_cast<int64_t>(size));
+  manager.CancelAll(0);
 }
 
 }  // namespace
