@@ -8,6 +8,7 @@
 #include "app/main_window_messages.h"
 #include "app/md5.h"
 #include "app/working_folders.h"
+#include "update/verified_digests.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ class LauncherApplyServices : public ApplyServices {
       : context_(context),
         applyListPath_(NormalizeFolderPathA(GetUpdateFolderA(), true) + "apply_list.txt") {}
 
+  // A file the download manager has just checked is not read again.
   bool FileMd5(const std::wstring& path, std::string* md5) override {
+    if (RecallVerifiedDigest(path, md5)) return true;
     int64_t size = 0;
     return ComputeFileMd5W(path, *md5, size);
   }

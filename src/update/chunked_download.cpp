@@ -13,6 +13,7 @@
 #include "update/download_manager.h"
 #include "update/resume_file.h"
 #include "update/url_join.h"
+#include "update/verified_digests.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
   std::string computed;
   int64_t hashed = 0;
   if (CheckFileMd5(filePath, md5, computed, hashed)) {
+    RememberVerifiedDigestA(filePath, md5);
     DeleteFileA(ResumeFilePath(filePath).c_str());  // one with every range finished
     creditBytesOnDisk(size);
     if (completion) completion(user, 0, urlPath, "");
@@ -317,7 +319,10 @@ int32_t DownloadManager::CheckChunkDone(DownloadTask& task) {
   }
   std::string computed;
   int64_t hashed = 0;
-  if (CheckFileMd5(task.filePath, task.md5, computed, hashed)) return 1;
+  if (CheckFileMd5(task.filePath, task.md5, computed, hashed)) {
+    RememberVerifiedDigestA(task.filePath, task.md5);
+    return 1;
+  }
   WriteTrace(task.urlPath + ":" + task.md5 + "!=" + computed + "\n");
   return -2;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Digests the download manager has just checked, so that the apply's check of the same,
+// unchanged file (before it replaces an installed one) need not read gigabytes a second time.
+// A digest is recalled only for the same path and the same file (volume and file index) with the
+// same size and last write time as when it was remembered; any write to the file forgets it.
+// Any thread.
+
+// path: a wide path; the ANSI form takes a path in the ANSI code page (the download manager's).
+void RememberVerifiedDigest(const std::wstring& path, const std::string& md5);
+void RememberVerifiedDigestA(const std::string& path, const std::string& md5);
+// The remembered digest of the file as it is now; false when there is none or the file changed.
+bool RecallVerifiedDigest(const std::wstring& path, std::string* md5);
