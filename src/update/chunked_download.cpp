@@ -84,6 +84,7 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
     return;
   }
   chunkMap.erase(filePath);
+  prefixDigests_.erase(filePath);
   auto queue = [&](const FileChunkList& ranges) {
     for (const ChunkRange& range : ranges) {
       DownloadTask* task = AddTask(range.index, urlPath, filePath, md5, range.begin, range.end, size, completion,
@@ -202,6 +203,7 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
     curl_easy_setopt(task.handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds));
     curl_easy_setopt(task.handle, CURLOPT_ERRORBUFFER, task.errorBuffer);
     if (curl_multi_add_handle(multi.get(), task.handle) != CURLM_OK) throw std::runtime_error("curl_multi_add_handle failed");
+    StartPrefixDigest(task);
     return true;
   } catch (const std::exception& e) {
     FinishTask(task, -1, "start task failed", false);
@@ -227,6 +229,7 @@ void DownloadManager::FinishTask(DownloadTask& task, int32_t code, const std::st
 
 void DownloadManager::EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message,
                               bool deliver) {
+  if (code < 0) prefixDigests_.erase(task->filePath);  // the file cannot complete in this job
   FinishTask(*task, code, message, deliver);
 }
 
@@ -317,14 +320,57 @@ int32_t DownloadManager::CheckChunkDone(DownloadTask& task) {
     WriteTrace(task.urlPath + ":size " + std::to_string(size) + "!=" + std::to_string(task.totalSize) + "\n");
     return -1;
   }
-  std::string computed;
-  int64_t hashed = 0;
-  if (CheckFileMd5(task.filePath, task.md5, computed, hashed)) {
+  const std::string computed = WholeFileMd5(task);
+  if (computed == task.md5) {
     RememberVerifiedDigestA(task.filePath, task.md5);
     return 1;
   }
   WriteTrace(task.urlPath + ":" + task.md5 + "!=" + computed + "\n");
   return -2;
+}
+
+std::string DownloadManager::WholeFileMd5(const DownloadTask& task) {
+  std::string md5;
+  auto digest = prefixDigests_.find(task.filePath);
+  if (digest != prefixDigests_.end()) {
+    md5 = digest->second->Finish();
+    prefixDigests_.erase(digest);
+    uint64_t onDisk = 0;
+    // Bytes past the end belong to the file's digest though no range covers them: read it all.
+    if (!md5.empty() && GetFileSize64A(task.filePath, onDisk) && static_cast<int64_t>(onDisk) == task.totalSize) {
+      return md5;
+    }
+  }
+  int64_t hashed = 0;
+  CheckFileMd5(task.filePath, task.md5, md5, hashed);
+  return md5;
+}
+
+void DownloadManager::StartPrefixDigest(const DownloadTask& task) {
+  if (task.md5.empty() || task.totalSize <= kRangeBytes || prefixDigests_.count(task.filePath)) return;
+  prefixDigests_[task.filePath] = std::make_unique<PrefixDigest>(task.filePath, task.totalSize);
+}
+
+void DownloadManager::AdvancePrefixDigests() {
+  for (auto& digest : prefixDigests_) {
+    const int64_t size = digest.second->size();
+    digest.second->Advance(FinalPrefix(digest.first, size));
+  }
+}
+
+int64_t DownloadManager::FinalPrefix(const std::string& filePath, int64_t size) const {
+  auto found = chunkMap.find(filePath);
+  if (found == chunkMap.end()) return 0;
+  int64_t lowest = size;
+  for (const ChunkRange& range : found->second) {
+    // The list's offsets move only when the resume file is written; an active range's own is live.
+    int64_t next = range.begin;
+    for (const std::unique_ptr<DownloadTask>& task : activeTasks) {
+      if (task->chunkIndex == range.index && task->filePath == filePath) next = task->current;
+    }
+    lowest = std::min(lowest, next);
+  }
+  return lowest;
 }
 
 void DownloadManager::RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task) {

@@ -16,6 +16,7 @@
 #include "update/download_callbacks.h"
 #include "update/download_context.h"
 #include "update/download_task.h"
+#include "update/prefix_digest.h"
 #include "update/event_post.h"
 
 // The one object through which the launcher speaks HTTP(S), over libcurl's multi and easy
@@ -200,11 +201,21 @@ class DownloadManager {
   void CollectFinishedTransfers();
   void StartWaitingTasks();
   void ApplyPendingSpeedLimit();
+  // A file of several ranges is hashed beside its transfers from its first start on.
+  void StartPrefixDigest(const DownloadTask& task);
+  // Hands each running prefix digest the part of its file that is final now.
+  void AdvancePrefixDigests();
+  // The offset below which every byte of the file is on disk for good: the lowest next offset of
+  // its pending ranges (live for active ones), the whole size when none is pending.
+  int64_t FinalPrefix(const std::string& filePath, int64_t size) const;
+  // The digest of the finished file: from its prefix digest when one ran, else read now.
+  std::string WholeFileMd5(const DownloadTask& task);
   void StartNextPost();
   void EndPost(CURLcode result);
 
   DownloadContext* context_;
   std::atomic<bool> speedLimitChanged_[2] = {};
+  std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
 };
 
 // libcurl callbacks of the file transfers; the user data is the DownloadTask.

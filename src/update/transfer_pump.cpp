@@ -63,6 +63,7 @@ void DownloadManager::Pump() {
     if (static_cast<uint32_t>(nowTick - sliceStart) >= kPumpSliceMs) break;
   }
   if (!running) return;
+  AdvancePrefixDigests();
   // While paused nothing is reported and nothing starts.
   if (paused) return;
   CollectFinishedTransfers();
@@ -134,6 +135,7 @@ void DownloadManager::CancelAll(int32_t mode) {
     }
   }
   chunkMap.clear();
+  prefixDigests_.clear();
   paused = false;
   totalBytes = 0;
   doneBytes = 0;
