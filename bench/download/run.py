@@ -179,6 +179,7 @@ def main():
     work = tempfile.mkdtemp(prefix="launcher-bench-download.", dir=cache)
     nginx = NginxService(os.path.join(work, "nginx"), cache)
     try:
+        measured_run.keep_wineserver()
         nginx.start()
         bench = Bench(exe, nginx.base_url(), work)
         startup = bench.startup_cpu()

@@ -109,6 +109,7 @@ def main():
     service_root = os.path.join(work, "service")
     nginx = NginxService(os.path.join(work, "nginx"), service_root)
     try:
+        measured_run.keep_wineserver()
         nginx.start()
         base_url = nginx.base_url()
         print("generating and publishing the demo game (cached in %s) ..." % cache, flush=True)

@@ -32,6 +32,13 @@ def _cpu_ticks(pid):
         return 0
 
 
+def keep_wineserver():
+    """Keeps this prefix's Wine server running between programs (until wineserver -k), so that
+    every run is counted against the same server and none pays for starting one."""
+    subprocess.run(["wineserver", "-p"], check=True)
+    subprocess.run(["wine", "cmd", "/c", "exit"], check=True, stdout=subprocess.DEVNULL)
+
+
 def wineserver_pid():
     """The Wine server of this process's WINEPREFIX, or None."""
     prefix = os.environ.get("WINEPREFIX", "").encode()
