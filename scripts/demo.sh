@@ -2,7 +2,8 @@
 # The launcher on a local demo update service: builds, generates the demo game (two versions,
 # cached in ~/.cache/launcher-demo), serves it through Debian's nginx on 127.0.0.1, and runs
 # launcher.exe under Wine: it installs version 1 into a demo game folder, then patches it to
-# version 2 and starts the stand-in game. Prints what happened (with the usage events the launcher
+# version 2 and starts the stand-in game; version 3, announced ahead, is then offered for
+# pre-download. Prints what happened (with the usage events the launcher
 # sent) and verifies the game folder.
 # The work folder is removed at the end unless LAUNCHER_DEMO_KEEP=1.
 set -euo pipefail

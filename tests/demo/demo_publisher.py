@@ -7,10 +7,13 @@ server serves as its root:
     gate/get/urls                          the gate reply now in force (a static file: the gate
                                            request is a plain GET whose query does not matter)
     gate/replies/<version>.json            the gate reply of each demo version
+    gate/pre_download                      the pre-download service's reply, once the next
+                                           version is announced (announce_ahead)
     track                                  accepts the usage events (see nginx_service)
 
 Data files are links into the generated cache; version maps, patches and gate replies are made
-here. Game versions are "1_0_0" and "1_0_1".
+here. Game versions are "1_0_0" and "1_0_1"; "1_0_2" is published ahead of its release (its
+files, map and patches from "1_0_1" under game/1_0_2/), for the launcher to pre-download.
 """
 import hashlib
 import json
@@ -24,6 +27,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_patch  # noqa: E402
 
 VERSIONS = ["1_0_0", "1_0_1"]
+# Published before its release: only the pre-download service names its host.
+VERSION_AHEAD = "1_0_2"
+# The one data file that version 3 adds to version 2's.
+AHEAD_NEW_FILE = ("TOLV_Data/level2", 2 << 20)
 GAME_EXE = "TOLV.exe"
 
 
@@ -85,7 +92,7 @@ def link_file(source, target):
 
 
 def game_exe_of(stand_in, version, folder):
-    """The stand-in game as this version's TOLV.exe: version 2 carries a trailer, so the
+    """The stand-in game as this version's TOLV.exe: later versions carry a trailer, so the
     executable changes between versions as a real game's does (the loader ignores the tail)."""
     target = os.path.join(folder, GAME_EXE)
     os.makedirs(folder, exist_ok=True)
@@ -107,6 +114,40 @@ def publish_version(root, version, data_folder, stand_in, hashes):
     entries[GAME_EXE] = (md5_of(exe), os.path.getsize(exe))
     write_text(os.path.join(folder, "version_map.txt"), version_map_text(version, entries))
     return entries
+
+
+def publish_ahead(root, versions_folder, stand_in, hashes):
+    """game/1_0_2/: version 2's data, one new file and a new TOLV.exe, with its map and the patch
+    of TOLV.exe from 1_0_1. Nothing names it until announce_ahead."""
+    folder = os.path.join(root, "game", VERSION_AHEAD)
+    entries = {}
+    for relative, full in list_files(os.path.join(versions_folder, "v2")):
+        link_file(full, os.path.join(folder, relative))
+        entries[relative] = (hashes.md5(full), os.path.getsize(full))
+    path, size = AHEAD_NEW_FILE
+    new_file = os.path.join(versions_folder, "ahead", path)
+    if not os.path.exists(new_file):
+        demo_game.write_pattern(new_file, size, demo_game.file_seed(path, 3))
+    link_file(new_file, os.path.join(folder, path))
+    entries[path] = (hashes.md5(new_file), size)
+    exe = game_exe_of(stand_in, VERSION_AHEAD, folder)
+    entries[GAME_EXE] = (md5_of(exe), os.path.getsize(exe))
+    write_text(os.path.join(folder, "version_map.txt"), version_map_text(VERSION_AHEAD, entries))
+
+    old = VERSIONS[-1]
+    patch_folder = os.path.join(folder, "patchs", old)
+    exe_patch = os.path.join(patch_folder, GAME_EXE + ".patch")
+    os.makedirs(patch_folder, exist_ok=True)
+    make_patch.make_patch(os.path.join(root, "game", old, GAME_EXE), exe, exe_patch)
+    patches = {GAME_EXE: (md5_of(exe_patch), os.path.getsize(exe_patch))}
+    write_text(os.path.join(patch_folder, "patch_list.txt"), version_map_text(VERSION_AHEAD, patches))
+    return entries
+
+
+def announce_ahead(root, base_url):
+    """The pre-download service names the host of the version published ahead."""
+    inner = json.dumps({"JAPAN_pc_addr": [base_url + "game/" + VERSION_AHEAD + "/"]})
+    write_text(os.path.join(root, "gate", "pre_download"), json.dumps({"info": [inner]}, indent="\t") + "\n")
 
 
 def cached_patch(versions_folder, relative):
@@ -168,10 +209,11 @@ def publish(root, versions_folder, stand_in, launcher_map, base_url, versions=2)
         published[version] = publish_version(root, version, data, stand_in, hashes)
     if versions > 1:
         publish_patches(root, versions_folder, VERSIONS[0], VERSIONS[1], hashes)
+        published[VERSION_AHEAD] = publish_ahead(root, versions_folder, stand_in, hashes)
     hashes.save()
     with open(launcher_map) as f:
         write_text(os.path.join(root, "launcher", "launcher_version_map.txt"), f.read())
-    for index, version in enumerate(published):
+    for index, version in enumerate(VERSIONS[:versions]):
         # The first version's map is fetched from the download hosts, later ones come in the gate.
         carried = None
         if index > 0:

@@ -46,7 +46,8 @@ def mib(count):
 
 
 def print_phases(requests, marks):
-    names = [("start", "update", "install of version 1_0_0"), ("update", "end", "update to version 1_0_1")]
+    names = [("start", "update", "install of version 1_0_0"),
+             ("update", "end", "update to version 1_0_1, then the pre-download check of 1_0_2")]
     for first, last, title in names:
         if first not in marks or last not in marks:
             continue

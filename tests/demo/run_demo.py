@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The README's demo: a local update service on Debian's nginx, and launcher.exe under Wine
-installing version 1 of the demo game, then patching it to version 2 and starting it.
+installing version 1 of the demo game, then patching it to version 2 and starting it, while the
+service announces version 3 ahead of its release and the resting launcher offers it for
+pre-download.
 
 Run by scripts/demo.sh inside a Wine prefix (WINEPREFIX set, an X display present):
 
@@ -29,6 +31,8 @@ from nginx_service import NginxService, read_access_log, read_events_log  # noqa
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 GAME_MARK = "_ZUL_GAME_JAPAN"
 MSG_SHOW_MAIN = 2026
+MSG_GAME_ASK_PHASE = 2526
+PRE_DOWNLOAD_OFFERED = "2527 0 1"
 WM_CLOSE = 16
 
 
@@ -125,6 +129,30 @@ def ask_for_game_pass(launcher, service, start_game, version):
     raise TimeoutError("the launcher never started the game pass")
 
 
+def wait_for_pre_download_offer(launcher, service, game_folder, since):
+    """The resting launcher checks for a pre-download once its period (31 min of the machine's
+    up-time) has passed: it reads the announced version's map and patch list, and the panel then
+    offers it. Asked for the phase on the game's behalf, the launcher tells the game 1 (offered)."""
+    ahead = f"/game/{demo_publisher.VERSION_AHEAD}/"
+    try:
+        wait_for(lambda: service.requested(ahead + "patchs/", since), 120, "the pre-download check")
+    except TimeoutError:
+        step("no pre-download check yet: it is due once the machine has been up for 31 minutes")
+        return False
+    protocol = os.path.join(game_folder, "protocol.txt")
+
+    def offered():
+        launcher.post(LAUNCHER_MARK, MSG_GAME_ASK_PHASE)
+        try:
+            with open(protocol) as f:
+                return PRE_DOWNLOAD_OFFERED in f.read()
+        except OSError:
+            return False
+    wait_for(offered, 60, "the pre-download offer")
+    step(f"version {demo_publisher.VERSION_AHEAD} is offered for pre-download (the game hears phase 1)")
+    return True
+
+
 def installed_version(game_folder):
     try:
         with open(os.path.join(game_folder, "version_map.txt")) as f:
@@ -156,12 +184,15 @@ def run(args):
         wait_for(lambda: installed_version(game_folder) == "1_0_0", 600, "version 1_0_0 installed")
         step("version 1_0_0 installed")
         demo_publisher.switch_gate(service.root, "1_0_1")
-        step("service moves to version 1_0_1; asking for a game pass that starts the game")
+        demo_publisher.announce_ahead(service.root, service.nginx.base_url())
+        step(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead; "
+             "asking for a game pass that starts the game")
         marks["update"] = (len(service.requests()), time.monotonic())
         ask_for_game_pass(launcher, service, True, "1_0_1")
         command_line = os.path.join(game_folder, "command_line.txt")
         wait_for(lambda: os.path.exists(command_line), 600, "the game to start")
         step("the stand-in game started")
+        wait_for_pre_download_offer(launcher, service, game_folder, marks["update"][0])
         marks["end"] = (len(service.requests()), time.monotonic())
     finally:
         launcher.stop()
