@@ -55,6 +55,12 @@ class PreDownloadStateTest : public predownload_test::PreDownloadTest {
     return failure;
   }
   int32_t PublishedPhase() { return context_.preDownloadPhase; }
+  // A pre-download in a process of its own, in this launcher folder and game folder.
+  bool StartRunner(testing_support::ChildProcess& runner) {
+    const std::string gate = GateHost();
+    return runner.Start(L"\"" + testing_support::BinaryPath(L"bin\\predownload_runner.exe") + L"\" \"" + PathOf(L".") +
+                        L"\" \"" + PathOf(L"game") + L"\" " + std::wstring(gate.begin(), gate.end()));
+  }
 };
 
 // The player asked for the pre-download while the game runs: every missing file lands in the
@@ -304,37 +310,41 @@ TEST_F(PreDownloadStateTest, PausedTransfersResumeAndFinishThePreDownload) {
   EXPECT_EQ(paused[0].lParam, 1);
 }
 
-// The launcher dies in the middle of a file; started again, the pre-download continues that file
+// The launcher dies in the middle of a file (a pre-download in a process of its own,
+// tests/programs/predownload_runner, killed); started again, the pre-download continues that file
 // from its resume file instead of fetching it from the start.
 TEST_F(PreDownloadStateTest, AfterAKillMidDownloadTheNextStartResumesTheFile) {
   next_[0].content = testing_support::PatternContent(11, 3 << 20);
   PublishNextVersion(next_);
   server_.AddFault({FaultKind::kThrottle, 400000, -1, "/next/Data/a.bin"});
-  StartPreDownload(true);
   const std::string partial = download_test::Narrow(FileOf(next_[0]));
-  ASSERT_TRUE(TickUntil([&] { return download_test::ResumeBegin(partial, 0) > 0; }));
-
-  // What dies with the process: the transfers and the states, without any goodbye.
-  threads_.RunOn(1, [this] {
-    context_.preDownloadState.reset();
-    DownloadManager::Instance().Shutdown();
-    context_.ResetVersionState();
-    DownloadManager::Instance().GateHostList = {GateHost()};
-  });
+  {
+    testing_support::ChildProcess runner;
+    ASSERT_TRUE(StartRunner(runner));
+    ASSERT_TRUE(WaitForCondition(PathOf(L""), [&] { return download_test::ResumeBegin(partial, 0) > 0; }, 60000));
+    ASSERT_TRUE(TerminateProcess(runner.handle(), 9));
+    ASSERT_TRUE(runner.Wait(60000));
+  }
   server_.ClearFaults();
   const int64_t resumedFrom = download_test::ResumeBegin(partial, 0);
+  ASSERT_GT(resumedFrom, 0);
   server_.ClearLog();
 
-  StartPreDownload(true);
-  ASSERT_TRUE(TickUntilPreDownloadGone());
+  testing_support::ChildProcess runner;
+  ASSERT_TRUE(StartRunner(runner));
+  ASSERT_TRUE(runner.Wait(120000));
+  EXPECT_EQ(runner.ExitCode(), 0u);
   EXPECT_EQ(ReadFileBytes(FileOf(next_[0])), next_[0].content);
+  EXPECT_TRUE(FileExists(InVersionFolder("predownload_version_map.txt")));
   std::vector<test_servers::HttpRequest> again;
   for (const auto& request : server_.Requests()) {
     if (request.path == "/next/Data/a.bin") again.push_back(request);
   }
   ASSERT_FALSE(again.empty());
-  EXPECT_EQ(again[0].range.substr(0, 6 + std::to_string(resumedFrom).size()), "bytes=" + std::to_string(resumedFrom));
-  EXPECT_EQ(Pages().back(), Page(3, 0));
+  EXPECT_EQ(again[0].range.compare(0, std::string::npos, "bytes=" + std::to_string(resumedFrom) + "-" +
+                                                             std::to_string(next_[0].content.size() - 1)),
+            0)
+      << again[0].range;
 }
 
 // Release day: the game pass to the pre-downloaded version places every pre-downloaded file
