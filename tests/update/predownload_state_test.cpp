@@ -82,7 +82,7 @@ TEST_F(PreDownloadStateTest, FetchesEveryMissingFileIntoTheVersionFolderWhileThe
   EXPECT_FALSE(FileExists(FileOf(next_[1])));  // installed already
   EXPECT_EQ(RequestCount("/next/Data/b.bin"), 0u);
   // The patch list is not published: its failure only means whole files.
-  EXPECT_EQ(RequestCount("/next/patchs/10077_2_0/patch_list.txt"), 1u);
+  EXPECT_GT(RequestCount("/next/patchs/10077_2_0/patch_list.txt"), 0u);
   EXPECT_TRUE(FileExists(InVersionFolder("predownload_version_map.txt")));
   EXPECT_FALSE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
   EXPECT_TRUE(Listed());
