@@ -78,6 +78,8 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
     if (completion) completion(user, -1, urlPath, "DownloadFile URL is empty");
     return;
   }
+  // The resume file read below is the last one written.
+  resumeFlusher_.Settle(filePath, false);
   if (size <= 0) {
     DWORD error = CreateEmptyFile(filePath);
     if (completion) completion(user, error == 0 ? 0 : -2, urlPath, error == 0 ? "" : OpenError(filePath, error));
@@ -224,7 +226,10 @@ void DownloadManager::FinishTask(DownloadTask& task, int32_t code, const std::st
     task.handle = nullptr;
   }
   if (deliver && task.completion) task.completion(task.user, code, task.urlPath, message);
-  if (code == 0 && message.empty()) DeleteFileA(ResumeFilePath(task.filePath).c_str());
+  if (code == 0 && message.empty()) {
+    resumeFlusher_.Settle(task.filePath, true);  // no queued rewrite may bring it back
+    DeleteFileA(ResumeFilePath(task.filePath).c_str());
+  }
 }
 
 void DownloadManager::EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message,
@@ -378,6 +383,7 @@ void DownloadManager::RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task) {
     EndTask(std::move(task), -4, "check md5 error", running);  // file and resume file stay
     return;
   }
+  resumeFlusher_.Settle(task->filePath, true);
   DeleteFileAndResumeFile(task->filePath);
   DownloadFile(task->urlPath, task->filePath, task->md5, task->totalSize, task->completion, task->progress,
                task->user, task->tries, task->hostIndex);
@@ -450,7 +456,6 @@ size_t DownloadManager::ReceiveChunkData(DownloadTask& task, const char* data, s
   task.current += static_cast<int64_t>(take);
   if (static_cast<uint32_t>(nowTick - task.lastFlushTick) >= 1000 || task.current > task.end) {
     task.lastFlushTick = nowTick;
-    FlushFileBuffers(task.file);  // the resume file never claims bytes that are not on disk
     UpdateResumeEntry(task);
   }
   doneBytes += static_cast<int64_t>(take);
@@ -465,6 +470,10 @@ void DownloadManager::UpdateResumeEntry(DownloadTask& task) {
     if (range.index != task.chunkIndex) continue;
     range.begin = task.current;
     range.end = task.end;
+    // The resume file never claims bytes that are not on disk: the data is flushed first, on the
+    // flusher's thread when it can take the job.
+    if (resumeFlusher_.Queue(task.file, task.filePath, task.md5, found->second)) return;
+    FlushFileBuffers(task.file);
     WriteResumeFile(task.filePath, task.md5, found->second);
     return;
   }

@@ -17,6 +17,7 @@
 #include "update/download_context.h"
 #include "update/download_task.h"
 #include "update/prefix_digest.h"
+#include "update/resume_flusher.h"
 #include "update/event_post.h"
 
 // The one object through which the launcher speaks HTTP(S), over libcurl's multi and easy
@@ -216,6 +217,7 @@ class DownloadManager {
   DownloadContext* context_;
   std::atomic<bool> speedLimitChanged_[2] = {};
   std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
+  ResumeFlusher resumeFlusher_;
 };
 
 // libcurl callbacks of the file transfers; the user data is the DownloadTask.

@@ -136,6 +136,7 @@ void DownloadManager::CancelAll(int32_t mode) {
   }
   chunkMap.clear();
   prefixDigests_.clear();
+  resumeFlusher_.SettleAll();  // the resume files stay as the ranges left them
   paused = false;
   totalBytes = 0;
   doneBytes = 0;
