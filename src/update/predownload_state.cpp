@@ -101,39 +101,44 @@ void PreDownloadState::OnEnter(State*) {
 
 void PreDownloadState::OnUpdate() {
   if (status > 0) {
-    DownloadManager& manager = DownloadManager::Instance();
-    switch (phase) {
-      case kAskService:
-        status = 0;
-        Request(manager.GateHostList, BuildPreDownloadUrl());
-        return;
-      case kAskGate:
-        status = 0;
-        Request(manager.GateHostList, BuildGateUrl());
-        return;
-      case kFetchMap:
-        status = 0;
-        Request(hosts_, kRemoteMapFile);
-        return;
-      case kFetchPatches:
-        status = 0;
-        Request(hosts_, BuildPatchUrl(*this, kPatchListFile));
-        return;
-      case kDownload:
-        Probe();
-        return;
-      case kConclude:
-        Conclude();
-        return;
-      default:
-        return;
-    }
+    StartPhase();
+    return;
   }
   if (status < 0 && phase == kEnd) {
     ShowFailure();
     return;
   }
   if (status == 0 && phase == kDownload) FinishPreDownload();
+}
+
+void PreDownloadState::StartPhase() {
+  DownloadManager& manager = DownloadManager::Instance();
+  switch (phase) {
+    case kAskService:
+      status = 0;
+      Request(manager.GateHostList, BuildPreDownloadUrl());
+      return;
+    case kAskGate:
+      status = 0;
+      Request(manager.GateHostList, BuildGateUrl());
+      return;
+    case kFetchMap:
+      status = 0;
+      Request(hosts_, kRemoteMapFile);
+      return;
+    case kFetchPatches:
+      status = 0;
+      Request(hosts_, BuildPatchUrl(*this, kPatchListFile));
+      return;
+    case kDownload:
+      Probe();
+      return;
+    case kConclude:
+      Conclude();
+      return;
+    default:
+      return;
+  }
 }
 
 void PreDownloadState::Request(const std::vector<std::string>& hosts, const std::string& path) {

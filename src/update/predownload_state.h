@@ -54,6 +54,8 @@ class PreDownloadState : public State {
   bool filesToFetch = false;     // the comparison found files still missing
 
  private:
+  // The phase whose go flag is set: its request, the probe and jobs, or the conclusion.
+  void StartPhase();
   void SetPhase(int32_t next);
   // The phase and the go flag together: `next` starts on the next tick.
   void Go(int32_t next);
