@@ -14,6 +14,7 @@
 #include "update/enter_game_state.h"
 #include "update/gate_requests.h"
 #include "update/patch_names.h"
+#include "update/predownload_jobs.h"
 #include "update/predownload_map.h"
 #include "update/scoped_host_lists.h"
 #include "update/state_forwarders.h"
@@ -41,16 +42,6 @@ void ShowPage(int64_t page) { LauncherContext::Instance().PostToMainWindow(MSG_P
 
 std::string Reply(const char* data, int size) {
   return data && size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string();
-}
-
-// Bytes of the pre-download: each missing file whole, or its patch when the list has one.
-int64_t PreDownloadSize(const VersionMap& update, const VersionMap& patches, bool patching) {
-  int64_t total = 0;
-  for (const auto& entry : update) {
-    auto patch = patching ? patches.find(entry.first) : patches.end();
-    total += patch != patches.end() ? patch->second.size : entry.second.size;
-  }
-  return total;
 }
 
 }  // namespace
@@ -205,7 +196,19 @@ void EnterGameState::DecidePreDownloadOffer() {
     ShowPage(kPageComplete);
     return;
   }
+  // The size of the jobs the pre-download would run: each missing content once, as a patch when
+  // the list has one. A list the pre-download would refuse is no offer.
   const VersionMap& patches = context.versionMaps[kPreDownloadPatchVersionKey];
-  context.preDownloadTotalSize = PreDownloadSize(update, patches, context.patchOption > 0 && !patches.empty());
+  std::vector<PreDownloadJob> jobs;
+  std::string badPath;
+  auto patchUrlOf = [this](const std::string& name) { return BuildPatchUrl(*this, name); };
+  if (!BuildPreDownloadJobs(update, patches, context.patchOption > 0 && !patches.empty(), PatchFileSuffix(mode),
+                            patchUrlOf, "", jobs, badPath)) {
+    ShowPage(kPageNothing);
+    return;
+  }
+  int64_t total = 0;
+  for (const PreDownloadJob& job : jobs) total += job.job.size;
+  context.preDownloadTotalSize = total;
   ShowPage(kPageOffer);
 }

@@ -62,6 +62,18 @@ TEST_F(PreDownloadCheckTest, OffersTheNextVersionWithTheSizeOfWhatIsMissing) {
   EXPECT_FALSE(PreDownloadExists());
 }
 
+// Two paths with one content are fetched once: the offer counts them once.
+TEST_F(PreDownloadCheckTest, TheOfferCountsEachContentOnce) {
+  std::vector<VersionFile> files = next_;
+  files.push_back({"Data/copy_of_c.bin", next_[2].content});
+  PublishNextVersion(files);
+
+  RunCheck();
+
+  EXPECT_EQ(Pages(), (std::vector<Page>{{1, 0}}));
+  EXPECT_EQ(context_.preDownloadTotalSize, WholeSizeOfMissing());
+}
+
 TEST_F(PreDownloadCheckTest, WithPatchesTheOfferCountsThePatchSizes) {
   context_.patchOption = 2;
   PublishPatch("Data/a.bin", "a small patch");
