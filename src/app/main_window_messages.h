@@ -23,3 +23,11 @@ enum MainWindowMessage : unsigned {
   MSG_PREDOWNLOAD_TICK = 2425,
   MSG_WINDOW_ON_TOP = 3025,
 };
+
+// Pages of the main window's pre-download panel, chosen by MSG_PREDOWNLOAD_STATE's wParam.
+enum PreDownloadPanelPage : int {
+  kPreDownloadPageNothing = 0,
+  kPreDownloadPageOffer = 1,
+  kPreDownloadPageRunning = 2,
+  kPreDownloadPageComplete = 3,
+};

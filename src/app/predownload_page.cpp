@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kRunningPage = 2;
-constexpr int kLastPage = 3;
+constexpr int kRunningPage = kPreDownloadPageRunning;
+constexpr int kLastPage = kPreDownloadPageComplete;
 
 // Update states during which a pre-download waits: prepare, remote map, version check, file
 // download and apply.
@@ -49,7 +49,7 @@ PreDownloadProgress PreDownloadPage::Progress(int currentStateId) const {
   PreDownloadProgress progress;
   const bool running = page_ == kRunningPage;
   switch (page_) {
-    case 1:
+    case kPreDownloadPageOffer:
       progress.phase = 1;
       break;
     case kRunningPage:

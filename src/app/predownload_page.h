@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/game_protocol.h"
+#include "app/main_window_messages.h"
 
 // What the main window's pre-download panel shows, kept from the messages the update machine
 // sends it, so that the game's questions about the pre-download get the panel's answers:
@@ -20,7 +21,7 @@ class PreDownloadPage {
   // The panel as the game protocol answers from it; currentStateId is the current update state.
   PreDownloadProgress Progress(int currentStateId) const;
   bool paused() const { return paused_; }
-  bool runningPageShown() const { return page_ == 2; }
+  bool runningPageShown() const { return page_ == kPreDownloadPageRunning; }
 
  private:
   int page_ = 0;

@@ -14,6 +14,7 @@
 #include "update/enter_game_state.h"
 #include "update/gate_requests.h"
 #include "update/patch_names.h"
+#include "update/reply_text.h"
 #include "update/predownload_jobs.h"
 #include "update/predownload_map.h"
 #include "update/scoped_host_lists.h"
@@ -34,15 +35,7 @@ constexpr char kRemoteMapFile[] = "version_map.txt";
 // What a failed request of the phases that go on without it reads as.
 constexpr char kEmptyReply[] = "{}";
 
-constexpr int64_t kPageNothing = 0;
-constexpr int64_t kPageOffer = 1;
-constexpr int64_t kPageComplete = 3;
-
 void ShowPage(int64_t page) { LauncherContext::Instance().PostToMainWindow(MSG_PREDOWNLOAD_STATE, page, 0); }
-
-std::string Reply(const char* data, int size) {
-  return data && size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string();
-}
 
 }  // namespace
 
@@ -66,7 +59,7 @@ void EnterGameState::RequestCheckPhase(int32_t phase, const std::vector<std::str
 
 void EnterGameState::OnRequestDone(int code, std::string, const char* data, int size, std::string) {
   ++checkReplies_;
-  const std::string reply = code < 0 ? std::string(kEmptyReply) : Reply(data, size);
+  const std::string reply = code < 0 ? std::string(kEmptyReply) : ReplyText(data, size);
   const int32_t phase = checkPhase;
   checkPhase = kNoCheck;
   if (code < 0 && phase != kAskService && phase != kPatchList) return;
@@ -120,9 +113,9 @@ void EnterGameState::OnRemoteGameMap(const std::string& reply) {
   if (context.IsGameUpdateAvailable()) context.PostToMainWindow(MSG_REFRESH_GAME_BUTTON, 0, 0);
 
   if (context.preDownloadState || context.preDownloadPausedByUser) return;
-  if (!context.preDownloadFolders.empty() && context.PrunePreDownloadFolders() <= 0) ShowPage(kPageNothing);
+  if (!context.preDownloadFolders.empty() && context.PrunePreDownloadFolders() <= 0) ShowPage(kPreDownloadPageNothing);
   if (preDownloadHosts.empty()) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   DownloadManager& manager = DownloadManager::Instance();
@@ -140,12 +133,12 @@ void EnterGameState::OnPreDownloadMap(const std::string& reply) {
   if (!ReadPreDownloadMap(reply, remote, version, error) || version.empty()) return;
   // The version names the pre-download's folder: a text that could name another path is no offer.
   if (!IsVersionFolderName(version)) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   context.preDownloadVersion.Set(version);
   if (ComparePreDownloadVersion(version, context.localGameVersion.Get(), context.remoteGameVersion.Get()) != 1) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   if (context.patchOption <= 0) {
@@ -171,11 +164,11 @@ void EnterGameState::DecidePreDownloadOffer() {
   LauncherContext& context = LauncherContext::Instance();
   const int32_t verdict = context.VerifyPreDownloadedVersion();
   if (verdict < 0) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   if (verdict == 0) {
-    ShowPage(kPageComplete);
+    ShowPage(kPreDownloadPageComplete);
     return;
   }
   if (context.preDownloadResume) {
@@ -183,7 +176,7 @@ void EnterGameState::DecidePreDownloadOffer() {
     return;
   }
   if (!context.LoadLocalGameVersionMap()) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   // Compared on a copy: the comparison leaves only what the installed map lacks in it.
@@ -193,7 +186,7 @@ void EnterGameState::DecidePreDownloadOffer() {
   std::vector<std::string> onlyLocal;
   DiffVersionMaps(local, context.versionMaps[kRemotePreDownloadVersionKey], update, onlyLocal);
   if (update.empty()) {
-    ShowPage(kPageComplete);
+    ShowPage(kPreDownloadPageComplete);
     return;
   }
   // The size of the jobs the pre-download would run: each missing content once, as a patch when
@@ -204,11 +197,11 @@ void EnterGameState::DecidePreDownloadOffer() {
   auto patchUrlOf = [this](const std::string& name) { return BuildPatchUrl(*this, name); };
   if (!BuildPreDownloadJobs(update, patches, context.patchOption > 0 && !patches.empty(), PatchFileSuffix(mode),
                             patchUrlOf, "", jobs, badPath)) {
-    ShowPage(kPageNothing);
+    ShowPage(kPreDownloadPageNothing);
     return;
   }
   int64_t total = 0;
   for (const PreDownloadJob& job : jobs) total += job.job.size;
   context.preDownloadTotalSize = total;
-  ShowPage(kPageOffer);
+  ShowPage(kPreDownloadPageOffer);
 }

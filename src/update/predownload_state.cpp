@@ -19,6 +19,7 @@
 #include "update/download_manager.h"
 #include "update/gate_requests.h"
 #include "update/patch_names.h"
+#include "update/reply_text.h"
 #include "update/predownload_jobs.h"
 #include "update/predownload_map.h"
 #include "update/state_forwarders.h"
@@ -28,19 +29,11 @@ namespace {
 constexpr char kPatchProbeName[] = "TOLV.exe.patch";
 constexpr char kRemoteMapFile[] = "version_map.txt";
 
-// Pages of the main window's pre-download panel and phases told to the game.
-constexpr int64_t kPageNothing = 0;
-constexpr int64_t kPageOffer = 1;
-constexpr int64_t kPageRunning = 2;
-constexpr int64_t kPageComplete = 3;
+// Phases told to the game.
 constexpr int64_t kGameDownloading = 3;
 constexpr int64_t kGameFinished = 4;
 
 std::atomic<uint64_t> nextSerial{1};
-
-std::string Reply(const char* data, int size) {
-  return data && size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string();
-}
 
 // The language text of a key in UTF-8; the key itself without a language table.
 std::string LanguageText(const wchar_t* key) {
@@ -96,7 +89,7 @@ void PreDownloadState::OnEnter(State*) {
   if (!IsDirectoryA(root)) MakeDirectoryPathA(root);
   filesToFetch = false;
   Go(kAskService);
-  LauncherContext::Instance().PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPageRunning, 0);
+  LauncherContext::Instance().PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageRunning, 0);
 }
 
 void PreDownloadState::OnUpdate() {
@@ -156,7 +149,7 @@ void PreDownloadState::OnRequestDone(int code, std::string url, const char* data
     case kAskService: {
       std::vector<std::string> hosts;
       std::string parseError;
-      if (code >= 0 && ParsePreDownloadReply(Reply(data, size), hosts, parseError) && !hosts.empty()) {
+      if (code >= 0 && ParsePreDownloadReply(ReplyText(data, size), hosts, parseError) && !hosts.empty()) {
         DownloadManager& manager = DownloadManager::Instance();
         manager.SetSecondaryHosts(hosts);
         hosts_ = manager.DlcHostList;
@@ -168,17 +161,17 @@ void PreDownloadState::OnRequestDone(int code, std::string url, const char* data
     }
     case kAskGate:
       if (code < 0) return FailRequest(code, error, std::move(url));
-      OnGateReply(Reply(data, size));
+      OnGateReply(ReplyText(data, size));
       return;
     case kFetchMap:
       if (code < 0) return FailRequest(code, error, std::move(url));
-      OnPreDownloadMap(Reply(data, size));
+      OnPreDownloadMap(ReplyText(data, size));
       return;
     case kFetchPatches:
       if (code >= 0) {
         // A list that does not parse is no list: the files are fetched whole.
         std::string parseError;
-        ParseVersionMapJson(Reply(data, size), LauncherContext::Instance().versionMaps[kPreDownloadPatchVersionKey],
+        ParseVersionMapJson(ReplyText(data, size), LauncherContext::Instance().versionMaps[kPreDownloadPatchVersionKey],
                             parseError);
       }
       Go(kDownload);
@@ -322,7 +315,7 @@ void PreDownloadState::StartPreDownloadFiles() {
   manager.totalBytes = total;
   manager.startTick = GetTickCount();
   context.PostToMainWindow(MSG_DOWNLOAD_PROGRESS, total, manager.doneBytes);
-  context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPageRunning, 1);
+  context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageRunning, 1);
   context.PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, kGameDownloading);
 }
 
@@ -358,12 +351,12 @@ void PreDownloadState::Conclude() {
   LauncherContext& context = LauncherContext::Instance();
   Go(kIdle);
   if (filesToFetch) {
-    context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPageOffer, 0);
+    context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageOffer, 0);
   } else {
     const std::string version = context.preDownloadVersion.Get();
     std::vector<std::string>& folders = context.preDownloadFolders;
     if (std::find(folders.begin(), folders.end(), version) == folders.end()) folders.push_back(version);
-    context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPageComplete, 0);
+    context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageComplete, 0);
     context.PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, kGameFinished);
   }
   context.preDownloadResume = false;
@@ -376,7 +369,7 @@ void PreDownloadState::ShowFailure() {
   // The other jobs of a failed download stop with it (their resume files stay).
   if (!outstanding_.empty()) DownloadManager::Instance().CancelAll(1);
   outstanding_.clear();
-  context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPageNothing, 0);
+  context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageNothing, 0);
   context.preDownloadResume = false;
   if (errorText.empty()) {
     RemoveNow();
