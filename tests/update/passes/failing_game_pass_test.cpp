@@ -15,7 +15,6 @@ using pass_testing::Failure;
 using pass_testing::Files;
 using pass_testing::RecordedBox;
 using pass_testing::UpdatePassTest;
-using test_servers::Fault;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
 using testing_support::FileExists;

@@ -13,7 +13,6 @@ namespace {
 
 using pass_testing::Files;
 using pass_testing::UpdatePassTest;
-using test_servers::Fault;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
 using testing_support::BinaryPath;
