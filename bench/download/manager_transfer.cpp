@@ -9,7 +9,7 @@
 
 namespace {
 
-const uint32_t kProgressPeriodMs = 100;
+const uint32_t kProgressPeriodMs = 20;
 
 // What the finished download reports to the waiting main thread.
 struct Outcome {
@@ -20,6 +20,16 @@ struct Outcome {
 };
 
 Outcome* g_outcome = nullptr;
+
+// libcurl reports each transfer's speed many times a second, also in the middle of one long
+// perform: the count printed here is current to a few megabytes.
+void PrintDoneBytes(int, double) {
+  static DWORD lastPrint = 0;
+  if (static_cast<uint32_t>(GetTickCount() - lastPrint) < kProgressPeriodMs) return;
+  lastPrint = GetTickCount();
+  printf("done %lld\n", static_cast<long long>(DownloadManager::Instance().doneBytes));
+  fflush(stdout);
+}
 
 void OnFileDone(int, int code, std::string, std::string message) {
   g_outcome->code = code;
@@ -43,25 +53,17 @@ class DownloadOnlyMachine : public WorkerMachine {
   void StartLauncherPass() override {
     DownloadManager& manager = DownloadManager::Instance();
     manager.totalBytes = download_.size;
-    manager.DownloadFile(download_.urlPath, download_.filePath, download_.md5, download_.size, OnFileDone, nullptr, 0,
-                         0, 0);
+    manager.DownloadFile(download_.urlPath, download_.filePath, download_.md5, download_.size, OnFileDone,
+                         PrintDoneBytes, 0, 0, 0);
   }
   void UpdateCurrentState() override {}
   void UpdatePreDownloadState() override {}
-  void PumpTransfers() override {
-    DownloadManager& manager = DownloadManager::Instance();
-    manager.Pump();
-    if (static_cast<uint32_t>(GetTickCount() - lastPrint_) < kProgressPeriodMs) return;
-    lastPrint_ = GetTickCount();
-    printf("done %lld\n", static_cast<long long>(manager.doneBytes));
-    fflush(stdout);
-  }
+  void PumpTransfers() override { DownloadManager::Instance().Pump(); }
   void StopAllOnWorkerEnd() override { DownloadManager::Instance().Shutdown(); }
 
  private:
   const ManagedDownload& download_;
   bool started_ = false;
-  DWORD lastPrint_ = 0;
 };
 
 }  // namespace

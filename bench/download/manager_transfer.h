@@ -5,7 +5,7 @@
 
 // One file through the launcher's download manager, as the launcher runs it: on the worker
 // thread (id 1), pumped on its 2 ms tick, in 32 MiB ranges over five transfers, with resume
-// files and the whole file's MD5 check. While it runs, prints "done <bytes>" about ten times a
+// files and the whole file's MD5 check. While it runs, prints "done <bytes>" up to fifty times a
 // second (so a driver can interrupt it at a chosen point).
 struct ManagedDownload {
   std::string host;     // base URL
