@@ -12,6 +12,7 @@
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"
 #include "runtime/module_path.h"
+#include "support/dropped_usage_events.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class ApplySettingsTest : public WorkingFolderTest {
     });
   }
   void TearDown() override {
-    SetUsageEventHandler(nullptr);
+    DropUsageEvents();
     WorkingFolderTest::TearDown();
   }
 

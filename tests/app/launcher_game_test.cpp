@@ -10,6 +10,7 @@
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"
+#include "support/dropped_usage_events.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(LauncherLaunchTest, LaunchIsReportedAndOnlySlotZeroExists) {
   context.LaunchGame("", 1);
   context.LaunchGame("0123", 0);
   threads.Drain();
-  SetUsageEventHandler(nullptr);
+  DropUsageEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].printInfo, "rungame");
   EXPECT_EQ(events[0].step, "pre_install");

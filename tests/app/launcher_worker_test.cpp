@@ -10,6 +10,7 @@
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"
+#include "support/dropped_usage_events.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class LauncherWorkerTest : public WorkingFolderTest {
  protected:
   void TearDown() override {
     threads_.RunOn(1, [this] { context_.StopAll(); });
-    SetUsageEventHandler(nullptr);
+    DropUsageEvents();
     WorkingFolderTest::TearDown();
   }
 

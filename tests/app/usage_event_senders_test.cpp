@@ -9,6 +9,7 @@
 #include "app/launcher_context.h"
 #include "support/app_threads.h"
 #include "reporting/usage_events.h"
+#include "support/dropped_usage_events.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(UsageEventSendersTest, TextsAreCopiedAndHandedOverOnTheWorker) {
   context.PostSettingEvent("", "1", 0, 2048);
   context.PostUiClickEvent("community", "Discord");
   threads.Drain();
-  SetUsageEventHandler(nullptr);
+  DropUsageEvents();
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(handed_on, threads.NativeThreadId(1));
   EXPECT_EQ(std::get<LauncherUsageEvent>(events[0]).printInfo, "rungame");

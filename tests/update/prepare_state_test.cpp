@@ -10,6 +10,7 @@
 #include "reporting/usage_events.h"
 #include "update/download_manager.h"
 #include "update/update_state_fixture.h"
+#include "support/dropped_usage_events.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(PrepareStateTest, TheLauncherOpenedReportsCarryTheEchoedAddress) {
     });
   }
   ASSERT_EQ(pending, 0u);
-  SetUsageEventHandler([](const UsageEvent&) {});
+  DropUsageEvents();
   std::string detail, attribution;
   for (const auto& request : server_.Requests()) {
     if (request.path == "/track") detail = request.body;

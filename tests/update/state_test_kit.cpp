@@ -5,6 +5,7 @@
 
 #include "app/md5.h"
 #include "update/download_manager.h"
+#include "support/dropped_usage_events.h"
 
 namespace state_test {
 
@@ -42,7 +43,7 @@ void UpdateStateTest::SetUp() {
 void UpdateStateTest::TearDown() {
   threads_.RunOn(1, [this] {
     context_.StopAll();
-    SetUsageEventHandler(nullptr);
+    DropUsageEvents();
   });
   threads_.Drain();
   context_.mainWindow = nullptr;

@@ -1,0 +1,7 @@
+#include "support/dropped_usage_events.h"
+
+#include "reporting/usage_events.h"
+
+void DropUsageEvents() {
+  SetUsageEventHandler([](const UsageEvent&) {});
+}
