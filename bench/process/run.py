@@ -17,6 +17,10 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+from measured_run import cpu_ticks, wineserver_pid  # noqa: E402
+
 FILES = 10000
 TOTAL = 2 * 1024 ** 3
 IDLE_SECONDS = 10
@@ -66,28 +70,6 @@ def bench_make_version(build, env, work):
     print("  md5sum        %.2f s  %.0f MiB/s" % (md5sum, mib / md5sum))
     print("  make_version  %.2f s  %.0f MiB/s (Wine start-up included)" % (launcher, mib / launcher))
     print("  throughput ratio make_version/md5sum = %.2f (target >= 0.90)" % (md5sum / launcher))
-
-
-def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def wineserver_pid(prefix):
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                if b"wineserver" not in f.read():
-                    continue
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                if ("WINEPREFIX=" + prefix).encode() in f.read().split(b"\0"):
-                    return int(entry)
-        except OSError:
-            pass
-    return None
 
 
 def idle_cpu(program, env, cwd, prefix):

@@ -23,7 +23,8 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def _cpu_ticks(pid):
+def cpu_ticks(pid):
+    """User + system clock ticks of a process so far; 0 when it is gone."""
     try:
         with open("/proc/%d/stat" % pid) as f:
             fields = f.read().rsplit(")", 1)[1].split()
@@ -39,9 +40,9 @@ def keep_wineserver():
     subprocess.run(["wine", "cmd", "/c", "exit"], check=True, stdout=subprocess.DEVNULL)
 
 
-def wineserver_pid():
-    """The Wine server of this process's WINEPREFIX, or None."""
-    prefix = os.environ.get("WINEPREFIX", "").encode()
+def wineserver_pid(prefix=None):
+    """The Wine server of the prefix (default: this process's WINEPREFIX), or None."""
+    prefix = (prefix if prefix is not None else os.environ.get("WINEPREFIX", "")).encode()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -74,7 +75,7 @@ def run(command, cwd=None, stop_when=None, quiet=False):
     process is killed with SIGKILL, as a crash would end it) and measures it. quiet drops what
     it writes to stderr."""
     server = wineserver_pid() if command[0] == "wine" else None
-    server_before = _cpu_ticks(server) if server else 0
+    server_before = cpu_ticks(server) if server else 0
     start = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL if quiet else None, text=True)
@@ -88,7 +89,7 @@ def run(command, cwd=None, stop_when=None, quiet=False):
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = os.waitstatus_to_exitcode(status)
     wall = time.perf_counter() - start
-    server_ticks = (_cpu_ticks(server) - server_before) if server else 0
+    server_ticks = (cpu_ticks(server) - server_before) if server else 0
     cpu = usage.ru_utime + usage.ru_stime + server_ticks / os.sysconf("SC_CLK_TCK")
     return Run(wall, cpu, usage.ru_maxrss / 1024.0, process.returncode, _values(lines), lines)
 
