@@ -8,9 +8,9 @@ served by Debian's nginx on 127.0.0.1 (the demo's nginx_service), fetched by:
       under Wine, the floor for any Windows program on this machine;
   (c) bench_download.exe manager: the launcher's download manager on the worker thread, in
       32 MiB ranges over five transfers, with resume files and the whole file's MD5 check.
-Each is the best of three. Prints wall time and CPU time per GiB (process plus Wine server, less
-the CPU of starting an empty Windows program) and the ratios (c)/(b) (targets: wall <= 1.15,
-CPU <= 1.3) and (c)/(a); the manager's peak working set for a 128 MiB and the 1 GiB file (target:
+Each is the best of five rounds, the three taking turns within a round. Prints wall time and
+CPU time per GiB (process plus Wine server, less the CPU of starting an empty Windows program)
+and the ratios (c)/(b) (targets: wall <= 1.15, CPU <= 1.3) and (c)/(a); the manager's peak working set for a 128 MiB and the 1 GiB file (target:
 the same); and the resume overhead: (c) killed once half the file is in, then run again to the
 end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
 the file in the second run).
@@ -38,6 +38,7 @@ from nginx_service import NginxService, read_access_log  # noqa: E402
 MIB = 1 << 20
 GIB = 1 << 30
 RANGE = 32 * MIB
+ROUNDS = 5
 FILES = {"big.bin": GIB, "small.bin": 128 * MIB}
 
 
@@ -93,20 +94,30 @@ def check(run, what, path=None, md5=None):
         sys.exit("%s: the downloaded file differs" % what)
 
 
+def best_of_rounds(measures):
+    """The fastest run of each measure over ROUNDS rounds; the measures take turns within a round,
+    so that a change of load on the shared machine falls on all of them alike."""
+    runs = [[] for _ in measures]
+    for _ in range(ROUNDS):
+        for kept, (measure, what, path, md5) in zip(runs, measures):
+            run = measure()
+            check(run, what, path, md5)
+            kept.append(run)
+    return [min(kept, key=lambda r: r.values.get("seconds", r.wall)) for kept in runs]
+
+
 def print_speed(files, bench, startup):
     path, size, md5 = files["big.bin"]
-    curl = measured_run.best(lambda: bench.curl("big.bin"))
-    check(curl, "curl", bench.target, md5)
-    raw = measured_run.best(lambda: bench.raw("big.bin"))
-    check(raw, "raw libcurl", bench.target, md5)
-    managed = measured_run.best(lambda: bench.manager("big.bin", size, md5))
-    check(managed, "download manager", bench.target, md5)
+    curl, raw, managed = best_of_rounds([
+        (lambda: bench.curl("big.bin"), "curl", bench.target, md5),
+        (lambda: bench.raw("big.bin"), "raw libcurl", bench.target, md5),
+        (lambda: bench.manager("big.bin", size, md5), "download manager", bench.target, md5)])
 
     gib = size / GIB
     rows = [("(a) native curl", curl.wall, curl.cpu),
             ("(b) raw libcurl, Wine", raw.values["seconds"], raw.cpu - startup),
             ("(c) download manager, Wine", managed.values["seconds"], managed.cpu - startup)]
-    print("1 GiB from nginx on 127.0.0.1 (best of 3)      wall s   MiB/s  CPU s/GiB")
+    print("1 GiB from nginx on 127.0.0.1 (best of %d)      wall s   MiB/s  CPU s/GiB" % ROUNDS)
     for name, wall, cpu in rows:
         print("  %-38s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
     (_, a_wall, _), (_, b_wall, b_cpu), (_, c_wall, c_cpu) = rows
