@@ -11,6 +11,7 @@
 #include "app/version_map.h"
 #include "app/working_folders.h"
 #include "update/apply_paths.h"
+#include "update/awaited_downloads.h"
 #include "update/download_jobs.h"
 #include "update/download_manager.h"
 #include "update/patch_names.h"
@@ -128,9 +129,7 @@ bool DownloadFilesState::PreDownloadFolderOfUpdate(std::string& folder) {
 
 void DownloadFilesState::OnFileDownloaded(int code, std::string url, std::string message) {
   if (status < 0) return;  // the first failure decides
-  auto job = outstanding_.find(url);
-  if (job == outstanding_.end()) return;
-  outstanding_.erase(job);
+  if (!TakeAwaitedDownload(outstanding_, url)) return;
   if (code < 0) {
     Fail(code, std::move(message), std::move(url));
     return;

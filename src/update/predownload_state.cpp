@@ -16,6 +16,7 @@
 #include "app/working_folders.h"
 #include "runtime/thread_registry.h"
 #include "ui/core/text_util.h"
+#include "update/awaited_downloads.h"
 #include "update/download_manager.h"
 #include "update/gate_requests.h"
 #include "update/patch_names.h"
@@ -321,9 +322,7 @@ void PreDownloadState::StartPreDownloadFiles() {
 
 void PreDownloadState::OnFileDownloaded(int code, std::string url, std::string message) {
   if (status < 0) return;  // the first failure decides
-  auto job = outstanding_.find(url);
-  if (job == outstanding_.end()) return;
-  outstanding_.erase(job);
+  if (!TakeAwaitedDownload(outstanding_, url)) return;
   if (code < 0) {
     Fail(code, std::move(message), std::move(url));
     return;
