@@ -11,8 +11,8 @@
 namespace {
 
 using pass_testing::Files;
+using pass_testing::PatchFixture;
 using pass_testing::UpdatePassTest;
-using testing_support::BinaryPath;
 using testing_support::FileExists;
 using testing_support::PatternContent;
 using testing_support::ReadFileBytes;
@@ -23,9 +23,6 @@ const std::string kNewVersion = "10077_2_0";
 bool Requested(const std::vector<std::string>& paths, const std::string& path) {
   return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
-
-// A file of the patch fixtures made by bsdiff at build time (old, new or patch).
-std::string PatchFixture(const std::wstring& name) { return ReadFileBytes(BinaryPath(L"fixtures\\patch\\" + name)); }
 
 class GamePassTest : public UpdatePassTest {};
 

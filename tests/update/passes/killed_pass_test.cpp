@@ -12,6 +12,7 @@
 namespace {
 
 using pass_testing::Files;
+using pass_testing::PatchFixture;
 using pass_testing::UpdatePassTest;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
@@ -29,8 +30,6 @@ const int64_t kBigSize = 3 << 20;
 const int64_t kThrottleBytesPerSecond = 512 << 10;
 const UINT kKilledExitCode = 99;
 const DWORD kRunTimeoutMs = 120000;
-
-std::string PatchFixture(const std::wstring& name) { return ReadFileBytes(BinaryPath(L"fixtures\\patch\\" + name)); }
 
 int64_t BytesSentOf(const std::vector<HttpRequest>& log, const std::string& path) {
   int64_t sent = 0;

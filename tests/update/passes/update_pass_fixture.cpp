@@ -23,6 +23,10 @@ bool IsResting(State* state) {
 
 }  // namespace
 
+std::string PatchFixture(const std::wstring& name) {
+  return testing_support::ReadFileBytes(testing_support::BinaryPath(L"fixtures\\patch\\" + name));
+}
+
 UpdatePassTest::UpdatePassTest() {
   UiHooks hooks;
   hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {

@@ -21,6 +21,9 @@ namespace pass_testing {
 // Files by relative path ("/" separators) with their contents.
 using Files = std::vector<std::pair<std::string, std::string>>;
 
+// A file of the patch fixtures made by bsdiff at build time (old, new or patch).
+std::string PatchFixture(const std::wstring& name);
+
 // A message box the states asked thread 0 to show, with the way to answer it.
 struct RecordedBox {
   MessageBoxRequest request;
