@@ -1,6 +1,10 @@
 #include "update/download_test_kit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/json_util.h"
+#include "app/md5.h"
 
 namespace download_test {
 
@@ -85,5 +89,16 @@ bool FileExists(const std::string& path) { return testing_support::FileExists(Wi
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::string GeneratedMd5(int64_t size, const ContentGenerator& generate) {
+  Md5Context md5;
+  std::vector<char> block(1 << 20);
+  for (int64_t offset = 0; offset < size; offset += static_cast<int64_t>(block.size())) {
+    size_t piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - offset));
+    generate(offset, block.data(), piece);
+    md5.Update(block.data(), piece);
+  }
+  return md5.HexDigest();
+}
 
 }  // namespace download_test

@@ -115,4 +115,10 @@ bool FileExists(const std::string& path);
 std::string Narrow(const std::wstring& text);
 std::wstring Wide(const std::string& text);
 
+// Writes `size` bytes of generated content starting at `offset` to `out`.
+using ContentGenerator = std::function<void(int64_t offset, char* out, size_t size)>;
+// The MD5 of `size` bytes of generated content, hashed a block at a time: the contents the
+// download tests serve can be larger than the memory a test may take.
+std::string GeneratedMd5(int64_t size, const ContentGenerator& generate);
+
 }  // namespace download_test

@@ -25,17 +25,6 @@ const int64_t kSize = 6 * kRangeBytes + 12345;
 const int kKills = 3;
 const int kMaxTransfers = 5;
 
-std::string PatternMd5(int64_t size) {
-  Md5Context md5;
-  std::string block(1 << 20, '\0');
-  for (int64_t offset = 0; offset < size; offset += static_cast<int64_t>(block.size())) {
-    size_t piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - offset));
-    testing_support::PatternBytes(offset, &block[0], piece);
-    md5.Update(block.data(), piece);
-  }
-  return md5.HexDigest();
-}
-
 // The pending ranges' next offsets as the resume file lists them; empty when it does not parse.
 std::set<int64_t> PendingBegins(const std::string& resume_path, const std::string& md5) {
   Json::Value resume;
@@ -62,7 +51,7 @@ TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
   server.AddGeneratedFile("/game/data.pak", kSize, testing_support::PatternBytes);
   server.AddFault({FaultKind::kThrottle, 12 * 1048576});  // each transfer; seconds for the file
   testing_support::TempDir folder;
-  const std::string md5 = PatternMd5(kSize);
+  const std::string md5 = download_test::GeneratedMd5(kSize, testing_support::PatternBytes);
   const std::string file = Narrow(folder.path()) + "data.pak";
   std::wstring command = L"\"" + testing_support::BinaryPath(L"bin\\download_runner.exe") + L"\" \"" +
                          folder.path() + L".\" game/data.pak \"" + folder.path() + L"data.pak\" " +

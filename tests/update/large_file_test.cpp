@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
-
-#include "app/md5.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
@@ -29,17 +25,6 @@ void GenerateContent(int64_t offset, char* out, size_t size) {
   testing_support::PatternBytes(from, out + (from - offset), static_cast<size_t>(offset + static_cast<int64_t>(size) - from));
 }
 
-std::string ContentMd5() {
-  Md5Context md5;
-  std::vector<char> block(1 << 20);
-  for (int64_t offset = 0; offset < kSize; offset += static_cast<int64_t>(block.size())) {
-    size_t size = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), kSize - offset));
-    GenerateContent(offset, block.data(), size);
-    md5.Update(block.data(), size);
-  }
-  return md5.HexDigest();
-}
-
 // Offsets and sizes are 64-bit: a file of more than 2 GiB resumes its last range above 2 GiB
 // from the resume file and is checked whole.
 class LargeFileTest : public download_test::DownloadTest {};
@@ -60,7 +45,7 @@ TEST_F(LargeFileTest, ResumesARangeAbove2GiB) {
   WriteFile(sparse, done.data(), static_cast<DWORD>(done.size()), &written, nullptr);
   CloseHandle(sparse);
 
-  const std::string md5 = ContentMd5();
+  const std::string md5 = download_test::GeneratedMd5(kSize, GenerateContent);
   WriteResumeFile(file, md5, {{64, k2GiB + kDoneInLastRange, kSize - 1}});
   manager.DownloadFile("big.pak", file, md5, kSize, RecordCompletion, RecordProgress, 9, 0, 0);
   EXPECT_EQ(k2GiB + kDoneInLastRange, manager.doneBytes);
