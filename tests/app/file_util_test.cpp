@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "app/replace_file.h"
+#include "support/ascii_text.h"
 #include "support/test_paths.h"
 
 namespace {
 
+using testing_support::Narrow;
 using testing_support::TempDir;
 using Names = std::vector<std::string>;
-
-std::string Narrow(const std::wstring& path) { return std::string(path.begin(), path.end()); }
 
 void PutFile(const std::wstring& path, const std::string& bytes = "x") {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

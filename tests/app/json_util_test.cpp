@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/file_util.h"
+#include "support/ascii_text.h"
 #include "support/test_paths.h"
 
 namespace {
 
+using testing_support::Narrow;
 using testing_support::TempDir;
 using Texts = std::vector<std::string>;
-
-std::string Narrow(const std::wstring& path) { return std::string(path.begin(), path.end()); }
 
 Json::Value Parse(const std::string& text) {
   Json::Value root;

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
 #include "support/test_paths.h"
 
 namespace {
+
+using testing_support::Narrow;
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
@@ -22,8 +25,6 @@ void WriteRaw(const std::wstring& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good());
 }
-
-std::string Narrow(const std::wstring& path) { return std::string(path.begin(), path.end()); }
 
 TEST(Md5, Rfc1321Vectors) {
   struct Case {

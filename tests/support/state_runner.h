@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/launcher_context.h"
+#include "support/ascii_text.h"
 #include "update/download_manager.h"
 #include "update/state.h"
 
@@ -20,9 +21,6 @@ namespace state_runner {
 
 // The worker thread's tick.
 constexpr DWORD kTickMs = 2;
-
-// The test folders and hosts are ASCII.
-inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 struct LocalFreeDeleter {
   void operator()(wchar_t** argv) const { LocalFree(argv); }
@@ -46,7 +44,7 @@ inline bool SetUpContext(const char* programName) {
   LauncherSettings settings;
   settings.gamePath = args[2];
   context.settings.Set(settings);
-  context.gateUrls = {Narrow(args[3])};
+  context.gateUrls = {testing_support::Narrow(args[3])};
   context.ResetVersionState();
   return true;
 }

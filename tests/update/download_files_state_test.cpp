@@ -8,6 +8,7 @@
 #include "app/main_window_messages.h"
 #include "app/version_map.h"
 #include "servers/update_service_server.h"
+#include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "update/patch_names.h"
@@ -21,6 +22,7 @@ using state_test::StandInState;
 using testing_support::FileExists;
 using testing_support::PatternContent;
 using testing_support::ReadFileBytes;
+using testing_support::Wide;
 using testing_support::WriteFileBytes;
 using test_servers::Fault;
 using test_servers::FaultKind;
@@ -80,7 +82,6 @@ class DownloadFilesStateTest : public state_test::UpdateStateTest {
     WriteFileBytes(PreDownloadFolder() + L"\\" + Wide(Md5Of(content)), content);
   }
   static void MakeFolders(const std::wstring& folder) { MakeDirectoryPathW(folder); }
-  static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
   UpdateServiceServer server_{2};
   VersionMap update_;

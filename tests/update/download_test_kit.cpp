@@ -86,10 +86,6 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
 
 bool FileExists(const std::string& path) { return testing_support::FileExists(Wide(path)); }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 std::string GeneratedMd5(int64_t size, const ContentGenerator& generate) {
   Md5Context md5;
   std::vector<char> block(1 << 20);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/download_context.h"
@@ -112,8 +113,8 @@ std::string ReadWholeFile(const std::string& path);
 int64_t ResumeBegin(const std::string& filePath, int32_t index);
 void WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
-std::string Narrow(const std::wstring& text);
-std::wstring Wide(const std::string& text);
+using testing_support::Narrow;
+using testing_support::Wide;
 
 // Writes `size` bytes of generated content starting at `offset` to `out`.
 using ContentGenerator = std::function<void(int64_t offset, char* out, size_t size)>;

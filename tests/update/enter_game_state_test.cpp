@@ -9,6 +9,7 @@
 #include "app/game_launch.h"
 #include "app/main_window_messages.h"
 #include "runtime/module_path.h"
+#include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 #include "update/download_manager.h"
@@ -26,7 +27,7 @@ using testing_support::WriteFileBytes;
 constexpr uint32_t kMinute = 60000;
 const char kInstalledMap[] = R"({"version": {"md5": "10077_2_0"}})";
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+using testing_support::Narrow;
 
 class EnterGameStateTest : public state_test::UpdateStateTest {
  protected:

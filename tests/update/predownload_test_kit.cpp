@@ -5,6 +5,7 @@
 #include "app/file_util.h"
 #include "app/json_util.h"
 #include "app/main_window_messages.h"
+#include "support/ascii_text.h"
 #include "support/pattern_content.h"
 #include "update/download_manager.h"
 #include "update/state_factory.h"
@@ -22,7 +23,7 @@ std::string Text(const Json::Value& value) {
   return Json::writeString(writer, value);
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using testing_support::Wide;
 
 }  // namespace
 
