@@ -2,8 +2,9 @@
 
 // What the helper programs that run the launcher's update states in a process of their own
 // (tests/programs/*_runner) share: the command line the tests start them with, the launcher
-// context set up on it, and the worker thread's tick. Header only: those programs link the
-// launcher's code and nothing of the test support library.
+// context set up on it, the worker thread's tick and when a pass has come to rest (which the
+// in-process pass tests share as well). Header only: those programs link the launcher's code and
+// nothing of the test support library.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -47,6 +48,11 @@ inline bool SetUpContext(const char* programName) {
   context.gateUrls = {testing_support::Narrow(args[3])};
   context.ResetVersionState();
   return true;
+}
+
+// A pass rests in the enter-game or the exception state (or when no state is left).
+inline bool IsResting(State* state) {
+  return !state || state->GetId() == kEnterGameStateId || state->GetId() == kExceptionStateId;
 }
 
 // One tick of the worker thread: the state's step, then the download manager's pump.

@@ -13,14 +13,6 @@
 #include "support/state_runner.h"
 #include "update/state_factory.h"
 
-namespace {
-
-bool IsResting(State* state) {
-  return !state || state->GetId() == kEnterGameStateId || state->GetId() == kExceptionStateId;
-}
-
-}  // namespace
-
 int main() {
   if (!state_runner::SetUpContext("pass_runner")) return 2;
   // The drive the tests run on may be short of the space an update asks for.
@@ -30,7 +22,7 @@ int main() {
   });
   LauncherContext& context = LauncherContext::Instance();
   context.ChangeState(MakePrepareState(kGamePass));
-  while (!IsResting(context.currentState.get())) state_runner::Tick(*context.currentState);
+  while (!state_runner::IsResting(context.currentState.get())) state_runner::Tick(*context.currentState);
   const int id = context.currentState ? context.currentState->GetId() : -1;
   if (id != kEnterGameStateId) state_runner::PrintFailure(context.currentState.get());
   context.StopAll();

@@ -6,6 +6,7 @@
 
 #include "app/file_util.h"
 #include "app/json_util.h"
+#include "support/state_runner.h"
 #include "update/download_manager.h"
 #include "update/patch_names.h"
 #include "update/state_factory.h"
@@ -16,10 +17,6 @@ namespace {
 
 // Time for a pass over a few MiB on a loaded machine.
 constexpr auto kPassTimeout = std::chrono::seconds(120);
-
-bool IsResting(State* state) {
-  return !state || state->GetId() == kEnterGameStateId || state->GetId() == kExceptionStateId;
-}
 
 }  // namespace
 
@@ -95,7 +92,7 @@ int UpdatePassTest::TickUntilResting() {
     OnWorker([&] {
       if (context_.currentState) context_.currentState->OnUpdate();
       DownloadManager::Instance().Pump();
-      resting = IsResting(context_.currentState.get());
+      resting = state_runner::IsResting(context_.currentState.get());
     });
   }
   return resting ? context_.CurrentStateInfo().id : -1;
