@@ -25,9 +25,7 @@ void UpdateStateTest::SetUp() {
   context_.settings.Update([this](LauncherSettings& s) { s.gamePath = PathOf(L"game"); });
   UiHooks hooks;
   hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {
-    std::lock_guard<std::mutex> hold(lock_);
-    boxes_.push_back({request, answer});
-    return true;
+    return boxes_.Record(request, std::move(answer));
   };
   hooks.languageString = [](const std::wstring& key) { return L"<" + key + L">"; };
   context_.SetUiHooks(hooks);
@@ -136,16 +134,11 @@ std::vector<RecordedMessage> UpdateStateTest::MessagesOf(UINT message) {
 
 std::vector<ShownBox> UpdateStateTest::Boxes() {
   threads_.Drain();
-  std::lock_guard<std::mutex> hold(lock_);
-  return boxes_;
+  return boxes_.All();
 }
 
 void UpdateStateTest::AnswerBox(size_t index, int value) {
-  BoxAnswerCallback answer;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    answer = boxes_.at(index).answer;
-  }
+  BoxAnswerCallback answer = boxes_.AnswerOf(index);
   threads_.RunOn(0, [answer, value] { answer(value); });
   threads_.Drain();
 }

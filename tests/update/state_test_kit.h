@@ -18,6 +18,7 @@
 #include "reporting/usage_events.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
+#include "support/recorded_boxes.h"
 #include "update/state.h"
 
 namespace state_test {
@@ -51,10 +52,7 @@ struct Failure {
 };
 
 // A message box as thread 0 was asked to show it, with the way to answer it.
-struct ShownBox {
-  MessageBoxRequest request;
-  BoxAnswerCallback answer;
-};
+using ShownBox = testing_support::RecordedBox;
 
 class UpdateStateTest : public WorkingFolderTest {
  protected:
@@ -94,8 +92,8 @@ class UpdateStateTest : public WorkingFolderTest {
   LauncherContext& context_ = LauncherContext::Instance();
 
  private:
-  std::mutex lock_;
-  std::vector<ShownBox> boxes_;
+  std::mutex lock_;  // guards events_
+  testing_support::RecordedBoxes boxes_;
   std::vector<UsageEvent> events_;
 };
 

@@ -27,9 +27,7 @@ std::string PatchFixture(const std::wstring& name) {
 UpdatePassTest::UpdatePassTest() {
   UiHooks hooks;
   hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {
-    std::lock_guard<std::mutex> hold(lock_);
-    boxes_.push_back({request, answer});
-    return true;
+    return boxes_.Record(request, std::move(answer));
   };
   context_.SetUiHooks(hooks);
   context_.firstInstall = false;
@@ -111,8 +109,7 @@ Failure UpdatePassTest::CurrentFailure() {
 
 std::vector<RecordedBox> UpdatePassTest::Boxes() {
   threads_.Drain();
-  std::lock_guard<std::mutex> hold(lock_);
-  return boxes_;
+  return boxes_.All();
 }
 
 void UpdatePassTest::AnswerBox(size_t index, int value) {

@@ -7,12 +7,11 @@
 // as the test says.
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/message_box_request.h"
+#include "support/recorded_boxes.h"
 #include "update/passes/folder_against_map.h"
 #include "update/update_state_fixture.h"
 
@@ -25,10 +24,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 std::string PatchFixture(const std::wstring& name);
 
 // A message box the states asked thread 0 to show, with the way to answer it.
-struct RecordedBox {
-  MessageBoxRequest request;
-  BoxAnswerCallback answer;
-};
+using RecordedBox = testing_support::RecordedBox;
 
 // The failure fields of the state a pass rests in.
 struct Failure {
@@ -68,8 +64,7 @@ class UpdatePassTest : public state_testing::UpdateStateTest {
   std::vector<std::string> GameMismatches(const std::string& map) { return FolderMismatches(GamePath(L""), map); }
 
  private:
-  std::mutex lock_;
-  std::vector<RecordedBox> boxes_;
+  testing_support::RecordedBoxes boxes_;
 };
 
 }  // namespace pass_testing
