@@ -245,5 +245,9 @@ bool ComputeFileMd5W(const std::wstring& path, std::string& md5, int64_t& size) 
 bool CheckFileMd5(const std::string& path, const std::string& expected, std::string& md5, int64_t& size) {
   std::wstring wide;
   ui::TextUtil::CodePageToWide(path, wide, CP_ACP);
-  return ComputeFileMd5W(wide, md5, size) && md5 == expected;
+  return CheckFileMd5W(wide, expected, md5, size);
+}
+
+bool CheckFileMd5W(const std::wstring& path, const std::string& expected, std::string& md5, int64_t& size) {
+  return ComputeFileMd5W(path, md5, size) && md5 == expected;
 }

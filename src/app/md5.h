@@ -44,3 +44,5 @@ bool ComputeFileMd5W(const std::wstring& path, std::string& md5, int64_t& size);
 // byte for byte (upper-case digits never match). md5 and size always receive what was computed:
 // empty and 0 when the file could not be opened or read.
 bool CheckFileMd5(const std::string& path, const std::string& expected, std::string& md5, int64_t& size);
+// The same by wide path.
+bool CheckFileMd5W(const std::wstring& path, const std::string& expected, std::string& md5, int64_t& size);

@@ -99,7 +99,7 @@ ReportSources GatherReportSources(LauncherContext& context, DownloadManager& man
   sources.hasCountry = SystemCountryName(sources.country);
   sources.lowestSpeed = manager.minSpeed < kNoLowestSpeedYet ? manager.minSpeed : 0;
   sources.highestSpeed = manager.maxSpeed;
-  sources.lowestSpeedLocation = AnsiToUtf8(manager.minSpeedFile);
+  sources.lowestSpeedLocation = ValidUtf8(manager.minSpeedFile);  // a download path: UTF-8
   sources.gameFolder = ToUtf8(settings.gamePath);
   sources.launcherFolder = kLauncherFolder;
   sources.updateSpeedLimit = settings.downloadSpeed;

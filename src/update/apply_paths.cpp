@@ -65,6 +65,12 @@ bool Utf8PathToWide(const std::string& path, std::wstring* wide) {
   return true;
 }
 
+std::wstring WidePathOf(const std::string& path) {
+  std::wstring wide;
+  Utf8PathToWide(path, &wide);  // empty when it fails
+  return wide;
+}
+
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& relative) {
   if (folder.empty()) return relative;
   const wchar_t last = folder.back();

@@ -17,6 +17,9 @@ bool IsSafeFileName(const std::string& name);
 
 // The UTF-8 path as a wide path with "\" separators. False for bytes that are not UTF-8.
 bool Utf8PathToWide(const std::string& path, std::wstring* wide);
+// The same for the wide file calls of paths kept as UTF-8 texts: empty, which names no file, for
+// bytes that are not UTF-8, so such a path fails every file call instead of naming another file.
+std::wstring WidePathOf(const std::string& path);
 
 // folder + "\" + relative (a separator is added only when folder lacks one).
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& relative);

@@ -1,5 +1,7 @@
 // Chunked, resumable file downloads: a file with an expected MD5 goes in 32 MiB ranges, each one
 // HTTP range request, with a resume file beside it; the whole file's MD5 decides the outcome.
+// File paths are UTF-8 texts; every file call takes their wide form, so a name outside the ANSI
+// code page is written under its own name.
 
 #include <windows.h>
 
@@ -10,6 +12,7 @@
 #include "app/file_util.h"
 #include "app/main_window_messages.h"
 #include "app/md5.h"
+#include "update/apply_paths.h"
 #include "update/download_manager.h"
 #include "update/resume_file.h"
 #include "update/url_join.h"
@@ -29,16 +32,22 @@ std::string WriteFailureLine(const char* what, const DownloadTask& task, size_t 
 }
 
 void MakeFolderOf(const std::string& filePath) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(filePath, folder, name) && !IsDirectoryA(folder)) MakeDirectoryPathA(folder);
+  std::wstring folder;
+  std::wstring name;
+  if (SplitPathW(WidePathOf(filePath), folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
 }
+
+HANDLE OpenFileForWriting(const std::string& filePath, DWORD access, DWORD disposition) {
+  return CreateFileW(WidePathOf(filePath).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void DeleteResumeFileOf(const std::string& filePath) { DeleteFileW(WidePathOf(ResumeFilePath(filePath)).c_str()); }
 
 // An empty file at the path (a longer one is cut to nothing); the Win32 error, 0 on success.
 DWORD CreateEmptyFile(const std::string& filePath) {
   MakeFolderOf(filePath);
-  HANDLE file = CreateFileA(filePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenFileForWriting(filePath, GENERIC_WRITE, CREATE_ALWAYS);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
   CloseHandle(file);
   return 0;
@@ -47,8 +56,7 @@ DWORD CreateEmptyFile(const std::string& filePath) {
 // A download that starts from nothing must not keep bytes of an older, longer file behind its
 // end. The file is cut to nothing in place (never deleted and recreated).
 void DiscardFileContent(const std::string& filePath) {
-  HANDLE file = CreateFileA(filePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenFileForWriting(filePath, GENERIC_WRITE, TRUNCATE_EXISTING);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
@@ -107,7 +115,7 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
   }
   FileChunkList resumed;
   if (ReadResumeFile(filePath, md5, resumed)) {
-    if (RangesFitFile(resumed, size) && FileExistsA(filePath)) {
+    if (RangesFitFile(resumed, size) && FileExistsW(WidePathOf(filePath))) {
       queue(resumed);
       creditBytesOnDisk(size - PendingBytes(resumed));
       return;
@@ -117,9 +125,10 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
   }
   std::string computed;
   int64_t hashed = 0;
-  if (CheckFileMd5(filePath, md5, computed, hashed)) {
-    RememberVerifiedDigestA(filePath, md5);
-    DeleteFileA(ResumeFilePath(filePath).c_str());  // one with every range finished
+  const std::wstring wideFilePath = WidePathOf(filePath);
+  if (CheckFileMd5W(wideFilePath, md5, computed, hashed)) {
+    RememberVerifiedDigest(wideFilePath, md5);
+    DeleteResumeFileOf(filePath);  // one with every range finished
     creditBytesOnDisk(size);
     if (completion) completion(user, 0, urlPath, "");
     return;
@@ -178,8 +187,7 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
   try {
     MakeFolderOf(task.filePath);
     FinishTask(task, 0, "prepare", false);  // a file or handle left from an earlier try
-    task.file = CreateFileA(task.filePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    task.file = OpenFileForWriting(task.filePath, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
     if (task.file == INVALID_HANDLE_VALUE) {
       error = OpenError(task.filePath, GetLastError());
       return false;
@@ -228,7 +236,7 @@ void DownloadManager::FinishTask(DownloadTask& task, int32_t code, const std::st
   if (deliver && task.completion) task.completion(task.user, code, task.urlPath, message);
   if (code == 0 && message.empty()) {
     resumeFlusher_.Settle(task.filePath, true);  // no queued rewrite may bring it back
-    DeleteFileA(ResumeFilePath(task.filePath).c_str());
+    DeleteResumeFileOf(task.filePath);
   }
 }
 
@@ -321,13 +329,13 @@ int32_t DownloadManager::CheckChunkDone(DownloadTask& task) {
   if (task.md5.empty()) {
     // Without a digest the size is the only check of the whole file.
     uint64_t size = 0;
-    if (GetFileSize64A(task.filePath, size) && static_cast<int64_t>(size) == task.totalSize) return 1;
+    if (GetFileSize64W(WidePathOf(task.filePath), size) && static_cast<int64_t>(size) == task.totalSize) return 1;
     WriteTrace(task.urlPath + ":size " + std::to_string(size) + "!=" + std::to_string(task.totalSize) + "\n");
     return -1;
   }
   const std::string computed = WholeFileMd5(task);
   if (computed == task.md5) {
-    RememberVerifiedDigestA(task.filePath, task.md5);
+    RememberVerifiedDigest(WidePathOf(task.filePath), task.md5);
     return 1;
   }
   WriteTrace(task.urlPath + ":" + task.md5 + "!=" + computed + "\n");
@@ -342,12 +350,13 @@ std::string DownloadManager::WholeFileMd5(const DownloadTask& task) {
     prefixDigests_.erase(digest);
     uint64_t onDisk = 0;
     // Bytes past the end belong to the file's digest though no range covers them: read it all.
-    if (!md5.empty() && GetFileSize64A(task.filePath, onDisk) && static_cast<int64_t>(onDisk) == task.totalSize) {
+    if (!md5.empty() && GetFileSize64W(WidePathOf(task.filePath), onDisk) &&
+        static_cast<int64_t>(onDisk) == task.totalSize) {
       return md5;
     }
   }
   int64_t hashed = 0;
-  CheckFileMd5(task.filePath, task.md5, md5, hashed);
+  CheckFileMd5W(WidePathOf(task.filePath), task.md5, md5, hashed);
   return md5;
 }
 

@@ -85,7 +85,7 @@ void DownloadFilesState::BuildDownloadList() {
   manager.CancelAll(0);
   std::string reuseFolder;
   const bool reuse = gamePass && PreDownloadFolderOfUpdate(reuseFolder);
-  if (reuse && FileExistsA(reuseFolder + "\\" + kTmpPreDownloadVersionMapFile)) {
+  if (reuse && FileExistsW(WidePathOf(reuseFolder + "\\" + kTmpPreDownloadVersionMapFile))) {
     ShowUnfinishedPreDownloadNotice(context);
   }
   manager.ResetSpeedStats();
@@ -93,17 +93,18 @@ void DownloadFilesState::BuildDownloadList() {
   finishedCount = 0;
   outstanding_.clear();
 
+  // The working folders' texts are ASCII, so the narrow one is the UTF-8 path the manager takes.
   const std::string updateFolder = NormalizeFolderPathA(GetUpdateFolderA(), true);
   int64_t total = 0;
   for (const DownloadJob& job : jobs) {
-    if (reuse && ReusePreDownloadedFile(reuseFolder, updateFolder, job.ansiName, job.md5, context.preDlcCheck)) {
+    if (reuse && ReusePreDownloadedFile(reuseFolder, updateFolder, job.localName, job.md5, context.preDlcCheck)) {
       continue;
     }
     ++requestedCount;
     total += job.size;
     outstanding_.insert(job.urlPath);
     // A job that needs no transfer answers inside this call.
-    manager.DownloadFile(job.urlPath, updateFolder + job.ansiName, job.md5, job.size, ForwardFileDownloaded,
+    manager.DownloadFile(job.urlPath, updateFolder + job.localName, job.md5, job.size, ForwardFileDownloaded,
                          ForwardSpeed, kDownloadFilesStateId, 0, 0);
     if (status < 0) return;
   }
@@ -123,8 +124,9 @@ bool DownloadFilesState::PreDownloadFolderOfUpdate(std::string& folder) {
   // The version text comes from the update service and names a folder: it must be one name.
   const std::string version = LauncherContext::Instance().remoteGameVersion.Get();
   if (!IsSafeFileName(version)) return false;
+  // A UTF-8 path, like every path handed to the download manager.
   folder = NormalizeFolderPathA(GetPreDownloadFolderA(), true) + version;
-  return IsDirectoryA(folder);
+  return IsDirectoryW(WidePathOf(folder));
 }
 
 void DownloadFilesState::OnFileDownloaded(int code, std::string url, std::string message) {

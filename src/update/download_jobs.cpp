@@ -1,8 +1,7 @@
 #include "update/download_jobs.h"
 
-#include <windows.h>
+#include <algorithm>
 
-#include "ui/core/text_util.h"
 #include "update/apply_paths.h"
 
 bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool patching,
@@ -12,7 +11,7 @@ bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool
   for (const auto& entry : update) {
     const std::string& path = entry.first;
     if (path == kVersionPseudoEntry) continue;
-    if (!IsSafeRelativePath(path)) {
+    if (!IsSafeRelativePath(path) || WidePathOf(path).empty()) {
       jobs.clear();
       badPath = path;
       return false;
@@ -25,23 +24,10 @@ bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool
       job.md5 = patch->second.md5;
       job.size = patch->second.size;
     }
-    if (!JobNameToAnsi(job.name, job.ansiName)) {
-      jobs.clear();
-      badPath = path;
-      return false;
-    }
+    job.localName = job.name;
+    std::replace(job.localName.begin(), job.localName.end(), '/', '\\');
     jobs.push_back(job);
   }
   return true;
-}
-
-bool JobNameToAnsi(const std::string& jobName, std::string& ansiName) {
-  std::wstring wide;
-  if (!Utf8PathToWide(jobName, &wide)) return false;
-  ui::TextUtil::WideToCodePage(wide, ansiName, CP_ACP);
-  // A character the code page lacks would come back as another name.
-  std::wstring back;
-  ui::TextUtil::CodePageToWide(ansiName, back, CP_ACP);
-  return !ansiName.empty() && back == wide;
 }
 

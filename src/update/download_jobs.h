@@ -13,7 +13,7 @@
 
 struct DownloadJob {
   std::string name;     // relative path (UTF-8, "/"), with the patch suffix for a patch
-  std::string ansiName; // the same in the ANSI code page with "\\" (the download manager's paths)
+  std::string localName;  // the same with "\\" (UTF-8, like the download manager's paths)
   std::string urlPath;  // path on the download hosts
   std::string md5;      // of what is downloaded (the file, or the patch)
   int64_t size = 0;
@@ -23,12 +23,7 @@ struct DownloadJob {
 // patch job: name = path + patchSuffix, URL from patchUrlOf(name), MD5 and size of the patch.
 // Patch entries for paths outside the update map are ignored. Paths come from the update service
 // and become files below the update folder, so a path that could leave it (IsSafeRelativePath)
-// refuses the whole list: false, with that path in badPath. So does a name the ANSI code page
-// cannot hold (it would name another file).
+// refuses the whole list: false, with that path in badPath. So does a path that is not UTF-8.
 bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool patching,
                        const std::string& patchSuffix, const std::function<std::string(const std::string&)>& patchUrlOf,
                        std::vector<DownloadJob>& jobs, std::string& badPath);
-
-// The job name as an ANSI relative path with "\\" separators; false when the code page cannot
-// hold it.
-bool JobNameToAnsi(const std::string& jobName, std::string& ansiName);

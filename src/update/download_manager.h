@@ -61,6 +61,7 @@ class DownloadManager {
 
   // --- Chunked, resumable file downloads --------------------------------------------------------
   // Queues a file: in 32 MiB ranges with a resume file when an MD5 is given, else in one range.
+  // filePath is UTF-8, so the file may have a name in any script.
   // May call completion before it returns: -1 without hosts, 0 for an empty or already complete
   // file, -2 when an empty file cannot be created. Otherwise the pump reports later:
   //   0 ""                          the file is complete (and its MD5 matched, when one was given)

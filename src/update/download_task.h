@@ -16,7 +16,7 @@ class DownloadManager;
 struct DownloadTask {
   DownloadManager* owner = nullptr;  // the manager whose lists hold the task
   std::string urlPath;   // path of the file relative to a host base URL
-  std::string filePath;  // local path (ANSI code page) of the file being written
+  std::string filePath;  // local path (UTF-8) of the file being written
   std::string md5;       // expected MD5 of the whole file, 32 hexadecimal characters, or empty
   CURL* handle = nullptr;                // pooled easy handle while the task is active
   HANDLE file = INVALID_HANDLE_VALUE;    // the open file while the task is active

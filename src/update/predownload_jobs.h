@@ -12,7 +12,7 @@
 
 struct PreDownloadJob {
   DownloadJob job;
-  std::string destination;  // <version folder>\<md5>
+  std::string destination;  // <version folder>\<md5>: ASCII, so the UTF-8 path the manager takes
 };
 
 // One job per destination: entries with the same content (the same MD5) share one file, and two

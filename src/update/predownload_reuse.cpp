@@ -7,24 +7,30 @@
 
 #include "app/file_util.h"
 #include "app/md5.h"
+#include "update/apply_paths.h"
 #include "update/resume_file.h"
 
 namespace {
 
 // A move that falls back to a copy (another drive, a locked source).
 void MoveOrCopy(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return;
-  CopyFileA(from.c_str(), to.c_str(), FALSE);
+  const std::wstring wideFrom = WidePathOf(from);
+  const std::wstring wideTo = WidePathOf(to);
+  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return;
+  CopyFileW(wideFrom.c_str(), wideTo.c_str(), FALSE);
 }
 
 bool CopyComplete(const std::string& source, const std::string& destination, const std::string& md5,
                   bool verifyMd5) {
-  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) return false;
+  const std::wstring wideDestination = WidePathOf(destination);
+  if (!CopyFileW(WidePathOf(source).c_str(), wideDestination.c_str(), FALSE)) return false;
   if (!verifyMd5) return true;
   std::string actual;
   int64_t size = 0;
-  return CheckFileMd5(destination, md5, actual, size);
+  return CheckFileMd5W(wideDestination, md5, actual, size);
 }
+
+bool Exists(const std::string& path) { return FileExistsW(WidePathOf(path)); }
 
 }  // namespace
 
@@ -40,13 +46,14 @@ bool ReusePreDownloadedFile(const std::string& sourceFolder, const std::string& 
                             const std::string& jobName, const std::string& md5, bool verifyMd5) {
   if (!IsMd5Text(md5)) return false;
   const std::string source = NormalizeFolderPathA(sourceFolder, true) + md5;
-  if (!FileExistsA(source)) return false;
-  const bool sourceComplete = !FileExistsA(ResumeFilePath(source));
+  if (!Exists(source)) return false;
+  const bool sourceComplete = !Exists(ResumeFilePath(source));
+  // The normalising only swaps separator bytes, which never occur inside a UTF-8 character.
   const std::string destination = NormalizeFolderPathA(destinationFolder, true) + NormalizeFolderPathA(jobName, false);
   const std::string destinationResume = ResumeFilePath(destination);
 
-  if (FileExistsA(destination)) {
-    if (!FileExistsA(destinationResume)) return false;  // a finished file: the download checks it
+  if (Exists(destination)) {
+    if (!Exists(destinationResume)) return false;  // a finished file: the download checks it
     if (CheckResumeFileMd5(destination, md5)) {
       if (!sourceComplete) return false;  // both partial: the destination goes on from its own ranges
       DeleteFileAndResumeFile(destination);
@@ -55,9 +62,9 @@ bool ReusePreDownloadedFile(const std::string& sourceFolder, const std::string& 
     DeleteFileAndResumeFile(destination);
   }
 
-  std::string folder, name;
-  if (SplitPathA(destination, folder, name) && !IsDirectoryA(folder)) MakeDirectoryPathA(folder);
-  DeleteFileA(destinationResume.c_str());
+  std::wstring folder, name;
+  if (SplitPathW(WidePathOf(destination), folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
+  DeleteFileW(WidePathOf(destinationResume).c_str());
   if (sourceComplete) return CopyComplete(source, destination, md5, verifyMd5);
   MoveOrCopy(source, destination);
   MoveOrCopy(ResumeFilePath(source), destinationResume);

@@ -7,8 +7,8 @@
 // version becomes the update, those files are placed as the pass's downloads instead of fetching
 // them again.
 
-// Places the pre-downloaded file with MD5 md5 from sourceFolder as the download jobName (ANSI,
-// relative) of destinationFolder. A complete source is copied (it stays for the pre-download's
+// Places the pre-downloaded file with MD5 md5 from sourceFolder as the download jobName (relative)
+// of destinationFolder; all three are UTF-8, like the download manager's paths. A complete source is copied (it stays for the pre-download's
 // own record) and counts as finished: true, or with verifyMd5 only when the copy's MD5 matches.
 // A partial source is moved with its resume file, so the download resumes it: false. A
 // destination that is a partial download of the same content is completed by a complete source

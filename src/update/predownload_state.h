@@ -65,7 +65,7 @@ class PreDownloadState : public State {
   // answer (it is stopping) counts as a failed request.
   void Request(const std::vector<std::string>& hosts, const std::string& path);
   void Probe();
-  // The folder of preDownloadVersion inside update\predownload (ANSI).
+  // The folder of preDownloadVersion inside update\predownload: ASCII, so a UTF-8 path too.
   std::string VersionFolder() const;
   // The version's map under its final name: the pre-download is complete.
   void MarkVersionComplete();

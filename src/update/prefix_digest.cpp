@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/scoped_file_handle.h"
+#include "update/apply_paths.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void PrefixDigest::Run() {
   int64_t upto = 0;
   // Opened once there are bytes to read: the first range creates the file.
   if (!WaitForBytes(&upto)) return;
-  ScopedFileHandle file(CreateFileA(filePath_.c_str(), GENERIC_READ,
+  ScopedFileHandle file(CreateFileW(WidePathOf(filePath_).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   Md5Context md5;

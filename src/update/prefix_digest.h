@@ -16,6 +16,7 @@
 // Owned and driven by the download manager on the worker thread; the helper only reads the file.
 class PrefixDigest {
  public:
+  // filePath: UTF-8, like every path of the download manager.
   PrefixDigest(std::string filePath, int64_t size);
   // Stops the helper (between two blocks) and joins it.
   ~PrefixDigest();

@@ -6,13 +6,14 @@
 
 #include "app/file_util.h"
 #include "app/json_util.h"
+#include "update/apply_paths.h"
 
 namespace {
 
 bool ReadResumeJson(const std::string& filePath, Json::Value& root) {
   std::string text;
   std::string error;
-  return ReadTextFileA(ResumeFilePath(filePath), text) && ParseJsonText(text, root, error);
+  return ReadTextFileW(WidePathOf(ResumeFilePath(filePath)), text) && ParseJsonText(text, root, error);
 }
 
 bool NamesMd5(const Json::Value& root, const std::string& md5) {
@@ -53,7 +54,8 @@ ResumeContent ReadPendingRanges(const Json::Value& root, const std::string& md5,
 }
 
 void DeleteIfPresent(const std::string& path) {
-  if (FileExistsA(path)) DeleteFileA(path.c_str());
+  const std::wstring wide = WidePathOf(path);
+  if (FileExistsW(wide)) DeleteFileW(wide.c_str());
 }
 
 }  // namespace
@@ -78,9 +80,9 @@ bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChu
 }
 
 void WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges) {
-  std::string folder;
-  std::string name;
-  if (SplitPathA(filePath, folder, name) && !IsDirectoryA(folder)) MakeDirectoryPathA(folder);
+  std::wstring folder;
+  std::wstring name;
+  if (SplitPathW(WidePathOf(filePath), folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
   Json::Value root(Json::objectValue);
   root["md5"] = md5;
   Json::Value& list = root["infoList"] = Json::Value(Json::arrayValue);
@@ -91,7 +93,7 @@ void WriteResumeFile(const std::string& filePath, const std::string& md5, const 
     entry["end"] = static_cast<Json::Int64>(range.end);
     list.append(entry);
   }
-  WriteTextFileA(ResumeFilePath(filePath), FormatJsonText(root));
+  WriteTextFileW(WidePathOf(ResumeFilePath(filePath)), FormatJsonText(root));
 }
 
 bool CheckResumeFileMd5(const std::string& filePath, const std::string& md5) {

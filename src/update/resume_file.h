@@ -7,6 +7,7 @@
 // The resume file of a download: the file's path with ".cfg" appended, a JSON document
 // {"infoList": [{"begin", "end", "index"}, ...], "md5": expected MD5} listing the ranges still
 // pending, so that an interrupted download continues where it stopped, also after a restart.
+// File paths are UTF-8 texts (the download manager's), so a name in any script has its resume file.
 
 std::string ResumeFilePath(const std::string& filePath);
 

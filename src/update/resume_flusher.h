@@ -26,6 +26,7 @@ class ResumeFlusher {
   // Queues a flush of the open file (through a duplicate of its handle) followed by a rewrite of
   // its resume file with these ranges. A queued job of the same file that has not started takes
   // the newer ranges instead. False when the handle cannot be duplicated (nothing queued).
+  // filePath is UTF-8, like every path of the download manager.
   bool Queue(HANDLE file, const std::string& filePath, const std::string& md5, const FileChunkList& ranges);
   // Returns once no job of the file is queued or running. With drop, its queued jobs are
   // discarded instead of run (the resume file is about to go).

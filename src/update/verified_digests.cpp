@@ -79,14 +79,6 @@ void RememberVerifiedDigest(const std::wstring& path, const std::string& md5) {
   }
 }
 
-void RememberVerifiedDigestA(const std::string& path, const std::string& md5) {
-  int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  if (length <= 0) return;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
-  RememberVerifiedDigest(wide, md5);
-}
-
 bool RecallVerifiedDigest(const std::wstring& path, std::string* md5) {
   std::wstring key;
   FileState now;

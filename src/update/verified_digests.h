@@ -8,8 +8,6 @@
 // same size and last write time as when it was remembered; any write to the file forgets it.
 // Any thread.
 
-// path: a wide path; the ANSI form takes a path in the ANSI code page (the download manager's).
 void RememberVerifiedDigest(const std::wstring& path, const std::string& md5);
-void RememberVerifiedDigestA(const std::string& path, const std::string& md5);
 // The remembered digest of the file as it is now; false when there is none or the file changed.
 bool RecallVerifiedDigest(const std::wstring& path, std::string* md5);

@@ -23,6 +23,27 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%XX" escapes become their bytes, as a web server reads a path (clients escape non-ASCII names).
+std::string DecodePercentEscapes(const std::string& text) {
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    decoded += text[i];
+  }
+  return decoded;
+}
+
 bool ReceiveMore(ServerStream& stream, std::string& pending) {
   char buffer[16384];
   int got = stream.Receive(buffer, sizeof(buffer));
@@ -58,7 +79,7 @@ bool ReadHttpRequest(ServerStream& stream, std::string& pending, HttpRequest& re
   request.method = request_line.substr(0, first_space);
   request.target = request_line.substr(first_space + 1, second_space - first_space - 1);
   size_t question = request.target.find('?');
-  request.path = request.target.substr(0, question);
+  request.path = DecodePercentEscapes(request.target.substr(0, question));
   request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
 
   while (line_end != std::string::npos) {

@@ -13,7 +13,7 @@ struct HttpRequest {
   int host = 0;             // index of the port (one port is one host)
   std::string method;
   std::string target;       // as sent: path and query
-  std::string path;         // without the query
+  std::string path;         // without the query, percent-escapes decoded
   std::string query;        // after '?', empty when there is none
   std::string range;        // the Range header's value, empty when absent
   std::map<std::string, std::string> headers;  // names in lower case

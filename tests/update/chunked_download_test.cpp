@@ -9,6 +9,7 @@
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
 #include "update/resume_file.h"
+#include "update/verified_digests.h"
 
 namespace {
 
@@ -177,6 +178,31 @@ TEST_F(ChunkedDownloadTest, ResumesFromTheResumeFileAndFetchesOnlyPendingBytes) 
   std::sort(ranges.begin(), ranges.end());
   EXPECT_EQ((std::vector<std::string>{"bytes=1000-33554431", "bytes=67108864-67113184"}), ranges);
   EXPECT_EQ(pending, server.BodyBytesSent());
+}
+
+// "データ\\テクスチャ.bin": a name the ANSI code page (Wine's is 1252) cannot hold is the file's own
+// name, with its resume file beside it.
+TEST_F(ChunkedDownloadTest, ANameOutsideTheAnsiCodePageResumesAndCompletesUnderItsOwnName) {
+  const std::wstring wideName = L"\u30c7\u30fc\u30bf\\\u30c6\u30af\u30b9\u30c1\u30e3.bin";
+  const std::string file = LocalPath("\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf\\\xe3\x83\x86\xe3\x82\xaf\xe3\x82\xb9"
+                                     "\xe3\x83\x81\xe3\x83\xa3.bin");
+  const std::string md5 = Md5Of(LargeContent());
+  // The first range is on disk, the second up to 2000 bytes in, the third not at all.
+  WriteResumeFile(file, md5, {{1, kRangeBytes + 2000, 2 * kRangeBytes - 1}, {2, 2 * kRangeBytes, kLargeSize - 1}});
+  ASSERT_TRUE(testing_support::FileExists(folder.Join(wideName + L".cfg")));
+  WriteWholeFile(file, LargeContent().substr(0, static_cast<size_t>(kRangeBytes + 2000)));
+
+  manager.DownloadFile("files/large.bin", file, md5, kLargeSize, RecordCompletion, RecordProgress, 5, 0, 0);
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(0, Completions()[0].code) << Completions()[0].message;
+  std::vector<std::string> ranges = RangesAsked("/files/large.bin");
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ((std::vector<std::string>{"bytes=33556432-67108863", "bytes=67108864-67113184"}), ranges);
+  EXPECT_TRUE(testing_support::ReadFileBytes(folder.Join(wideName)) == LargeContent());
+  EXPECT_FALSE(testing_support::FileExists(folder.Join(wideName + L".cfg")));
+  std::string remembered;
+  EXPECT_TRUE(RecallVerifiedDigest(folder.Join(wideName), &remembered));  // the apply need not read it again
+  EXPECT_EQ(md5, remembered);
 }
 
 // Broken resume files never produce a corrupt file: each case ends with the whole file fetched

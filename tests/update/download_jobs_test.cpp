@@ -30,7 +30,7 @@ TEST(DownloadJobs, PatchedPathsBecomePatchJobsOthersWholeFilesInMapOrder) {
   ASSERT_TRUE(BuildDownloadJobs(UpdateMap(), PatchMap(), true, ".qzdiff", PatchUrl, jobs, bad));
   ASSERT_EQ(jobs.size(), 3u);
   EXPECT_EQ(jobs[0].name, "Data/big.pak");
-  EXPECT_EQ(jobs[0].ansiName, "Data\\big.pak");
+  EXPECT_EQ(jobs[0].localName, "Data\\big.pak");
   EXPECT_EQ(jobs[0].urlPath, "Data/big.pak");
   EXPECT_EQ(jobs[0].size, 5LL << 30);
   EXPECT_EQ(jobs[1].name, "TOLV.exe.qzdiff");
@@ -65,13 +65,28 @@ TEST(DownloadJobs, APathThatCouldLeaveTheUpdateFolderRefusesTheWholeList) {
   }
 }
 
-TEST(DownloadJobs, ANameTheAnsiCodePageCannotHoldIsRefused) {
-  if (GetACP() == CP_UTF8) GTEST_SKIP() << "the ANSI code page holds every name";
+TEST(DownloadJobs, ANameTheAnsiCodePageCannotHoldIsKeptAsUtf8) {
+  const std::string name = "Data/\xe4\xb8\xad\xf0\x9f\x98\x80.bin";
   VersionMap update;
-  update["Data/\xe4\xb8\xad\xf0\x9f\x98\x80.bin"] = VersionMapEntry{"ffffffffffffffffffffffffffffffff", 1};
+  update[name] = VersionMapEntry{"ffffffffffffffffffffffffffffffff", 1};
   std::vector<DownloadJob> jobs;
   std::string bad;
-  EXPECT_FALSE(BuildDownloadJobs(update, VersionMap(), false, ".patch", PatchUrl, jobs, bad));
+  ASSERT_TRUE(BuildDownloadJobs(update, VersionMap(), false, ".patch", PatchUrl, jobs, bad));
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].name, name);
+  EXPECT_EQ(jobs[0].localName, "Data\\\xe4\xb8\xad\xf0\x9f\x98\x80.bin");
+  EXPECT_EQ(jobs[0].urlPath, name);
+}
+
+TEST(DownloadJobs, APathThatIsNotUtf8RefusesTheWholeList) {
+  VersionMap update = UpdateMap();
+  const std::string broken = "Data/\xff\xfe.bin";
+  update[broken] = VersionMapEntry{"ffffffffffffffffffffffffffffffff", 1};
+  std::vector<DownloadJob> jobs;
+  std::string bad;
+  EXPECT_FALSE(BuildDownloadJobs(update, PatchMap(), false, ".patch", PatchUrl, jobs, bad));
+  EXPECT_EQ(bad, broken);
+  EXPECT_TRUE(jobs.empty());
 }
 
 }  // namespace

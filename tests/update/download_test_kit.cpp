@@ -5,6 +5,7 @@
 
 #include "app/json_util.h"
 #include "app/md5.h"
+#include "update/apply_paths.h"
 
 namespace download_test {
 
@@ -68,7 +69,7 @@ void DownloadTest::PumpFor(int milliseconds) {
 
 std::string DownloadTest::LocalPath(const std::string& name) const { return Narrow(folder.path()) + name; }
 
-std::string ReadWholeFile(const std::string& path) { return testing_support::ReadFileBytes(Wide(path)); }
+std::string ReadWholeFile(const std::string& path) { return testing_support::ReadFileBytes(WidePathOf(path)); }
 
 int64_t ResumeBegin(const std::string& filePath, int32_t index) {
   Json::Value resume;
@@ -81,10 +82,10 @@ int64_t ResumeBegin(const std::string& filePath, int32_t index) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-  testing_support::WriteFileBytes(Wide(path), content);
+  testing_support::WriteFileBytes(WidePathOf(path), content);
 }
 
-bool FileExists(const std::string& path) { return testing_support::FileExists(Wide(path)); }
+bool FileExists(const std::string& path) { return testing_support::FileExists(WidePathOf(path)); }
 
 std::string GeneratedMd5(int64_t size, const ContentGenerator& generate) {
   Md5Context md5;

@@ -97,7 +97,7 @@ class DownloadTest : public testing::Test {
   // Pumps for a while, for checks that something does NOT happen.
   void PumpFor(int milliseconds);
 
-  // A path in the temporary folder, narrow (the manager's paths are ANSI).
+  // A path in the temporary folder, UTF-8 like the manager's paths (the folder's name is ASCII).
   std::string LocalPath(const std::string& name) const;
 
   testing_support::TempDir folder;
@@ -106,7 +106,7 @@ class DownloadTest : public testing::Test {
   DownloadManager manager;
 };
 
-// The shared file helpers, for the manager's narrow paths.
+// The shared file helpers, for the manager's UTF-8 paths.
 std::string ReadWholeFile(const std::string& path);
 // The "begin" of a range in a file's resume file, -1 when there is none. Reads the document
 // itself: ReadResumeFile would delete a resume file that has nothing pending.

@@ -35,11 +35,14 @@ TEST_F(VerifiedDigestsTest, AnUnchangedFileIsRecalledUnderAnySpellingOfItsPath) 
   EXPECT_EQ(md5, kMd5);
 }
 
-TEST_F(VerifiedDigestsTest, TheAnsiFormRemembersTheSameFile) {
-  std::string ansi(path_.begin(), path_.end());  // the temporary folder's name is ASCII
-  RememberVerifiedDigestA(ansi, kMd5);
+TEST_F(VerifiedDigestsTest, AFileWhoseNameTheAnsiCodePageCannotHoldIsRecalled) {
+  const std::wstring named = dir_.Join(L"update\\\u30c7\u30fc\u30bf.bin");
+  WriteFileBytes(named, "downloaded bytes");
+  RememberVerifiedDigest(named, kMd5);
   std::string md5;
-  EXPECT_TRUE(RecallVerifiedDigest(path_, &md5));
+  ASSERT_TRUE(RecallVerifiedDigest(named, &md5));
+  EXPECT_EQ(md5, kMd5);
+  EXPECT_FALSE(RecallVerifiedDigest(path_, &md5));  // another file
 }
 
 TEST_F(VerifiedDigestsTest, TheRecallDoesNotReadTheFile) {

@@ -58,6 +58,22 @@ TEST_F(GamePassTest, UpdateByWholeFilesFetchesOnlyWhatChanged) {
   EXPECT_EQ(context_.localGameVersion.Get(), kNewVersion);
 }
 
+// "データ/テクスチャ.bin": a map path the ANSI code page (Wine's is 1252) cannot hold is fetched and
+// installed under its own name.
+TEST_F(GamePassTest, AFileNamedOutsideTheAnsiCodePageIsInstalledUnderItsOwnName) {
+  const std::string texture = PatternContent(5, 40000);
+  const Files files = {{"TOLV.exe", "the game"},
+                       {"\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf/"
+                        "\xe3\x83\x86\xe3\x82\xaf\xe3\x82\xb9\xe3\x83\x81\xe3\x83\xa3.bin",
+                        texture}};
+  const std::string map = PublishGame(kOldVersion, files);
+  ServeGameGate();
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_TRUE(ReadFileBytes(GamePath(L"\u30c7\u30fc\u30bf\\\u30c6\u30af\u30b9\u30c1\u30e3.bin")) == texture);
+}
+
 // Patched in memory (patch option 1) and streamed (2), with real bsdiff patches.
 class PatchPassTest : public UpdatePassTest, public ::testing::WithParamInterface<int> {};
 
