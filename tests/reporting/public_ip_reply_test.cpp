@@ -47,7 +47,9 @@ TEST(PublicIpReplyTest, AddressTexts) {
 
 TEST(PublicIpReplyTest, TheLocalAddressIsADottedIpv4Text) {
   const std::string local = GetLocalIpAddress();
-  if (!local.empty()) EXPECT_NE(local.find('.'), std::string::npos) << local;
+  if (!local.empty()) {
+    EXPECT_NE(local.find('.'), std::string::npos) << local;
+  }
   EXPECT_TRUE(local.empty() || IsIpAddressText(local)) << local;
 }
 
