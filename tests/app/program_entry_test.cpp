@@ -14,6 +14,17 @@ namespace {
 
 using testing_support::TempDir;
 
+// The launcher's first pass asks the update services: in the tests they are a closed port on
+// loopback, so the pass fails at once and nothing is asked of any other host.
+void PointServicesAtLoopback(const TempDir& folder) {
+  const std::string closed = "http://127.0.0.1:9/";
+  ASSERT_TRUE(CreateDirectoryW(folder.Join(L"save").c_str(), nullptr));
+  ASSERT_TRUE(testing_support::WriteFileBytes(
+      folder.Join(L"save\\setting.json"),
+      "{\"GateURLs\": [\"" + closed + "\"], \"DlcURLs\": [\"" + closed + "\"], \"TrackURL\": \"" + closed +
+          "track\", \"AttributionURL\": \"" + closed + "adjust\", \"IpEchoURL\": \"" + closed + "ip\"}"));
+}
+
 // Starts launcher.exe from `folder`, waits until its main thread takes messages, asks it to end
 // and returns its exit code (STILL_ACTIVE when it did not end).
 DWORD RunAndCloseLauncher(const TempDir& folder) {
@@ -39,6 +50,7 @@ TEST(ProgramEntry, TheLauncherRunsWithAnEngineFolderButNoEngine) {
   ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), folder.Join(L"launcher.exe").c_str(),
                         FALSE));
   ASSERT_TRUE(CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr));
+  PointServicesAtLoopback(folder);
   EXPECT_EQ(RunAndCloseLauncher(folder), 0u);
   // The launcher loaded itself (a first run writes its settings) ...
   EXPECT_TRUE(testing_support::FileExists(folder.Join(L"save\\EnvConfig.json")));
