@@ -1,0 +1,117 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/render/render_forward.h"
+
+namespace Gdiplus {
+class Font;
+}
+
+namespace ui {
+
+class Box;
+class Control;
+class Window;
+class ImageInfo;
+
+// A font of the font table: the GDI handle for GDI users, the GDI+ font for the render layer.
+struct FontRecord {
+  FontRecord() = default;
+  FontRecord(const FontRecord&) = delete;
+  FontRecord& operator=(const FontRecord&) = delete;
+  ~FontRecord();
+
+  HFONT font = nullptr;
+  std::wstring face_name;
+  int size = 0;
+  bool bold = false;
+  bool underline = false;
+  bool italic = false;
+  TEXTMETRICW metrics = {};
+  Gdiplus::Font* gdiplus_font = nullptr;
+};
+
+using CreateControlCallback = std::function<Control*(const std::wstring& element_name)>;
+
+// The UI framework's process-wide resources: the render factory, where skin files live, and the
+// shared tables of fonts, colours, classes and images. UI thread only. Each concept lives in a
+// file of its own (global_resources_*.cpp).
+class GlobalResources {
+ public:
+  GlobalResources() = delete;
+
+  // Start-up and reload.
+  static void Startup(const std::wstring& resource_root, const CreateControlCallback& callback,
+                      const std::wstring& theme, const std::wstring& language);
+  static void Reload(const std::wstring& resource_path, const std::function<void()>& completion);
+  static void Shutdown();
+
+  // Created by Startup; released by the UI thread's shutdown.
+  static IRenderFactory* GetRenderFactory();
+  static void ReleaseRenderFactory();
+
+  static const std::wstring& GetResourcePath();
+  static void SetResourcePath(const std::wstring& path);
+  static const CreateControlCallback& GetCreateControlCallback();
+  static void LoadGlobalXml();
+
+  // Texts the controls read.
+  static const std::wstring& GetLanguageCode();
+  static void SetLanguageCode(const std::wstring& code);
+  static const std::wstring& GetProgramChannel();
+  static void SetProgramChannel(const std::wstring& channel);
+  static const std::wstring& GetImageLanguageOverride();
+  static void SetImageLanguageOverride(const std::wstring& code);
+  static const std::wstring& GetDefaultTextColor();
+  static const std::wstring& GetDefaultDisabledTextColor();
+
+  // Colours by name; a missing name gives 0 (transparent).
+  static void AddColor(const std::wstring& name, DWORD argb);
+  static DWORD GetColor(const std::wstring& name);
+  static void RemoveAllColors();
+
+  // Attribute lists by class name; a missing class gives an empty text.
+  static void AddClass(const std::wstring& name, const std::wstring& attributes);
+  static const std::wstring& GetClassAttributes(const std::wstring& name);
+  static void RemoveAllClasses();
+
+  // Fonts by id; an empty id is the default font.
+  static HFONT AddFont(const std::wstring& id, const std::wstring& face, int size, bool bold,
+                       bool underline, bool italic, bool is_default);
+  static FontRecord* GetFont(const std::wstring& id);
+  static void RemoveAllFonts();
+  // The six faces of the application's own fonts for the pseudo-faces "system" and "button".
+  static void SetProbedFontFace(int index, const std::wstring& face);
+
+  // Images shared by path while any control holds them.
+  static std::shared_ptr<ImageInfo> GetImage(const std::wstring& path);
+  static std::shared_ptr<ImageInfo> FindCachedImage(const std::wstring& path);
+  static void RemoveAllImages();
+
+  // Markup built into boxes (the parsed markup of a file is cached by name).
+  static Box* CreateBoxCached(const std::wstring& file, const CreateControlCallback& callback);
+  static void FillBox(Box* box, const std::wstring& file, const CreateControlCallback& callback);
+  static void FillBoxCached(Box* box, const std::wstring& file,
+                            const CreateControlCallback& callback);
+
+  // Skin files from the archive (while one is open) or from disk.
+  static HGLOBAL ReadZipItem(const std::wstring& path);
+  static bool ReadResourceText(const std::wstring& path, std::string& out);
+  static std::wstring NormalizeZipPath(const std::wstring& path);
+  static bool IsArchiveMode();
+  static void CloseZip();
+
+  // The windows alive, in creation order.
+  static void AddWindow(Window* window);
+  static void RemoveWindow(Window* window);
+  static const std::vector<Window*>& GetWindows();
+};
+
+}  // namespace ui
