@@ -1,0 +1,75 @@
+// The skin archive made at build time: the launcher carries it as resource "RESOURCES" 129, and
+// the archive reader finds the skin under the names the resource manager asks for.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/file_util.h"
+#include "app/language_tables.h"
+#include "app/skin_archive.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class ModuleData {
+ public:
+  explicit ModuleData(const std::wstring& path)
+      : module_(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+  ~ModuleData() {
+    if (module_) FreeLibrary(module_);
+  }
+  ModuleData(const ModuleData&) = delete;
+  ModuleData& operator=(const ModuleData&) = delete;
+
+  // The bytes of a resource; empty when there is none.
+  std::string Resource(int id, const wchar_t* type) const {
+    HRSRC found = module_ ? FindResourceW(module_, MAKEINTRESOURCEW(id), type) : nullptr;
+    HGLOBAL loaded = found ? LoadResource(module_, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    return bytes ? std::string(bytes, SizeofResource(module_, found)) : std::string();
+  }
+
+ private:
+  HMODULE module_;
+};
+
+const std::wstring& ArchivePath() {
+  static const std::wstring path = testing_support::BinaryPath(L"skin\\skin.zip");
+  return path;
+}
+
+TEST(SkinArchiveBuildTest, TheLauncherCarriesTheArchive) {
+  std::string archive;
+  ASSERT_TRUE(ReadTextFileW(ArchivePath(), archive));
+  ASSERT_FALSE(archive.empty());
+  ModuleData launcher(testing_support::BinaryPath(L"bin\\launcher.exe"));
+  EXPECT_TRUE(launcher.Resource(129, L"RESOURCES") == archive);
+}
+
+TEST(SkinArchiveBuildTest, TheSkinIsFoundUnderItsArchiveNames) {
+  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(ArchivePath());
+  ASSERT_TRUE(archive);
+  std::string content;
+  for (const char* code : kLanguageCodes) {
+    EXPECT_TRUE(archive->ReadItem(std::string("resources/lang/") + code + ".ini", content)) << code;
+    EXPECT_NE(content.find("STRING_CONFIRM = "), std::string::npos) << code;
+  }
+  const char* const items[] = {
+      "resources/themes/default/global.xml",        "resources/themes/default/main/skin.xml",
+      "resources/themes/default/msgbox/skin.xml",   "resources/themes/default/common_config.json",
+      "resources/themes/default/public/bk_shadow.png", "resources/themes/default/msgbox/bg.png",
+      "resources/themes/default/main/btn_game_disabled.png",
+  };
+  for (const char* item : items) {
+    ASSERT_TRUE(archive->ReadItem(item, content)) << item;
+    EXPECT_FALSE(content.empty()) << item;
+  }
+  ASSERT_TRUE(archive->ReadItem("resources/themes/default/public/bk_shadow.png", content));
+  EXPECT_EQ(content.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_TRUE(archive->ReadItem("resources/themes/default/global.xml", content));
+  EXPECT_EQ(content.rfind("<?xml", 0), 0u) << "the markup reader does not skip a byte-order mark in the archive";
+}
+
+}  // namespace
