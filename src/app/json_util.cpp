@@ -1,5 +1,6 @@
 #include "app/json_util.h"
 
+#include <exception>
 #include <memory>
 
 #include "app/file_util.h"
@@ -47,7 +48,14 @@ bool ParseJsonText(const std::string& text, Json::Value& root, std::string& erro
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string message;
-  bool parsed = reader->parse(text.data(), text.data() + text.size(), &root, &message);
+  bool parsed = false;
+  try {
+    parsed = reader->parse(text.data(), text.data() + text.size(), &root, &message);
+  } catch (const std::exception& exception) {
+    // The reader throws instead of failing on nesting deeper than its stack limit.
+    message = exception.what();
+    parsed = false;
+  }
   error = message;
   return parsed && message.empty();
 }
