@@ -50,6 +50,10 @@ def check_xml(path, data):
         xml.dom.minidom.parseString(data)
     except Exception as error:  # the parser's own message says where
         fail(path, f"not well-formed XML: {error}")
+    # The markup reader ends a comment at the first "->".
+    for comment in re.finditer(rb"<!--(.*?)-->", data, flags=re.S):
+        if b"->" in comment.group(1) + b"-":
+            fail(path, "a comment holds '->', where the markup reader would end it")
     # The markup reader takes attribute values in double quotes only, and its names end at a
     # hyphen or a full stop.
     text = re.sub(rb"<!--.*?-->", b"", data, flags=re.S)
