@@ -1,0 +1,187 @@
+"""Checks of the skin files, run by make_skin.py before they go into the archive.
+
+A broken skin file only shows when a window fails to open or a control silently draws
+nothing, so what the launcher's readers would skip or cut short stops the build instead:
+XML that is not well formed, begins with a byte-order mark, quotes an attribute with single
+quotes, names an attribute the reader cuts short or holds a comment the reader ends early;
+an element no factory knows; a class, font or colour name that global.xml and the file do
+not define; an image that is not in the archive; JSON that does not parse; a language line
+that is not a "KEY = text" entry.
+"""
+import json
+import posixpath
+import re
+import xml.dom.minidom
+
+class SkinError(Exception):
+    pass
+
+
+def fail(path, message):
+    raise SkinError(f"{path}: {message}")
+
+
+ATTRIBUTE = re.compile(rb"\s([^\s=<>/]+)\s*=\s*(\"[^\"]*\"|'[^']*')")
+
+
+def check_xml(path, data):
+    if data.startswith(b"\xef\xbb\xbf"):
+        fail(path, "starts with a byte-order mark, which the markup reader does not skip in the archive")
+    try:
+        xml.dom.minidom.parseString(data)
+    except Exception as error:  # the parser's own message says where
+        fail(path, f"not well-formed XML: {error}")
+    # The markup reader ends a comment at the first "->".
+    for comment in re.finditer(rb"<!--(.*?)-->", data, flags=re.S):
+        if b"->" in comment.group(1) + b"-":
+            fail(path, "a comment holds '->', where the markup reader would end it")
+    # The markup reader takes attribute values in double quotes only, and its names end at a
+    # hyphen or a full stop.
+    text = re.sub(rb"<!--.*?-->", b"", data, flags=re.S)
+    for tag in re.finditer(rb"<[A-Za-z][^>]*>", text):
+        for attribute in ATTRIBUTE.finditer(tag.group(0)):
+            name, value = attribute.group(1), attribute.group(2)
+            if not value.startswith(b'"'):
+                fail(path, f"attribute {name.decode()} has its value in single quotes")
+            if not re.fullmatch(rb"[A-Za-z0-9_:]+", name):
+                fail(path, f"attribute {name.decode()} has a name the markup reader cuts short")
+
+
+def check_json(path, data):
+    try:
+        json.loads(re.sub(r",(\s*[\]}])", r"\1", data.decode("utf-8")))
+    except Exception as error:
+        fail(path, f"not valid JSON: {error}")
+
+
+LANGUAGE_LINE = re.compile(r"^(STRING_[A-Z0-9_]+) = ([^=]+)$")
+
+
+def check_language(path, data):
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        fail(path, f"not UTF-8: {error}")
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith(";"):
+            continue
+        if not LANGUAGE_LINE.match(line):
+            fail(path, f"line {number} is not 'STRING_KEY = text' with no '=' in the text")
+
+
+CHECKS = {".xml": check_xml, ".json": check_json, ".ini": check_language}
+
+
+IMAGE_ATTRIBUTE = re.compile(rb'\s(\w*image)="([^"]*)"')
+IMAGE_MEMBER = re.compile(r'"(NormalImage|HotImage)"\s*:\s*"([^"]*)"')
+
+
+def image_name(value):
+    """The file an image string names: its file or res key, else the whole text."""
+    match = re.search(r"(?:file|res)='([^']*)'", value)
+    return match.group(1) if match else value
+
+
+def referenced_images(name, data):
+    """(archive name, image) of every image a skin file names. Paths are relative to the
+    window's folder; global.xml and the presentation settings serve windows one folder below
+    the theme, so "../x" from them is resolved from there."""
+    folder = posixpath.dirname(name)
+    if posixpath.basename(folder) == "default":
+        folder = posixpath.join(folder, "main")
+    if name.endswith(".xml"):
+        values = [v.decode("utf-8") for _, v in IMAGE_ATTRIBUTE.findall(data)]
+    elif name.endswith(".json"):
+        values = [v for _, v in IMAGE_MEMBER.findall(data.decode("utf-8"))]
+    else:
+        return
+    for value in values:
+        image = image_name(value)
+        if image:
+            yield posixpath.normpath(posixpath.join(folder, image)), image
+
+
+# Elements the markup builder knows: resources, structure, the control factory's names, and
+# the launcher windows' own ("CefControl").
+ELEMENTS = {
+    "Window", "Global", "Font", "TextColor", "Class", "Image", "Include", "Event", "BubbledEvent",
+    "Box", "HBox", "VBox", "TileBox", "ChildBox", "Control", "Label", "Button", "Option", "CheckBox",
+    "LabelBox", "ButtonBox", "OptionBox", "CheckBoxBox", "ListContainerElement", "Progress",
+    "CircleProgress", "Slider", "ScrollBar", "RichEdit", "Combo", "TabBox", "HTabBox", "VTabBox",
+    "ListBox", "HListBox", "VListBox", "TileListBox", "VirtualListBox", "TreeView", "TreeNode",
+    "CefControl",
+}
+# The colours every label falls back to.
+DEFAULT_COLOURS = ("textdefaultcolor", "textdefaultdisablecolor")
+
+
+def elements(document):
+    return document.getElementsByTagName("*")
+
+
+def global_names(files):
+    """Fonts, colours and classes of every theme's global.xml, by theme folder."""
+    names = {}
+    for name, data in files.items():
+        if posixpath.basename(name) != "global.xml":
+            continue
+        document = xml.dom.minidom.parseString(data)
+        found = {"font": set(), "colour": set(), "class": set()}
+        for element in elements(document):
+            if element.tagName == "Font":
+                found["font"].add(element.getAttribute("id"))
+            elif element.tagName == "TextColor":
+                found["colour"].add(element.getAttribute("name"))
+            elif element.tagName == "Class":
+                found["class"].add(element.getAttribute("name"))
+        for colour in DEFAULT_COLOURS:
+            if colour not in found["colour"]:
+                fail(name, f"defines no colour {colour}, which every label falls back to")
+        names[posixpath.dirname(name)] = found
+    return names
+
+
+def theme_of(name):
+    parts = name.split("/")
+    return "/".join(parts[:3]) if len(parts) > 3 and parts[1] == "themes" else None
+
+
+def check_vocabulary(name, data, names):
+    """Element, class, font and colour names of one markup file against its theme."""
+    document = xml.dom.minidom.parseString(data)
+    known = names.get(theme_of(name))
+    if known is None:
+        fail(name, "has no global.xml in its theme")
+    classes = known["class"] | {e.getAttribute("name") for e in elements(document) if e.tagName == "Class"}
+    for element in elements(document):
+        if element.tagName not in ELEMENTS:
+            fail(name, f"<{element.tagName}> is no element the markup builder knows")
+        for attribute, value in element.attributes.items():
+            if element.tagName in ("Font", "TextColor") or (element.tagName == "Class" and attribute == "name"):
+                continue
+            if attribute == "class":
+                missing = [c for c in value.split() if c not in classes]
+            elif attribute == "font":
+                missing = [value] if value not in known["font"] else []
+            elif attribute.endswith("color") and not attribute.endswith("fontcolor"):
+                missing = [value] if value not in known["colour"] else []
+            else:
+                continue
+            if missing:
+                fail(name, f"<{element.tagName} {attribute}=\"{value}\"> names {missing[0]}, which the skin does not define")
+
+
+def check_skin(files):
+    """Checks every file on its own, then the names the files give each other."""
+    for name, data in files.items():
+        check = CHECKS.get(posixpath.splitext(name)[1])
+        if check:
+            check(name, data)
+    names = global_names(files)
+    for name, data in files.items():
+        if name.endswith(".xml"):
+            check_vocabulary(name, data, names)
+        for target, image in referenced_images(name, data):
+            if target not in files:
+                fail(name, f"names the image {image}, which the skin does not have ({target})")
