@@ -10,7 +10,10 @@ at 1x, and at 1.5x where the entry asks for it (beside the 1x file, as name@1.5x
 
 The skin files are checked on the way in (skin_checks.py).
 
-Usage: make_skin.py --resources DIR --out ZIP [--images DIR]
+A second palette (--art-override) makes a recoloured skin from the same sources, as the
+window tests' stand-in for a downloaded resources.zip.
+
+Usage: make_skin.py --resources DIR --out ZIP [--images DIR] [--art-override JSON]
 """
 import argparse
 import json
@@ -82,11 +85,25 @@ def load_template(path):
         return string.Template(f.read())
 
 
-def render_images(resources, images_dir):
-    """(archive name, path) of every rendered image."""
-    art_dir = os.path.join(resources, "art")
+def load_art(art_dir, override_path):
+    """art.json, with the colours and sizes of the override file (if any) put over its own."""
     with open(os.path.join(art_dir, "art.json"), encoding="utf-8") as f:
         art = json.load(f)
+    if override_path:
+        with open(override_path, encoding="utf-8") as f:
+            override = json.load(f)
+        for table in ("colours", "sizes"):
+            unknown = set(override.get(table, {})) - set(art.get(table, {}))
+            if unknown:
+                fail(override_path, f"names {table} art.json does not have: {sorted(unknown)}")
+            art.setdefault(table, {}).update(override.get(table, {}))
+    return art
+
+
+def render_images(resources, images_dir, override_path=None):
+    """(archive name, path) of every rendered image."""
+    art_dir = os.path.join(resources, "art")
+    art = load_art(art_dir, override_path)
     for entry in expand_entries(art):
         template = load_template(os.path.join(art_dir, entry["template"]))
         values = resolve_values(art, entry)
@@ -127,10 +144,11 @@ def main():
     parser.add_argument("--resources", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--images", help="folder for the rendered images (default: beside the archive)")
+    parser.add_argument("--art-override", help="JSON file whose colours and sizes replace those of art.json")
     args = parser.parse_args()
     images_dir = args.images or os.path.join(os.path.dirname(os.path.abspath(args.out)), "skin_images")
     try:
-        items = list(skin_files(args.resources)) + list(render_images(args.resources, images_dir))
+        items = list(skin_files(args.resources)) + list(render_images(args.resources, images_dir, args.art_override))
         write_archive(args.out, items)
     except (SkinError, subprocess.CalledProcessError, OSError) as error:
         print(f"make_skin: {error}", file=sys.stderr)

@@ -72,4 +72,26 @@ TEST(SkinArchiveBuildTest, TheSkinIsFoundUnderItsArchiveNames) {
   EXPECT_EQ(content.rfind("<?xml", 0), 0u) << "the markup reader does not skip a byte-order mark in the archive";
 }
 
+// The fixture that stands in for a downloaded resources.zip is the same skin in another palette.
+TEST(SkinArchiveBuildTest, TheRecolouredFixtureChangesTheImagesOnly) {
+  std::unique_ptr<SkinArchive> builtIn = SkinArchive::OpenFile(ArchivePath());
+  std::unique_ptr<SkinArchive> fixture = SkinArchive::OpenFile(testing_support::BinaryPath(L"fixtures\\skin\\resources.zip"));
+  ASSERT_TRUE(builtIn && fixture);
+  struct Item {
+    const char* name;
+    bool same;
+  };
+  const Item items[] = {
+      {"resources/themes/default/main/skin.xml", true},
+      {"resources/lang/ja.ini", true},
+      {"resources/themes/default/main/bk_main.png", false},
+      {"resources/themes/default/main/btn_game_normal.png", false},
+  };
+  for (const Item& item : items) {
+    std::string a, b;
+    ASSERT_TRUE(builtIn->ReadItem(item.name, a) && fixture->ReadItem(item.name, b)) << item.name;
+    EXPECT_EQ(a == b, item.same) << item.name;
+  }
+}
+
 }  // namespace
