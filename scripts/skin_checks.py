@@ -4,7 +4,8 @@ A broken skin file only shows when a window fails to open or a control silently 
 nothing, so what the launcher's readers would skip or cut short stops the build instead:
 XML that is not well formed, begins with a byte-order mark, quotes an attribute with single
 quotes, names an attribute the reader cuts short or holds a comment the reader ends early;
-an element no factory knows; a class, font or colour name that global.xml and the file do
+an element no factory knows, or an attribute the element does not read; a class, font or
+colour name that global.xml and the file do
 not define; an image that is not in the archive; JSON that does not parse; a language line
 that is not a "KEY = text" entry.
 """
@@ -112,6 +113,43 @@ ELEMENTS = {
     "ListBox", "HListBox", "VListBox", "TileListBox", "VirtualListBox", "TreeView", "TreeNode",
     "CefControl",
 }
+# Attributes each element reads, for the elements whose whole vocabulary is known here; other
+# elements (lists, tabs, edits, ...) are not checked. A Class may carry any of them.
+_CONTROL = set("""class halign valign margin bkcolor bkcolor1 bordersize borderround width height maxwidth
+    maxheight state cursortype renderoffset normalcolor hotcolor pushedcolor disabledcolor bordercolor
+    leftbordersize topbordersize rightbordersize bottombordersize bkimage bkimageadaptlanguage minwidth
+    minheight name tooltiptext tooltiptextid dataid enabled mouse keyboard visible fadevisible float menu
+    cache nofocus alpha normalimage hotimage pushedimage disabledimage forenormalimage forehotimage
+    forepushedimage foredisabledimage fadealpha fadehot fadewidth fadeheight fadeinoutxfromleft
+    fadeinoutxfromright fadeinoutyfromtop fadeinoutyfrombottom receivepointer channel""".split())
+_BOX = {"padding", "childmargin", "mousechild"}
+_LABEL = set("""align endellipsis singleline linelimit text textid font normaltextcolor hottextcolor
+    pushedtextcolor disabledtextcolor textpadding gradient_text gradient_outline""".split())
+_STATES = ("normal", "hot", "pushed", "disabled")
+_CHECK = ({"selected", "selectedtextcolor"} | {f"selected{s}color" for s in _STATES}
+          | {f"selected{kind}{s}image" for kind in ("", "fore") for s in _STATES})
+_PROGRESS = {"hor", "isstretchfore", "max", "min", "value", "progressimage", "progresscolor"}
+ATTRIBUTES = {
+    "Window": set("""size edging expand heightpercent sizebox caption textid roundcorner mininfo maxinfo
+        shadowattached shadowimage shadowcorner alphafixcorner custom_shadow""".split()),
+    "Global": {"defaultfontcolor", "disabledfontcolor", "linkfontcolor", "linkhoverfontcolor", "selectedcolor"},
+    "Font": {"id", "name", "size", "bold", "underline", "italic", "default"},
+    "TextColor": {"name", "value"},
+    "Include": {"source", "count"},
+    "Event": {"type", "receiver", "applyattribute"},
+    "BubbledEvent": {"type", "receiver", "applyattribute"},
+    "Control": _CONTROL, "CefControl": _CONTROL,
+    "Box": _CONTROL | _BOX, "HBox": _CONTROL | _BOX, "VBox": _CONTROL | _BOX,
+    "TileBox": _CONTROL | _BOX | {"itemsize", "columns"},
+    "Label": _CONTROL | _LABEL, "Button": _CONTROL | _LABEL,
+    "LabelBox": _CONTROL | _BOX | _LABEL, "ButtonBox": _CONTROL | _BOX | _LABEL,
+    "CheckBox": _CONTROL | _LABEL | _CHECK, "CheckBoxBox": _CONTROL | _BOX | _LABEL | _CHECK,
+    "Option": _CONTROL | _LABEL | _CHECK | {"group"}, "OptionBox": _CONTROL | _BOX | _LABEL | _CHECK | {"group"},
+    "Progress": _CONTROL | _LABEL | _PROGRESS,
+}
+ATTRIBUTES["Class"] = {"name", "value", "_value"}.union(*(ATTRIBUTES[e] for e in ATTRIBUTES if e not in (
+    "Window", "Global", "Font", "TextColor", "Include", "Event", "BubbledEvent")))
+
 # The colours every label falls back to.
 DEFAULT_COLOURS = ("textdefaultcolor", "textdefaultdisablecolor")
 
@@ -157,6 +195,11 @@ def check_vocabulary(name, data, names):
     for element in elements(document):
         if element.tagName not in ELEMENTS:
             fail(name, f"<{element.tagName}> is no element the markup builder knows")
+        allowed = ATTRIBUTES.get(element.tagName)
+        unknown = sorted(set(element.attributes.keys()) - allowed) if allowed else []
+        if unknown:
+            fail(name, f"<{element.tagName}> has the attribute {unknown[0]}, which it does not read "
+                       "(a control that does read it belongs in ATTRIBUTES of skin_checks.py)")
         for attribute, value in element.attributes.items():
             if element.tagName in ("Font", "TextColor") or (element.tagName == "Class" and attribute == "name"):
                 continue
