@@ -5,9 +5,8 @@ nothing, so what the launcher's readers would skip or cut short stops the build 
 XML that is not well formed, begins with a byte-order mark, quotes an attribute with single
 quotes, names an attribute the reader cuts short or holds a comment the reader ends early;
 an element no factory knows, or an attribute the element does not read; a class, font or
-colour name that global.xml and the file do
-not define; an image that is not in the archive; JSON that does not parse; a language line
-that is not a "KEY = text" entry.
+colour name that global.xml and the file do not define; an image that is not in the
+archive; JSON that does not parse; a language line that is not a "KEY = text" entry.
 """
 import json
 import posixpath
