@@ -13,7 +13,9 @@ The skin files are checked on the way in (skin_checks.py).
 A second palette (--art-override) makes a recoloured skin from the same sources, as the
 window tests' stand-in for a downloaded resources.zip.
 
-Usage: make_skin.py --resources DIR --out ZIP [--images DIR] [--art-override JSON]
+With --icon it also writes the program's icon (resource 107) from app_icon.svg.
+
+Usage: make_skin.py --resources DIR --out ZIP [--images DIR] [--art-override JSON] [--icon ICO]
 """
 import argparse
 import json
@@ -24,6 +26,7 @@ import sys
 import tempfile
 import zipfile
 
+from ico_file import write_ico
 from skin_checks import SkinError, check_skin, fail
 
 ZIP_ROOT = "resources"
@@ -69,12 +72,12 @@ def expand_entries(art):
             yield merged
 
 
-def render(svg, out_path, zoom):
+def render(svg, out_path, size_options):
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as source:
         source.write(svg)
     try:
-        subprocess.run(["rsvg-convert", "--zoom", str(zoom), "--format", "png", "--output", out_path, source.name],
+        subprocess.run(["rsvg-convert", *size_options, "--format", "png", "--output", out_path, source.name],
                        check=True)
     finally:
         os.unlink(source.name)
@@ -100,6 +103,22 @@ def load_art(art_dir, override_path):
     return art
 
 
+ICON_SIZES = (16, 24, 32, 48, 256)
+
+
+def make_icon(resources, images_dir, out_path):
+    """The program's icon, from the app_icon.svg template at the sizes Windows asks for."""
+    art_dir = os.path.join(resources, "art")
+    svg = load_template(os.path.join(art_dir, "app_icon.svg")).substitute(resolve_values(load_art(art_dir, None), {}))
+    pngs = []
+    for size in ICON_SIZES:
+        path = os.path.join(images_dir, "icon", f"app_{size}.png")
+        render(svg, path, ["--width", str(size), "--height", str(size)])
+        with open(path, "rb") as f:
+            pngs.append(f.read())
+    write_ico(out_path, pngs)
+
+
 def render_images(resources, images_dir, override_path=None):
     """(archive name, path) of every rendered image."""
     art_dir = os.path.join(resources, "art")
@@ -117,7 +136,7 @@ def render_images(resources, images_dir, override_path=None):
         for zoom in scales:
             out = entry["out"] if zoom == 1 else entry["out"].replace(".png", "@1.5x.png")
             path = os.path.join(images_dir, out)
-            render(svg, path, zoom)
+            render(svg, path, ["--zoom", str(zoom)])
             yield f"{ZIP_ROOT}/themes/default/{out}", path
 
 
@@ -145,12 +164,15 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--images", help="folder for the rendered images (default: beside the archive)")
     parser.add_argument("--art-override", help="JSON file whose colours and sizes replace those of art.json")
+    parser.add_argument("--icon", help="also write the program's icon file here")
     args = parser.parse_args()
     images_dir = args.images or os.path.join(os.path.dirname(os.path.abspath(args.out)), "skin_images")
     try:
         items = list(skin_files(args.resources)) + list(render_images(args.resources, images_dir, args.art_override))
         write_archive(args.out, items)
-    except (SkinError, subprocess.CalledProcessError, OSError) as error:
+        if args.icon:
+            make_icon(args.resources, images_dir, args.icon)
+    except (SkinError, subprocess.CalledProcessError, OSError, ValueError) as error:
         print(f"make_skin: {error}", file=sys.stderr)
         return 1
     return 0

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "app/file_util.h"
 #include "app/language_tables.h"
@@ -22,6 +23,8 @@ class ModuleData {
   }
   ModuleData(const ModuleData&) = delete;
   ModuleData& operator=(const ModuleData&) = delete;
+
+  HMODULE get() const { return module_; }
 
   // The bytes of a resource; empty when there is none.
   std::string Resource(int id, const wchar_t* type) const {
@@ -46,6 +49,25 @@ TEST(SkinArchiveBuildTest, TheLauncherCarriesTheArchive) {
   ASSERT_FALSE(archive.empty());
   ModuleData launcher(testing_support::BinaryPath(L"bin\\launcher.exe"));
   EXPECT_TRUE(launcher.Resource(129, L"RESOURCES") == archive);
+}
+
+// The window and tray icon: resource 107, with the small and large sizes the system asks for.
+TEST(SkinArchiveBuildTest, TheLauncherCarriesItsIcon) {
+  ModuleData launcher(testing_support::BinaryPath(L"bin\\launcher.exe"));
+  for (int size : {16, 32, 48}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&DestroyIcon)> icon(
+        static_cast<HICON>(LoadImageW(launcher.get(), MAKEINTRESOURCEW(107), IMAGE_ICON, size, size, 0)), DestroyIcon);
+    ASSERT_TRUE(icon);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)> colour(info.hbmColor, DeleteObject);
+    std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)> mask(info.hbmMask, DeleteObject);
+    BITMAP bitmap = {};
+    ASSERT_TRUE(GetObjectW(colour.get(), sizeof(bitmap), &bitmap));
+    EXPECT_EQ(bitmap.bmWidth, size);
+    EXPECT_EQ(bitmap.bmBitsPixel, 32);
+  }
 }
 
 TEST(SkinArchiveBuildTest, TheSkinIsFoundUnderItsArchiveNames) {
