@@ -59,17 +59,16 @@ def resolve_values(art, entry):
 
 def expand_entries(art):
     """One entry per image: an entry with "states" gives one image per state, each with its
-    own values and the state's name in place of {state} in the output."""
+    own values and the state's name in place of {state} in the output; one with "folders"
+    gives the same images in each folder, in place of {folder}."""
     for entry in art["images"]:
-        states = entry.get("states")
-        if not states:
-            yield entry
-            continue
-        for state, state_values in states.items():
-            merged = dict(entry)
-            merged["values"] = {**entry.get("values", {}), **state_values}
-            merged["out"] = entry["out"].replace("{state}", state)
-            yield merged
+        for folder in entry.get("folders", [""]):
+            states = entry.get("states") or {"": {}}
+            for state, state_values in states.items():
+                merged = dict(entry)
+                merged["values"] = {**entry.get("values", {}), **state_values}
+                merged["out"] = entry["out"].replace("{state}", state).replace("{folder}", folder)
+                yield merged
 
 
 def render(svg, out_path, size_options):

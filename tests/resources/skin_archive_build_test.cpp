@@ -82,7 +82,7 @@ TEST(SkinArchiveBuildTest, TheSkinIsFoundUnderItsArchiveNames) {
       "resources/themes/default/global.xml",        "resources/themes/default/main/skin.xml",
       "resources/themes/default/msgbox/skin.xml",   "resources/themes/default/common_config.json",
       "resources/themes/default/public/bk_shadow.png", "resources/themes/default/msgbox/bg.png",
-      "resources/themes/default/main/btn_game_disabled.png",
+      "resources/themes/default/main/btn_game_disabled.png", "resources/themes/default/optionsbox/skin.xml",
   };
   for (const char* item : items) {
     ASSERT_TRUE(archive->ReadItem(item, content)) << item;
