@@ -84,13 +84,14 @@ TryOutcome Perform(CURL* handle) {
   return outcome;
 }
 
-// Tries `attempt` on the hosts of ActiveHostList in order, retriesPerHost times each, while the
-// manager runs, until an attempt says it is done.
+// Tries `attempt` on the hosts of ActiveHostList as they are at the start, in order,
+// retriesPerHost times each, while the manager runs, until an attempt says it is done.
 void WalkHosts(DownloadManager& manager, const std::function<bool(const std::string& host)>& attempt) {
+  const std::vector<std::string> hosts = manager.ActiveHostList;
   int32_t tries = 0;
   size_t host = 0;
-  while (manager.running && host < manager.ActiveHostList.size()) {
-    if (attempt(manager.ActiveHostList[host])) return;
+  while (manager.running && host < hosts.size()) {
+    if (attempt(hosts[host])) return;
     if (++tries >= manager.retriesPerHost) {
       tries = 0;
       ++host;
