@@ -49,13 +49,22 @@ size_t OnMemoryData(char* bytes, size_t size, size_t count, void* userdata) {
   return taken;
 }
 
+// Ends the request once the manager stops: libcurl asks about once a second even while nothing
+// arrives, so closing the launcher never waits out a slow or stalled request.
+int AbortWhenStopped(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<DownloadManager*>(manager)->running ? 0 : 1;
+}
+
 // A probe wants the status only; its one byte of body goes nowhere.
 size_t DiscardData(char*, size_t size, size_t count, void*) { return size * count; }
 
 // Options of a request that fetches from a host: the probe and both memory downloads.
-void SetFetchOptions(CURL* handle, const std::string& url, const std::string& body, long connectSeconds,
-                     long totalSeconds) {
+void SetFetchOptions(DownloadManager& manager, CURL* handle, const std::string& url, const std::string& body,
+                     long connectSeconds, long totalSeconds) {
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenStopped);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &manager);
   SetServerVerification(handle);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, connectSeconds);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, totalSeconds);
@@ -106,7 +115,7 @@ int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::s
   error.clear();
   try {
     RequestHandle request(manager);
-    SetFetchOptions(request.get(), url, body, connectSeconds, totalSeconds);
+    SetFetchOptions(manager, request.get(), url, body, connectSeconds, totalSeconds);
     curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, OnMemoryData);
     curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &buffer);
     TryOutcome outcome = Perform(request.get());
@@ -137,7 +146,7 @@ bool DownloadManager::ProbeUrl(const std::string& path, const std::string& body,
     error.clear();
     try {
       RequestHandle request(*this);
-      SetFetchOptions(request.get(), JoinUrl(host, path), body, 10, 60);
+      SetFetchOptions(*this, request.get(), JoinUrl(host, path), body, 10, 60);
       curl_easy_setopt(request.get(), CURLOPT_RANGE, "0-0");
       curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, DiscardData);
       TryOutcome outcome = Perform(request.get());

@@ -11,10 +11,12 @@
 #include "support/pattern_content.h"
 #include "update/download_manager.h"
 #include "update/passes/update_pass_fixture.h"
+#include "update/patch_builder.h"
 
 namespace {
 
 using pass_testing::Failure;
+using pass_testing::PatchFixture;
 using pass_testing::Files;
 using pass_testing::RecordedBox;
 using pass_testing::UpdatePassTest;
@@ -246,5 +248,54 @@ TEST_F(FailingGamePassTest, LeftoverJobsOfAFailedDownloadKeepTheirOwnHosts) {
   ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
   EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
 }
+
+struct BrokenPatchCase {
+  const char* name;
+  int patchOption;
+  bool patchBuilds;     // false: the patch is not a patch at all
+  bool baseAsMapped;    // false: the installed file is not the one its map (and the patch) expect
+};
+
+class BrokenPatchTest : public FailingGamePassTest, public ::testing::WithParamInterface<BrokenPatchCase> {};
+
+// A patch that does not build, or builds another file than the map lists, is thrown away with
+// what it built, and the file is fetched whole in the same pass: the pass heals the folder. The
+// other patches still apply.
+TEST_P(BrokenPatchTest, AFailedPatchIsDiscardedAndItsFileFetchedWholeInTheSamePass) {
+  const std::string base = PatchFixture(L"edit.old");
+  InstallGame(kOldVersion, {{"TOLV.exe", "old game"}, {"Data/broken.bin", base}, {"Data/sound.bin", base}});
+  if (!GetParam().baseAsMapped) {
+    ASSERT_TRUE(WriteFileBytes(GamePath(L"Data\\broken.bin"), base.substr(0, base.size() / 2) + "changed by hand"));
+  }
+  const std::string edited = PatchFixture(L"edit.new");
+  const std::string map = PublishGame(
+      kNewVersion, {{"TOLV.exe", "new game"}, {"Data/broken.bin", edited}, {"Data/sound.bin", edited}});
+  const std::string patch = PatchFixture(L"edit.patch");
+  PublishPatches(kOldVersion, {{"TOLV.exe", patch_testing::WholeFilePatch("new game")},
+                               {"Data/broken.bin", GetParam().patchBuilds ? patch : "not a patch at all"},
+                               {"Data/sound.bin", patch}});
+  ServeGameGate();
+  context_.patchOption = GetParam().patchOption;
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  const std::vector<std::string> paths = RequestedPaths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/patchs/" + kOldVersion + "/Data/broken.bin.patch"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/Data/broken.bin"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/Data/sound.bin"), 0);
+  for (const wchar_t* left : {L"update\\Data\\broken.bin.patch", L"update\\Data\\broken.bin",
+                              L"update\\Data\\broken.bin.patching~", L"update\\apply_list.txt"}) {
+    EXPECT_FALSE(FileExists(WorkPath(left))) << testing::PrintToString(std::wstring(left));
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenPatchTest,
+                         ::testing::Values(BrokenPatchCase{"NotAPatchStreamed", 2, false, true},
+                                           BrokenPatchCase{"NotAPatchInMemory", 1, false, true},
+                                           BrokenPatchCase{"OtherBaseStreamed", 2, true, false},
+                                           BrokenPatchCase{"OtherBaseInMemory", 1, true, false}),
+                         [](const ::testing::TestParamInfo<BrokenPatchCase>& info) { return info.param.name; });
 
 }  // namespace
