@@ -1,5 +1,6 @@
 // Requests that run to completion on the caller's thread: probes and memory downloads. Each try
-// has an easy handle of its own; none of them touches `multi`.
+// has an easy handle (and a multi handle to wait on it) of its own; none of them touches the
+// manager's `multi`.
 
 #include <functional>
 #include <new>
@@ -49,8 +50,10 @@ size_t OnMemoryData(char* bytes, size_t size, size_t count, void* userdata) {
   return taken;
 }
 
-// Ends the request once the manager stops: libcurl asks about once a second even while nothing
-// arrives, so closing the launcher never waits out a slow or stalled request.
+// How often a request in flight looks whether the manager still runs.
+const int kStopCheckMs = 100;
+
+// Ends the request once the manager stops, also in the middle of a long receive.
 int AbortWhenStopped(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<DownloadManager*>(manager)->running ? 0 : 1;
 }
@@ -86,9 +89,35 @@ struct TryOutcome {
   long status = 0;
 };
 
-TryOutcome Perform(CURL* handle) {
+// The transfer to its end, as curl_easy_perform runs it, but waiting for the network at most
+// kStopCheckMs at a time: a manager that stops ends the request then (CURLE_ABORTED_BY_CALLBACK),
+// so closing the launcher never waits out a slow or stalled request.
+CURLcode PerformWhileRunning(DownloadManager& manager, CURL* handle) {
+  CurlMultiHandle multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return curl_easy_perform(handle);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  for (;;) {
+    int active = 0;
+    if (curl_multi_perform(multi.get(), &active) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;  // the multi interface's only failures here are internal
+      break;
+    }
+    if (active == 0) {
+      int left = 0;
+      const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+      if (message != nullptr && message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    if (!manager.running) break;
+    curl_multi_poll(multi.get(), nullptr, 0, kStopCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), handle);
+  return result;
+}
+
+TryOutcome Perform(DownloadManager& manager, CURL* handle) {
   TryOutcome outcome;
-  outcome.result = curl_easy_perform(handle);
+  outcome.result = PerformWhileRunning(manager, handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
   return outcome;
 }
@@ -118,7 +147,7 @@ int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::s
     SetFetchOptions(manager, request.get(), url, body, connectSeconds, totalSeconds);
     curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, OnMemoryData);
     curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &buffer);
-    TryOutcome outcome = Perform(request.get());
+    TryOutcome outcome = Perform(manager, request.get());
     if (outcome.result != CURLE_OK) {
       error = curl_easy_strerror(outcome.result);
       return -2;
@@ -149,7 +178,7 @@ bool DownloadManager::ProbeUrl(const std::string& path, const std::string& body,
       SetFetchOptions(*this, request.get(), JoinUrl(host, path), body, 10, 60);
       curl_easy_setopt(request.get(), CURLOPT_RANGE, "0-0");
       curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, DiscardData);
-      TryOutcome outcome = Perform(request.get());
+      TryOutcome outcome = Perform(*this, request.get());
       bool completed = outcome.result == CURLE_OK;
       if (outcome.result == CURLE_REMOTE_FILE_NOT_FOUND || (completed && outcome.status == 404)) {
         code = 0;
