@@ -1,5 +1,7 @@
 #include "app/launcher_process.h"
 
+#include <windows.h>
+
 #include <memory>
 
 #include "app/launcher_context.h"
@@ -7,6 +9,7 @@
 #include "app/main_thread.h"
 #include "app/windowless_main_window.h"
 #include "update/download_manager.h"
+#include "update/patcher.h"
 #include "update/state_factory.h"
 
 namespace {
@@ -16,8 +19,15 @@ class ContextLauncherServices : public LauncherServices {
  public:
   void LoadOnStartup() override { context_.LoadOnStartup(); }
   void SaveDownloadLog() override { context_.SaveDownloadLog(); }
-  // Thread 0 at exit: no transfer may start any more (the worker stops them all when it ends).
-  void StopDownloadManager() override { DownloadManager::Instance().running = false; }
+  // Thread 0 at exit: no transfer may start any more (the worker stops them all when it ends),
+  // and a request or patch under way gives up.
+  void StopDownloadManager() override {
+    DownloadManager::Instance().running = false;
+    patchCancelRequested = true;
+  }
+  // The static objects' destructors must not run under a worker that still uses them. The exit
+  // code tells this end from an orderly one.
+  void EndWithWorkerRunning() override { ExitProcess(kExitWithWorkerRunning); }
   bool LauncherUpdatePending() override { return context_.launcherUpdatePending; }
   bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
   bool FontsUpdated() override { return context_.fontsUpdated; }

@@ -3,10 +3,12 @@
 #include "app/launcher_context.h"
 #include "app/launcher_downloads.h"
 #include "app/working_folders.h"
+#include "update/patcher.h"
 
 void LauncherContext::ResetVersionState() {
   if (!downloadContext_) downloadContext_ = MakeDownloadContext(this);
   InitDownloadManager(downloadContext_.get());
+  patchCancelRequested = false;  // set again only when the launcher closes
   launcherUpdatePending = false;
   launcherUpdateNoticePending = true;
   browserFilesUpdated = false;

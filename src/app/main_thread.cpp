@@ -23,7 +23,13 @@ void MainThread::Cleanup() {
   services_.CloseMainWindow();
   services_.SaveDownloadLog();
   services_.StopDownloadManager();
-  worker_.reset();  // stops thread 1 and waits for its Cleanup
+  // Thread 1 runs its Cleanup and ends; one that does not end in time still uses its objects.
+  if (worker_ && !worker_->StopWithin(kWorkerStopTimeoutMs)) {
+    worker_.release();
+    services_.EndWithWorkerRunning();
+    return;
+  }
+  worker_.reset();
   nbase::ThreadRegistry::Instance().UnregisterCurrentThread();
   StartSelfUpdateAtExit(services_.LauncherUpdatePending(), services_.BrowserFilesUpdated(), services_.FontsUpdated());
 }

@@ -50,6 +50,15 @@ unsigned __stdcall Thread::ThreadEntry(void* thread) {
   return 0;
 }
 
+bool Thread::JoinWithin(DWORD timeoutMs) {
+  if (!handle_) return true;
+  if (WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return false;
+  CloseHandle(handle_);
+  handle_ = nullptr;
+  thread_id_ = 0;
+  return true;
+}
+
 void Thread::Join() {
   if (!handle_) return;
   if (WaitForSingleObject(handle_, INFINITE) != WAIT_OBJECT_0) TerminateThread(handle_, 0);
@@ -144,24 +153,34 @@ void FrameworkThread::Run() {
   if (own_record) TlsSetValue(slot, nullptr);
 }
 
+void FrameworkThread::AskToQuit() {
+  CriticalSectionGuard guard(loop_lock_);
+  if (stopping_ || !loop_) return;
+  stopping_ = true;
+  QueuedTask quit;
+  quit.nestable = false;
+  quit.task = MakeWeakCallback([this] { MarkQuit(); });
+  loop_->AddToIncomingQueue(std::move(quit));
+}
+
 void FrameworkThread::Stop() {
   if (!running_) return;
-  {
-    CriticalSectionGuard guard(loop_lock_);
-    if (!stopping_ && loop_) {
-      stopping_ = true;
-      QueuedTask quit;
-      quit.nestable = false;
-      quit.task = MakeWeakCallback([this] { MarkQuit(); });
-      loop_->AddToIncomingQueue(std::move(quit));
-    }
-  }
+  AskToQuit();
   // A thread cannot wait for itself: asking is all it can do; a later Stop from another thread
   // (or the destructor) waits.
   if (thread_id() == GetCurrentThreadId()) return;
   Join();
   running_ = false;
   stopping_ = false;
+}
+
+bool FrameworkThread::StopWithin(DWORD timeoutMs) {
+  if (!running_) return true;
+  AskToQuit();
+  if (thread_id() == GetCurrentThreadId() || !JoinWithin(timeoutMs)) return false;
+  running_ = false;
+  stopping_ = false;
+  return true;
 }
 
 void FrameworkThread::MarkQuit() {

@@ -49,6 +49,9 @@ class Thread {
   // Waits for the native thread without time-out (TerminateThread when the wait fails), then
   // closes its handle.
   void Join();
+  // Waits at most timeoutMs; true (and the handle closed) when the thread has ended, false when
+  // it still runs (the handle is kept for a later wait).
+  bool JoinWithin(DWORD timeoutMs);
   void set_thread_id(DWORD id) { thread_id_ = id; }
 
  private:
@@ -99,6 +102,9 @@ class FrameworkThread : public Thread, public virtual SupportWeakCallback {
   // Asks the loop to quit once the tasks already queued have run, and waits for the thread.
   // Idempotent. On the thread itself it only asks (it cannot wait for itself).
   void Stop();
+  // The same, waiting at most timeoutMs: true when the thread has ended, false when it still
+  // runs (a later Stop waits for it again).
+  bool StopWithin(DWORD timeoutMs);
 
   // The body: record, loop, Init, run, Cleanup, teardown.
   void Run() override;
@@ -119,6 +125,7 @@ class FrameworkThread : public Thread, public virtual SupportWeakCallback {
 
  private:
   bool StartWithKind(LoopKind kind, WinMessagePump::Dispatcher* dispatcher);
+  void AskToQuit();
   MessageLoop* CreateLoop();
   void MarkQuit();
 

@@ -54,6 +54,15 @@ uint32_t PrepareNewFile(const NewFileJob& job, ApplyServices* services) {
   return FileMatches(job.source, job.expected, services) ? 0 : kApplyDigestMismatch;
 }
 
+bool DiscardFailedPatch(const NewFileJob& job) {
+  if (job.patch.empty() || patchCancelRequested.load()) return false;
+  for (const std::wstring& path : {job.patch, job.source}) {
+    DeleteFileW(path.c_str());
+    DeleteFileW((path + L".cfg").c_str());  // a resume file left beside it
+  }
+  return true;
+}
+
 void MakeParentFolders(const std::wstring& filePath) {
   std::wstring folder, name;
   if (SplitPathW(filePath, folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);

@@ -51,6 +51,12 @@ bool ResolveMapPath(const std::string& path, std::wstring* relative);
 // in-memory patcher, kApplyDigestMismatch).
 uint32_t PrepareNewFile(const NewFileJob& job, ApplyServices* services);
 
+// After PrepareNewFile failed: a patch that did not build, or built another file than the map
+// lists (the installed file it patched differs from the one the patch was made against), is
+// deleted with what it built, so that the file can be fetched whole. True when it was; false for
+// a file that came whole and for a patch cancelled by a closing launcher (it is kept).
+bool DiscardFailedPatch(const NewFileJob& job);
+
 // Creates the folders of a file path that are missing.
 void MakeParentFolders(const std::wstring& filePath);
 

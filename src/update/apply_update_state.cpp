@@ -68,7 +68,8 @@ void ApplyUpdateState::OnEnter(State* previous) {
   LauncherContext& context = LauncherContext::Instance();
   context.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
   status = 0;
-  patchCancelRequested = false;
+  // patchCancelRequested is not cleared here: the launcher may be closing already, and its worker
+  // enter this state after the stop. It is cleared when the worker starts.
   services_ = MakeLauncherApplyServices(&context);
   if (mode == kLauncherPass) {
     ApplyLauncherUpdate();
@@ -95,6 +96,10 @@ void ApplyUpdateState::StartGameApply() {
 
 void ApplyUpdateState::OnUpdate() {
   LauncherContext& context = LauncherContext::Instance();
+  if (fetchWhole_) {
+    context.ChangeState(successors_.makeDownloadFilesState(mode));
+    return;
+  }
   if (mode != kLauncherPass) {
     if (status == 0) {
       ApplyGameUpdate();
@@ -123,8 +128,24 @@ void ApplyUpdateState::OnExit(State* next) {
   gameApply_.reset();
 }
 
+void ApplyUpdateState::FetchWholeFiles(const std::vector<std::string>& failedPatches,
+                                       const std::vector<std::string>& placed) {
+  LauncherContext& context = LauncherContext::Instance();
+  const bool launcherPass = mode == kLauncherPass;
+  VersionMap& patches = context.versionMaps[launcherPass ? kLauncherPatchVersionKey : kGamePatchVersionKey];
+  VersionMap& update = context.versionMaps[launcherPass ? kUpdateLauncherVersionKey : kUpdateGameVersionKey];
+  for (const std::string& path : failedPatches) patches.erase(path);
+  for (const std::string& path : placed) update.erase(path);
+  fetchWhole_ = true;
+}
+
 void ApplyUpdateState::ApplyGameUpdate() {
   const int32_t result = gameApply_->RunSlice();
+  if (result == 2) {
+    // The files in place are in the apply list too, which the next apply reads.
+    FetchWholeFiles(gameApply_->fetchWhole(), gameApply_->appliedFiles());
+    return;
+  }
   if (result < 0) {
     errorText = gameApply_->errorText();
     errorDetail = gameApply_->errorDetail();
@@ -153,6 +174,12 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
   plan.files = FilesOf(context.versionMaps[kUpdateLauncherVersionKey]);
   plan.patching = PatchingOf(context, kLauncherPass, kLauncherPatchVersionKey);
   const LauncherApplyResult result = ApplyLauncherFiles(plan, services_.get());
+  if (!result.fetchWhole.empty()) {
+    // Applied again once those are in: what waits in the update folder is listed then.
+    if (result.resourcesReplaced) context.resourcesReplaced = 1;
+    FetchWholeFiles(result.fetchWhole, result.placed);
+    return;
+  }
 
   // Files that wait in the update folder are handed to the self-update even when others failed.
   if (result.launcherWaiting) {

@@ -82,7 +82,15 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
                                    int64_t size, DownloadCompletionCallback completion,
                                    DownloadProgressCallback progress, int32_t user, int32_t tries,
                                    int32_t hostIndex) {
-  if (ActiveHostList.empty()) {
+  QueueFile(urlPath, filePath, md5, size, completion, progress, user, tries, hostIndex,
+            std::make_shared<const std::vector<std::string>>(ActiveHostList));
+}
+
+void DownloadManager::QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5,
+                                int64_t size, DownloadCompletionCallback completion,
+                                DownloadProgressCallback progress, int32_t user, int32_t tries, int32_t hostIndex,
+                                const HostList& hosts) {
+  if (hosts->empty()) {
     if (completion) completion(user, -1, urlPath, "DownloadFile URL is empty");
     return;
   }
@@ -98,7 +106,7 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
   auto queue = [&](const FileChunkList& ranges) {
     for (const ChunkRange& range : ranges) {
       DownloadTask* task = AddTask(range.index, urlPath, filePath, md5, range.begin, range.end, size, completion,
-                                   progress, user, tries, hostIndex);
+                                   progress, user, tries, hostIndex, hosts);
       RegisterChunk(*task);
     }
   };
@@ -141,8 +149,9 @@ void DownloadManager::DownloadFile(const std::string& urlPath, const std::string
 DownloadTask* DownloadManager::AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                                        const std::string& md5, int64_t begin, int64_t end, int64_t size,
                                        DownloadCompletionCallback completion, DownloadProgressCallback progress,
-                                       int32_t user, int32_t tries, int32_t hostIndex) {
+                                       int32_t user, int32_t tries, int32_t hostIndex, const HostList& hosts) {
   auto task = std::make_unique<DownloadTask>();
+  task->hosts = hosts;
   task->owner = this;
   task->urlPath = urlPath;
   task->filePath = filePath;
@@ -197,7 +206,10 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
     task.handle = idleHandles.front();
     idleHandles.erase(idleHandles.begin());
 
-    std::string url = JoinUrl(ActiveHostList[task.hostIndex], task.urlPath);
+    if (task.hostIndex < 0 || task.hostIndex >= static_cast<int32_t>(task.hosts->size())) {
+      throw std::runtime_error("no host left");
+    }
+    std::string url = JoinUrl((*task.hosts)[task.hostIndex], task.urlPath);
     if (context_->UseWebExtraParam()) url += "?t=" + std::to_string(nowTick);
     std::string range = std::to_string(task.current) + "-" + std::to_string(task.end);
     task.errorBuffer[0] = '\0';
@@ -251,7 +263,7 @@ bool DownloadManager::CountFailedTry(DownloadTask& task) {
     task.tries = 0;
     ++task.hostIndex;
   }
-  return task.hostIndex < static_cast<int32_t>(ActiveHostList.size());
+  return task.hostIndex < static_cast<int32_t>(task.hosts->size());
 }
 
 void DownloadManager::RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message) {
@@ -394,8 +406,8 @@ void DownloadManager::RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task) {
   }
   resumeFlusher_.Settle(task->filePath, true);
   DeleteFileAndResumeFile(task->filePath);
-  DownloadFile(task->urlPath, task->filePath, task->md5, task->totalSize, task->completion, task->progress,
-               task->user, task->tries, task->hostIndex);
+  QueueFile(task->urlPath, task->filePath, task->md5, task->totalSize, task->completion, task->progress,
+            task->user, task->tries, task->hostIndex, task->hosts);
   doneBytes = std::max<int64_t>(0, doneBytes - task->totalSize);
   NotifyProgress();
   EndTask(std::move(task), 0, "replace", false);

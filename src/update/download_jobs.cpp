@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "update/apply_paths.h"
+#include "update/url_join.h"
 
 bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool patching,
                        const std::string& patchSuffix, const std::function<std::string(const std::string&)>& patchUrlOf,
@@ -16,7 +17,7 @@ bool BuildDownloadJobs(const VersionMap& update, const VersionMap& patches, bool
       badPath = path;
       return false;
     }
-    DownloadJob job{path, "", path, entry.second.md5, entry.second.size};
+    DownloadJob job{path, "", EncodeUrlPath(path), entry.second.md5, entry.second.size};
     auto patch = patching ? patches.find(path) : patches.end();
     if (patch != patches.end()) {
       job.name = path + patchSuffix;

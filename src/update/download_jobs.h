@@ -14,13 +14,14 @@
 struct DownloadJob {
   std::string name;     // relative path (UTF-8, "/"), with the patch suffix for a patch
   std::string localName;  // the same with "\\" (UTF-8, like the download manager's paths)
-  std::string urlPath;  // path on the download hosts
+  std::string urlPath;  // path on the download hosts, percent-encoded (EncodeUrlPath)
   std::string md5;      // of what is downloaded (the file, or the patch)
   int64_t size = 0;
 };
 
 // The jobs for the update map in map order. With patching, a path the patch map lists becomes a
-// patch job: name = path + patchSuffix, URL from patchUrlOf(name), MD5 and size of the patch.
+// patch job: name = path + patchSuffix, URL from patchUrlOf(name) (which encodes it), MD5 and size
+// of the patch.
 // Patch entries for paths outside the update map are ignored. Paths come from the update service
 // and become files below the update folder, so a path that could leave it (IsSafeRelativePath)
 // refuses the whole list: false, with that path in badPath. So does a path that is not UTF-8.

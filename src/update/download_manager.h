@@ -61,7 +61,8 @@ class DownloadManager {
 
   // --- Chunked, resumable file downloads --------------------------------------------------------
   // Queues a file: in 32 MiB ranges with a resume file when an MD5 is given, else in one range.
-  // filePath is UTF-8, so the file may have a name in any script.
+  // filePath is UTF-8, so the file may have a name in any script. The file's tries walk the hosts
+  // of ActiveHostList as it is now, whatever later requests put there.
   // May call completion before it returns: -1 without hosts, 0 for an empty or already complete
   // file, -2 when an empty file cannot be created. Otherwise the pump reports later:
   //   0 ""                          the file is complete (and its MD5 matched, when one was given)
@@ -76,7 +77,7 @@ class DownloadManager {
   DownloadTask* AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                         const std::string& md5, int64_t begin, int64_t end, int64_t size,
                         DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                        int32_t tries, int32_t hostIndex);
+                        int32_t tries, int32_t hostIndex, const HostList& hosts);
   void RegisterChunk(const DownloadTask& task);
   // Removes the task's range from its file's pending list; the number of ranges left.
   int32_t UnregisterChunk(const DownloadTask& task);
@@ -193,6 +194,9 @@ class DownloadManager {
  private:
   // One failed try: tries + 1, and the next host after retriesPerHost tries. Whether a host is left.
   bool CountFailedTry(DownloadTask& task);
+  void QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
+                 DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
+                 int32_t tries, int32_t hostIndex, const HostList& hosts);
   void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
   void CompleteRange(std::unique_ptr<DownloadTask> task);
   void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);

@@ -5,11 +5,18 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "update/download_callbacks.h"
 
 class DownloadManager;
+
+// The hosts a file job walks: the active host list as it was when the job was queued, shared by
+// the job's ranges. A later request replaces the active list for itself (the next pass asks the
+// gate hosts) while the job's tries stay on the hosts it was started with.
+using HostList = std::shared_ptr<const std::vector<std::string>>;
 
 // One range of one file on its way to disk: created by DownloadManager::AddTask, owned by the
 // manager's waiting or active list, and run by the pump as one HTTP range request.
@@ -21,7 +28,8 @@ struct DownloadTask {
   CURL* handle = nullptr;                // pooled easy handle while the task is active
   HANDLE file = INVALID_HANDLE_VALUE;    // the open file while the task is active
   int32_t tries = 0;                     // failed tries on the current host
-  int32_t hostIndex = 0;                 // index into ActiveHostList
+  HostList hosts;                        // never null
+  int32_t hostIndex = 0;                 // index into hosts; at its end the task has failed for good
   int32_t user = 0;
   uint32_t lastFlushTick = 0;            // last flush to disk (pump clock, ms)
   int32_t chunkIndex = 0;                // number of this range within the file

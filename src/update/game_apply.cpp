@@ -48,13 +48,14 @@ void GameApply::Begin() {
   for (const auto& file : plan_.files) pending_.push_back(file.first);
   filesTotal_ = static_cast<int>(pending_.size());
   failed_.clear();
+  fetchWhole_.clear();
 }
 
-bool GameApply::ApplyFile(const std::string& path, std::string* failure) {
+GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* failure) {
   std::wstring relative;
   if (!ResolveMapPath(path, &relative)) {
     *failure = Entry(path, kApplyUnsafePath);
-    return false;
+    return Outcome::kFailed;
   }
   const NewFileInfo& expected = plan_.files.at(path);
   const std::wstring target = JoinPath(plan_.gameFolder, relative);
@@ -71,26 +72,37 @@ bool GameApply::ApplyFile(const std::string& path, std::string* failure) {
     const NewFileJob job = MakeNewFileJob(plan_.patching, path, source, onDisk, expected);
     MakeParentFolders(target);
     uint32_t number = PrepareNewFile(job, services_);
+    if (number != 0 && DiscardFailedPatch(job)) return Outcome::kFetchWhole;
     if (number == 0) number = MoveIntoPlace(job.source, target);
     if (number != 0) {
       *failure = Entry(path, number);
-      return false;
+      return Outcome::kFailed;
     }
   }
   if (onDisk != target && !CopyFileW(target.c_str(), onDisk.c_str(), FALSE)) {
     *failure = path;
-    return false;
+    return Outcome::kFailed;
   }
-  return true;
+  return Outcome::kInPlace;
 }
 
 int32_t GameApply::RunSlice() {
   const DWORD start = TickNow();
-  while (!pending_.empty() && TickNow() - start < kSliceMs) {
+  // A closing launcher ends the slice at once; what is left waits for the next start.
+  while (!pending_.empty() && TickNow() - start < kSliceMs && !patchCancelRequested.load()) {
     const std::string path = pending_.front();
     pending_.pop_front();
     std::string failure;
-    if (!ApplyFile(path, &failure)) {
+    const Outcome outcome = ApplyFile(path, &failure);
+    if (outcome == Outcome::kFetchWhole) {
+      fetchWhole_.push_back(path);
+      continue;
+    }
+    if (outcome == Outcome::kFailed) {
+      if (patchCancelRequested.load()) {
+        pending_.push_front(path);  // cancelled, not failed
+        break;
+      }
       failed_.push_back(failure);
       continue;
     }
@@ -102,7 +114,8 @@ int32_t GameApply::RunSlice() {
   }
   services_->WriteApplyList(plan_.version, applied_);
   if (!plan_.patching.patched.empty()) DeleteAppliedPatches();
-  return pending_.empty() ? Finish() : 0;
+  if (!pending_.empty()) return 0;
+  return fetchWhole_.empty() ? Finish() : 2;
 }
 
 void GameApply::DeleteAppliedPatches() {

@@ -34,18 +34,21 @@ class GameApply {
   // Reads the apply list (emptied when it is for another version) and lists the pending files.
   void Begin();
   // One slice. 0: files remain; 1: every file is in place and the version map is committed;
-  // -1: failed (errorDetail lists each failing path with its number).
+  // -1: failed (errorDetail lists each failing path with its number); 2: every file was tried,
+  // and the patches of fetchWhole() failed: those files must be fetched whole first.
   int32_t RunSlice();
 
   int filesTotal() const { return filesTotal_; }
   const std::vector<std::string>& appliedFiles() const { return applied_; }
+  const std::vector<std::string>& fetchWhole() const { return fetchWhole_; }
   const std::string& errorText() const { return errorText_; }
   const std::string& errorDetail() const { return errorDetail_; }
 
  private:
-  // True when the file is in place; else false with the entry to report ("path(number)" or
-  // "path" when only the copy to its on-disk name failed).
-  bool ApplyFile(const std::string& path, std::string* failure);
+  enum class Outcome { kInPlace, kFailed, kFetchWhole };
+  // kFailed comes with the entry to report ("path(number)" or "path" when only the copy to its
+  // on-disk name failed); kFetchWhole when the file's patch failed and was discarded.
+  Outcome ApplyFile(const std::string& path, std::string* failure);
   void DeleteAppliedPatches();
   int32_t Finish();
 
@@ -55,6 +58,7 @@ class GameApply {
   std::deque<std::string> pending_;
   std::vector<std::string> failed_;
   std::vector<std::string> applied_;
+  std::vector<std::string> fetchWhole_;
   std::string errorText_;
   std::string errorDetail_;
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "update/apply_paths.h"
+#include "update/patcher.h"
 
 namespace {
 
@@ -24,12 +25,19 @@ void ApplyLauncherFile(const LauncherApplyPlan& plan, const std::string& path,
     return;
   }
   const std::wstring target = JoinPath(plan.launcherFolder, relative);
-  if (FileMatches(target, expected, services)) return;  // in place since an interrupted pass
+  if (FileMatches(target, expected, services)) {  // in place since an interrupted pass
+    result->placed.push_back(path);
+    return;
+  }
 
   const NewFileJob job =
       MakeNewFileJob(plan.patching, path, JoinPath(plan.updateFolder, relative), target, expected);
   MakeParentFolders(target);
   const uint32_t number = PrepareNewFile(job, services);
+  if (number != 0 && DiscardFailedPatch(job)) {
+    result->fetchWhole.push_back(path);
+    return;
+  }
   if (number != 0) {
     AddFailure(result, path, number);
     return;
@@ -44,6 +52,7 @@ void ApplyLauncherFile(const LauncherApplyPlan& plan, const std::string& path,
     result->fontFiles.push_back(path);
   } else if (CopyFileW(job.source.c_str(), target.c_str(), FALSE)) {
     DeleteFileW(job.source.c_str());
+    result->placed.push_back(path);
     if (path == "resources.zip") result->resourcesReplaced = true;
   } else {
     result->failures += " " + path;
@@ -55,6 +64,11 @@ void ApplyLauncherFile(const LauncherApplyPlan& plan, const std::string& path,
 LauncherApplyResult ApplyLauncherFiles(const LauncherApplyPlan& plan, ApplyServices* services) {
   LauncherApplyResult result;
   for (const auto& file : plan.files) {
+    // A closing launcher stops here; the failure keeps the version map uncommitted.
+    if (patchCancelRequested.load()) {
+      result.failures += " " + file.first;
+      break;
+    }
     ApplyLauncherFile(plan, file.first, file.second, services, &result);
   }
   return result;

@@ -27,6 +27,10 @@ struct LauncherApplyResult {
   std::vector<std::string> browserFiles;  // for "cef_update.txt"
   std::vector<std::string> fontFiles;     // for "font_update.txt"
   std::vector<std::wstring> patchFiles;   // to delete once the map is committed
+  // Files whose patch failed and was discarded: they must be fetched whole and applied again.
+  std::vector<std::string> fetchWhole;
+  // Files now in place in the launcher folder (copied, or there already).
+  std::vector<std::string> placed;
 };
 
 LauncherApplyResult ApplyLauncherFiles(const LauncherApplyPlan& plan, ApplyServices* services);

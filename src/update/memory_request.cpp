@@ -1,5 +1,6 @@
 // Requests that run to completion on the caller's thread: probes and memory downloads. Each try
-// has an easy handle of its own; none of them touches `multi`.
+// has an easy handle (and a multi handle to wait on it) of its own; none of them touches the
+// manager's `multi`.
 
 #include <functional>
 #include <new>
@@ -49,13 +50,24 @@ size_t OnMemoryData(char* bytes, size_t size, size_t count, void* userdata) {
   return taken;
 }
 
+// How often a request in flight looks whether the manager still runs.
+const int kStopCheckMs = 100;
+
+// Ends the request once the manager stops, also in the middle of a long receive.
+int AbortWhenStopped(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<DownloadManager*>(manager)->running ? 0 : 1;
+}
+
 // A probe wants the status only; its one byte of body goes nowhere.
 size_t DiscardData(char*, size_t size, size_t count, void*) { return size * count; }
 
 // Options of a request that fetches from a host: the probe and both memory downloads.
-void SetFetchOptions(CURL* handle, const std::string& url, const std::string& body, long connectSeconds,
-                     long totalSeconds) {
+void SetFetchOptions(DownloadManager& manager, CURL* handle, const std::string& url, const std::string& body,
+                     long connectSeconds, long totalSeconds) {
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenStopped);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &manager);
   SetServerVerification(handle);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, connectSeconds);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, totalSeconds);
@@ -77,20 +89,47 @@ struct TryOutcome {
   long status = 0;
 };
 
-TryOutcome Perform(CURL* handle) {
+// The transfer to its end, as curl_easy_perform runs it, but waiting for the network at most
+// kStopCheckMs at a time: a manager that stops ends the request then (CURLE_ABORTED_BY_CALLBACK),
+// so closing the launcher never waits out a slow or stalled request.
+CURLcode PerformWhileRunning(DownloadManager& manager, CURL* handle) {
+  CurlMultiHandle multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return curl_easy_perform(handle);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  for (;;) {
+    int active = 0;
+    if (curl_multi_perform(multi.get(), &active) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;  // the multi interface's only failures here are internal
+      break;
+    }
+    if (active == 0) {
+      int left = 0;
+      const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+      if (message != nullptr && message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    if (!manager.running) break;
+    curl_multi_poll(multi.get(), nullptr, 0, kStopCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), handle);
+  return result;
+}
+
+TryOutcome Perform(DownloadManager& manager, CURL* handle) {
   TryOutcome outcome;
-  outcome.result = curl_easy_perform(handle);
+  outcome.result = PerformWhileRunning(manager, handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
   return outcome;
 }
 
-// Tries `attempt` on the hosts of ActiveHostList in order, retriesPerHost times each, while the
-// manager runs, until an attempt says it is done.
+// Tries `attempt` on the hosts of ActiveHostList as they are at the start, in order,
+// retriesPerHost times each, while the manager runs, until an attempt says it is done.
 void WalkHosts(DownloadManager& manager, const std::function<bool(const std::string& host)>& attempt) {
+  const std::vector<std::string> hosts = manager.ActiveHostList;
   int32_t tries = 0;
   size_t host = 0;
-  while (manager.running && host < manager.ActiveHostList.size()) {
-    if (attempt(manager.ActiveHostList[host])) return;
+  while (manager.running && host < hosts.size()) {
+    if (attempt(hosts[host])) return;
     if (++tries >= manager.retriesPerHost) {
       tries = 0;
       ++host;
@@ -105,10 +144,10 @@ int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::s
   error.clear();
   try {
     RequestHandle request(manager);
-    SetFetchOptions(request.get(), url, body, connectSeconds, totalSeconds);
+    SetFetchOptions(manager, request.get(), url, body, connectSeconds, totalSeconds);
     curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, OnMemoryData);
     curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &buffer);
-    TryOutcome outcome = Perform(request.get());
+    TryOutcome outcome = Perform(manager, request.get());
     if (outcome.result != CURLE_OK) {
       error = curl_easy_strerror(outcome.result);
       return -2;
@@ -136,10 +175,10 @@ bool DownloadManager::ProbeUrl(const std::string& path, const std::string& body,
     error.clear();
     try {
       RequestHandle request(*this);
-      SetFetchOptions(request.get(), JoinUrl(host, path), body, 10, 60);
+      SetFetchOptions(*this, request.get(), JoinUrl(host, path), body, 10, 60);
       curl_easy_setopt(request.get(), CURLOPT_RANGE, "0-0");
       curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, DiscardData);
-      TryOutcome outcome = Perform(request.get());
+      TryOutcome outcome = Perform(*this, request.get());
       bool completed = outcome.result == CURLE_OK;
       if (outcome.result == CURLE_REMOTE_FILE_NOT_FOUND || (completed && outcome.status == 404)) {
         code = 0;

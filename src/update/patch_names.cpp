@@ -4,6 +4,7 @@
 
 #include "app/launcher_context.h"
 #include "update/state.h"
+#include "update/url_join.h"
 
 std::atomic<bool> useDiffPatchExtension{false};
 
@@ -20,5 +21,5 @@ std::string BuildPatchUrl(const State& state, const std::string& name) {
   } else {
     version = context.localGameVersion.Get();
   }
-  return "patchs/" + version + "/" + name;
+  return EncodeUrlPath("patchs/" + version + "/" + name);
 }

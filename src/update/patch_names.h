@@ -20,5 +20,5 @@ class State;
 
 // "patchs/<version>/<name>": the patches leading from the installed version to the newest. The
 // version is the local game version for a game-pass state, and the local launcher version with
-// "." turned into "_" (1.0.0 -> 1_0_0) for a launcher-pass state.
+// "." turned into "_" (1.0.0 -> 1_0_0) for a launcher-pass state. Percent-encoded as a URL path.
 std::string BuildPatchUrl(const State& state, const std::string& name);

@@ -14,7 +14,8 @@
 #include <atomic>
 #include <cstdint>
 
-// Set by the UI thread when the launcher exits; the streamed patcher gives up when it finds it.
+// Set by the UI thread when the launcher exits and cleared when the worker starts; the streamed
+// patcher gives up when it finds it, and the apply stops taking files.
 extern std::atomic<bool> patchCancelRequested;
 
 // The streamed patcher reads the old file and writes the new file in pieces of 50 MiB and looks

@@ -6,9 +6,9 @@
 class DownloadManager;
 
 // Keeps the download manager's active and secondary host lists as they were when it was made,
-// and puts them back when it goes. Retries of running file jobs take their host from the active
-// list at the moment of the retry, so a synchronous request made for someone else (the
-// pre-download check beside a running pre-download) must leave both lists as it found them.
+// and puts them back when it goes: a synchronous request made for someone else (the pre-download
+// check beside a running pre-download) leaves both lists as the running state set them for its
+// next requests.
 class ScopedHostLists {
  public:
   explicit ScopedHostLists(DownloadManager& manager);

@@ -64,6 +64,7 @@ std::unique_ptr<State> MakeDownloadFilesState(UpdateMode mode) {
 std::unique_ptr<State> MakeApplyUpdateState(UpdateMode mode) {
   ApplySuccessors successors;
   successors.makeEnterGameState = [] { return MakeEnterGameState(); };
+  successors.makeDownloadFilesState = [](UpdateMode next) { return MakeDownloadFilesState(next); };
   successors.makeExceptionState = [](int32_t code, std::string text, std::string detail,
                                      bool retryAllowed) {
     return MakeExceptionState(code, std::move(text), std::move(detail), retryAllowed);

@@ -30,6 +30,8 @@ FILES = [
 ]
 TEXT_FILES = {
     "TOLV_Data/boot.config": ("gfx-enable-gfx-jobs=1\nwait-for-native-debugger=0\n", "edit"),
+    # A name a URL cannot carry as it is: asked for percent-encoded, whole and as a patch.
+    "TOLV_Data/Sound Banks/bgm #1 50%+ \u00e9.bank": ("bank=bgm\nloop=1\n", "edit"),
 }
 
 
@@ -97,7 +99,7 @@ def generate_versions(folder, scale, versions):
         for version, folder_of in ((1, v1), (2, v2))[:versions]:
             target = os.path.join(folder_of, path)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            with open(target, "w") as f:
+            with open(target, "w", encoding="utf-8") as f:
                 f.write(text + ("" if version == 1 else "demo-version=2\n"))
 
 

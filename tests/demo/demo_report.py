@@ -4,10 +4,11 @@ import hashlib
 import json
 import os
 from collections import OrderedDict
+from urllib.parse import unquote
 
 
 def kind_of(uri):
-    path = uri.split("?", 1)[0]
+    path = unquote(uri.split("?", 1)[0])  # names as the service decodes them
     if path.startswith("/gate/"):
         return "gate request", path
     if path in ("/track", "/v1/adjust"):

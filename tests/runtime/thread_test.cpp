@@ -76,6 +76,33 @@ TEST(FrameworkThread, CanBeStartedAgainAfterStop) {
   EXPECT_TRUE(ran);
 }
 
+// A thread held up in a task is given the time and no more; once the task ends, a later stop
+// finds it ended (the quit asked for the first time still stands).
+TEST(FrameworkThread, StopWithinGivesUpOnAThreadThatDoesNotEndInTime) {
+  TestThread thread;
+  int cleanups = 0;
+  thread.on_cleanup = [&] { ++cleanups; };
+  ASSERT_TRUE(thread.StartWithLoop());
+  Signal busy, release;
+  thread.message_loop()->proxy()->PostTask([&] {
+    busy.Set();
+    release.Wait();
+  });
+  ASSERT_TRUE(busy.Wait());
+
+  EXPECT_FALSE(thread.StopWithin(50));
+  EXPECT_TRUE(thread.running());
+  EXPECT_NE(thread.handle(), nullptr);
+  EXPECT_EQ(cleanups, 0);
+
+  release.Set();
+  EXPECT_TRUE(thread.StopWithin(INFINITE));
+  EXPECT_FALSE(thread.running());
+  EXPECT_EQ(thread.handle(), nullptr);
+  EXPECT_EQ(cleanups, 1);
+  EXPECT_TRUE(thread.StopWithin(0));  // stopped already
+}
+
 // It cannot wait for itself: it asks its loop to quit and returns; the owner's Stop joins.
 TEST(FrameworkThread, StopOnItsOwnThreadDoesNotHang) {
   TestThread thread;

@@ -31,17 +31,19 @@ int HexValue(char c) {
 }
 
 // "%XX" escapes become their bytes, as a web server reads a path (clients escape non-ASCII names).
-std::string DecodePercentEscapes(const std::string& text) {
-  std::string decoded;
+// False for a "%" without two hex digits after it.
+bool DecodePercentEscapes(const std::string& text, std::string& decoded) {
+  decoded.clear();
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
+    if (text[i] != '%') {
+      decoded += text[i];
       continue;
     }
-    decoded += text[i];
+    if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0) return false;
+    decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    i += 2;
   }
-  return decoded;
+  return true;
 }
 
 bool ReceiveMore(ServerStream& stream, std::string& pending) {
@@ -78,8 +80,10 @@ bool ReadHttpRequest(ServerStream& stream, std::string& pending, HttpRequest& re
   if (first_space == std::string::npos || second_space == std::string::npos) return false;
   request.method = request_line.substr(0, first_space);
   request.target = request_line.substr(first_space + 1, second_space - first_space - 1);
+  const std::string version = request_line.substr(second_space + 1);
   size_t question = request.target.find('?');
-  request.path = DecodePercentEscapes(request.target.substr(0, question));
+  const bool decoded = DecodePercentEscapes(request.target.substr(0, question), request.path);
+  request.malformed = !decoded || version.compare(0, 5, "HTTP/") != 0 || version.find(' ') != std::string::npos;
   request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
 
   while (line_end != std::string::npos) {

@@ -14,6 +14,9 @@ struct HttpRequest {
   std::string method;
   std::string target;       // as sent: path and query
   std::string path;         // without the query, percent-escapes decoded
+  // The request line is not "<method> <target> HTTP/<version>" (say, a space in the target), or
+  // the target holds a "%" without two hex digits: a web server answers 400.
+  bool malformed = false;
   std::string query;        // after '?', empty when there is none
   std::string range;        // the Range header's value, empty when absent
   std::map<std::string, std::string> headers;  // names in lower case

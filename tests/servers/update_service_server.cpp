@@ -265,6 +265,10 @@ UpdateServiceServer::Answer UpdateServiceServer::Prepare(HttpRequest& request, L
     answer.length = static_cast<int64_t>(body->size());
     answer.generator = [body](int64_t offset, char* out, size_t size) { memcpy(out, body->data() + offset, size); };
   };
+  if (request.malformed) {
+    whole_text(400, "bad request\n");
+    return answer;
+  }
   if (const Fault* status = FindFault(faults, FaultKind::kStatus)) {
     whole_text(static_cast<int>(status->value), "injected fault\n");
     return answer;

@@ -53,6 +53,7 @@ class ApplyUpdateStateTest : public ::testing::Test {
   ApplySuccessors Successors() {
     ApplySuccessors successors;
     successors.makeEnterGameState = [] { return std::make_unique<NextState>(7, ""); };
+    successors.makeDownloadFilesState = [](UpdateMode) { return std::make_unique<NextState>(5, ""); };
     successors.makeExceptionState = [](int32_t, std::string text, std::string detail, bool retry) {
       EXPECT_EQ(text, "Apply Failed");
       EXPECT_TRUE(retry);
@@ -125,15 +126,46 @@ TEST_F(ApplyUpdateStateTest, FirstInstallWithOnlyTheLauncherChangedCommitsWithou
 }
 
 TEST_F(ApplyUpdateStateTest, FailedGamePassGoesToTheExceptionStateWithTheFailures) {
-  context_.patchOption = 1;  // the in-memory patcher
   WriteFileBytes(dir_.Join(L"game\\TOLV.exe"), "old exe");
-  DownloadPatch(kUpdateGameVersionKey, kGamePatchVersionKey, "TOLV.exe", "corrupt", "new exe");
+  Download(kUpdateGameVersionKey, "TOLV.exe", "corrupt");
+  context_.versionMaps[kUpdateGameVersionKey]["TOLV.exe"].md5 = Md5OfBytes("new exe");
   WriteFileBytes(dir_.Join(L"game\\tmp_version_map.txt"), "{}");
 
   EXPECT_EQ(RunPass(kGamePass), kExceptionStateId);
   EXPECT_EQ(DetailOfNextState(), " TOLV.exe(10003) ");
   EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\TOLV.exe")), "old exe");
   EXPECT_FALSE(FileExists(dir_.Join(L"game\\version_map.txt")));
+}
+
+// A patch that builds another file than the map lists sends the pass back to its downloads with
+// that file to fetch whole (in memory and streamed alike): its patch is out of the patch map and
+// the files already in place are out of the update map.
+TEST_F(ApplyUpdateStateTest, AFailedPatchSendsThePassBackToItsDownloadsForTheWholeFile) {
+  for (const UpdateMode mode : {kGamePass, kLauncherPass}) {
+    for (const int32_t option : {1, 2}) {
+      SCOPED_TRACE(std::to_string(mode) + " option " + std::to_string(option));
+      const bool game = mode == kGamePass;
+      const char* updateKey = game ? kUpdateGameVersionKey : kUpdateLauncherVersionKey;
+      const char* patchKey = game ? kGamePatchVersionKey : kLauncherPatchVersionKey;
+      const std::wstring target = game ? dir_.Join(L"game\\data.bin") : dir_.Join(L"data.bin");
+      context_.patchOption = option;
+      context_.versionMaps[updateKey].clear();
+      context_.versionMaps[patchKey].clear();
+      WriteFileBytes(target, "installed by hand");
+      DownloadPatch(updateKey, patchKey, "data.bin", "built from another file", "new data");
+      Download(updateKey, "fine.txt", "fine");
+      WriteFileBytes(game ? dir_.Join(L"game\\tmp_version_map.txt") : dir_.Join(L"tmp_launcher_version_map.txt"), "{}");
+
+      EXPECT_EQ(RunPass(mode), kDownloadFilesStateId);
+      EXPECT_EQ(context_.versionMaps[patchKey].count("data.bin"), 0u);
+      EXPECT_EQ(context_.versionMaps[updateKey].count("data.bin"), 1u);
+      EXPECT_EQ(context_.versionMaps[updateKey].count("fine.txt"), 0u);  // in place
+      EXPECT_FALSE(FileExists(dir_.Join(L"update\\data.bin.patch")));
+      EXPECT_FALSE(FileExists(dir_.Join(L"update\\data.bin")));
+      EXPECT_EQ(ReadFileBytes(target), "installed by hand");
+      EXPECT_EQ(ReadFileBytes(game ? dir_.Join(L"game\\fine.txt") : dir_.Join(L"fine.txt")), "fine");
+    }
+  }
 }
 
 TEST_F(ApplyUpdateStateTest, LauncherPassListsFilesInUseAndCommitsItsMap) {

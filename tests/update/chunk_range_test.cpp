@@ -59,4 +59,25 @@ TEST(JoinUrl, PutsOneSlashBetweenBaseAndPath) {
   EXPECT_EQ("h//a", JoinUrl("h/", "/a"));  // the path is taken as it is
 }
 
+TEST(EncodeUrlPath, EncodesEveryByteOutsideTheUnreservedSetButKeepsSlashes) {
+  struct Case {
+    const char* path;
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"Data/level0.bin", "Data/level0.bin"},
+      {"A-Z_a-z.0~9", "A-Z_a-z.0~9"},
+      {"Sound Banks/bgm 01.bank", "Sound%20Banks/bgm%2001.bank"},
+      {"a#b/c%d/e+f/g?h", "a%23b/c%25d/e%2Bf/g%3Fh"},
+      {"x&y=z;w:v@u!'()*,$", "x%26y%3Dz%3Bw%3Av%40u%21%27%28%29%2A%2C%24"},
+      {"\"\\<>", "%22%5C%3C%3E"},
+      {"\xc3\xa9t\xc3\xa9", "%C3%A9t%C3%A9"},                      // two-byte UTF-8
+      {"\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf", "%E3%83%87%E3%83%BC%E3%82%BF"},  // three-byte
+      {"\xf0\x9f\x98\x80", "%F0%9F%98%80"},                          // outside the BMP
+      {"//a//", "//a//"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.encoded, EncodeUrlPath(c.path)) << c.path;
+}
+
 }  // namespace

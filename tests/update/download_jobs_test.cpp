@@ -65,7 +65,7 @@ TEST(DownloadJobs, APathThatCouldLeaveTheUpdateFolderRefusesTheWholeList) {
   }
 }
 
-TEST(DownloadJobs, ANameTheAnsiCodePageCannotHoldIsKeptAsUtf8) {
+TEST(DownloadJobs, ANameTheAnsiCodePageCannotHoldIsKeptAsUtf8AndEncodedInItsUrl) {
   const std::string name = "Data/\xe4\xb8\xad\xf0\x9f\x98\x80.bin";
   VersionMap update;
   update[name] = VersionMapEntry{"ffffffffffffffffffffffffffffffff", 1};
@@ -75,7 +75,7 @@ TEST(DownloadJobs, ANameTheAnsiCodePageCannotHoldIsKeptAsUtf8) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].name, name);
   EXPECT_EQ(jobs[0].localName, "Data\\\xe4\xb8\xad\xf0\x9f\x98\x80.bin");
-  EXPECT_EQ(jobs[0].urlPath, name);
+  EXPECT_EQ(jobs[0].urlPath, "Data/%E4%B8%AD%F0%9F%98%80.bin");
 }
 
 TEST(DownloadJobs, APathThatIsNotUtf8RefusesTheWholeList) {

@@ -65,6 +65,7 @@ class GameApplyTest : public ::testing::Test {
     apply.Begin();
     const int32_t status = RunToEnd(&apply);
     detail_ = apply.errorDetail();
+    fetchWhole_ = apply.fetchWhole();
     return status;
   }
 
@@ -74,6 +75,7 @@ class GameApplyTest : public ::testing::Test {
   apply_testing::TestApplyServices services_;
   std::string plan_;
   std::string detail_;
+  std::vector<std::string> fetchWhole_;
 };
 
 TEST_F(GameApplyTest, PutsWholeFilesAndPatchesInPlaceAndCommitsTheMap) {
@@ -92,12 +94,17 @@ TEST_F(GameApplyTest, PutsWholeFilesAndPatchesInPlaceAndCommitsTheMap) {
   EXPECT_EQ(services_.progress, (std::vector<int>{33, 66, 100}));
 }
 
-TEST_F(GameApplyTest, PatchedFileWithTheWrongDigestFailsAndKeepsTheOldFile) {
+// The patch and what it built are deleted, so that the file can be fetched whole; the rest of
+// the files still go in, and the map waits for the whole file.
+TEST_F(GameApplyTest, PatchedFileWithTheWrongDigestIsLeftToAWholeFetchAndKeepsTheOldFile) {
   AddPatch("TOLV.exe", "old exe", "not what the map lists", "new exe");
   AddWhole("other.bin", "fine");
 
-  EXPECT_EQ(Run(Plan()), -1);
-  EXPECT_EQ(detail_, " TOLV.exe(10003) ");
+  EXPECT_EQ(Run(Plan()), 2);
+  EXPECT_EQ(fetchWhole_, std::vector<std::string>{"TOLV.exe"});
+  EXPECT_EQ(detail_, "");
+  EXPECT_FALSE(FileExists(UpdatePath("TOLV.exe.patch")));
+  EXPECT_FALSE(FileExists(UpdatePath("TOLV.exe")));
   EXPECT_EQ(ReadFileBytes(GamePath("TOLV.exe")), "old exe");
   EXPECT_FALSE(FileExists(GamePath("version_map.txt")));  // not committed
   EXPECT_TRUE(FileExists(GamePath("tmp_version_map.txt")));

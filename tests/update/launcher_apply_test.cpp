@@ -70,10 +70,12 @@ TEST_F(LauncherApplyTest, FailuresAreListedAndTheOtherFilesStillApplied) {
   plan_.files["tampered.txt"].md5 = Md5OfBytes("what the map lists");
   plan_.files["../escape.txt"] = NewFileInfo{Md5OfBytes("x"), 1};
   plan_.files["patched.dll"] = NewFileInfo{Md5OfBytes("new"), 3};
-  plan_.patching.patched.insert("patched.dll");  // its patch never arrived
+  plan_.patching.patched.insert("patched.dll");  // its patch never arrived: fetched whole instead
 
   const LauncherApplyResult result = ApplyLauncherFiles(plan_, &services_);
-  EXPECT_EQ(result.failures, " ../escape.txt(10004) patched.dll(2) tampered.txt(10003)");
+  EXPECT_EQ(result.failures, " ../escape.txt(10004) tampered.txt(10003)");
+  EXPECT_EQ(result.fetchWhole, std::vector<std::string>{"patched.dll"});
+  EXPECT_EQ(result.placed, std::vector<std::string>{"good.txt"});
   EXPECT_EQ(ReadFileBytes(In(plan_.launcherFolder, "good.txt")), "good");
   EXPECT_FALSE(FileExists(In(plan_.launcherFolder, "tampered.txt")));
   EXPECT_FALSE(FileExists(dir_.Join(L"escape.txt")));

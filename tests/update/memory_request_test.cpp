@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "servers/update_service_server.h"
 #include "update/download_test_kit.h"
 
@@ -156,6 +159,30 @@ TEST_F(MemoryRequestTest, WithoutHostsTheAnswerIsImmediate) {
   EXPECT_FALSE(manager.ProbeUrl("v/map.json", "", OnProbe, 3));
   EXPECT_TRUE(Answers().empty());
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// A try that waits on a stalled answer ends as soon as the manager stops (the launcher is
+// closing): no further try, no answer, and no wait for the transfer's time-out.
+TEST_F(MemoryRequestTest, AStalledRequestEndsWhenTheManagerStops) {
+  for (const bool probe : {false, true}) {
+    SCOPED_TRACE(probe ? "probe" : "memory download");
+    manager.running = true;
+    Answers().clear();
+    server.ClearLog();
+    server.AddFault({FaultKind::kStall, 0});  // the head, then nothing
+    std::future<bool> request = std::async(std::launch::async, [&] {
+      return probe ? manager.ProbeUrl("v/hello.txt", "", OnProbe, 1)
+                   : manager.DownloadMemory("v/map.json", "", OnMemory, 1);
+    });
+    ASSERT_TRUE(server.WaitUntil([](const std::vector<HttpRequest>& log) { return !log.empty(); }, 10000));
+    manager.running = false;
+    ASSERT_EQ(request.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "still on the stalled answer";
+    EXPECT_TRUE(request.get());
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_EQ(1u, server.Requests().size());
+    server.ClearFaults();
+  }
+  manager.running = true;
 }
 
 TEST_F(MemoryRequestTest, AUrlIsFetchedOnceWithoutWalkingHosts) {

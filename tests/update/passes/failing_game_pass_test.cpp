@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "app/json_util.h"
 #include "app/main_window_messages.h"
 #include "support/pattern_content.h"
+#include "update/download_manager.h"
 #include "update/passes/update_pass_fixture.h"
+#include "update/patch_builder.h"
 
 namespace {
 
 using pass_testing::Failure;
+using pass_testing::PatchFixture;
 using pass_testing::Files;
 using pass_testing::RecordedBox;
 using pass_testing::UpdatePassTest;
@@ -28,8 +33,24 @@ const std::string kBigPath = "Data/big.pak";
 const Files kOldFiles = {{"TOLV.exe", "old game"}, {"Data/a.txt", "old a"}};
 const Files kNewFiles = {{"TOLV.exe", "new game"}, {"Data/a.txt", "new a"}, {kBigPath, PatternContent(5, 3 << 20)}};
 
+// The number of requests for a path.
+size_t RequestsFor(const std::vector<HttpRequest>& log, const std::string& path) {
+  return static_cast<size_t>(
+      std::count_if(log.begin(), log.end(), [&path](const HttpRequest& request) { return request.path == path; }));
+}
+
 class FailingGamePassTest : public UpdatePassTest {
  protected:
+  // Drives the transfers, with no state ticking, until the service's log shows what is awaited.
+  bool PumpUntil(const std::function<bool(const std::vector<HttpRequest>&)>& seen) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      if (seen(server_.Requests())) return true;
+      OnWorker([] { DownloadManager::Instance().Pump(); });
+    }
+    return false;
+  }
+
   // The pass rests in the exception state with the update error box offering a retry.
   void ExpectRetryOffered(const Failure& failure) {
     std::vector<RecordedBox> boxes = Boxes();
@@ -195,5 +216,86 @@ TEST_F(FailingGamePassTest, AFileAbove4GiBKeepsItsSizeAndItsFailureIsShown) {
   EXPECT_EQ(Boxes()[0].request.detailText.rfind(std::to_wstring(failure.code) + L"\n", 0), 0u);
   EXPECT_FALSE(FileExists(GamePath(L"Data\\huge.pak")));
 }
+
+// The jobs of a failed download run on while the next pass asks the gate, whose list (one host)
+// is then the active one. A leftover job that tries again asks its own download host for its
+// file: never the gate, and never an entry past the end of the gate's list.
+TEST_F(FailingGamePassTest, LeftoverJobsOfAFailedDownloadKeepTheirOwnHosts) {
+  const std::string dlc = server_.HostUrl(1);
+  const std::string slow = "/Data/b.bin";
+  const std::string map = PublishGame(
+      kNewVersion, {{"TOLV.exe", "new game"}, {"Data/a.txt", "new a"}, {slow.substr(1), PatternContent(4, 50000)}});
+  ServeGateReply(R"({"DlcAddr": [")" + dlc + R"(", ")" + dlc + R"("]})");
+  server_.AddFault({FaultKind::kStatus, 500, -1, "/Data/a.txt"});  // fails the download
+  // The slow file fails its three tries on the first entry, then stalls on the second.
+  for (int attempt = 1; attempt <= 3; ++attempt) server_.AddFault({FaultKind::kStatus, 500, 1, slow, attempt});
+  server_.AddFault({FaultKind::kStall, 1000, 1, slow, 4});
+
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  ASSERT_TRUE(PumpUntil([&](const std::vector<HttpRequest>& log) { return RequestsFor(log, slow) == 4; }));
+  // The next pass fails at the gate and rests with the gate's hosts active.
+  server_.AddFault({FaultKind::kStatus, 503, -1, "/get/urls"});
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  ASSERT_EQ(DownloadManager::Instance().ActiveHostList, std::vector<std::string>{server_.HostUrl(0)});
+
+  server_.ClearFaults();
+  server_.ReleaseStalls();  // the stalled try ends short: the job tries again
+  ASSERT_TRUE(PumpUntil([&](const std::vector<HttpRequest>& log) { return RequestsFor(log, slow) >= 5; }));
+  for (const HttpRequest& request : server_.Requests()) {
+    if (request.path == slow) EXPECT_EQ(request.host, 1) << "try " << request.try_number;
+  }
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+}
+
+struct BrokenPatchCase {
+  const char* name;
+  int patchOption;
+  bool patchBuilds;     // false: the patch is not a patch at all
+  bool baseAsMapped;    // false: the installed file is not the one its map (and the patch) expect
+};
+
+class BrokenPatchTest : public FailingGamePassTest, public ::testing::WithParamInterface<BrokenPatchCase> {};
+
+// A patch that does not build, or builds another file than the map lists, is thrown away with
+// what it built, and the file is fetched whole in the same pass: the pass heals the folder. The
+// other patches still apply.
+TEST_P(BrokenPatchTest, AFailedPatchIsDiscardedAndItsFileFetchedWholeInTheSamePass) {
+  const std::string base = PatchFixture(L"edit.old");
+  InstallGame(kOldVersion, {{"TOLV.exe", "old game"}, {"Data/broken.bin", base}, {"Data/sound.bin", base}});
+  if (!GetParam().baseAsMapped) {
+    ASSERT_TRUE(WriteFileBytes(GamePath(L"Data\\broken.bin"), base.substr(0, base.size() / 2) + "changed by hand"));
+  }
+  const std::string edited = PatchFixture(L"edit.new");
+  const std::string map = PublishGame(
+      kNewVersion, {{"TOLV.exe", "new game"}, {"Data/broken.bin", edited}, {"Data/sound.bin", edited}});
+  const std::string patch = PatchFixture(L"edit.patch");
+  PublishPatches(kOldVersion, {{"TOLV.exe", patch_testing::WholeFilePatch("new game")},
+                               {"Data/broken.bin", GetParam().patchBuilds ? patch : "not a patch at all"},
+                               {"Data/sound.bin", patch}});
+  ServeGameGate();
+  context_.patchOption = GetParam().patchOption;
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  const std::vector<std::string> paths = RequestedPaths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/patchs/" + kOldVersion + "/Data/broken.bin.patch"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/Data/broken.bin"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/Data/sound.bin"), 0);
+  for (const wchar_t* left : {L"update\\Data\\broken.bin.patch", L"update\\Data\\broken.bin",
+                              L"update\\Data\\broken.bin.patching~", L"update\\apply_list.txt"}) {
+    EXPECT_FALSE(FileExists(WorkPath(left))) << testing::PrintToString(std::wstring(left));
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenPatchTest,
+                         ::testing::Values(BrokenPatchCase{"NotAPatchStreamed", 2, false, true},
+                                           BrokenPatchCase{"NotAPatchInMemory", 1, false, true},
+                                           BrokenPatchCase{"OtherBaseStreamed", 2, true, false},
+                                           BrokenPatchCase{"OtherBaseInMemory", 1, true, false}),
+                         [](const ::testing::TestParamInfo<BrokenPatchCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -101,6 +101,38 @@ TEST_P(PatchPassTest, UpdateByPatchesRebuildsEveryPatchedFile) {
   EXPECT_EQ(context_.localGameVersion.Get(), kNewVersion);
 }
 
+// Names a URL cannot carry as they are (spaces, "#", "%", "+", letters outside ASCII and outside
+// the BMP) are asked for percent-encoded, whole files and patches alike, and the service finds
+// them under their own names. The installed version names the patch folder, so it holds "?" too,
+// which no file name can.
+TEST_P(PatchPassTest, NamesAUrlCannotCarryAsTheyAreAreFetchedWholeAndAsPatches) {
+  const std::string oddVersion = "1 0#0%?+";
+  const std::string bank = "Sound Banks/bgm #1 50%+.bank";
+  const std::string japanese = "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf/\xe9\x9f\xb3 1.bin";  // データ/音 1.bin
+  const std::string added = "TOLV_Data/DLC/added in v2 \xc3\xa9\xf0\x9f\x98\x80.bin";        // é and an emoji
+  context_.gateKey = "key";  // the gate request does not carry the odd version
+  InstallGame(oddVersion, {{"TOLV.exe", "old game"}, {bank, PatchFixture(L"edit.old")}, {japanese, "old sound"}});
+  const std::string map = PublishGame(kNewVersion, {{"TOLV.exe", "new game"},
+                                                    {bank, PatchFixture(L"edit.new")},
+                                                    {japanese, "new sound"},
+                                                    {added, PatternContent(9, 70000)}});
+  PublishPatches(oddVersion, {{"TOLV.exe", patch_testing::WholeFilePatch("new game")},
+                              {bank, PatchFixture(L"edit.patch")},
+                              {japanese, patch_testing::WholeFilePatch("new sound")}});
+  ServeGameGate();
+  context_.patchOption = GetParam();
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  const std::vector<std::string> paths = RequestedPaths();
+  const std::string patchFolder = "/patchs/" + oddVersion + "/";
+  for (const std::string& path : {patchFolder + "patch_list.txt", patchFolder + "TOLV.exe.patch",
+                                  patchFolder + bank + ".patch", patchFolder + japanese + ".patch", "/" + added}) {
+    EXPECT_TRUE(Requested(paths, path)) << path;
+  }
+  for (const test_servers::HttpRequest& request : server_.Requests()) EXPECT_FALSE(request.malformed) << request.target;
+}
+
 INSTANTIATE_TEST_SUITE_P(PatchOptions, PatchPassTest, ::testing::Values(1, 2));
 
 TEST_F(GamePassTest, NothingToUpdateFetchesNoFileAndKeepsTheGame) {

@@ -112,6 +112,27 @@ TEST_F(LauncherPassTest, TheLauncherPatchNameDoesNotFollowTheLastGameProbe) {
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "/launcher.exe"), paths.end());
 }
 
+// A launcher patch that does not build is thrown away and the new executable fetched whole in the
+// same pass: it waits for the self-update as a patched one would.
+TEST_F(LauncherPassTest, AFailedPatchIsDiscardedAndTheFileFetchedWhole) {
+  const std::string map = PublishNewLauncher();
+  const std::string badPatch = "not a patch at all";
+  server_.AddFile("/patchs/1_0_0/launcher.exe.patch", badPatch);
+  server_.AddFile("/patchs/1_0_0/patch_list.txt", MapText("1.0.0", {{"launcher.exe", badPatch}}));
+  Json::Value others(Json::objectValue);
+  others["PatchOption"] = 2;
+  ServeLauncherGate(others);
+
+  ASSERT_EQ(RunPass(kLauncherPass), kEnterGameStateId);
+  EXPECT_EQ(FolderMismatches(WorkPath(L"update"), map), std::vector<std::string>());
+  EXPECT_FALSE(testing_support::FileExists(WorkPath(L"update\\launcher.exe.patch")));
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"launcher_version_map.txt")), map);
+  EXPECT_TRUE(context_.launcherUpdatePending);
+  const std::vector<std::string> paths = RequestedPaths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/patchs/1_0_0/launcher.exe.patch"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/launcher.exe"), 1);
+}
+
 // Without download hosts the launcher pass ends quietly, without checking or fetching anything.
 TEST_F(LauncherPassTest, NoDownloadHostsEndsThePassWithoutFetchingOrAsking) {
   PublishNewLauncher();

@@ -7,6 +7,7 @@
 #include "app/file_util.h"
 #include "app/json_util.h"
 #include "support/state_runner.h"
+#include "update/apply_paths.h"
 #include "update/download_manager.h"
 #include "update/patch_names.h"
 #include "update/state_factory.h"
@@ -68,9 +69,7 @@ void UpdatePassTest::ServeGameGate(const std::string& remoteMap) {
 
 void UpdatePassTest::InstallGame(const std::string& version, const Files& files) {
   for (const auto& file : files) {
-    std::wstring path = GamePath(std::wstring(file.first.begin(), file.first.end()));
-    for (wchar_t& c : path)
-      if (c == L'/') c = L'\\';
+    const std::wstring path = GamePath(WidePathOf(file.first));  // UTF-8 names, "\\" separators
     MakeDirectoryPathW(path.substr(0, path.rfind(L'\\')));
     ASSERT_TRUE(testing_support::WriteFileBytes(path, file.second));
   }
