@@ -1,6 +1,7 @@
 // Parses a skin file many times with the launcher's markup parser and prints the time of one
-// parse: from the UTF-8 bytes (conversion and parse, the way skin files load), and the same
-// followed by a walk over every element and attribute (what the builder then reads).
+// parse: from the UTF-8 bytes (conversion and parse, the way skin files load) with one parser
+// (it keeps its text buffer), the same followed by a walk over every element and attribute (what
+// the builder then reads), and with a new parser each time.
 // Usage: bench_markup.exe <file> <rounds>. Prints "<name> <microseconds>" lines.
 #include <windows.h>
 
@@ -11,23 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/bench_clock.h"
 #include "ui/core/markup/markup_parser.h"
 
 namespace {
 
-double Microseconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
+double Microseconds() { return bench_support::Seconds() * 1e6; }
 
-bool ReadFile(const wchar_t* path, std::string& bytes) {
-  FILE* file = _wfopen(path, L"rb");
+bool ReadFile(const char* path, std::string& bytes) {
+  FILE* file = fopen(path, "rb");
   if (!file) return false;
   char chunk[65536];
   size_t read = 0;
@@ -62,7 +55,7 @@ double Median(int rounds, const std::function<void()>& run) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
   if (argc < 3) {
     fprintf(stderr, "usage: bench_markup.exe <file> <rounds>\n");
     return 2;
@@ -72,7 +65,7 @@ int wmain(int argc, wchar_t** argv) {
     fprintf(stderr, "cannot read the file\n");
     return 1;
   }
-  const int rounds = _wtoi(argv[2]);
+  const int rounds = atoi(argv[2]);
   ui::MarkupParser parser;
   if (!parser.LoadFromUtf8(bytes.data(), bytes.size())) {
     fwprintf(stderr, L"parse failed: %ls at %ls\n", parser.GetErrorText(), parser.GetErrorLocation());
@@ -88,7 +81,14 @@ int wmain(int argc, wchar_t** argv) {
     size_t seen = 0;
     Walk(parser.GetRoot(), seen);
   });
+  // A new parser each time pays for fresh memory for the UTF-16 text (page faults), which
+  // reference_parse measures natively as fresh_pages.
+  const double parse_fresh = Median(rounds, [&] {
+    ui::MarkupParser fresh;
+    fresh.LoadFromUtf8(bytes.data(), bytes.size());
+  });
   printf("parse %.1f\n", parse);
+  printf("parse_fresh %.1f\n", parse_fresh);
   printf("parse_walk %.1f\n", parse_walk);
   return 0;
 }

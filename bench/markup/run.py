@@ -11,7 +11,10 @@ same file, measured in the same run.
    times its parses in-process (no start-up counted); the median of ROUNDS parses is one
    measurement, and the programs take turns over TURNS measurements, each keeping its best.
 3. Prints microseconds per parse and the ratio launcher / reference (below 1.5 is the target;
-   expat is the stricter reference: it builds no tree).
+   expat is the stricter reference: it builds no tree). The launcher's parser keeps its text
+   buffer from one load to the next, as malloc keeps memory for the references; a new parser
+   each time also pays for fresh pages, whose cost on this machine is printed beside it (in some
+   virtual machines a page fault costs tens of microseconds).
 
 Usage: bench/markup/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -131,9 +134,11 @@ def main():
               % (os.path.getsize(skin), counts["elements"].pop(), counts["attributes"].pop()))
         print("%-34s %10s" % ("parser", "us/parse"))
         for name, label in (("expat", "libexpat (native, stream)"), ("libxml2", "libxml2 (native, tree)"),
-                            ("parse", "launcher MarkupParser"), ("parse_walk", "launcher, then every attribute")):
+                            ("parse", "launcher MarkupParser"), ("parse_walk", "launcher, then every attribute"),
+                            ("parse_fresh", "launcher, a new parser each time"),
+                            ("fresh_pages", "fresh memory for the UTF-16 text")):
             print("%-34s %10.1f" % (label, best[name]))
-        for ours in ("parse", "parse_walk"):
+        for ours in ("parse", "parse_walk", "parse_fresh"):
             for theirs in ("expat", "libxml2"):
                 print("ratio %s / %s: %.2f" % (ours, theirs, best[ours] / best[theirs]))
     finally:

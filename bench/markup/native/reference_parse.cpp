@@ -1,11 +1,14 @@
 // The reference for the markup bench, built for the host by run.sh: parses the same skin file
 // many times with Debian's libexpat (stream parse, every attribute handed to a handler) and
-// libxml2 (a document tree, then freed), and prints the median time of one parse.
+// libxml2 (a document tree, then freed), and prints the median time of one parse; also the cost
+// of fresh memory the size of the file's UTF-16 copy.
 // Usage: reference_parse <file> <rounds>. Prints "<name> <microseconds>" lines.
 #include <expat.h>
 #include <libxml/parser.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,15 @@ int main(int argc, char** argv) {
            ParseWithExpat(bytes, seen);
          }));
   printf("libxml2 %.1f\n", Median(rounds, [&] { ParseWithLibxml2(bytes); }));
+  // What fresh memory for a UTF-16 copy of the file costs on this machine: mapped, touched,
+  // unmapped (page faults are dear in some virtual machines).
+  const size_t size = bytes.size() * 2;
+  printf("fresh_pages %.1f\n", Median(rounds, [&] {
+           void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+           if (pages == MAP_FAILED) return;
+           memset(pages, 1, size);
+           munmap(pages, size);
+         }));
   xmlCleanupParser();
   return 0;
 }

@@ -69,12 +69,17 @@ MarkupParser::MarkupParser() = default;
 MarkupParser::~MarkupParser() = default;
 
 bool MarkupParser::LoadFromText(const wchar_t* text) {
+  if (text && text_ && text >= text_.get() && text < text_.get() + text_capacity_) {
+    // A piece of the document held (a name or a value): the buffer is about to be reused.
+    const std::wstring copy(text);
+    return LoadFromText(copy.c_str());
+  }
   Discard();
   if (!text) text = L"";
   const size_t length = wcslen(text);
-  std::unique_ptr<wchar_t[]> copy(new wchar_t[length + 1]);
-  memcpy(copy.get(), text, (length + 1) * sizeof(wchar_t));
-  return Parse(std::move(copy), length);
+  if (length >= UINT32_MAX) return Fail(L"Document too large", nullptr);
+  memcpy(TextBuffer(length), text, (length + 1) * sizeof(wchar_t));
+  return Parse();
 }
 
 bool MarkupParser::LoadFromFile(const std::wstring& path) {
@@ -107,22 +112,29 @@ bool MarkupParser::LoadFromUtf8(const char* bytes, size_t size) {
   // A skin file is at most a few MiB; offsets are 32 bits.
   if (size >= static_cast<size_t>(INT_MAX)) return Fail(L"Document too large", nullptr);
   // UTF-8 never needs more UTF-16 code units than it has bytes.
-  std::unique_ptr<wchar_t[]> text(new wchar_t[size + 1]);
+  wchar_t* text = TextBuffer(size);
   int length = 0;
-  if (size > 0) length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text.get(), static_cast<int>(size));
+  if (size > 0) length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text, static_cast<int>(size));
   if (length < 0) length = 0;
   text[length] = 0;
-  return Parse(std::move(text), static_cast<size_t>(length));
+  return Parse();
 }
 
 MarkupNode MarkupParser::GetRoot() const { return elements_.size() > 1 ? MarkupNode(this, 1) : MarkupNode(); }
 
-bool MarkupParser::Parse(std::unique_ptr<wchar_t[]> text, size_t length) {
+wchar_t* MarkupParser::TextBuffer(size_t length) {
+  if (!text_ || text_capacity_ < length + 1) {
+    text_.reset();  // before the next one, so the two are never held at once
+    text_.reset(new wchar_t[length + 1]);
+    text_capacity_ = length + 1;
+  }
+  return text_.get();
+}
+
+bool MarkupParser::Parse() {
   ++generation_;
   error_text_[0] = 0;
   error_location_[0] = 0;
-  if (length >= UINT32_MAX) return Fail(L"Document too large", nullptr);
-  text_ = std::move(text);
   if (elements_.capacity() == 0) elements_.reserve(kFirstCapacity);
   elements_.push_back(Element{});
   wchar_t* pos = text_.get();
@@ -263,7 +275,6 @@ bool MarkupParser::Fail(const wchar_t* message, const wchar_t* location) {
 
 void MarkupParser::Discard() {
   ++generation_;
-  text_.reset();
   elements_.clear();
 }
 

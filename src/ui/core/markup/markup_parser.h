@@ -58,8 +58,11 @@ class MarkupParser {
     uint32_t data;  // after the start tag's ">", or the "/" of an empty-element tag
   };
 
-  // Takes the zero-terminated text of length units and parses it.
-  bool Parse(std::unique_ptr<wchar_t[]> text, size_t length);
+  // A text buffer for length units and a terminator; the last one is kept for the next load
+  // when it is large enough, since fresh memory is dear (under Wine above all).
+  wchar_t* TextBuffer(size_t length);
+  // Parses the zero-terminated text in the text buffer.
+  bool Parse();
   // A run of sibling elements and everything below them; stops before a closing tag.
   bool ParseElement(wchar_t*& pos, uint32_t parent, int depth);
   // Positioned after an element name; stops at the end of the start tag.
@@ -72,6 +75,7 @@ class MarkupParser {
   void Discard();
 
   std::unique_ptr<wchar_t[]> text_;
+  size_t text_capacity_ = 0;
   std::vector<Element> elements_;
   uint32_t generation_ = 0;  // counts loads, so that nodes of an older document go invalid
   wchar_t error_text_[100] = {};

@@ -42,7 +42,7 @@ const std::set<std::wstring> kMessages = {
 size_t Iterations() {
   // More for a longer run by hand: LAUNCHER_FUZZ_ITERATIONS=1000000.
   const char* value = getenv("LAUNCHER_FUZZ_ITERATIONS");
-  return value ? strtoul(value, nullptr, 10) : 20000;
+  return value ? strtoul(value, nullptr, 10) : 50000;
 }
 
 bool IsNameText(const wchar_t* text) {

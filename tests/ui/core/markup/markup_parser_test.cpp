@@ -25,9 +25,9 @@ TEST(MarkupParser, DocumentsGiveTheirTree) {
       {L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- skin -->\n<Window size=\"1340,750\" caption=\"0,0,0,34\">"
        L"<VBox><Label name=\"title\" text=\"x\"/><Button/></VBox><HBox/></Window>",
        L"Window size=\"1340,750\" caption=\"0,0,0,34\"(VBox(Label name=\"title\" text=\"x\",Button),HBox)"},
-      // The document element may end without its closing tag, and so may its children.
+      // The document element may end without its closing tag, and so may its children (but not
+      // theirs).
       {L"<Window><Box/>", L"Window(Box)"},
-      {L"<Window><Box><Label/>", L"Window(Box(Label))"},
       {L"<Window>", L"Window"},
       // Empty-element tags with and without a blank; blanks around "=" and between attributes.
       {L"<a/><b /><c x=\"1\"/><d x = \"1\"y=\"2\" />", L"a;b;c x=\"1\";d x=\"1\" y=\"2\""},
@@ -79,6 +79,7 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirPlace) {
       {L"<a/x>", L"Expected start-tag closing", L"/x>"},
       // Truncated below the document element's children.
       {L"<a><b><c>", L"Expected end-tag start", L""},
+      {L"<a><b><c/>", L"Expected start tag", L""},
       {L"<a/><b><c/>", L"Expected start tag", L""},
   };
   ui::MarkupParser parser;
@@ -148,6 +149,11 @@ TEST(MarkupParser, NodesWalkTheTreeAndReadAttributes) {
   EXPECT_EQ(root.GetAttributeCount(), 0);
   EXPECT_EQ(root.GetAttributeValue(L"a"), nullptr);
   EXPECT_FALSE(ui::MarkupNode().GetChild().IsValid());
+
+  // A text of the document held may be loaded as the next document.
+  ASSERT_TRUE(parser.LoadFromText(L"<a v=\"&lt;b x=&quot;1&quot;/&gt;\"/>"));
+  ASSERT_TRUE(parser.LoadFromText(parser.GetRoot().GetAttributeValue(L"v")));
+  EXPECT_EQ(Dump(parser), L"b x=\"1\"");
 }
 
 TEST(MarkupParser, OnlyTheFirst64AttributesAreSeen) {
