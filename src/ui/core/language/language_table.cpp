@@ -83,10 +83,12 @@ LanguageTable& LanguageTable::Instance() {
 }
 
 bool LanguageTable::LoadFile(const std::wstring& path) {
-  Clear();
   // Binary: the line ends are found here, and a CR goes with the trimming.
   std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
-  if (!file) return false;
+  if (!file) {
+    Clear();
+    return false;
+  }
   Strings strings;
   LineSplitter lines = EntryReader(kFileLineLimit, strings);
   std::vector<char> chunk(kReadChunk);
@@ -98,7 +100,6 @@ bool LanguageTable::LoadFile(const std::wstring& path) {
 }
 
 bool LanguageTable::LoadMemory(HGLOBAL block) {
-  Clear();
   Strings strings;
   LockedBlock locked(block);
   LineSplitter lines = EntryReader(0, strings);

@@ -23,7 +23,8 @@ class LanguageTable {
   LanguageTable(const LanguageTable&) = delete;
   LanguageTable& operator=(const LanguageTable&) = delete;
 
-  // Each load empties the strings and the overrides first. From disk a line is at most 4095
+  // Each load replaces the strings and empties the overrides at once, so that a lookup on
+  // another thread sees the old texts or the new ones. From disk a line is at most 4095
   // bytes (longer ones are read as several lines); false when the file cannot be opened.
   bool LoadFile(const std::wstring& path);
   // The bytes of a global memory block (the caller frees it). Always true.

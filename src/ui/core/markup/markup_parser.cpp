@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <new>
 #include <utility>
 
 #include "ui/core/global_resources.h"
@@ -78,7 +79,9 @@ bool MarkupParser::LoadFromText(const wchar_t* text) {
   if (!text) text = L"";
   const size_t length = wcslen(text);
   if (length >= UINT32_MAX) return Fail(L"Document too large", nullptr);
-  memcpy(TextBuffer(length), text, (length + 1) * sizeof(wchar_t));
+  wchar_t* buffer = TextBuffer(length);
+  if (!buffer) return Fail(L"Out of memory", nullptr);
+  memcpy(buffer, text, (length + 1) * sizeof(wchar_t));
   return Parse();
 }
 
@@ -113,6 +116,7 @@ bool MarkupParser::LoadFromUtf8(const char* bytes, size_t size) {
   if (size >= static_cast<size_t>(INT_MAX)) return Fail(L"Document too large", nullptr);
   // UTF-8 never needs more UTF-16 code units than it has bytes.
   wchar_t* text = TextBuffer(size);
+  if (!text) return Fail(L"Out of memory", nullptr);
   int length = 0;
   if (size > 0) length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text, static_cast<int>(size));
   if (length < 0) length = 0;
@@ -125,8 +129,8 @@ MarkupNode MarkupParser::GetRoot() const { return elements_.size() > 1 ? MarkupN
 wchar_t* MarkupParser::TextBuffer(size_t length) {
   if (!text_ || text_capacity_ < length + 1) {
     text_.reset();  // before the next one, so the two are never held at once
-    text_.reset(new wchar_t[length + 1]);
-    text_capacity_ = length + 1;
+    text_.reset(new (std::nothrow) wchar_t[length + 1]);
+    text_capacity_ = text_ ? length + 1 : 0;
   }
   return text_.get();
 }

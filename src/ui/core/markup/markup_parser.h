@@ -58,8 +58,8 @@ class MarkupParser {
     uint32_t data;  // after the start tag's ">", or the "/" of an empty-element tag
   };
 
-  // A text buffer for length units and a terminator; the last one is kept for the next load
-  // when it is large enough, since fresh memory is dear (under Wine above all).
+  // A text buffer for length units and a terminator, or null when there is no memory for it;
+  // the last one is kept for the next load when it is large enough, since fresh memory is dear.
   wchar_t* TextBuffer(size_t length);
   // Parses the zero-terminated text in the text buffer.
   bool Parse();

@@ -148,7 +148,8 @@ TEST(LanguageTable, NullBlockLoadsAnEmptyTable) {
 }
 
 TEST(LanguageTable, LookupsOnAnotherThreadSeeWholeTextsDuringReloads) {
-  // The worker thread looks texts up while the UI thread switches the language.
+  // The worker thread looks texts up while the UI thread switches the language: it sees the
+  // old text or the new one, never a half-built or an empty table.
   ui::LanguageTable table;
   LoadBytes(table, "STRING_A = English");
   std::atomic<bool> done{false};
@@ -156,7 +157,7 @@ TEST(LanguageTable, LookupsOnAnotherThreadSeeWholeTextsDuringReloads) {
   std::thread reader([&] {
     while (!done.load()) {
       const std::wstring text = table.GetString(L"STRING_A");
-      if (text != L"English" && text != L"Deutsch" && text != L"STRING_A") ++bad;
+      if (text != L"English" && text != L"Deutsch") ++bad;
     }
   });
   for (int i = 0; i < 300; ++i) LoadBytes(table, i % 2 ? "STRING_A = English" : "STRING_A = Deutsch");

@@ -180,6 +180,13 @@ TEST(MarkupParser, LargeDocumentsGrowTheTable) {
     last = node.GetAttributeValue(L"name");
   EXPECT_EQ(count, 5000);
   EXPECT_EQ(last, L"c4999");
+
+  // A value of a million entities decodes in place to a million characters.
+  std::wstring huge = L"<a v=\"";
+  for (int i = 0; i < 1000000; ++i) huge += L"&amp;";
+  ASSERT_TRUE(parser.LoadFromText((huge + L"\" w=\"1\"/>").c_str()));
+  EXPECT_EQ(std::wstring(parser.GetRoot().GetAttributeValue(L"v")), std::wstring(1000000, L'&'));
+  EXPECT_STREQ(parser.GetRoot().GetAttributeValue(L"w"), L"1");
 }
 
 TEST(MarkupParser, Utf8BytesAreConverted) {
