@@ -34,6 +34,17 @@ TEST_F(RenderTest, ResizeMakesASurfaceOnlyWhenTheSizeChanges) {
   EXPECT_TRUE(context.Resize(3, 3));
 }
 
+TEST_F(RenderTest, BottomUpSurfacesDrawRightSideUp) {
+  ui::RenderContext_GdiPlus context;
+  ASSERT_TRUE(context.Resize(4, 4, false));
+  context.Clear();
+  context.DrawColor(RECT{0, 0, 4, 1}, 0xFF00FF00u);  // the top row
+  GdiFlush();
+  const DWORD* stored = reinterpret_cast<const DWORD*>(context.GetBits());
+  EXPECT_EQ(stored[3 * 4], 0xFF00FF00u) << "bottom-up: the top row is stored last";
+  EXPECT_EQ(stored[0], 0u);
+}
+
 TEST_F(RenderTest, CloneCopiesAndDetachHandsOver) {
   auto context = MakeContext(6, 5, 0xFF102030u);
   std::unique_ptr<ui::IRenderContext> copy;
