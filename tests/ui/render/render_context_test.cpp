@@ -171,6 +171,11 @@ TEST_F(RenderTest, GdiImagePartsBlendOrCopyByTheRule) {
   context->DrawImage(RECT{0, 0, 16, 16}, black, false, RECT{0, 8, 8, 16}, source, none);
   EXPECT_EQ(PixelAt(*context, 4, 12), 0xFFFFFFFFu);
   EXPECT_TRUE(context->SetRenderTransparent(false));
+  // A part reaching past the paint rectangle is cut at its edge.
+  context->DrawImage(RECT{8, 0, 10, 2}, black, false, RECT{8, 0, 16, 8}, source, none);
+  EXPECT_EQ(PixelAt(*context, 9, 1) & 0x00FFFFFFu, 0u);
+  EXPECT_EQ(PixelAt(*context, 10, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(*context, 9, 2), 0xFFFFFFFFu);
   // Null bitmap and a destination outside the paint rectangle draw nothing.
   context->DrawImage(RECT{0, 0, 16, 16}, nullptr, false, RECT{0, 0, 16, 16}, source, none);
   context->DrawImage(RECT{0, 0, 4, 4}, black, false, RECT{8, 0, 16, 8}, source, none);
