@@ -5,6 +5,12 @@ bool IsPassingFileError(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
+DWORD DecidingFileError(DWORD first, DWORD second) {
+  if (first == 0) return second;
+  if (second == 0 || IsPassingFileError(second)) return first;
+  return IsPassingFileError(first) ? second : first;
+}
+
 HANDLE OpenFileWithRetries(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                            DWORD* error) {
   HANDLE handle = INVALID_HANDLE_VALUE;
