@@ -105,8 +105,10 @@ int32_t BuildStreamed(StreamedBuild* build, PatchBlocks* blocks, int64_t newSize
     if (newPosition + control.x + control.y > newSize) return -4;
     if (!build->CopyStep(blocks, newPosition + control.x, control.y)) return -5;
     if (patchCancelRequested.load()) return -6;
-    newPosition += control.x + control.y;
-    oldPosition += control.x + control.z;
+    // In 64 bits: two 32-bit patch values can add up past the 32-bit range.
+    newPosition += int64_t{control.x} + control.y;
+    oldPosition += int64_t{control.x} + control.z;
+    if (!PatchPositionInRange(oldPosition)) return -2;
   }
   return 0;
 }

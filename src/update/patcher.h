@@ -31,7 +31,8 @@ constexpr uint32_t kPatchInMemoryFailed = 10000;
 // Builds new_size bytes into the new file from the old file and the inner patch.
 // 0 on success; -6 short patch, wrong magic or negative C, D or N; -8 32 + C beyond the patch;
 // -9 32 + C + D beyond the patch; -10 / -11 no memory for a work buffer; -12 building failed,
-// with detail: -1 a control triple cut short, -2 x or y negative or x past the new size, -3 the
+// with detail: -1 a control triple cut short, -2 x or y negative, x past the new size, or the old
+// position moved outside the 32-bit range, -3 the
 // add step failed (diff bytes missing, old file read or new file write failed, or cancelled at a
 // 50 MiB boundary), -4 y past the new size, -5 the copy step failed, -6 cancelled after a triple.
 int32_t ApplyPatchStreamed(HANDLE oldFile, int64_t oldSize, HANDLE newFile, int64_t newSize,
