@@ -18,8 +18,10 @@
 extern std::atomic<bool> patchCancelRequested;
 
 // The streamed patcher reads the old file and writes the new file in pieces of 50 MiB and looks
-// at patchCancelRequested after each; it works through a piece in chunks of 4 MiB, the size of
-// each of its two work buffers (well under the 50 MiB each that the memory bound allows).
+// at patchCancelRequested after each (the new file then holds every full piece); it works through
+// a piece in chunks of at most 4 MiB, the size of each of its two work buffers (well under the
+// 50 MiB each that the memory bound allows): one gathers the new file's bytes between writes, the
+// other holds the old file's bytes (the whole old file when it fits).
 constexpr int64_t kPatchPieceSize = 52428800;
 constexpr int64_t kPatchWorkChunk = 4 * 1024 * 1024;
 
