@@ -253,8 +253,8 @@ void RemoveEmptyFoldersW(const std::wstring& path, const std::vector<std::wstrin
   std::vector<std::wstring> sub_folders;
   ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
     // A link to a folder elsewhere is not ours to walk into.
-    if (!IsDirectoryEntry(entry) || IsDotEntry(entry.cFileName) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-      return;
+    const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!IsDirectoryEntry(entry) || IsDotEntry(entry.cFileName) || link) return;
     for (const std::wstring& name : kept)
       if (_wcsicmp(name.c_str(), entry.cFileName) == 0) return;
     sub_folders.push_back(folder + entry.cFileName);

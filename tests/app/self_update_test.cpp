@@ -205,8 +205,8 @@ TEST(SelfUpdate, OnlyTheFirstStagesOwnReplaceRequestIsAccepted) {
       {L"launcher_temp.exe", L"", L"", L"", true},
       {L"launcher_temp.exe", L".\\update\\launcher.exe", L".\\launcher.exe", L"", true},
       {L"launcher_temp.exe", L".\\update\\launcher.exe", L".\\launcher.exe", L".\\launcher.exe", true},
-      {L"LAUNCHER_TEMP.EXE", L"C:\\games\\vornak launcher\\Update\\Launcher.exe", L"C:/Games/Vornak Launcher/launcher.exe",
-       L"", true},
+      {L"LAUNCHER_TEMP.EXE", L"C:\\games\\vornak launcher\\Update\\Launcher.exe",
+       L"C:/Games/Vornak Launcher/launcher.exe", L"", true},
       {L"launcher_temp.exe", L"", L"", L".\\launcher.exe", true},
       // Anything else is refused.
       {L"launcher.exe", L"", L"", L"", false},
@@ -231,8 +231,9 @@ TEST(SelfUpdate, OnlyTheFirstStagesOwnReplaceRequestIsAccepted) {
     request.program = c.program;
     EXPECT_EQ(IsOwnReplaceRequest(folder + c.running, request), c.accepted)
         << std::string(c.running, c.running + wcslen(c.running)) << " | "
-        << std::string(c.source, c.source + wcslen(c.source)) << " | " << std::string(c.target, c.target + wcslen(c.target))
-        << " | " << std::string(c.program, c.program + wcslen(c.program));
+        << std::string(c.source, c.source + wcslen(c.source)) << " | "
+        << std::string(c.target, c.target + wcslen(c.target)) << " | "
+        << std::string(c.program, c.program + wcslen(c.program));
   }
 }
 
@@ -270,7 +271,8 @@ TEST(SelfUpdate, ALockedFileIsTriedAgainUntilItIsFree) {
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
 
   bool applied = false;
-  std::thread secondStage([&] { applied = ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0, 120000); });
+  std::thread secondStage(
+      [&] { applied = ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0, 120000); });
   // The engine file goes after the first try at the executable: that try has failed by then.
   bool firstTryDone = WaitForCondition(folder.Join(L"update\\cef\\"),
                                        [&] { return !FileExists(folder.Join(L"update\\cef\\free.pak")); }, 60000);

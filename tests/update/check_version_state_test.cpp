@@ -38,6 +38,18 @@ class CheckVersionStateTest : public UpdateStateTest {
     context_.localGameVersion.Set("10077_5_2");
     context_.remoteGameVersion.Set("10077_6_2");
   }
+  // The installed launcher map lists resources.zip, the new one no longer does.
+  void NewLauncherMapWithoutTheSkinArchive() {
+    WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
+    WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
+    OnWorker([this] {
+      std::string error;
+      ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
+                          context_.versionMaps[kLocalLauncherVersionKey], error);
+      ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
+                          error);
+    });
+  }
   std::vector<std::string> UpdateMapPaths(const char* key) {
     std::vector<std::string> paths;
     OnWorker([&] {
@@ -184,15 +196,7 @@ TEST_F(CheckVersionStateTest, CancelledDiskBoxLeavesThePassResting) {
 }
 
 TEST_F(CheckVersionStateTest, LauncherMapWithoutTheSkinArchiveDeletesItAndReloadsTheSkinFirst) {
-  WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
-  WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
-  OnWorker([this] {
-    std::string error;
-    ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
-                        context_.versionMaps[kLocalLauncherVersionKey], error);
-    ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
-                        error);
-  });
+  NewLauncherMapWithoutTheSkinArchive();
   int reloads = 0;
   UiHooks hooks;
   hooks.reloadResources = [&] { ++reloads; };
@@ -211,15 +215,7 @@ TEST_F(CheckVersionStateTest, LauncherMapWithoutTheSkinArchiveDeletesItAndReload
 // The player may start another pass while thread 0 reloads the skin: the reload's continuation
 // must leave that pass alone instead of replacing it with the old pass's enter-game state.
 TEST_F(CheckVersionStateTest, ThePassAfterTheSkinReloadMovesOnOnlyWhileItIsStillCurrent) {
-  WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
-  WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
-  OnWorker([this] {
-    std::string error;
-    ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
-                        context_.versionMaps[kLocalLauncherVersionKey], error);
-    ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
-                        error);
-  });
+  NewLauncherMapWithoutTheSkinArchive();
   std::atomic<int> reloads{0};
   UiHooks hooks;
   hooks.reloadResources = [&] {
