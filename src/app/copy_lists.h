@@ -18,7 +18,7 @@ extern const char kCefCopyListName[];   // "cef_update.txt"
 extern const char kFontCopyListName[];  // "font_update.txt"
 
 // True when every entry of the browser-engine list is in place (or there is no list). On false,
-// *error (when given) receives the Win32 error of a failed copy, one that does not pass by itself
+// *error (when given) receives the Win32 error of a failed copy, a passing one (a locked file)
 // when there is such a failure (see DecidingFileError).
 bool ApplyCefUpdateList(DWORD* error = nullptr);
 // The same for the font list.

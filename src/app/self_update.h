@@ -26,9 +26,9 @@ bool SelfUpdaterLaunched();
 
 // The second stage's work, in the copy, with the launcher's folder as the current folder: waits
 // (at most `waitMilliseconds`) for the launcher that started it to end, replaces the target with
-// the source when both are given, and applies the pending copy lists. A file that is still locked
-// (a helper of the browser engine can outlive the launcher) is tried again for up to
-// `lockedMilliseconds` in all. Whatever fails stays pending for the next update: the new
+// the source when both are given, and applies the pending copy lists. While a file is still locked
+// (a helper of the browser engine can outlive the launcher), what is left is tried again for up to
+// `lockedMilliseconds` in all; when every failure is of another kind, it ends at once. Whatever fails stays pending for the next update: the new
 // executable stays in .\update and the copy lists keep what failed. True when the executable (if
 // any) and every listed file are in place.
 bool ApplySelfUpdate(const std::wstring& source, const std::wstring& target, DWORD waitMilliseconds,

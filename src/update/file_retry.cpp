@@ -6,9 +6,8 @@ bool IsPassingFileError(DWORD error) {
 }
 
 DWORD DecidingFileError(DWORD first, DWORD second) {
-  if (first == 0) return second;
-  if (second == 0 || IsPassingFileError(second)) return first;
-  return IsPassingFileError(first) ? second : first;
+  if (first == 0 || (IsPassingFileError(second) && !IsPassingFileError(first))) return second;
+  return first;
 }
 
 HANDLE OpenFileWithRetries(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,

@@ -45,8 +45,9 @@ bool RetryFileOperationFor(Attempt attempt, DWORD budgetMs, DWORD waitMs, DWORD*
   return RetryWhilePassing(attempt, [&](int) { return GetTickCount64() - start < budgetMs; }, waitMs, error);
 }
 
-// Of two Win32 errors (0 for none), the one that decides whether trying again can help: an error
-// that does not pass by itself wins over a passing one, which wins over none.
+// Of the Win32 errors of two failures (0 for none), the one that decides whether trying again can
+// help: a passing error wins (that file may go through on a later try; the other one just fails
+// again), then any error, then none.
 DWORD DecidingFileError(DWORD first, DWORD second);
 
 // CreateFileW with the retries above. Invalid handle on failure, *error set.

@@ -68,13 +68,15 @@ TEST(RetryFileOperationFor, PassingErrorsAreTriedAgainUntilTheTimeIsUp) {
   EXPECT_EQ(noTime.tries, 1);
 }
 
-TEST(DecidingFileError, AnErrorThatDoesNotPassDecides) {
+// A locked file among failures is worth another try, whatever else failed.
+TEST(DecidingFileError, APassingErrorDecides) {
   const DWORD locked = ERROR_SHARING_VIOLATION, denied = ERROR_ACCESS_DENIED, full = ERROR_DISK_FULL;
   struct Case {
     DWORD first, second, deciding;
   } cases[] = {
-      {0, 0, 0},           {0, locked, locked},  {locked, 0, locked},  {locked, denied, locked},
-      {locked, full, full}, {full, locked, full}, {full, ERROR_FILE_NOT_FOUND, full}, {0, full, full},
+      {0, 0, 0},               {0, locked, locked},  {locked, 0, locked},
+      {locked, denied, locked}, {locked, full, locked}, {full, locked, locked},
+      {full, ERROR_FILE_NOT_FOUND, full}, {0, full, full}, {full, 0, full},
   };
   for (const Case& c : cases) EXPECT_EQ(DecidingFileError(c.first, c.second), c.deciding) << c.first << " " << c.second;
 }
