@@ -33,14 +33,13 @@ enable_source_packages() {
   if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src' /etc/apt/sources.list; then
     return
   fi
+  # The source packages come from wherever the machine takes its binary packages.
+  local entries; entries=$("$here/apt-deb-src.sh" "$RELEASE")
+  if [ -z "$entries" ]; then
+    log "no apt source of Debian $RELEASE (main) to take the source packages from"; exit 1
+  fi
   log "enabling Debian source packages"
-  $SUDO tee /etc/apt/sources.list.d/launcher-deb-src.sources >/dev/null <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $RELEASE $RELEASE-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+  printf '%s\n' "$entries" | $SUDO tee /etc/apt/sources.list.d/launcher-deb-src.sources >/dev/null
   NEED_UPDATE=1
 }
 

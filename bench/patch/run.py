@@ -9,12 +9,17 @@
    launcher's format (tests/tools/make_patch.py), once per mode, each in a fresh process so that
    its peak memory is its own. Every output is compared with the new file.
 3. 1,000 small files (1 to 64 KiB) patched in one process per mode, and by 1,000 bspatch runs.
+   The floor: the same process doing each file's operations without patching (read the old file
+   and the patch, write the new file beside its name, rename it into place), the least any apply
+   can cost on this system; target: each mode within 1.5x of it.
 
 Prints seconds, peak resident memory and the ratio bspatch time / launcher time (above 1: the
-launcher is faster). The launcher's time is measured inside the process (Wine's start-up is not
-counted); bspatch's is its whole run, which is what the player's machine would spend.
+launcher is faster), and for the small files the ratio launcher time / floor time. The launcher's
+time is measured inside the process (Wine's start-up is not counted); bspatch's is its whole run,
+which is what the player's machine would spend.
 
-Usage: bench/patch/run.sh [BUILD_DIR]  (runs this script in a throw-away Wine prefix)   (default: $LAUNCHER_BUILD_DIR or build/)
+Usage: bench/patch/run.sh [--small-only] [BUILD_DIR]  (runs this script in a throw-away Wine
+prefix; BUILD_DIR defaults to $LAUNCHER_BUILD_DIR or build/; --small-only skips the 128 MiB file)
 """
 import os
 import random
@@ -127,60 +132,81 @@ def same_file(a, b):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
-        "LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
+    args = sys.argv[1:]
+    small_only = "--small-only" in args
+    args = [a for a in args if a != "--small-only"]
+    build = args[0] if args else os.environ.get("LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
     exe = os.path.join(build, "bin", "bench_patch.exe")
     if not os.path.exists(exe):
         sys.exit("no %s: build first (scripts/build.sh)" % exe)
+    work = tempfile.mkdtemp(prefix="launcher-bench-patch.")
+    try:
+        if not small_only:
+            big_file(exe, work)
+        small_many(exe, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def big_file(exe, work):
     cache = os.environ.get("LAUNCHER_BENCH_CACHE",
                            os.path.expanduser("~/.cache/launcher-bench/patch"))
     big = cached_big_files(cache)
     patch_size = os.path.getsize(big["patch"])
     print("patch: %.1f MiB (launcher format), %.1f MiB (bsdiff)" %
           (patch_size / MIB, os.path.getsize(big["bsdiff"]) / MIB))
+    out = os.path.join(work, "out")
+    bspatch_s, bspatch_rss, _ = best_bspatch(big["old"], out, big["bsdiff"])
+    assert same_file(out, big["new"]), "bspatch output differs"
+    print("\n128 MiB file          seconds  peak MiB  bspatch/launcher time")
+    print("bspatch             %9.2f %9.0f" % (bspatch_s, bspatch_rss))
+    for mode in ("streamed", "memory"):
+        seconds, peak, rss = run_launcher(exe, ["one", mode, windows_path(big["old"]),
+                                                windows_path(out), windows_path(big["patch"])],
+                                          lambda: os.path.exists(out) and os.remove(out))
+        assert same_file(out, big["new"]), "%s output differs" % mode
+        print("launcher %-9s  %9.2f %9.0f  %6.2fx   (process RSS with Wine %.0f MiB)" %
+              (mode, seconds, peak, bspatch_s / seconds, rss))
+    print("streamed target: at most 100 MiB of buffers + the %.0f MiB inflated patch" %
+          (inner_size(big["patch"]) / MIB))
 
-    work = tempfile.mkdtemp(prefix="launcher-bench-patch.")
-    try:
-        out = os.path.join(work, "out")
-        bspatch_s, bspatch_rss, _ = best_bspatch(big["old"], out, big["bsdiff"])
-        assert same_file(out, big["new"]), "bspatch output differs"
-        print("\n128 MiB file          seconds  peak MiB  bspatch/launcher time")
-        print("bspatch             %9.2f %9.0f" % (bspatch_s, bspatch_rss))
-        for mode in ("streamed", "memory"):
-            seconds, peak, rss = run_launcher(exe, ["one", mode, windows_path(big["old"]),
-                                                    windows_path(out), windows_path(big["patch"])],
-                                              lambda: os.path.exists(out) and os.remove(out))
-            assert same_file(out, big["new"]), "%s output differs" % mode
-            print("launcher %-9s  %9.2f %9.0f  %6.2fx   (process RSS with Wine %.0f MiB)" %
-                  (mode, seconds, peak, bspatch_s / seconds, rss))
-        print("streamed target: at most 100 MiB of buffers + the %.0f MiB inflated patch" %
-              (inner_size(big["patch"]) / MIB))
 
-        small = os.path.join(work, "small")
-        os.makedirs(small)
-        small_files(small, random.Random(1000))
-        small_bspatch = None
-        for _ in range(REPEATS):
+def small_many(exe, work):
+    small = os.path.join(work, "small")
+    os.makedirs(small)
+    small_files(small, random.Random(1000))
+    small_bspatch = None
+    for _ in range(REPEATS):
+        remove_outputs(small)
+        start = time.perf_counter()
+        for i in range(SMALL_COUNT):
+            base = os.path.join(small, str(i))
+            subprocess.run(["bspatch", base + ".old", base + ".new", base + ".bsdiff"],
+                           check=True)
+        seconds = time.perf_counter() - start
+        small_bspatch = seconds if small_bspatch is None else min(small_bspatch, seconds)
+    # The floor and the two modes take turns, so a change of load on the machine falls on all alike.
+    best = {}
+    for _ in range(REPEATS):
+        for mode in ("floor", "streamed", "memory"):
             remove_outputs(small)
-            start = time.perf_counter()
-            for i in range(SMALL_COUNT):
-                base = os.path.join(small, str(i))
-                subprocess.run(["bspatch", base + ".old", base + ".new", base + ".bsdiff"],
-                               check=True)
-            seconds = time.perf_counter() - start
-            small_bspatch = seconds if small_bspatch is None else min(small_bspatch, seconds)
-        print("\n%d small files     seconds  peak MiB  bspatch/launcher time" % SMALL_COUNT)
-        print("bspatch (1 run each) %8.2f" % small_bspatch)
-        for mode in ("streamed", "memory"):
-            seconds, peak, _ = run_launcher(exe, ["many", mode, windows_path(small),
-                                                  str(SMALL_COUNT)],
-                                            lambda: remove_outputs(small))
-            for i in range(SMALL_COUNT):
-                base = os.path.join(small, str(i))
-                assert same_file(base + ".new", base + ".expected"), "%s small %d" % (mode, i)
-            print("launcher %-9s  %9.2f %9.0f  %6.2fx" % (mode, seconds, peak, small_bspatch / seconds))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+            _, _, out = timed(["wine", exe, "many", mode, windows_path(small), str(SMALL_COUNT)])
+            values = dict(line.split() for line in out.splitlines() if line.strip())
+            run = (float(values["seconds"]), float(values["peak_mib"]))
+            if mode != "floor":
+                for i in range(SMALL_COUNT):
+                    base = os.path.join(small, str(i))
+                    assert same_file(base + ".new", base + ".expected"), "%s small %d" % (mode, i)
+            best[mode] = run if mode not in best or run[0] < best[mode][0] else best[mode]
+    floor = best["floor"][0]
+    print("\n%d small files     seconds  peak MiB  bspatch/launcher time  launcher/floor time"
+          % SMALL_COUNT)
+    print("bspatch (1 run each) %8.2f" % small_bspatch)
+    print("floor (no patching)  %8.2f" % floor)
+    for mode in ("streamed", "memory"):
+        seconds, peak = best[mode]
+        print("launcher %-9s  %9.2f %9.0f  %6.2fx                %6.2fx   (target: 1.5x)" %
+              (mode, seconds, peak, small_bspatch / seconds, seconds / floor))
 
 
 def inner_size(path):

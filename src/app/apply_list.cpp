@@ -26,12 +26,24 @@ bool ReadApplyList(const std::string& path, std::string& version, std::vector<st
   return true;
 }
 
-bool WriteApplyList(const std::string& path, const std::string& version,
-                    const std::vector<std::string>& files) {
-  if (version.empty() || files.empty()) return false;
+namespace {
+
+bool WriteList(const std::string& path, const std::string& version, const std::vector<std::string>& files) {
   Json::Value root(Json::objectValue);
   root["version"] = version;
   Json::Value& list = root["fileList"] = Json::Value(Json::arrayValue);
   for (const std::string& file : files) list.append(file);
   return WriteJsonFile(path, root);
+}
+
+}  // namespace
+
+bool WriteApplyList(const std::string& path, const std::string& version,
+                    const std::vector<std::string>& files) {
+  if (version.empty() || files.empty()) return false;
+  return WriteList(path, version, files);
+}
+
+bool BeginApplyList(const std::string& path, const std::string& version) {
+  return !version.empty() && WriteList(path, version, {});
 }

@@ -13,3 +13,7 @@ bool ReadApplyList(const std::string& path, std::string& version, std::vector<st
 // otherwise). True when the file was written.
 bool WriteApplyList(const std::string& path, const std::string& version,
                     const std::vector<std::string>& files);
+// Writes a list of the version with no file in it yet: an apply of that version has begun, so a
+// kill from now on leaves a list that says so. False when the version is empty or the file
+// could not be written.
+bool BeginApplyList(const std::string& path, const std::string& version);

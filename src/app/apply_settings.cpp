@@ -1,4 +1,5 @@
 // Applying the settings window's copy of the player's settings.
+#include "app/command_line.h"
 #include "app/launcher_context.h"
 #include "app/launcher_downloads.h"
 #include "app/registry.h"
@@ -10,10 +11,10 @@ const wchar_t kRunKey32[] = L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\Current
 const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kRunValueName[] = L"ZULLauncher";
 
-// Starting with Windows: the Run value holds the running executable's path. False when it could
-// not be written.
+// Starting with Windows: the Run value holds the running executable's path, quoted, since Windows
+// reads it as a command line. False when it could not be written.
 bool WriteRunValue() {
-  return WriteHklmString(kRunKey32, kRunKey, kRunValueName, nbase::ModuleFileName(nullptr)) >= 0;
+  return WriteHklmString(kRunKey32, kRunKey, kRunValueName, QuotedPath(nbase::ModuleFileName(nullptr))) >= 0;
 }
 
 void DeleteRunValue() {

@@ -55,3 +55,5 @@ CommandLineRequest ParseCommandLineText(const wchar_t* commandLine, CommandLineO
   LocalFree(argv);
   return request;
 }
+
+std::wstring QuotedPath(const std::wstring& path) { return L"\"" + path + L"\""; }

@@ -47,3 +47,8 @@ CommandLineRequest ParseCommandLine(int argc, const wchar_t* const* argv, Comman
 // Splits a whole command line the way the shell does and parses it; a line that cannot be split
 // starts the launcher normally.
 CommandLineRequest ParseCommandLineText(const wchar_t* commandLine, CommandLineOverrides& overrides);
+
+// A path as one argument of a command line: in double quotes, so a folder name with blanks never
+// starts another program (C:\Program Files\x.exe read as C:\Program.exe). Windows paths cannot
+// hold a double quote themselves.
+std::wstring QuotedPath(const std::wstring& path);

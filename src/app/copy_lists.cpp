@@ -9,6 +9,7 @@
 #include "app/json_util.h"
 #include "app/working_folders.h"
 #include "update/apply_paths.h"
+#include "update/file_retry.h"
 
 const char kCefCopyListName[] = "cef_update.txt";
 const char kFontCopyListName[] = "font_update.txt";
@@ -26,15 +27,17 @@ bool CopyInto(const std::wstring& source, const std::wstring& targetFolder, cons
   return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
 }
 
-// Applies one list; `copy` puts one entry in place. Returns whether nothing is left pending.
+// Applies one list; `copy` puts one entry in place (leaving the Win32 error when it fails).
+// Returns whether nothing is left pending.
 template <typename Copy>
-bool ApplyCopyList(const char* listName, Copy copy) {
+bool ApplyCopyList(const char* listName, DWORD* error, Copy copy) {
   std::string listPath = CopyListPath(listName);
   std::vector<std::string> entries;
   if (!ReadJsonStringList(listPath, entries)) return true;
 
   std::wstring updateFolder = NormalizeFolderPathW(GetUpdateFolderW(), true);
   std::vector<std::string> failed;
+  DWORD deciding = 0;
   for (const std::string& entry : entries) {
     // Entries come from version maps: UTF-8 paths that must stay inside their folder.
     std::wstring relative;
@@ -44,6 +47,7 @@ bool ApplyCopyList(const char* listName, Copy copy) {
     if (copy(source, relative)) {
       DeleteFileW(source.c_str());
     } else {
+      deciding = DecidingFileError(deciding, GetLastError());
       failed.push_back(entry);
     }
   }
@@ -52,24 +56,23 @@ bool ApplyCopyList(const char* listName, Copy copy) {
     return true;
   }
   WriteJsonStringList(listPath, failed);
+  if (error != nullptr) *error = deciding;
   return false;
 }
 
 }  // namespace
 
-bool ApplyCefUpdateList() {
-  return ApplyCopyList(kCefCopyListName, [](const std::wstring& source, const std::wstring& relative) {
+bool ApplyCefUpdateList(DWORD* error) {
+  return ApplyCopyList(kCefCopyListName, error, [](const std::wstring& source, const std::wstring& relative) {
     return CopyInto(source, L".", relative);
   });
 }
 
-bool ApplyFontUpdateList() {
+bool ApplyFontUpdateList(DWORD* error) {
   std::wstring fontsFolder = SystemFontsFolder();
-  return ApplyCopyList(kFontCopyListName, [&](const std::wstring& source, const std::wstring& relative) {
+  return ApplyCopyList(kFontCopyListName, error, [&](const std::wstring& source, const std::wstring& relative) {
     // Both copies must succeed before the source may go.
-    bool installed = CopyInto(source, fontsFolder, relative);
-    bool besideLauncher = CopyInto(source, L".", relative);
-    return installed && besideLauncher;
+    return CopyInto(source, fontsFolder, relative) && CopyInto(source, L".", relative);
   });
 }
 

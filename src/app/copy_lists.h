@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -15,10 +17,12 @@
 extern const char kCefCopyListName[];   // "cef_update.txt"
 extern const char kFontCopyListName[];  // "font_update.txt"
 
-// True when every entry of the browser-engine list is in place (or there is no list).
-bool ApplyCefUpdateList();
-// True when every entry of the font list is in place (or there is no list).
-bool ApplyFontUpdateList();
+// True when every entry of the browser-engine list is in place (or there is no list). On false,
+// *error (when given) receives the Win32 error of a failed copy, a passing one (a locked file)
+// when there is such a failure (see DecidingFileError).
+bool ApplyCefUpdateList(DWORD* error = nullptr);
+// The same for the font list.
+bool ApplyFontUpdateList(DWORD* error = nullptr);
 
 // Adds entries to a list, after the ones it already holds (an entry it holds is not repeated):
 // entries an earlier application could not copy stay for the next one. False when the list

@@ -33,12 +33,13 @@ bool IsDirectoryEntry(const WIN32_FIND_DATAW& entry) {
   return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Calls visit for every entry of "<normalised folder>*"; false when the search cannot be opened.
-// The search is closed before this returns.
+// Calls visit for every entry of "<normalised folder><pattern>"; false when the search cannot be
+// opened. The search is closed before this returns.
 template <typename Visit>
-bool ForEachEntry(const std::wstring& normalized_folder, Visit visit, DWORD* last_error = nullptr) {
+bool ForEachEntry(const std::wstring& normalized_folder, Visit visit, DWORD* last_error = nullptr,
+                  const wchar_t* pattern = L"*") {
   WIN32_FIND_DATAW entry;
-  ScopedFindHandle search(FindFirstFileW((normalized_folder + L"*").c_str(), &entry));
+  ScopedFindHandle search(FindFirstFileW((normalized_folder + pattern).c_str(), &entry));
   if (!search.valid()) return false;
   do {
     visit(entry);
@@ -236,6 +237,33 @@ void DeleteFolderTreeW(const std::wstring& path) {
 }
 
 void DeleteFolderTreeA(const std::string& path) { DeleteFolderTreeW(AnsiToWide(path)); }
+
+int ListFileNamesW(const std::wstring& folder, const std::wstring& pattern, std::vector<std::wstring>& names) {
+  bool opened = ForEachEntry(
+      NormalizeFolderPathW(folder, true),
+      [&](const WIN32_FIND_DATAW& entry) {
+        if (!IsDirectoryEntry(entry)) names.push_back(entry.cFileName);
+      },
+      nullptr, pattern.c_str());
+  return opened ? static_cast<int>(names.size()) : -1;
+}
+
+void RemoveEmptyFoldersW(const std::wstring& path, const std::vector<std::wstring>& kept) {
+  const std::wstring folder = NormalizeFolderPathW(path, true);
+  std::vector<std::wstring> sub_folders;
+  ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
+    // A link to a folder elsewhere is not ours to walk into.
+    const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!IsDirectoryEntry(entry) || IsDotEntry(entry.cFileName) || link) return;
+    for (const std::wstring& name : kept)
+      if (_wcsicmp(name.c_str(), entry.cFileName) == 0) return;
+    sub_folders.push_back(folder + entry.cFileName);
+  });
+  for (const std::wstring& sub_folder : sub_folders) {
+    RemoveEmptyFoldersW(sub_folder, {});
+    RemoveDirectoryW(sub_folder.c_str());  // refused while anything is left in it
+  }
+}
 
 bool IsDirectoryW(const std::wstring& path) {
   if (path.empty()) return false;

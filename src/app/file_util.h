@@ -59,6 +59,14 @@ bool MakeDirectoryPathW(const std::wstring& path);
 void DeleteFolderTreeA(const std::string& path);
 void DeleteFolderTreeW(const std::wstring& path);
 
+// Appends the bare names of the folder's files (not its sub-folders) that match the pattern
+// ("*.tmp", say). Returns the size of names afterwards, or -1 when the folder cannot be opened.
+int ListFileNamesW(const std::wstring& folder, const std::wstring& pattern, std::vector<std::wstring>& names);
+
+// Removes every sub-folder below the folder that holds no file, however deep (the folder itself
+// stays). Sub-folders of the folder itself whose name is in kept are left alone, and so are links.
+void RemoveEmptyFoldersW(const std::wstring& folder, const std::vector<std::wstring>& kept);
+
 // True when the path (relative ones against the current folder) names an existing directory.
 bool IsDirectoryA(const std::string& path);
 bool IsDirectoryW(const std::wstring& path);

@@ -49,6 +49,7 @@ bool WriteFontFromResource(HMODULE module, int row, const std::wstring& path) {
 
 bool InstallFont(HMODULE module, int row) {
   std::wstring path = FontPath(row);
+  RemoveStaleTemporaryFilesOf(path);  // left by a kill while the font was being written
   if (!CanOpenForReading(path) && !WriteFontFromResource(module, row, path)) return false;
   return WriteHklmString(kFontsRegistryKey, L"", kFontRegistryValueNames[row], kFontFileNames[row]) >= 0;
 }

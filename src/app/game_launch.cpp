@@ -44,6 +44,24 @@ void SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                       kGameMessageTimeoutMilliseconds, &result);
 }
 
+std::wstring GameExecutablePath(const std::wstring& gameFolder) {
+  return FolderWithSeparator(gameFolder) + kGameExecutableName;
+}
+
+// The game's arguments: what follows its quoted executable on the command line.
+std::wstring BuildGameArguments(const std::string& digest, const std::string& localGameVersion,
+                               const CommandLineOverrides& overrides) {
+  std::wstring wideDigest;
+  ui::TextUtil::Utf8ToWide(digest, wideDigest);
+  std::wstring arguments = digest.empty() ? L"empty" : wideDigest;
+  if (HasPlatformPart(localGameVersion)) {
+    arguments += L" ";
+    arguments += overrides.platformWordSet ? overrides.platformWord : L"win";
+    arguments += L" 0|" + std::to_wstring(kGameInstanceLimit);
+  }
+  return arguments;
+}
+
 HWND FirstLiveWindow(const GameWindowList& windows) {
   for (HWND window : windows) {
     if (IsWindow(window)) return window;
@@ -65,22 +83,11 @@ int CollectFreeGameSlots(std::list<int>& freeSlots) {
   return kGameInstanceLimit - static_cast<int>(freeSlots.size());
 }
 
-bool HasGameExecutableIn(const std::wstring& folder) {
-  return CanOpenForReading(FolderWithSeparator(folder) + kGameExecutableName);
-}
+bool HasGameExecutableIn(const std::wstring& folder) { return CanOpenForReading(GameExecutablePath(folder)); }
 
 std::wstring BuildGameCommandLine(const std::wstring& gameFolder, const std::string& digest,
                                   const std::string& localGameVersion, const CommandLineOverrides& overrides) {
-  std::wstring line = L"\"" + FolderWithSeparator(gameFolder) + kGameExecutableName + L"\" ";
-  std::wstring wideDigest;
-  ui::TextUtil::Utf8ToWide(digest, wideDigest);
-  line += digest.empty() ? L"empty" : wideDigest;
-  if (HasPlatformPart(localGameVersion)) {
-    line += L" ";
-    line += overrides.platformWordSet ? overrides.platformWord : L"win";
-    line += L" 0|" + std::to_wstring(kGameInstanceLimit);
-  }
-  return line;
+  return QuotedPath(GameExecutablePath(gameFolder)) + L" " + BuildGameArguments(digest, localGameVersion, overrides);
 }
 
 bool StartGame(const std::wstring& gameFolder, const std::string& digest, const std::string& localGameVersion,
@@ -90,8 +97,8 @@ bool StartGame(const std::wstring& gameFolder, const std::string& digest, const 
     std::wstring log = FolderWithSeparator(gameFolder) + L"save\\log.txt";
     if (CanOpenForReading(log)) DeleteFileW(log.c_str());
   }
-  std::wstring line = BuildGameCommandLine(gameFolder, digest, localGameVersion, GetCommandLineOverrides());
-  return RunProgram(line, L"", gameFolder);
+  return RunProgram(GameExecutablePath(gameFolder),
+                    BuildGameArguments(digest, localGameVersion, GetCommandLineOverrides()), gameFolder);
 }
 
 void FindGameWindows(GameWindowList& windows) { windows = FindMarkedWindows(kGameWindowProperty); }

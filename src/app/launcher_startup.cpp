@@ -7,6 +7,7 @@
 #include "app/fonts.h"
 #include "app/language_tables.h"
 #include "app/launcher_context.h"
+#include "app/replace_file.h"
 #include "app/working_folders.h"
 #include "runtime/module_path.h"
 #include "ui/core/text_util.h"
@@ -33,6 +34,16 @@ int CommandLineLanguage() {
   std::string code;
   ui::TextUtil::WideToCodePage(overrides.languageOverride, code, CP_ACP);
   return FindLanguageIndex(code.c_str());
+}
+
+// A kill between writing and moving a rewritten file leaves its temporary file behind: the
+// launcher's records, the update folder's downloads, resume files and patch outputs, the game's
+// version maps.
+void RemoveStaleTemporaries(const std::wstring& gameFolder) {
+  RemoveStaleTemporaryFiles(L".", false);
+  RemoveStaleTemporaryFiles(GetSaveFolderW(), false);
+  RemoveStaleTemporaryFiles(GetUpdateFolderW(), true);
+  if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
 }
 
 }  // namespace
@@ -84,6 +95,7 @@ void LauncherContext::LoadOnStartup() {
     hooks.setImageLanguageOverride(code);
   }
 
+  RemoveStaleTemporaries(settings.Get().gamePath);
   LoadGateSettings();
   InstallFonts();
 

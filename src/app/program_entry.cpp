@@ -39,6 +39,9 @@ int RunProgramEntry(const wchar_t* commandLine) {
   CommandLineRequest request = ParseCommandLineText(commandLine, GetCommandLineOverrides());
   switch (request.mode) {
     case CommandLineMode::kReplace:
+      // The second stage copies over files and starts a program with the launcher's rights:
+      // only for the paths the launcher's own first stage passes.
+      if (!IsOwnReplaceRequest(nbase::ModuleFileName(nullptr), request)) return kReplaceRefusedExitCode;
       RunReplaceStage(request.source, request.target, request.program);
     case CommandLineMode::kMakeVersion:
       WriteLauncherVersionMap(request.version);

@@ -13,5 +13,16 @@
 using FileContentWriter = std::function<bool(HANDLE file)>;
 bool ReplaceFileContents(const std::wstring& path, const FileContentWriter& write);
 
+// The temporary file a rewrite of path goes through: path.<process id>-<thread id>-<n>.tmp in the
+// same folder, unique per process, thread and call.
+std::wstring TemporaryPathFor(const std::wstring& path);
+
+// A kill between the write and the move leaves the temporary file behind. Removes those in the
+// folder (and, with recursive, below it) whose process no longer runs; a temporary of a running
+// process, or of one that cannot be told, stays.
+void RemoveStaleTemporaryFiles(const std::wstring& folder, bool recursive);
+// The same for the temporaries of one file only (in a folder shared with other programs).
+void RemoveStaleTemporaryFilesOf(const std::wstring& path);
+
 // Writes every byte (in pieces small enough for WriteFile); false on any error or short write.
 bool WriteAllBytes(HANDLE file, const char* data, size_t size);

@@ -1,6 +1,7 @@
 #include "app/self_update.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 
@@ -8,14 +9,21 @@
 #include <map>
 
 #include "app/copy_lists.h"
+#include "app/file_util.h"
 #include "app/fonts.h"
 #include "runtime/module_path.h"
+#include "update/file_retry.h"
 
 namespace {
 
 const wchar_t kLauncherPath[] = L".\\launcher.exe";
 const wchar_t kLauncherCopyPath[] = L".\\launcher_temp.exe";
 const wchar_t kNewLauncherPath[] = L".\\update\\launcher.exe";
+const wchar_t kLauncherName[] = L"launcher.exe";
+const wchar_t kLauncherCopyName[] = L"launcher_temp.exe";
+const wchar_t kNewLauncherRelative[] = L"update\\launcher.exe";
+// Between tries at files that are still locked.
+constexpr DWORD kLockedRetryWaitMilliseconds = 250;
 
 std::atomic<bool> selfUpdaterLaunched{false};
 
@@ -60,6 +68,27 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
+// The full, normalised form of a path given relative to `folder` (or absolute).
+std::wstring FullPathFrom(const std::wstring& folder, const std::wstring& path) {
+  std::wstring joined = PathIsRelativeW(path.c_str()) ? folder + path : path;
+  DWORD length = GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return L"";
+  std::wstring full(length, L'\0');
+  length = GetFullPathNameW(joined.c_str(), length, &full[0], nullptr);
+  full.resize(length);
+  return full;
+}
+
+bool SamePathText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// Empty, or `path` names folder + expected.
+bool EmptyOrNames(const std::wstring& folder, const std::wstring& path, const wchar_t* expected) {
+  return path.empty() || SamePathText(FullPathFrom(folder, path), folder + expected);
+}
+
 ULONGLONG CreationTime(HANDLE process) {
   FILETIME created = {}, exited = {}, kernel = {}, user = {};
   if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
@@ -75,7 +104,8 @@ bool RunProgram(const std::wstring& executable, const std::wstring& arguments, c
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOW;
   // CreateProcessW may write into the command line, so it gets its own buffer of any length.
-  std::wstring line = arguments.empty() ? executable : executable + L" " + arguments;
+  std::wstring line = QuotedPath(executable);
+  if (!arguments.empty()) line += L" " + arguments;
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
@@ -117,18 +147,44 @@ bool WaitForLauncherParentToEnd(DWORD waitMilliseconds) {
   return WaitForSingleObject(parent.get(), waitMilliseconds) == WAIT_OBJECT_0;
 }
 
-bool ApplySelfUpdate(const std::wstring& source, const std::wstring& target, DWORD waitMilliseconds) {
+bool ApplySelfUpdate(const std::wstring& source, const std::wstring& target, DWORD waitMilliseconds,
+                     DWORD lockedMilliseconds) {
   WaitForLauncherParentToEnd(waitMilliseconds);
   // A failed replacement keeps .\update\launcher.exe; the next launcher pass compares the running
   // executable with the published one and brings the update again.
-  bool executableInPlace = source.empty() || target.empty() || CopyFileW(source.c_str(), target.c_str(), FALSE);
-  bool engineFilesInPlace = ApplyCefUpdateList();
-  bool fontsInPlace = ApplyFontUpdateList();
-  return executableInPlace && engineFilesInPlace && fontsInPlace;
+  bool executableInPlace = source.empty() || target.empty();
+  DWORD error = 0;
+  return RetryFileOperationFor(
+      [&] {
+        DWORD deciding = 0;
+        if (!executableInPlace) {
+          executableInPlace = CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
+          if (!executableInPlace) deciding = GetLastError();
+        }
+        DWORD listError = 0;
+        bool engineFilesInPlace = ApplyCefUpdateList(&listError);
+        deciding = DecidingFileError(deciding, listError);
+        listError = 0;
+        bool fontsInPlace = ApplyFontUpdateList(&listError);
+        SetLastError(DecidingFileError(deciding, listError));
+        return executableInPlace && engineFilesInPlace && fontsInPlace;
+      },
+      lockedMilliseconds, kLockedRetryWaitMilliseconds, &error);
+}
+
+bool IsOwnReplaceRequest(const std::wstring& runningExecutable, const CommandLineRequest& request) {
+  std::wstring folder, name;
+  if (!SplitPathW(FullPathFrom(L"", runningExecutable), folder, name) || !SamePathText(name, kLauncherCopyName)) {
+    return false;
+  }
+  folder = NormalizeFolderPathW(folder, true);
+  if (request.source.empty() != request.target.empty()) return false;
+  return EmptyOrNames(folder, request.source, kNewLauncherRelative) &&
+         EmptyOrNames(folder, request.target, kLauncherName) && EmptyOrNames(folder, request.program, kLauncherName);
 }
 
 void RunReplaceStage(const std::wstring& source, const std::wstring& target, const std::wstring& program) {
-  ApplySelfUpdate(source, target, kSelfUpdateWaitMilliseconds);
+  ApplySelfUpdate(source, target, kSelfUpdateWaitMilliseconds, kSelfUpdateLockedMilliseconds);
   RunProgram(program, L"", L"");
   DeleteSelfAndExit();
 }

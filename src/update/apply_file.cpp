@@ -82,7 +82,13 @@ uint32_t MoveIntoPlace(const std::wstring& source, const std::wstring& target) {
 }
 
 uint32_t CommitVersionMap(const std::wstring& temporaryMap, const std::wstring& committedMap) {
-  if (!CopyFileW(temporaryMap.c_str(), committedMap.c_str(), FALSE)) return GetLastError();
-  DeleteFileW(temporaryMap.c_str());
-  return 0;
+  // One rename in the same folder: a kill or a full disk never leaves half a map in place.
+  DWORD error = 0;
+  RetryFileOperation(
+      [&] {
+        return MoveFileExW(temporaryMap.c_str(), committedMap.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+      },
+      &error);
+  return error;
 }

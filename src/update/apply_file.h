@@ -64,6 +64,7 @@ void MakeParentFolders(const std::wstring& filePath);
 // the target is locked. 0, or the last Win32 error.
 uint32_t MoveIntoPlace(const std::wstring& source, const std::wstring& target);
 
-// Copies the temporary map over the committed one and then deletes the temporary map.
-// 0, or the Win32 error of the copy (the temporary map then stays).
+// Puts the temporary map in place of the committed one in a single step (a rename), so the
+// committed map is always either the old or the new one whole; three tries 150 ms apart while it
+// is locked. 0, or the Win32 error (both maps then stay as they were).
 uint32_t CommitVersionMap(const std::wstring& temporaryMap, const std::wstring& committedMap);

@@ -18,6 +18,8 @@ class ApplyServices {
   virtual bool ReadApplyList(std::string* version, std::vector<std::string>* files) = 0;
   // Writes nothing when the version or the list is empty.
   virtual void WriteApplyList(const std::string& version, const std::vector<std::string>& files) = 0;
+  // Writes a list of the version with no file yet: an apply of it has begun.
+  virtual void BeginApplyList(const std::string& version) = 0;
   // Once the new version map is committed.
   virtual void DeleteApplyList() = 0;
 

@@ -30,6 +30,7 @@ class LauncherApplyServices : public ApplyServices {
   void WriteApplyList(const std::string& version, const std::vector<std::string>& files) override {
     ::WriteApplyList(applyListPath_, version, files);
   }
+  void BeginApplyList(const std::string& version) override { ::BeginApplyList(applyListPath_, version); }
   void DeleteApplyList() override { DeleteFileA(applyListPath_.c_str()); }
   void FileApplied(int percent) override {
     context_->PostToMainWindow(MSG_CHECK_PROGRESS, 0, percent);

@@ -16,6 +16,7 @@
 #include "update/launcher_apply.h"
 #include "update/patch_names.h"
 #include "update/patcher.h"
+#include "update/skin_reload_continuation.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ std::string ListForSelfUpdate(const char* listName, const std::vector<std::strin
   return std::string(" ") + listName;
 }
 
+// The downloads' folders stay behind once their files have moved on. The pre-download's folder
+// is its own: a pre-download may be filling it at this moment.
+void RemoveEmptyUpdateFolders() { RemoveEmptyFoldersW(GetUpdateFolderW(), {L"predownload"}); }
+
 }  // namespace
 
 void ReportGameUpdateApplied() {
@@ -73,6 +78,7 @@ void ApplyUpdateState::OnEnter(State* previous) {
   services_ = MakeLauncherApplyServices(&context);
   if (mode == kLauncherPass) {
     ApplyLauncherUpdate();
+    RemoveEmptyUpdateFolders();
     return;
   }
   StartGameApply();
@@ -114,10 +120,7 @@ void ApplyUpdateState::OnUpdate() {
   if (status == 0) return;
   if (context.resourcesReplaced.load() != 0) {
     status = 0;  // wait for the skin reload; its continuation moves on
-    auto makeEnterGameState = successors_.makeEnterGameState;
-    context.ReloadSkinAsync([makeEnterGameState] {
-      LauncherContext::Instance().ChangeState(makeEnterGameState());
-    });
+    ReloadSkinThenChangeState(this, successors_.makeEnterGameState);
     return;
   }
   context.ChangeState(successors_.makeEnterGameState());
@@ -146,6 +149,7 @@ void ApplyUpdateState::ApplyGameUpdate() {
     FetchWholeFiles(gameApply_->fetchWhole(), gameApply_->appliedFiles());
     return;
   }
+  if (result != 0) RemoveEmptyUpdateFolders();
   if (result < 0) {
     errorText = gameApply_->errorText();
     errorDetail = gameApply_->errorDetail();

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <utility>
 
 #include "app/apply_list.h"
@@ -11,7 +14,11 @@
 #include "app/main_window_messages.h"
 #include "app/working_folders.h"
 #include "runtime/thread_registry.h"
+#include "update/apply_file.h"
+#include "update/apply_paths.h"
+#include "update/apply_update_services.h"
 #include "update/pass_map_paths.h"
+#include "update/skin_reload_continuation.h"
 
 namespace {
 
@@ -85,6 +92,27 @@ void CheckVersionState::SkipFilesAlreadyApplied(VersionMap& update) {
     return;
   }
   for (const std::string& file : applied) update.erase(file);
+  SkipFilesAlreadyInPlace(update);
+}
+
+void CheckVersionState::SkipFilesAlreadyInPlace(VersionMap& update) {
+  // The apply of this version was cut off: a file it had moved into place just before, and not
+  // yet recorded, is recognised by its size and digest, as the apply itself would, and is not
+  // fetched again. A file kept under another name on disk is left to the apply, which also
+  // refreshes that copy.
+  LauncherContext& context = LauncherContext::Instance();
+  const std::wstring gameFolder = context.settings.Get().gamePath;
+  std::set<std::wstring> renamed;
+  for (const auto& entry : context.GetFileRenameMap()) renamed.insert(NormalizeFolderPathW(entry.first, false));
+  std::unique_ptr<ApplyServices> services = MakeLauncherApplyServices(&context);
+  for (auto it = update.begin(); it != update.end();) {
+    std::wstring relative;
+    const bool inPlace = it->first != kVersionPseudoEntry && ResolveMapPath(it->first, &relative) &&
+                         !renamed.count(relative) &&
+                         FileMatches(JoinPath(gameFolder, relative), NewFileInfo{it->second.md5, it->second.size},
+                                     services.get());
+    it = inPlace ? update.erase(it) : std::next(it);
+  }
 }
 
 void CheckVersionState::DeleteDroppedSkinArchive() {
@@ -127,11 +155,8 @@ void CheckVersionState::GoOnToDownloads() {
 
 void CheckVersionState::CommitRemoteMap() {
   LauncherContext& context = LauncherContext::Instance();
-  std::string content;
-  if (!ReadTextFileW(tmpMapPath, content)) return;
-  // Replaced whole or not at all; a temporary map that cannot be committed stays for the next pass.
-  if (!WriteTextFileW(finalMapPath, content)) return;
-  DeleteFileW(tmpMapPath.c_str());
+  // A temporary map that cannot be committed stays for the next pass.
+  if (CommitVersionMap(tmpMapPath, finalMapPath) != 0) return;
   if (mode == kLauncherPass) {
     context.ReadLauncherVersion();
     return;
@@ -147,6 +172,5 @@ void CheckVersionState::EndPass() {
     return;
   }
   status = 0;  // the skin is reloaded on thread 0 first
-  EnterGameStateMaker makeEnterGameState = successors_.makeEnterGameState;
-  context.ReloadSkinAsync([makeEnterGameState] { LauncherContext::Instance().ChangeState(makeEnterGameState()); });
+  ReloadSkinThenChangeState(this, successors_.makeEnterGameState);
 }

@@ -31,6 +31,7 @@ class CheckVersionState : public State {
 
  private:
   void SkipFilesAlreadyApplied(VersionMap& update);
+  void SkipFilesAlreadyInPlace(VersionMap& update);
   void DeleteDroppedSkinArchive();
   void GoOnToDownloads();
   void CommitRemoteMap();

@@ -491,6 +491,9 @@ void DownloadManager::UpdateResumeEntry(DownloadTask& task) {
     if (range.index != task.chunkIndex) continue;
     range.begin = task.current;
     range.end = task.end;
+    // A download without an MD5 is never resumed (nothing could tell its bytes from another
+    // version's), so it gets no resume file.
+    if (task.md5.empty()) return;
     // The resume file never claims bytes that are not on disk: the data is flushed first, on the
     // flusher's thread when it can take the job.
     if (resumeFlusher_.Queue(task.file, task.filePath, task.md5, found->second)) return;

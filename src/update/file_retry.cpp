@@ -5,6 +5,11 @@ bool IsPassingFileError(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
+DWORD DecidingFileError(DWORD first, DWORD second) {
+  if (first == 0 || (IsPassingFileError(second) && !IsPassingFileError(first))) return second;
+  return first;
+}
+
 HANDLE OpenFileWithRetries(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                            DWORD* error) {
   HANDLE handle = INVALID_HANDLE_VALUE;

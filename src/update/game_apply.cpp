@@ -43,6 +43,10 @@ void GameApply::Begin() {
   applied_.clear();
   if (services_->ReadApplyList(&version, &recorded) && version == plan_.version) {
     applied_.swap(recorded);
+  } else {
+    // Before the first file moves: after a kill the next pass knows an apply of this version
+    // was under way, and looks for files already in place by their digests.
+    services_->BeginApplyList(plan_.version);
   }
   pending_.clear();
   for (const auto& file : plan_.files) pending_.push_back(file.first);

@@ -89,7 +89,7 @@ bool TakeRemoteGameMap(const Json::Value& cdn, LauncherContext& context) {
   std::string text, version, error;
   VersionMap map;
   if (!JsonValueText(cdn, text) || !ReadRemoteVersionMap(text, map, version, error)) return false;
-  if (!WriteTextFileW(TmpMapPath(kGamePass), text)) return false;
+  if (!WriteTmpMap(kGamePass, text)) return false;
   // The pass installs this version: the apply list and the apply are checked against it.
   context.remoteGameVersion.Set(version);
   context.versionMaps[kRemoteGameVersionKey].swap(map);

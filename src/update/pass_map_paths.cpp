@@ -24,3 +24,10 @@ std::wstring FinalMapPath(UpdateMode mode) {
 std::wstring TmpMapPath(UpdateMode mode) {
   return InFolderOfPass(mode, mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile);
 }
+
+bool WriteTmpMap(UpdateMode mode, const std::string& text) {
+  const std::wstring path = TmpMapPath(mode);
+  std::wstring folder, name;
+  if (SplitPathW(path, folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
+  return WriteTextFileW(path, text);
+}

@@ -12,3 +12,7 @@ std::wstring FinalMapPath(UpdateMode mode);
 // "tmp_launcher_version_map.txt" or "tmp_version_map.txt": the remote map while the pass is
 // unfinished.
 std::wstring TmpMapPath(UpdateMode mode);
+
+// Writes the remote map text as the temporary map of the pass, creating its folder first: a first
+// installation goes into a game folder that does not exist yet. False when it was not written.
+bool WriteTmpMap(UpdateMode mode, const std::string& text);

@@ -79,6 +79,12 @@ class PatchBlocks {
   int64_t extra_, extraEnd_;
 };
 
+// Positions in the old and the new file are 32-bit signed numbers in this format: a triple that
+// moves one outside that range (its x and z can each be near 2^31) is corrupt.
+inline bool PatchPositionInRange(int64_t position) {
+  return position >= INT32_MIN && position <= INT32_MAX;
+}
+
 struct FreeDeleter {
   void operator()(void* p) const { free(p); }
 };

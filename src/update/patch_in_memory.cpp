@@ -164,6 +164,7 @@ int32_t ApplyPatchInMemory(const uint8_t* oldBytes, int64_t oldSize, uint8_t* ne
     memcpy(newBytes + newPosition, extra, control.y);
     newPosition += control.y;
     oldPosition += control.z;
+    if (!PatchPositionInRange(oldPosition)) return Corrupt();
   }
   return 0;
 }

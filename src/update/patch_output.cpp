@@ -2,15 +2,9 @@
 
 #include <utility>
 
+#include "app/replace_file.h"
 #include "ui/core/text_util.h"
 #include "update/file_retry.h"
-
-namespace {
-
-// Beside the final name, in the same folder, so that the final move is a rename.
-constexpr wchar_t kTempSuffix[] = L".patching~";
-
-}  // namespace
 
 int32_t LoadPatchFile(const std::wstring& path, PatchBytes* patch, int32_t* length,
                       uint32_t* error) {
@@ -27,7 +21,7 @@ int32_t LoadPatchFile(const std::wstring& path, PatchBytes* patch, int32_t* leng
 }
 
 PatchOutput::PatchOutput(std::wstring finalPath)
-    : finalPath_(std::move(finalPath)), tempPath_(finalPath_ + kTempSuffix) {}
+    : finalPath_(std::move(finalPath)), tempPath_(TemporaryPathFor(finalPath_)) {}
 
 PatchOutput::~PatchOutput() {
   file_.reset();

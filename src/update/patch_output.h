@@ -1,7 +1,9 @@
 #pragma once
 
 // Pieces shared by the two patcher variants: reading a patch file from a path, and writing the
-// new file under a temporary name that replaces the final name only once it is complete.
+// new file under a temporary name (beside it, the one every rewrite uses: TemporaryPathFor, so a
+// kill mid-patch leaves nothing the start-up sweep does not know) that replaces the final name
+// only once it is complete.
 
 #include <windows.h>
 

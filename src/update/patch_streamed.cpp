@@ -1,5 +1,5 @@
-// The streamed patcher: the old file is read and the new file written in 50 MiB pieces, so its
-// memory stays at two work buffers plus the inflated patch whatever the file sizes.
+// The streamed patcher: the old file is read and the new file written in pieces of at most 4 MiB,
+// so its memory stays at two work buffers plus the inflated patch whatever the file sizes.
 
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +19,7 @@ bool SeekTo(HANDLE file, int64_t position) {
   return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
-// count is at most one piece, so it fits a DWORD.
+// count is at most one work buffer, so it fits a DWORD.
 bool WriteExactly(HANDLE file, const uint8_t* bytes, int64_t count) {
   DWORD written = 0;
   return count == 0 ||
@@ -31,66 +31,96 @@ bool ReadExactly(HANDLE file, uint8_t* into, int64_t count) {
   return ReadFile(file, into, static_cast<DWORD>(count), &got, nullptr) && got == count;
 }
 
+int64_t WorkBufferSize(int64_t fileSize) {
+  return fileSize < kPatchWorkChunk ? (fileSize > 0 ? fileSize : 1) : kPatchWorkChunk;
+}
+
+// Builds the new file front to back: the steps' bytes gather in the output buffer, which goes to
+// the file whenever it is full and at every 50 MiB piece, so a file of many small steps takes a
+// few writes instead of two per step. An old file that fits its buffer is read once; a larger
+// one is read where each step needs it.
 class StreamedBuild {
  public:
-  StreamedBuild(HANDLE oldFile, int64_t oldSize, HANDLE newFile, uint8_t* diffBuffer,
-                uint8_t* oldBuffer, int64_t bufferSize)
+  StreamedBuild(HANDLE oldFile, int64_t oldSize, HANDLE newFile, uint8_t* outBuffer,
+                int64_t outSize, uint8_t* oldBuffer, int64_t oldBufferSize)
       : oldFile_(oldFile),
         oldSize_(oldSize),
         newFile_(newFile),
-        diffBuffer_(diffBuffer),
-        oldBuffer_(oldBuffer),
-        bufferSize_(bufferSize) {}
+        out_(outBuffer),
+        outSize_(outSize),
+        old_(oldBuffer),
+        oldWhole_(oldSize <= oldBufferSize) {}
 
-  // Writes count bytes at newPosition: diff bytes plus the old bytes from oldPosition on, in
-  // pieces of 50 MiB (cancellation is looked at after each full piece), each worked through in
-  // 4 MiB chunks: small buffers are faster to fault in and stay warm in the cache.
-  bool AddStep(PatchBlocks* blocks, int64_t newPosition, int64_t oldPosition, int64_t count) {
-    if (!SeekTo(newFile_, newPosition)) return false;
+  // The next count bytes of the new file: diff bytes plus the old bytes from oldPosition on, in
+  // pieces of 50 MiB; cancellation is looked at after each full piece.
+  bool AddStep(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
     for (int64_t done = 0; done < count;) {
       const int64_t piece = count - done < kPatchPieceSize ? count - done : kPatchPieceSize;
-      for (int64_t chunkStart = 0; chunkStart < piece; chunkStart += bufferSize_) {
-        const int64_t chunk =
-            piece - chunkStart < bufferSize_ ? piece - chunkStart : bufferSize_;
-        if (!AddChunk(blocks, oldPosition + done + chunkStart, chunk)) return false;
+      for (int64_t at = 0; at < piece;) {
+        if (pending_ == outSize_ && !Flush()) return false;
+        const int64_t chunk = piece - at < outSize_ - pending_ ? piece - at : outSize_ - pending_;
+        if (!AddChunk(blocks, oldPosition + done + at, chunk)) return false;
+        at += chunk;
       }
       done += piece;
-      if (piece == kPatchPieceSize && patchCancelRequested.load()) return false;
+      if (piece == kPatchPieceSize && (!Flush() || patchCancelRequested.load())) return false;
     }
     return true;
   }
 
-  // Writes the next count bytes of the new file: diff bytes plus the old bytes at oldPosition.
+  // The next count bytes of the new file from the extra block.
+  bool CopyStep(PatchBlocks* blocks, int64_t count) {
+    const uint8_t* extra = blocks->TakeExtra(count);
+    if (!extra) return false;
+    for (int64_t at = 0; at < count;) {
+      if (pending_ == outSize_ && !Flush()) return false;
+      const int64_t chunk = count - at < outSize_ - pending_ ? count - at : outSize_ - pending_;
+      memcpy(out_ + pending_, extra + at, static_cast<size_t>(chunk));
+      pending_ += chunk;
+      at += chunk;
+    }
+    return true;
+  }
+
+  // Writes what the output buffer holds.
+  bool Flush() {
+    const bool written = WriteExactly(newFile_, out_, pending_);
+    pending_ = 0;
+    return written;
+  }
+
+ private:
   bool AddChunk(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
     const uint8_t* diff = blocks->TakeDiff(count);
     if (!diff) return false;
     const OldOverlap overlap = OverlapWithOld(oldPosition, count, oldSize_);
-    if (overlap.length > 0 && (!SeekTo(oldFile_, oldPosition + overlap.offset) ||
-                               !ReadExactly(oldFile_, oldBuffer_, overlap.length))) {
-      return false;
-    }
-    BuildAddStep(diffBuffer_, diff, count, overlap, oldBuffer_);
-    return WriteExactly(newFile_, diffBuffer_, count);
-  }
-
-  // Writes count extra bytes at newPosition.
-  bool CopyStep(PatchBlocks* blocks, int64_t newPosition, int64_t count) {
-    const uint8_t* extra = blocks->TakeExtra(count);
-    if (!extra || !SeekTo(newFile_, newPosition)) return false;
-    for (int64_t done = 0; done < count; done += kPatchPieceSize) {
-      const int64_t piece = count - done < kPatchPieceSize ? count - done : kPatchPieceSize;
-      if (!WriteExactly(newFile_, extra + done, piece)) return false;
-    }
+    const uint8_t* old = nullptr;
+    if (overlap.length > 0 && !(old = OldBytes(oldPosition + overlap.offset, overlap.length))) return false;
+    BuildAddStep(out_ + pending_, diff, count, overlap, old);
+    pending_ += count;
     return true;
   }
 
- private:
+  // The old file's bytes [position, position + length), which lie inside the old file.
+  const uint8_t* OldBytes(int64_t position, int64_t length) {
+    if (oldWhole_) {
+      if (!oldRead_ && !(SeekTo(oldFile_, 0) && ReadExactly(oldFile_, old_, oldSize_))) return nullptr;
+      oldRead_ = true;
+      return old_ + position;
+    }
+    if (!SeekTo(oldFile_, position) || !ReadExactly(oldFile_, old_, length)) return nullptr;
+    return old_;
+  }
+
   HANDLE oldFile_;
   int64_t oldSize_;
   HANDLE newFile_;
-  uint8_t* diffBuffer_;
-  uint8_t* oldBuffer_;
-  int64_t bufferSize_;
+  uint8_t* out_;
+  int64_t outSize_;
+  int64_t pending_ = 0;  // bytes in out_ not yet written
+  uint8_t* old_;
+  bool oldWhole_;
+  bool oldRead_ = false;
 };
 
 // The triples, in order, until the new size is reached. Returns the detail code (0 success).
@@ -101,14 +131,16 @@ int32_t BuildStreamed(StreamedBuild* build, PatchBlocks* blocks, int64_t newSize
     PatchControl control;
     if (!blocks->NextControl(&control)) return -1;
     if (control.x < 0 || control.y < 0 || newPosition + control.x > newSize) return -2;
-    if (!build->AddStep(blocks, newPosition, oldPosition, control.x)) return -3;
+    if (!build->AddStep(blocks, oldPosition, control.x)) return -3;
     if (newPosition + control.x + control.y > newSize) return -4;
-    if (!build->CopyStep(blocks, newPosition + control.x, control.y)) return -5;
+    if (!build->CopyStep(blocks, control.y)) return -5;
     if (patchCancelRequested.load()) return -6;
-    newPosition += control.x + control.y;
-    oldPosition += control.x + control.z;
+    // In 64 bits: two 32-bit patch values can add up past the 32-bit range.
+    newPosition += int64_t{control.x} + control.y;
+    oldPosition += int64_t{control.x} + control.z;
+    if (!PatchPositionInRange(oldPosition)) return -2;
   }
-  return 0;
+  return build->Flush() ? 0 : -3;
 }
 
 int32_t PatchFileStreamed(const std::wstring& oldPath, const std::wstring& newPath,
@@ -169,14 +201,19 @@ int32_t ApplyPatchStreamed(HANDLE oldFile, int64_t oldSize, HANDLE newFile, int6
     default:
       return -6;
   }
-  // The work buffers hold a chunk, never more than the new file: small files get small buffers.
-  const int64_t bufferSize = newSize < kPatchWorkChunk ? (newSize > 0 ? newSize : 1) : kPatchWorkChunk;
-  PatchBytes diffBuffer(static_cast<uint8_t*>(malloc(bufferSize)));
-  if (!diffBuffer) return -10;
-  PatchBytes oldBuffer(static_cast<uint8_t*>(malloc(bufferSize)));
+  // The work buffers hold a chunk, never more than their file: small files get small buffers.
+  const int64_t outSize = WorkBufferSize(newSize);
+  const int64_t oldBufferSize = WorkBufferSize(oldSize);
+  PatchBytes outBuffer(static_cast<uint8_t*>(malloc(outSize)));
+  if (!outBuffer) return -10;
+  PatchBytes oldBuffer(static_cast<uint8_t*>(malloc(oldBufferSize)));
   if (!oldBuffer) return -11;
+  if (!SeekTo(newFile, 0)) {
+    *detail = -3;
+    return -12;
+  }
 
-  StreamedBuild build(oldFile, oldSize, newFile, diffBuffer.get(), oldBuffer.get(), bufferSize);
+  StreamedBuild build(oldFile, oldSize, newFile, outBuffer.get(), outSize, oldBuffer.get(), oldBufferSize);
   PatchBlocks blocks(patch, patchLength, header);
   *detail = BuildStreamed(&build, &blocks, newSize);
   return *detail < 0 ? -12 : 0;

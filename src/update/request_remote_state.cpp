@@ -54,11 +54,8 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
     errorDetail = reply;
     return;
   }
-  // A first installation goes into a game folder that does not exist yet.
-  std::wstring folder, name;
-  if (SplitPathW(tmpMapPath, folder, name)) MakeDirectoryPathW(folder);
   // Without the temporary map the pass could never commit what it installs.
-  if (!WriteTextFileW(tmpMapPath, reply)) {
+  if (!WriteTmpMap(mode, reply)) {
     errorText = "Save Failed:";
     errorDetail = mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile;
     return;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/weak_callback.h"
+
 // The update state machine's interface. Every state lives on thread 1 and is owned by the
 // launcher context (current state or pre-download state); other threads never call a state and
 // read only the snapshot the context publishes (LauncherContext::CurrentStateInfo).
@@ -26,7 +28,9 @@ enum StateId : int {
   kPreDownloadStateId = 9,
 };
 
-class State {
+// A state hands out weak callbacks for work that comes back to thread 1 later (say, after the
+// skin reload): they do nothing once the state is gone.
+class State : public virtual nbase::SupportWeakCallback {
  public:
   explicit State(UpdateMode mode);
   // A game-pass state (the enter-game and exception states are always built this way).

@@ -103,7 +103,8 @@ TEST_F(ApplySettingsTest, StartWithWindowsWritesAndRemovesTheRunValue) {
   copy.automaticStart = true;
   EXPECT_EQ(Apply(copy).at(0).autostart, "1");
   EXPECT_TRUE(context_.settings.Get().automaticStart);
-  EXPECT_EQ(RunValue(), nbase::ModuleFileName(nullptr));
+  // Quoted: Windows reads the value as a command line, and the folder may hold a blank.
+  EXPECT_EQ(RunValue(), L"\"" + nbase::ModuleFileName(nullptr) + L"\"");
 
   // A value that already holds the path is kept as it is.
   LauncherContext second;

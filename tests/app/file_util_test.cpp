@@ -9,6 +9,7 @@
 
 #include "app/replace_file.h"
 #include "support/ascii_text.h"
+#include "support/child_process.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -308,6 +309,63 @@ TEST(DeleteFolderTree, RemovesReadOnlyFilesAndFolders) {
   DeleteFolderTreeA(Narrow(tree) + "/");
   EXPECT_FALSE(Exists(tree));
   DeleteFolderTreeW(tree);  // a missing folder is no error
+}
+
+TEST(RemoveEmptyFolders, RemovesFoldersWithoutFilesAtAnyDepthAndKeepsTheRest) {
+  TempDir temp;
+  const std::wstring root = temp.Join(L"update");
+  for (const wchar_t* folder : {L"", L"\\Data", L"\\Data\\sub", L"\\Data\\sub\\deeper", L"\\Sound Banks",
+                                L"\\Kept", L"\\Kept\\empty", L"\\predownload", L"\\predownload\\10077_2_0"}) {
+    PutFolder(root + folder);
+  }
+  PutFile(root + L"\\Kept\\file.bin");
+  PutFile(root + L"\\apply_list.txt");
+  RemoveEmptyFoldersW(root, {L"predownload"});
+  EXPECT_EQ(FolderEntries(root + L"\\"), (std::set<std::wstring>{L"Kept", L"apply_list.txt", L"predownload"}));
+  EXPECT_EQ(FolderEntries(root + L"\\Kept\\"), std::set<std::wstring>{L"file.bin"});
+  EXPECT_TRUE(Exists(root + L"\\predownload\\10077_2_0"));
+
+  // Nothing but empty folders: the folder itself stays.
+  RemoveEmptyFoldersW(root + L"\\predownload", {});
+  EXPECT_TRUE(FolderEntries(root + L"\\predownload\\").empty());
+  EXPECT_TRUE(Exists(root + L"\\predownload"));
+}
+
+// Temporaries of rewrites: name.<process>-<thread>-<n>.tmp. Only those whose process has ended
+// go; any other name stays, whatever it looks like.
+TEST(RemoveStaleTemporaryFiles, OnlyTemporariesOfEndedProcessesGo) {
+  TempDir temp;
+  const DWORD endedId = testing_support::EndedProcessId();  // names the stale temporaries
+  ASSERT_NE(endedId, 0u);
+  const std::wstring dead = std::to_wstring(endedId);
+  const std::wstring alive = std::to_wstring(GetCurrentProcessId());
+
+  const std::wstring root = temp.Join(L"");
+  PutFolder(root + L"sub");
+  const std::wstring stale[] = {L"Log.json." + dead + L"-12-0.tmp", L"version_map.txt." + dead + L"-7-31.tmp",
+                                L"sub\\a.bin.cfg." + dead + L"-1-2.tmp"};
+  const std::wstring kept[] = {L"EnvConfig.json." + alive + L"-12-0.tmp", L"notes.tmp", L"a." + dead + L"-1.tmp",
+                               L"a." + dead + L"-x-1.tmp", L"a." + dead + L"-1-2.tmp.bak", L"." + dead + L"-1-2.tmp",
+                               L"a.b" + dead + L"-1-2.tmp", L"sub\\keep.bin"};
+  for (const std::wstring& name : stale) PutFile(root + name);
+  for (const std::wstring& name : kept) PutFile(root + name);
+
+  RemoveStaleTemporaryFiles(root, false);
+  EXPECT_FALSE(Exists(root + stale[0]));
+  EXPECT_FALSE(Exists(root + stale[1]));
+  EXPECT_TRUE(Exists(root + stale[2])) << "not below the folder without recursion";
+  RemoveStaleTemporaryFiles(root, true);
+  EXPECT_FALSE(Exists(root + stale[2]));
+  for (const std::wstring& name : kept) EXPECT_TRUE(Exists(root + name)) << Narrow(name);
+
+  // One file's temporaries only, in a folder shared with others.
+  const std::wstring mine = L"LomaN.ttf." + dead + L"-1-1.tmp", theirs = L"LomaB.ttf." + dead + L"-1-1.tmp";
+  const std::wstring longer = L"LomaN.ttf.x." + dead + L"-1-1.tmp";
+  for (const std::wstring& name : {mine, theirs, longer}) PutFile(root + name);
+  RemoveStaleTemporaryFilesOf(root + L"LomaN.ttf");
+  EXPECT_FALSE(Exists(root + mine));
+  EXPECT_TRUE(Exists(root + theirs));
+  EXPECT_TRUE(Exists(root + longer));
 }
 
 TEST(IsDirectory, RelativeAndAbsolute) {

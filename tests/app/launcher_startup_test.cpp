@@ -7,6 +7,7 @@
 #include "app/download_record.h"
 #include "app/launcher_context.h"
 #include "app/working_folders.h"
+#include "support/child_process.h"
 #include "support/context_fixture.h"
 
 namespace {
@@ -41,6 +42,28 @@ TEST_F(LauncherStartupTest, FirstRunWritesBothFilesAndOffersTheCloseOptions) {
   EXPECT_EQ(context_.fileRenameMap.size(), 2u);
   EXPECT_EQ(context_.GetFileRenameMap().at(L"TOLV_Data/Resources/unity_default_resources"),
             L"TOLV_Data/Resources/unity default resources");
+}
+
+// A kill between writing a rewritten file and moving it into place leaves its temporary file:
+// the next start removes those of every folder the launcher rewrites files in.
+TEST_F(LauncherStartupTest, TemporariesLeftByAKilledLauncherAreRemoved) {
+  const std::wstring ended = std::to_wstring(testing_support::EndedProcessId());
+  CreateDirectoryW(PathOf(L"game").c_str(), nullptr);
+  CreateDirectoryW(PathOf(L"update").c_str(), nullptr);
+  CreateDirectoryW(PathOf(L"update\\Data").c_str(), nullptr);
+  WriteFile(L"save\\EnvConfig.json", R"({"gamePath": "game"})");
+  const std::wstring left[] = {L"save\\Log.json." + ended + L"-4-0.tmp",
+                               L"launcher_version_map.txt." + ended + L"-4-1.tmp",
+                               L"update\\apply_list.txt." + ended + L"-4-2.tmp",
+                               L"update\\Data\\big.pak." + ended + L"-4-3.tmp",
+                               L"update\\Data\\big.pak.cfg." + ended + L"-4-4.tmp",
+                               L"game\\version_map.txt." + ended + L"-4-5.tmp"};
+  for (const std::wstring& name : left) WriteFile(name, "half");
+  WriteFile(L"update\\Data\\big.pak", "download");
+
+  Loaded();
+  for (const std::wstring& name : left) EXPECT_FALSE(Exists(name)) << std::string(name.begin(), name.end());
+  EXPECT_EQ(ReadFile(L"update\\Data\\big.pak"), "download");
 }
 
 TEST_F(LauncherStartupTest, StoredKoreanRunsAsJapaneseWithoutRewritingTheFile) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
+#include <thread>
 
 #include "app/json_util.h"
 #include "support/child_process.h"
@@ -132,7 +134,7 @@ TEST(SelfUpdate, AFailedCopyKeepsTheUpdateAndTheFailedEntries) {
   ASSERT_NE(lockedTarget, INVALID_HANDLE_VALUE);
   ASSERT_NE(lockedLauncher, INVALID_HANDLE_VALUE);
 
-  EXPECT_FALSE(ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0));
+  EXPECT_FALSE(ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0, 0));
   CloseHandle(lockedTarget);
   CloseHandle(lockedLauncher);
 
@@ -148,7 +150,7 @@ TEST(SelfUpdate, AFailedCopyKeepsTheUpdateAndTheFailedEntries) {
   EXPECT_EQ(pending, std::vector<std::string>{"cef/locked.pak"});
 
   // The next application finishes the job and removes the list.
-  EXPECT_TRUE(ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0));
+  EXPECT_TRUE(ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0, 0));
   EXPECT_EQ(ReadFileBytes(folder.Join(L"launcher.exe")), "new");
   EXPECT_EQ(ReadFileBytes(folder.Join(L"cef\\locked.pak")), "locked");
   EXPECT_FALSE(FileExists(folder.Join(L"update\\cef_update.txt")));
@@ -160,21 +162,126 @@ TEST(SelfUpdate, TheSecondStageArgumentsAreQuotedEvenWhenEmpty) {
             L"replace \".\\update\\launcher.exe\" \".\\launcher.exe\" \".\\launcher.exe\"");
 }
 
-TEST(SelfUpdate, RunProgramStartsTheExecutableAloneWhenThereAreNoArguments) {
-  TempDir folder;
-  std::wstring game = folder.Join(L"game.exe");
-  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\stand_in_game.exe").c_str(), game.c_str(), FALSE));
-  ASSERT_TRUE(RunProgram(game, L"", folder.path()));
-  ASSERT_TRUE(WaitForCondition(folder.path(), [&] { return FileExists(folder.Join(L"window.txt")); }, 60000));
-  EXPECT_EQ(ReadFileBytes(folder.Join(L"command_line.txt")), std::string(game.begin(), game.end()));
-  HWND window = reinterpret_cast<HWND>(std::stoull(ReadFileBytes(folder.Join(L"window.txt"))));
+// Closes the stand-in game whose window handle the file holds, and waits for its end.
+void CloseStandInGame(const std::wstring& windowFile) {
+  HWND window = reinterpret_cast<HWND>(std::stoull(ReadFileBytes(windowFile)));
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
   CloseHandle(process);
+}
+
+// The executable is quoted: in a folder whose name has a blank, the program beside the folder
+// that the first word names ("...\Vornak.exe" for "...\Vornak Game\game.exe") is never started.
+TEST(SelfUpdate, RunProgramQuotesTheExecutableAndAddsNoTrailingBlank) {
+  TempDir root;
+  MakeFolders(root, L"Vornak Game");
+  std::wstring game = root.Join(L"Vornak Game\\game.exe");
+  std::wstring decoy = root.Join(L"Vornak.exe");
+  std::wstring standIn = testing_support::BinaryPath(L"bin\\stand_in_game.exe");
+  ASSERT_TRUE(CopyFileW(standIn.c_str(), game.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(standIn.c_str(), decoy.c_str(), FALSE));
+
+  ASSERT_TRUE(RunProgram(game, L"", root.path()));
+  std::wstring gameFolder = root.Join(L"Vornak Game\\");
+  ASSERT_TRUE(WaitForCondition(gameFolder, [&] { return FileExists(gameFolder + L"window.txt"); }, 60000));
+  EXPECT_EQ(ReadFileBytes(gameFolder + L"command_line.txt"), "\"" + std::string(game.begin(), game.end()) + "\"");
+  EXPECT_FALSE(FileExists(root.Join(L"command_line.txt"))) << "the program beside the folder was started";
+  CloseStandInGame(gameFolder + L"window.txt");
   EXPECT_FALSE(RunProgram(L"", L"", L""));
+}
+
+TEST(SelfUpdate, OnlyTheFirstStagesOwnReplaceRequestIsAccepted) {
+  const std::wstring folder = L"C:\\Games\\Vornak Launcher\\";
+  struct Case {
+    const wchar_t* running;
+    const wchar_t* source;
+    const wchar_t* target;
+    const wchar_t* program;
+    bool accepted;
+  } cases[] = {
+      {L"launcher_temp.exe", L"", L"", L"", true},
+      {L"launcher_temp.exe", L".\\update\\launcher.exe", L".\\launcher.exe", L"", true},
+      {L"launcher_temp.exe", L".\\update\\launcher.exe", L".\\launcher.exe", L".\\launcher.exe", true},
+      {L"LAUNCHER_TEMP.EXE", L"C:\\games\\vornak launcher\\Update\\Launcher.exe",
+       L"C:/Games/Vornak Launcher/launcher.exe", L"", true},
+      {L"launcher_temp.exe", L"", L"", L".\\launcher.exe", true},
+      // Anything else is refused.
+      {L"launcher.exe", L"", L"", L"", false},
+      {L"other.exe", L".\\update\\launcher.exe", L".\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L"C:\\Users\\x\\evil.exe", L".\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L".\\update\\launcher.exe", L"C:\\Windows\\System32\\kernel32.dll", L"", false},
+      {L"launcher_temp.exe", L".\\update\\launcher.exe", L".\\update\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L".\\update\\launcher.exe", L"", L"", false},
+      {L"launcher_temp.exe", L"", L".\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L".\\update\\..\\launcher.exe", L".\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L"..\\update\\launcher.exe", L"..\\launcher.exe", L"", false},
+      {L"launcher_temp.exe", L"", L"", L"cmd.exe", false},
+      {L"launcher_temp.exe", L"", L"", L"C:\\Windows\\System32\\cmd.exe", false},
+      {L"launcher_temp.exe", L"", L"", L".\\launcher_temp.exe", false},
+      {L"launcher_temp.exe", L"", L"", L".\\launcher.exe /evil", false},
+  };
+  for (const Case& c : cases) {
+    CommandLineRequest request;
+    request.mode = CommandLineMode::kReplace;
+    request.source = c.source;
+    request.target = c.target;
+    request.program = c.program;
+    EXPECT_EQ(IsOwnReplaceRequest(folder + c.running, request), c.accepted)
+        << std::string(c.running, c.running + wcslen(c.running)) << " | "
+        << std::string(c.source, c.source + wcslen(c.source)) << " | "
+        << std::string(c.target, c.target + wcslen(c.target)) << " | "
+        << std::string(c.program, c.program + wcslen(c.program));
+  }
+}
+
+// The copy started with paths its first stage would never pass ends at once with the refusal
+// code: nothing is copied over, nothing started, and the copy does not delete itself.
+TEST(SelfUpdate, AForeignReplaceRequestEndsWithTheRefusalCodeAndTouchesNothing) {
+  TempDir folder;
+  std::wstring copy = folder.Join(L"launcher_temp.exe");
+  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\self_update_host.exe").c_str(), copy.c_str(), FALSE));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"victim.dll"), "system file"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"payload.dll"), "payload"));
+
+  ChildProcess replace;
+  ASSERT_TRUE(replace.Start(L"\"" + copy + L"\" replace \"" + folder.Join(L"payload.dll") + L"\" \"" +
+                                folder.Join(L"victim.dll") + L"\" \"\"",
+                            folder.path()));
+  ASSERT_TRUE(replace.Wait(60000));
+  EXPECT_EQ(replace.ExitCode(), static_cast<DWORD>(kReplaceRefusedExitCode));
+  EXPECT_EQ(ReadFileBytes(folder.Join(L"victim.dll")), "system file");
+  EXPECT_TRUE(FileExists(copy));
+}
+
+// A file that stays locked after the old launcher ended (a helper process of the browser engine)
+// is tried again until it is free, instead of failing at every exit.
+TEST(SelfUpdate, ALockedFileIsTriedAgainUntilItIsFree) {
+  TempDir folder;
+  testing_support::ScopedCurrentFolder current(folder.path());
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"launcher.exe"), "old"));
+  MakeFolders(folder, L"update\\cef");
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\launcher.exe"), "new"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\cef\\free.pak"), "free"));
+  ASSERT_TRUE(WriteFileBytes(folder.Join(L"update\\cef_update.txt"), "[\"cef/free.pak\"]"));
+  HANDLE locked = CreateFileW(folder.Join(L"launcher.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+  bool applied = false;
+  std::thread secondStage(
+      [&] { applied = ApplySelfUpdate(L".\\update\\launcher.exe", L".\\launcher.exe", 0, 120000); });
+  // The engine file goes after the first try at the executable: that try has failed by then.
+  bool firstTryDone = WaitForCondition(folder.Join(L"update\\cef\\"),
+                                       [&] { return !FileExists(folder.Join(L"update\\cef\\free.pak")); }, 60000);
+  CloseHandle(locked);
+  secondStage.join();
+  EXPECT_TRUE(firstTryDone);
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(ReadFileBytes(folder.Join(L"launcher.exe")), "new");
+  EXPECT_EQ(ReadFileBytes(folder.Join(L"cef\\free.pak")), "free");
 }
 
 }  // namespace

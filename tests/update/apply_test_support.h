@@ -76,6 +76,12 @@ class TestApplyServices : public ApplyServices {
   }
   void WriteApplyList(const std::string& version, const std::vector<std::string>& files) override {
     if (version.empty() || files.empty()) return;
+    WriteList(version, files);
+  }
+  void BeginApplyList(const std::string& version) override {
+    if (!version.empty()) WriteList(version, {});
+  }
+  void WriteList(const std::string& version, const std::vector<std::string>& files) {
     Json::Value root;
     root["version"] = version;
     root["fileList"] = Json::Value(Json::arrayValue);

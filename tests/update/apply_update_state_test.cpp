@@ -104,9 +104,14 @@ TEST_F(ApplyUpdateStateTest, GamePassAppliesCommitsAndEntersTheGame) {
   DownloadPatch(kUpdateGameVersionKey, kGamePatchVersionKey, "TOLV.exe", "new exe", "new exe");
   Download(kUpdateGameVersionKey, "launcher.exe", "not for the game folder");
   WriteFileBytes(dir_.Join(L"game\\tmp_version_map.txt"), "{\"version\": {\"md5\": \"2_0_0\"}}");
+  CreateDirectoryW(dir_.Join(L"update\\predownload").c_str(), nullptr);
+  CreateDirectoryW(dir_.Join(L"update\\predownload\\3_0_0").c_str(), nullptr);
 
   EXPECT_EQ(RunPass(kGamePass), kEnterGameStateId);
   EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\Data\\level.bin")), "level");
+  // The download's emptied folder goes; the pre-download's stays, empty or not.
+  EXPECT_EQ(GetFileAttributesW(dir_.Join(L"update\\Data").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(dir_.Join(L"update\\predownload\\3_0_0").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(ReadFileBytes(dir_.Join(L"game\\TOLV.exe")), "new exe");
   EXPECT_FALSE(FileExists(dir_.Join(L"game\\launcher.exe")));
   EXPECT_FALSE(FileExists(dir_.Join(L"update\\TOLV.exe.patch")));

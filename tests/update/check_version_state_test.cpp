@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/apply_list.h"
 #include "app/disk_space.h"
 #include "app/main_window_messages.h"
+#include "runtime/thread_registry.h"
 #include "support/child_process.h"
 #include "update/update_state_fixture.h"
 
@@ -34,6 +37,18 @@ class CheckVersionStateTest : public UpdateStateTest {
     });
     context_.localGameVersion.Set("10077_5_2");
     context_.remoteGameVersion.Set("10077_6_2");
+  }
+  // The installed launcher map lists resources.zip, the new one no longer does.
+  void NewLauncherMapWithoutTheSkinArchive() {
+    WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
+    WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
+    OnWorker([this] {
+      std::string error;
+      ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
+                          context_.versionMaps[kLocalLauncherVersionKey], error);
+      ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
+                          error);
+    });
   }
   std::vector<std::string> UpdateMapPaths(const char* key) {
     std::vector<std::string> paths;
@@ -106,6 +121,29 @@ TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsFilesAlreadyInPlace) {
   EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
 }
 
+// An apply of this version was cut off after it had moved a file into place but before it recorded
+// it: the file is known by its size and digest and is not fetched again. When no apply of this
+// version was under way, installed files are not hashed here.
+TEST_F(CheckVersionStateTest, AfterACutOffApplyFilesAlreadyInPlaceAreKnownByTheirDigest) {
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  const std::vector<std::pair<std::string, std::string>> local = {{"a.bin", "a"}, {"b.bin", "b"}, {"c.bin", "c"},
+                                                                  {"d.bin", "d"}};
+  const std::vector<std::pair<std::string, std::string>> remote = {{"a.bin", "A"}, {"b.bin", "B"}, {"c.bin", "C"},
+                                                                   {"d.bin", "D"}};
+  WriteFileBytes(GamePath(L"a.bin"), "A");  // moved into place just before the kill
+  WriteFileBytes(GamePath(L"b.bin"), "b");  // not yet
+  WriteFileBytes(GamePath(L"c.bin"), "X");  // the right size, another digest
+  GameMaps(local, remote);
+  ASSERT_TRUE(BeginApplyList(".\\update\\apply_list.txt", "10077_6_2"));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
+  EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), (std::vector<std::string>{"b.bin", "c.bin", "d.bin"}));
+
+  GameMaps(local, remote);
+  ASSERT_TRUE(BeginApplyList(".\\update\\apply_list.txt", "10077_4_2"));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
+  EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), (std::vector<std::string>{"a.bin", "b.bin", "c.bin", "d.bin"}));
+}
+
 TEST_F(CheckVersionStateTest, ShortDiskRestsInTheExceptionStateUntilThePlayerContinues) {
   GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
   SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
@@ -158,15 +196,7 @@ TEST_F(CheckVersionStateTest, CancelledDiskBoxLeavesThePassResting) {
 }
 
 TEST_F(CheckVersionStateTest, LauncherMapWithoutTheSkinArchiveDeletesItAndReloadsTheSkinFirst) {
-  WriteFileBytes(WorkPath(L"resources.zip"), "old skin");
-  WriteFileBytes(WorkPath(L"tmp_launcher_version_map.txt"), MapText("1.1.0", {{"launcher.exe", "x"}}));
-  OnWorker([this] {
-    std::string error;
-    ParseVersionMapJson(MapText("1.0.0", {{"launcher.exe", "x"}, {"resources.zip", "old skin"}}),
-                        context_.versionMaps[kLocalLauncherVersionKey], error);
-    ParseVersionMapJson(MapText("1.1.0", {{"launcher.exe", "x"}}), context_.versionMaps[kRemoteLauncherVersionKey],
-                        error);
-  });
+  NewLauncherMapWithoutTheSkinArchive();
   int reloads = 0;
   UiHooks hooks;
   hooks.reloadResources = [&] { ++reloads; };
@@ -180,6 +210,28 @@ TEST_F(CheckVersionStateTest, LauncherMapWithoutTheSkinArchiveDeletesItAndReload
                                60000));
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(context_.resourcesReplaced.load(), 0);
+}
+
+// The player may start another pass while thread 0 reloads the skin: the reload's continuation
+// must leave that pass alone instead of replacing it with the old pass's enter-game state.
+TEST_F(CheckVersionStateTest, ThePassAfterTheSkinReloadMovesOnOnlyWhileItIsStillCurrent) {
+  NewLauncherMapWithoutTheSkinArchive();
+  std::atomic<int> reloads{0};
+  UiHooks hooks;
+  hooks.reloadResources = [&] {
+    ++reloads;
+    nbase::PostTaskToThread(kWorkerThreadId, [this] {
+      context_.ChangeState(std::make_unique<state_testing::StandInState>(kPrepareStateId, kGamePass));
+    });
+  };
+  context_.SetUiHooks(hooks);
+
+  Run(Check(kLauncherPass));
+  threads_.Drain();  // the reload on thread 0, then the new pass and the continuation on thread 1
+  EXPECT_EQ(reloads.load(), 1);
+  const auto outcome = CurrentOutcome();
+  EXPECT_EQ(outcome.id, kPrepareStateId);
+  EXPECT_EQ(outcome.mode, kGamePass);
 }
 
 }  // namespace

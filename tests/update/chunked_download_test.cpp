@@ -306,6 +306,22 @@ TEST_F(ChunkedDownloadTest, TheResumeFileAndProgressKeepPaceWhileDataKeepsArrivi
   EXPECT_FALSE(context.MessagesOf(MSG_DOWNLOAD_SPEED).empty());
 }
 
+// Without an MD5 nothing could ever resume the file, so no resume file is written for it, not even
+// while its data arrives over several seconds.
+TEST_F(ChunkedDownloadTest, AFileWithoutMd5GetsNoResumeFile) {
+  const std::string resumeFile = LocalPath("small.bin") + ".cfg";
+  server.AddFault({FaultKind::kThrottle, 100000});  // three seconds of steady data
+  Download("small.bin", "", kSmallSize);
+  bool sawResumeFile = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    sawResumeFile = sawResumeFile || FileExists(resumeFile);
+    return !Completions().empty();
+  }));
+  EXPECT_EQ(0, Completions()[0].code);
+  EXPECT_FALSE(sawResumeFile);
+  EXPECT_TRUE(ReadWholeFile(LocalPath("small.bin")) == small);
+}
+
 TEST_F(ChunkedDownloadTest, TheTraceLogIsEmptiedAtInitAndHoldsFailures) {
   std::string trace = LocalPath("save\\dltrace.log");
   EXPECT_TRUE(FileExists(trace));

@@ -42,4 +42,43 @@ TEST(RetryFileOperation, OtherErrorsAreNotRetried) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST(RetryFileOperationFor, PassingErrorsAreTriedAgainUntilTheTimeIsUp) {
+  // A lock released after a few tries, well within the time.
+  Script released{{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED}};
+  DWORD error = 1;
+  EXPECT_TRUE(RetryFileOperationFor(std::ref(released), 600000, 1, &error));
+  EXPECT_EQ(released.tries, 5);
+  EXPECT_EQ(error, 0u);
+
+  // Other errors end it at once, however much time is left.
+  Script missing{{ERROR_SHARING_VIOLATION, ERROR_PATH_NOT_FOUND}};
+  EXPECT_FALSE(RetryFileOperationFor(std::ref(missing), 600000, 1, &error));
+  EXPECT_EQ(missing.tries, 2);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  // A lock that outlasts the time: given up, with the lock's error.
+  Script held{std::vector<DWORD>(100000, ERROR_SHARING_VIOLATION)};
+  EXPECT_FALSE(RetryFileOperationFor(std::ref(held), 50, 1, &error));
+  EXPECT_GT(held.tries, 1);
+  EXPECT_LT(held.tries, 100000);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+  Script noTime{{ERROR_SHARING_VIOLATION}};
+  EXPECT_FALSE(RetryFileOperationFor(std::ref(noTime), 0, 1, &error));
+  EXPECT_EQ(noTime.tries, 1);
+}
+
+// A locked file among failures is worth another try, whatever else failed.
+TEST(DecidingFileError, APassingErrorDecides) {
+  const DWORD locked = ERROR_SHARING_VIOLATION, denied = ERROR_ACCESS_DENIED, full = ERROR_DISK_FULL;
+  struct Case {
+    DWORD first, second, deciding;
+  } cases[] = {
+      {0, 0, 0},               {0, locked, locked},  {locked, 0, locked},
+      {locked, denied, locked}, {locked, full, locked}, {full, locked, locked},
+      {full, ERROR_FILE_NOT_FOUND, full}, {0, full, full}, {full, 0, full},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecidingFileError(c.first, c.second), c.deciding) << c.first << " " << c.second;
+}
+
 }  // namespace

@@ -250,7 +250,12 @@ TEST_F(GameApplyTest, ResumesAfterAKillBetweenMoveAndRecord) {
   ASSERT_TRUE(child.Wait(120000));
   ASSERT_EQ(child.ExitCode(), 77u);  // killed in the middle
   ASSERT_EQ(ReadFileBytes(GamePath("2.bin")), "two new");
-  ASSERT_FALSE(FileExists(UpdatePath("apply_list.txt")));  // nothing recorded
+  // Nothing recorded, but the list says that an apply of this version was under way.
+  std::string version;
+  std::vector<std::string> recorded;
+  ASSERT_TRUE(services_.ReadApplyList(&version, &recorded));
+  EXPECT_EQ(version, "2_0_0");
+  EXPECT_TRUE(recorded.empty());
   ASSERT_TRUE(FileExists(UpdatePath("2.bin.patch")));
 
   EXPECT_EQ(Run(Plan()), 1) << detail_;

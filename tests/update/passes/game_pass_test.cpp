@@ -11,6 +11,7 @@
 namespace {
 
 using pass_testing::Files;
+using pass_testing::FolderMismatches;
 using pass_testing::PatchFixture;
 using pass_testing::UpdatePassTest;
 using testing_support::FileExists;
@@ -40,6 +41,19 @@ TEST_F(GamePassTest, FreshInstallFetchesEveryFileAndCommitsTheMap) {
   EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
   EXPECT_FALSE(FileExists(WorkPath(L"update\\Data\\big.pak")));  // moved, not copied
   EXPECT_EQ(context_.localGameVersion.Get(), kOldVersion);
+}
+
+// A first installation goes into a folder that does not exist yet: the map the gate reply carried
+// is kept there as the temporary map, not fetched from the host again.
+TEST_F(GamePassTest, FreshInstallIntoANewFolderUsesTheMapOfTheGateReply) {
+  context_.settings.Update([this](LauncherSettings& s) { s.gamePath = WorkPath(L"new\\Vornak Game"); });
+  const std::string map = PublishGame(kOldVersion, {{"TOLV.exe", "the game"}, {"Data/a.txt", "a"}});
+  ServeGameGate(map);
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(FolderMismatches(WorkPath(L"new\\Vornak Game\\"), map), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"new\\Vornak Game\\version_map.txt")), map);
+  EXPECT_FALSE(Requested(RequestedPaths(), "/version_map.txt"));
 }
 
 TEST_F(GamePassTest, UpdateByWholeFilesFetchesOnlyWhatChanged) {

@@ -113,6 +113,7 @@ TEST_F(KilledPassTest, KilledMidDownloadAndMidApplyThenRestartedEndsWithTheRemot
     EXPECT_LT(sentBeforeKill + BytesSentOf(server_.Requests(), kBigPath), kBigSize + kBigSize / 2);
   }
 
+  server_.ClearLog();
   {
     SCOPED_TRACE("run to the end");
     ChildProcess runner;
@@ -124,8 +125,8 @@ TEST_F(KilledPassTest, KilledMidDownloadAndMidApplyThenRestartedEndsWithTheRemot
   EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
   EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
   EXPECT_FALSE(FileExists(LauncherPath(L"update\\apply_list.txt")));
-  // Files that were in place before the kill but not yet recorded are fetched again; those
-  // copies are not left behind.
+  // A file that was in place before the kill is not fetched again, recorded or not.
+  for (const HttpRequest& request : server_.Requests()) EXPECT_NE(request.path, "/Data/a.txt");
   EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\a.txt")));
   EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\big.pak")));
 }
