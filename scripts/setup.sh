@@ -17,6 +17,7 @@ PACKAGES=(
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
   fonts-tlwg-loma-ttf fonts-wqy-microhei
+  xdotool
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

@@ -1,0 +1,193 @@
+#include "windows/folder_picker/folder_dialog.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "browser/modal/async_modal_runner_manager.h"
+#include "support/app_threads.h"
+#include "support/child_process.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using testing_support::BinaryPath;
+using testing_support::ChildProcess;
+using testing_support::TempDir;
+
+constexpr DWORD kPatienceMs = 60000;
+const wchar_t kTitle[] = L"Select Directory";
+
+// The first visible dialog window (class "#32770") of the process.
+HWND FindDialog(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search = {processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (owner != search->processId || !IsWindowVisible(window) || wcscmp(className, L"#32770") != 0) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Waits for the picker to show; another thread makes it and no event tells when.
+HWND WaitForDialog(DWORD processId) {
+  ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+  for (;;) {
+    if (HWND dialog = FindDialog(processId)) return dialog;
+    if (GetTickCount64() >= deadline) return nullptr;
+    Sleep(20);
+  }
+}
+
+// A key pressed on the X display, as the player's keyboard would: the dialog's X window gets the
+// focus and xdotool sends the key through the X server. Wine gives a Unix program no process
+// handle to wait on; the dialog's answer tells that the key arrived.
+void PressKeyThroughX(HWND dialog, const wchar_t* key) {
+  auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(dialog, L"__wine_x11_whole_window"));
+  ASSERT_NE(xWindow, 0u) << "no X window behind the dialog";
+  ChildProcess xdotool;
+  ASSERT_TRUE(xdotool.Start(L"Z:\\usr\\bin\\xdotool windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
+      << "xdotool is installed by scripts/setup.sh";
+}
+
+struct Answer {
+  int code = -1;
+  std::wstring path;
+  DWORD thread = 0;
+};
+
+// Thread 0 with a window that owns the pickers, a runner manager made and destroyed there, and
+// the answers the pickers post.
+class FolderPicker : public testing::Test {
+ protected:
+  ~FolderPicker() override {
+    threads_.RunOn(0, [this] { runners_.reset(); });
+  }
+
+  // Hands a picker to a runner on thread 0 and returns its dialog window once it shows.
+  HWND Open() {
+    bool shown = false;
+    threads_.RunOn(0, [&] {
+      shown = runners_->ShowDialogOnRunner(std::make_unique<FolderDialog>(owner_, kTitle, [this](int code, const std::wstring& path) {
+        std::lock_guard<std::mutex> hold(lock_);
+        answers_.push_back({code, path, GetCurrentThreadId()});
+        answered_.notify_all();
+      }));
+    });
+    EXPECT_TRUE(shown);
+    return WaitForDialog(GetCurrentProcessId());
+  }
+
+  // The one answer of the one picker opened; fails when none or more came.
+  Answer WaitForAnswer() {
+    std::unique_lock<std::mutex> hold(lock_);
+    EXPECT_TRUE(answered_.wait_for(hold, std::chrono::milliseconds(kPatienceMs), [this] { return !answers_.empty(); }));
+    EXPECT_EQ(answers_.size(), 1u);
+    return answers_.empty() ? Answer() : answers_.front();
+  }
+
+  void ClearAnswers() {
+    std::lock_guard<std::mutex> hold(lock_);
+    answers_.clear();
+  }
+
+  std::mutex lock_;
+  std::condition_variable answered_;
+  std::vector<Answer> answers_;
+  AppThreads threads_;
+  HWND owner_ = threads_.CreateTopLevelWindow();
+  std::unique_ptr<qor_comp::AsyncModalRunnerManager> runners_{new qor_comp::AsyncModalRunnerManager};
+};
+
+// However the player cancels, the answer is (0, "") on thread 0, and the picker is gone.
+TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
+  struct Case {
+    const char* name;
+    void (*cancel)(HWND dialog);
+  };
+  const Case cases[] = {
+      {"Esc pressed through X", [](HWND dialog) { PressKeyThroughX(dialog, L"Escape"); }},
+      {"Esc key posted", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+      {"cancel command posted", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAnswers();
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(GetWindowThreadProcessId(dialog, nullptr), threads_.NativeThreadId(0));
+    c.cancel(dialog);
+    Answer answer = WaitForAnswer();
+    EXPECT_EQ(answer.code, 0);
+    EXPECT_EQ(answer.path, L"");
+    EXPECT_EQ(answer.thread, threads_.NativeThreadId(0));
+  }
+}
+
+// A confirmed folder answers 1 with its path; a drive root keeps its trailing backslash.
+TEST_F(FolderPicker, AConfirmedFolderAnswersOneAndItsPath) {
+  TempDir temp;
+  const std::wstring chosen = temp.Join(L"Games");
+  ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
+  for (const std::wstring& folder : {chosen, std::wstring(L"C:\\")}) {
+    SCOPED_TRACE(std::string(folder.begin(), folder.end()));
+    ClearAnswers();
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    Answer answer = WaitForAnswer();
+    EXPECT_EQ(answer.code, 1);
+    EXPECT_EQ(answer.path, folder);
+    EXPECT_EQ(answer.thread, threads_.NativeThreadId(0));
+  }
+}
+
+// An item without a file-system path (the computer itself) answers like a cancel.
+TEST_F(FolderPicker, AnItemWithoutAPathAnswersLikeACancel) {
+  ITEMIDLIST* computer = nullptr;
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer), S_OK);
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(computer));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  Answer answer = WaitForAnswer();
+  EXPECT_EQ(answer.code, 0);
+  EXPECT_EQ(answer.path, L"");
+  CoTaskMemFree(computer);
+}
+
+// A launcher closed while its picker is open (or just being opened) still ends.
+TEST(FolderPickerExit, TheProcessEndsWhileItsPickerIsOpen) {
+  for (bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "closed as the picker opens" : "closed with the picker shown");
+    ChildProcess host;
+    ASSERT_TRUE(host.Start(L"\"" + BinaryPath(L"bin\\folder_picker_host.exe") + L"\"" + (atOnce ? L" quit-at-once" : L"")));
+    if (!atOnce) {
+      ASSERT_NE(WaitForDialog(host.id()), nullptr);
+      HWND window = FindWindowW(L"FolderPickerHost", nullptr);
+      ASSERT_NE(window, nullptr);
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    EXPECT_TRUE(host.Wait(kPatienceMs));
+    EXPECT_EQ(host.ExitCode(), 0u);
+  }
+}
+
+}  // namespace
