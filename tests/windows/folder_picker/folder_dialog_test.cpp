@@ -55,12 +55,13 @@ HWND WaitForDialog(DWORD processId) {
   }
 }
 
-// A key pressed on the X display, as the player's keyboard would: the dialog's X window gets the
-// focus and xdotool sends the key through the X server. Wine gives a Unix program no process
-// handle to wait on; the dialog's answer tells that the key arrived.
+// A key pressed on the X display, as the player's keyboard would: the dialog is brought to the
+// front, its X window gets the X focus and xdotool sends the key through the X server. Wine gives
+// a Unix program no process handle to wait on; the dialog's answer tells that the key arrived.
 void PressKeyThroughX(HWND dialog, const wchar_t* key) {
   auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(dialog, L"__wine_x11_whole_window"));
   ASSERT_NE(xWindow, 0u) << "no X window behind the dialog";
+  SetForegroundWindow(dialog);
   ChildProcess xdotool;
   ASSERT_TRUE(xdotool.Start(L"Z:\\usr\\bin\\xdotool windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
       << "xdotool is installed by scripts/setup.sh";
@@ -94,10 +95,15 @@ class FolderPicker : public testing::Test {
     return WaitForDialog(GetCurrentProcessId());
   }
 
+  bool Answered(DWORD milliseconds) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return answered_.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return !answers_.empty(); });
+  }
+
   // The one answer of the one picker opened; fails when none or more came.
   Answer WaitForAnswer() {
-    std::unique_lock<std::mutex> hold(lock_);
-    EXPECT_TRUE(answered_.wait_for(hold, std::chrono::milliseconds(kPatienceMs), [this] { return !answers_.empty(); }));
+    EXPECT_TRUE(Answered(kPatienceMs));
+    std::lock_guard<std::mutex> hold(lock_);
     EXPECT_EQ(answers_.size(), 1u);
     return answers_.empty() ? Answer() : answers_.front();
   }
@@ -120,11 +126,12 @@ TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
   struct Case {
     const char* name;
     void (*cancel)(HWND dialog);
+    int tries;  // a test program running beside this one may take the focus before the key
   };
   const Case cases[] = {
-      {"Esc pressed through X", [](HWND dialog) { PressKeyThroughX(dialog, L"Escape"); }},
-      {"Esc key posted", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
-      {"cancel command posted", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }},
+      {"Esc pressed through X", [](HWND dialog) { PressKeyThroughX(dialog, L"Escape"); }, 3},
+      {"Esc key posted", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, 1},
+      {"cancel command posted", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +140,7 @@ TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(GetWindowThreadProcessId(dialog, nullptr), threads_.NativeThreadId(0));
     c.cancel(dialog);
+    for (int tried = 1; tried < c.tries && !Answered(5000); ++tried) c.cancel(dialog);
     Answer answer = WaitForAnswer();
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.path, L"");
