@@ -9,6 +9,7 @@
 
 #include "runtime/owned_handle.h"
 #include "support/app_threads.h"
+#include "support/plain_window.h"
 
 namespace {
 
@@ -67,13 +68,7 @@ class TestDialog : public ModalWndBase {
   }
 
   void RunWindowLoop() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(kWindowClass, L"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND window = testing_support::CreatePlainWindow(kWindowClass, DefWindowProcW, WS_VISIBLE, 50);
     SetEvent(trace_.entered.get());
     MSG message;
     while (IsWindow(window)) {

@@ -14,6 +14,7 @@
 #include "browser/modal/async_modal_runner_manager.h"
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
+#include "support/plain_window.h"
 #include "windows/folder_picker/folder_dialog.h"
 
 namespace {
@@ -25,15 +26,6 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND CreateHostWindow() {
-  WNDCLASSW windowClass = {};
-  windowClass.lpfnWndProc = HostWindowProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassW(&windowClass);
-  return CreateWindowW(kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
 class HostThread : public nbase::FrameworkThread {
  public:
   explicit HostThread(bool quitAtOnce) : nbase::FrameworkThread("FolderPickerHost"), quitAtOnce_(quitAtOnce) {}
@@ -41,7 +33,7 @@ class HostThread : public nbase::FrameworkThread {
  protected:
   void Init() override {
     nbase::ThreadRegistry::Instance().RegisterCurrentThread(0);
-    HWND window = CreateHostWindow();
+    HWND window = testing_support::CreatePlainWindow(kWindowClass, HostWindowProc, 0, 0);
     qor_comp::AsyncModalRunnerManager::Instance().ShowDialogOnRunner(
         std::make_unique<FolderDialog>(window, L"Select Directory", nullptr));
     if (quitAtOnce_) PostMessageW(window, WM_CLOSE, 0, 0);

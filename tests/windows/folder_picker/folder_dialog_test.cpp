@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "browser/modal/async_modal_runner_manager.h"
 #include "support/app_threads.h"
@@ -65,6 +67,54 @@ void PressKeyThroughX(HWND dialog, const wchar_t* key) {
   ChildProcess xdotool;
   ASSERT_TRUE(xdotool.Start(L"Z:\\usr\\bin\\xdotool windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
       << "xdotool is installed by scripts/setup.sh";
+}
+
+HTREEITEM TreeItem(HWND tree, UINT relation, HTREEITEM from) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW query = {};
+  query.mask = TVIF_TEXT;
+  query.hItem = item;
+  query.pszText = text;
+  query.cchTextMax = MAX_PATH;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+  return text;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Opens the picker's folder tree item by item from the desktop down, as a player does, and
+// selects the last step's item; false when a step is missing. (Choosing by path instead makes
+// Wine's picker match folder ids that carry folder times, which at times fails.)
+bool SelectInTree(HWND dialog, const std::vector<std::wstring>& steps) {
+  HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+  HTREEITEM item = TreeItem(tree, TVGN_ROOT, nullptr);
+  for (const std::wstring& step : steps) {
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    HTREEITEM child = TreeItem(tree, TVGN_CHILD, item);
+    while (child && !EndsWith(ItemText(tree, child), step)) child = TreeItem(tree, TVGN_NEXT, child);
+    if (!child) return false;
+    item = child;
+  }
+  return SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != FALSE;
+}
+
+// The tree's steps to a folder: the computer, the drive (shown as "(C:)"), then each folder.
+std::vector<std::wstring> StepsTo(const std::wstring& folder) {
+  std::vector<std::wstring> steps = {L"My Computer", L"(" + folder.substr(0, 2) + L")"};
+  size_t start = 3;
+  while (start < folder.size()) {
+    size_t end = folder.find(L'\\', start);
+    if (end == std::wstring::npos) end = folder.size();
+    steps.push_back(folder.substr(start, end - start));
+    start = end + 1;
+  }
+  return steps;
 }
 
 struct Answer {
@@ -148,37 +198,34 @@ TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
   }
 }
 
-// A confirmed folder answers 1 with its path; a drive root keeps its trailing backslash.
+// A confirmed folder answers 1 with its path; a drive root keeps its trailing backslash; an item
+// without a file-system path (the computer itself) answers like a cancel.
 TEST_F(FolderPicker, AConfirmedFolderAnswersOneAndItsPath) {
   TempDir temp;
-  const std::wstring chosen = temp.Join(L"Games");
-  ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
-  for (const std::wstring& folder : {chosen, std::wstring(L"C:\\")}) {
-    SCOPED_TRACE(std::string(folder.begin(), folder.end()));
+  const std::wstring games = temp.Join(L"Games");
+  ASSERT_TRUE(CreateDirectoryW(games.c_str(), nullptr));
+  struct Case {
+    std::vector<std::wstring> steps;
+    int code;
+    std::wstring path;
+  };
+  const Case cases[] = {
+      {StepsTo(games), 1, games},
+      {StepsTo(L"C:\\"), 1, L"C:\\"},
+      {{L"My Computer"}, 0, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.steps.back().begin(), c.steps.back().end()));
     ClearAnswers();
     HWND dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    ASSERT_TRUE(SelectInTree(dialog, c.steps));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     Answer answer = WaitForAnswer();
-    EXPECT_EQ(answer.code, 1);
-    EXPECT_EQ(answer.path, folder);
+    EXPECT_EQ(answer.code, c.code);
+    EXPECT_EQ(answer.path, c.path);
     EXPECT_EQ(answer.thread, threads_.NativeThreadId(0));
   }
-}
-
-// An item without a file-system path (the computer itself) answers like a cancel.
-TEST_F(FolderPicker, AnItemWithoutAPathAnswersLikeACancel) {
-  ITEMIDLIST* computer = nullptr;
-  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer), S_OK);
-  HWND dialog = Open();
-  ASSERT_NE(dialog, nullptr);
-  SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(computer));
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  Answer answer = WaitForAnswer();
-  EXPECT_EQ(answer.code, 0);
-  EXPECT_EQ(answer.path, L"");
-  CoTaskMemFree(computer);
 }
 
 // A launcher closed while its picker is open (or just being opened) still ends.
