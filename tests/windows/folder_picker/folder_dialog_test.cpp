@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -226,6 +227,36 @@ TEST_F(FolderPicker, AConfirmedFolderAnswersOneAndItsPath) {
     EXPECT_EQ(answer.path, c.path);
     EXPECT_EQ(answer.thread, threads_.NativeThreadId(0));
   }
+}
+
+// What the picker's thread says of its COM apartment, asked from inside its message loop.
+std::atomic<int> pickerApartment{-1};
+// Kept for the process: the hook may still be leaving on the picker's thread after the unhook.
+const HANDLE pickerAsked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+LRESULT CALLBACK AskApartment(int code, WPARAM wParam, LPARAM lParam) {
+  APTTYPE type;
+  APTTYPEQUALIFIER qualifier;
+  pickerApartment = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) ? type : -2;
+  SetEvent(pickerAsked);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The shell's picker is a COM client: its thread is a single-threaded apartment while it runs.
+TEST_F(FolderPicker, ThePickerRunsWithOleOnItsThread) {
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  pickerApartment = -1;
+  ResetEvent(pickerAsked);
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, AskApartment, nullptr, GetWindowThreadProcessId(dialog, nullptr));
+  ASSERT_NE(hook, nullptr);
+  PostMessageW(dialog, WM_NULL, 0, 0);  // taken by the picker's loop, through the hook
+  EXPECT_EQ(WaitForSingleObject(pickerAsked, kPatienceMs), WAIT_OBJECT_0);
+  UnhookWindowsHookEx(hook);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(WaitForAnswer().code, 0);
+  // The first single-threaded apartment of a process is its main one.
+  EXPECT_TRUE(pickerApartment == APTTYPE_STA || pickerApartment == APTTYPE_MAINSTA) << pickerApartment;
 }
 
 // A launcher closed while its picker is open (or just being opened) still ends.
