@@ -30,6 +30,7 @@ enum class DialogLoop {
   kUntilReleased,     // waits for the test's release, touching no window API
   kMessages,          // after the release, a message loop that ends on WM_QUIT
   kWindow,            // a visible window whose loop ignores WM_QUIT and ends when it is closed
+  kWindowToldOwner,   // the same, telling its owner on thread 0 (a sent message) as it closes
   kDeaf,              // blocks for ever, whatever is posted or sent
 };
 
@@ -45,7 +46,7 @@ struct DialogTrace {
 
 class TestDialog : public ModalWndBase {
  public:
-  TestDialog(DialogLoop loop, DialogTrace& trace) : loop_(loop), trace_(trace) {}
+  TestDialog(DialogLoop loop, DialogTrace& trace, HWND owner) : loop_(loop), trace_(trace), owner_(owner) {}
   ~TestDialog() override {
     trace_.deleteThread = GetCurrentThreadId();
     SetEvent(trace_.deleted.get());
@@ -53,7 +54,7 @@ class TestDialog : public ModalWndBase {
 
   void RunModal() override {
     trace_.runThread = GetCurrentThreadId();
-    if (loop_ == DialogLoop::kWindow) return RunWindowLoop();
+    if (loop_ == DialogLoop::kWindow || loop_ == DialogLoop::kWindowToldOwner) return RunWindowLoop();
     SetEvent(trace_.entered.get());
     // A deaf dialog is never released: only a terminating stop gets past it.
     Signalled(trace_.release.get(), loop_ == DialogLoop::kDeaf ? INFINITE : kPatienceMs);
@@ -73,6 +74,7 @@ class TestDialog : public ModalWndBase {
     MSG message;
     while (IsWindow(window)) {
       if (GetMessageW(&message, nullptr, 0, 0) <= 0) continue;  // a quit does not end this loop
+      if (message.message == WM_CLOSE && loop_ == DialogLoop::kWindowToldOwner) SendMessageW(owner_, WM_NULL, 0, 0);
       DispatchMessageW(&message);
     }
     trace_.loopEnded = true;
@@ -80,10 +82,11 @@ class TestDialog : public ModalWndBase {
 
   DialogLoop loop_;
   DialogTrace& trace_;
+  HWND owner_;
 };
 
-std::unique_ptr<ModalWndBase> Dialog(DialogLoop loop, DialogTrace& trace) {
-  return std::make_unique<TestDialog>(loop, trace);
+std::unique_ptr<ModalWndBase> Dialog(DialogLoop loop, DialogTrace& trace, HWND owner = nullptr) {
+  return std::make_unique<TestDialog>(loop, trace, owner);
 }
 
 // The launcher's thread 0 with a manager that is made and destroyed there, as the process-wide
@@ -94,7 +97,7 @@ class ModalRunners : public testing::Test {
 
   bool Show(DialogLoop loop, DialogTrace& trace) {
     bool shown = false;
-    threads_.RunOn(0, [&] { shown = manager_->ShowDialogOnRunner(Dialog(loop, trace)); });
+    threads_.RunOn(0, [&] { shown = manager_->ShowDialogOnRunner(Dialog(loop, trace, threads_.window())); });
     return shown;
   }
   void DestroyManager() {
@@ -139,8 +142,9 @@ TEST_F(ModalRunners, EachRunnerIsRemovedOnTheUiThreadWhenItsDialogEnds) {
 }
 
 // At exit every open dialog is told to end: a modal loop by the quit, a window that outlives the
-// quit by its close. One that answers neither is terminated after a bounded wait, so the exit
-// still ends. Each dialog is deleted by the stop.
+// quit by its close, also when closing it sends to thread 0, which is the thread that waits. One
+// that answers neither is terminated after a bounded wait, so the exit still ends. Each dialog is
+// deleted by the stop.
 TEST_F(ModalRunners, TheStopEndsEveryOpenDialogWithinABound) {
   struct Case {
     DialogLoop loop;
@@ -149,10 +153,12 @@ TEST_F(ModalRunners, TheStopEndsEveryOpenDialogWithinABound) {
   const Case cases[] = {
       {DialogLoop::kMessages, true},
       {DialogLoop::kWindow, true},
+      {DialogLoop::kWindowToldOwner, true},
       {DialogLoop::kDeaf, false},
   };
-  DialogTrace traces[3];
-  for (int i = 0; i < 3; ++i) {
+  constexpr int kCases = sizeof(cases) / sizeof(cases[0]);
+  DialogTrace traces[kCases];
+  for (int i = 0; i < kCases; ++i) {
     ASSERT_TRUE(Show(cases[i].loop, traces[i])) << i;
     ASSERT_TRUE(Signalled(traces[i].entered.get())) << i;
   }
@@ -160,7 +166,7 @@ TEST_F(ModalRunners, TheStopEndsEveryOpenDialogWithinABound) {
 
   DestroyManager();
 
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kCases; ++i) {
     EXPECT_TRUE(Signalled(traces[i].deleted.get(), 0)) << i;
     EXPECT_EQ(traces[i].loopEnded, cases[i].endsByItself) << i;
   }
