@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,8 +64,10 @@ TEST(AnimationTimerManager, AFinishedAnimationStopsItsTimer) {
   player.SetCallback([&values](int value) { values.push_back(value); });
   player.Start();
   ASSERT_TRUE(PumpUntil([&player] { return !player.IsPlaying(); }));
+  // A loaded machine may deliver a single late tick; the values only ever rise to the end.
+  ASSERT_FALSE(values.empty());
   EXPECT_EQ(values.back(), 100);
-  EXPECT_GE(values.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
   ASSERT_TRUE(PumpUntil(ManagerIdle));
 }
 
