@@ -167,6 +167,20 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStalledGateRequestItEndsInTimeAndTheNex
   EXPECT_EQ(ReadFileBytes(Path(L"data\\added.txt")), added);
 }
 
+// The size of the largest file matching the pattern; -1 when none does.
+int64_t LargestMatch(const std::wstring& pattern) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return -1;
+  int64_t largest = -1;
+  do {
+    const int64_t size = (static_cast<int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    if (size > largest) largest = size;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return largest;
+}
+
 TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStartCompletesThePass) {
   // The old file is pattern content; the new one is the same with a tail: the patch adds zero
   // diff bytes to every old byte, then copies the tail.
@@ -199,19 +213,14 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStar
   {
     ChildProcess launcher;
     ASSERT_TRUE(Start(launcher));
-    // Past the first 50 MiB piece of the new file: the patcher is at work.
-    const std::wstring output = Path(L"update\\data\\big.bin.patching~");
+    // Past the first 50 MiB piece of the new file: the patcher is at work. Its output is a
+    // temporary beside the new file's name ("big.bin.<writer>.tmp").
+    const std::wstring outputs = Path(L"update\\data\\big.bin.*.tmp");
     ASSERT_TRUE(testing_support::WaitForCondition(
-        folder_.path(),
-        [&] {
-          WIN32_FILE_ATTRIBUTE_DATA data;
-          return GetFileAttributesExW(output.c_str(), GetFileExInfoStandard, &data) &&
-                 ((static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > (64LL << 20);
-        },
-        kRunTimeoutMs));
+        folder_.path(), [&] { return LargestMatch(outputs) > (64LL << 20); }, kRunTimeoutMs));
     EXPECT_TRUE(CloseAndWaitForEnd(launcher)) << "still running " << kCloseBoundMs << " ms after the close";
     EXPECT_EQ(launcher.ExitCode(), 0u) << "the worker did not end by itself";
-    EXPECT_FALSE(FileExists(output));  // a cancelled patch leaves no partial file
+    EXPECT_EQ(LargestMatch(outputs), -1);  // a cancelled patch leaves no partial file
   }
 
   RunToCommittedMap(map);
