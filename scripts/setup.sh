@@ -16,7 +16,7 @@ PACKAGES=(
   wine wine64 xvfb xauth
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
-  fonts-tlwg-loma-ttf fonts-wqy-microhei
+  fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

@@ -1,0 +1,113 @@
+#include "ui/render/render_context_gdiplus.h"
+
+#include <memory>
+
+#include "ui/core/dpi_scaler.h"
+#include "ui/render/gdiplus_headers.h"
+#include "ui/render/nine_grid.h"
+#include "ui/render/surface_graphics.h"
+
+namespace ui {
+
+namespace {
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+NineGrid MakeGrid(const RECT& dest, const RECT& source, const RECT& corners, bool x_tiled, bool y_tiled) {
+  NineGrid grid;
+  grid.dest = dest;
+  grid.source = source;
+  grid.corners = corners;
+  grid.scaled_corners = corners;
+  DpiScaler::Instance().ScaleRect(grid.scaled_corners);
+  grid.x_tiled = x_tiled;
+  grid.y_tiled = y_tiled;
+  return grid;
+}
+
+bool SameSize(const ImagePart& part) {
+  return Width(part.dest) == Width(part.source) && Height(part.dest) == Height(part.source);
+}
+
+std::unique_ptr<Gdiplus::ImageAttributes> FadeAttributes(BYTE fade) {
+  auto attributes = std::make_unique<Gdiplus::ImageAttributes>();
+  if (fade != 255) {
+    Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
+                                    {0, 1, 0, 0, 0},
+                                    {0, 0, 1, 0, 0},
+                                    {0, 0, 0, fade / 255.0f, 0},
+                                    {0, 0, 0, 0, 0}}};
+    attributes->SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
+  }
+  return attributes;
+}
+
+// Draws one part of an image. GDI+ filtering reads source pixels beyond a part's edges, so a
+// stretched piece of a larger image would bleed its neighbours in (a colour ramp at the seams):
+// pieces of the image, and unscaled copies, are sampled nearest-neighbour on pixel centres;
+// only a stretch of the whole image is filtered, with its edges mirrored instead of faded.
+void DrawGdiplusPart(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const ImagePart& part,
+                     BYTE fade, bool whole_image) {
+  auto attributes = FadeAttributes(fade);
+  const bool filtered = whole_image && !SameSize(part);
+  if (filtered) {
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    attributes->SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  } else {
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  }
+  const Gdiplus::RectF dest(static_cast<Gdiplus::REAL>(part.dest.left), static_cast<Gdiplus::REAL>(part.dest.top),
+                            static_cast<Gdiplus::REAL>(Width(part.dest)),
+                            static_cast<Gdiplus::REAL>(Height(part.dest)));
+  graphics.DrawImage(&image, dest, static_cast<Gdiplus::REAL>(part.source.left),
+                     static_cast<Gdiplus::REAL>(part.source.top), static_cast<Gdiplus::REAL>(Width(part.source)),
+                     static_cast<Gdiplus::REAL>(Height(part.source)), Gdiplus::UnitPixel, attributes.get());
+}
+
+}  // namespace
+
+void RenderContext_GdiPlus::DrawImage(const RECT& paint, HBITMAP bitmap, bool has_alpha, const RECT& dest,
+                                      const RECT& source, const RECT& corners, BYTE fade, bool x_tiled,
+                                      bool y_tiled) {
+  if (!bitmap) return;
+  const auto parts = LayOutNineGrid(paint, MakeGrid(dest, source, corners, x_tiled, y_tiled));
+  if (parts.empty()) return;
+  HDC source_dc = CreateCompatibleDC(dc_);
+  if (!source_dc) return;
+  HGDIOBJ previous_bitmap = SelectObject(source_dc, bitmap);
+  const int previous_mode = SetStretchBltMode(dc_, HALFTONE);
+  for (const ImagePart& part : parts) CopyImagePart(source_dc, has_alpha, fade, part);
+  SetStretchBltMode(dc_, previous_mode);
+  SelectObject(source_dc, previous_bitmap);
+  DeleteDC(source_dc);
+}
+
+void RenderContext_GdiPlus::CopyImagePart(HDC source_dc, bool has_alpha, BYTE fade, const ImagePart& part) {
+  const RECT& d = part.dest;
+  const RECT& s = part.source;
+  if (!render_transparent_ && !has_alpha && fade == 255 && !SameSize(part)) {
+    StretchBlt(dc_, d.left, d.top, Width(d), Height(d), source_dc, s.left, s.top, Width(s), Height(s), SRCCOPY);
+    return;
+  }
+  AlphaBlend(d.left, d.top, Width(d), Height(d), source_dc, s.left, s.top, Width(s), Height(s), fade);
+}
+
+void RenderContext_GdiPlus::DrawImageWithColorMatrix(const RECT& paint, Gdiplus::Image* image, const RECT& dest,
+                                                     const RECT& source, const RECT& corners, BYTE fade,
+                                                     bool x_tiled, bool y_tiled) {
+  if (!image) return;
+  const auto parts = LayOutNineGrid(paint, MakeGrid(dest, source, corners, x_tiled, y_tiled));
+  if (parts.empty()) return;
+  SurfaceGraphics graphics(dc_, bitmap_);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  const RECT whole = {0, 0, static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())};
+  for (const ImagePart& part : parts) {
+    DrawGdiplusPart(*graphics.get(), *image, part, fade, EqualRect(&part.source, &whole) != FALSE);
+  }
+}
+
+}  // namespace ui
