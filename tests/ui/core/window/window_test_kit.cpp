@@ -36,8 +36,9 @@ bool TestWindow::Open(ui::Control* root, const RECT& rect, bool layered) {
   if (!Create(nullptr, L"window test", WS_POPUP, WS_EX_TOOLWINDOW, layered, rect)) return false;
   InitWnd(GetHWND());
   AttachRoot(root);
-  ShowWindow(true, true);
-  SetForegroundWindow(GetHWND());
+  // Shown without activation: Wine's X driver then leaves the window unmanaged, and hiding it
+  // does not wait two seconds for a window manager that Xvfb does not have.
+  ShowWindow(true, false);
   return PumpMessagesUntil([this] { return paints > 0 && !IsLayoutPending(); });
 }
 
