@@ -182,6 +182,10 @@ FontRecord* GlobalResources::GetFont(const std::wstring& id) {
   return found == table.fonts.end() ? nullptr : found->second.get();
 }
 
-void GlobalResources::RemoveAllFonts() { Table().fonts.clear(); }
+void GlobalResources::RemoveAllFonts() {
+  Table().fonts.clear();
+  // A default id left behind would name whatever font a later skin adds under it.
+  Table().default_id.clear();
+}
 
 }  // namespace ui

@@ -43,28 +43,21 @@ std::unique_ptr<Gdiplus::ImageAttributes> FadeAttributes(BYTE fade) {
   return attributes;
 }
 
-// Draws one part of an image. GDI+ filtering reads source pixels beyond a part's edges, so a
-// stretched piece of a larger image would bleed its neighbours in (a colour ramp at the seams):
-// pieces of the image, and unscaled copies, are sampled nearest-neighbour on pixel centres;
-// only a stretch of the whole image is filtered, with its edges mirrored instead of faded.
-void DrawGdiplusPart(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const ImagePart& part,
-                     BYTE fade, bool whole_image) {
+Gdiplus::RectF ToRectF(const RECT& rect) {
+  return Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
+                        static_cast<Gdiplus::REAL>(Width(rect)), static_cast<Gdiplus::REAL>(Height(rect)));
+}
+
+// GDI+ filtering reads source pixels beyond a part's edges, so a stretched piece of a larger
+// image would bleed its neighbours in (a colour ramp at the seams). Parts are therefore sampled
+// nearest-neighbour, which reads nothing outside them: seams stay clean on Windows and Wine
+// alike (Wine's filtered stretch also drops a part's first column).
+void DrawGdiplusPart(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const ImagePart& part, BYTE fade) {
   auto attributes = FadeAttributes(fade);
-  const bool filtered = whole_image && !SameSize(part);
-  if (filtered) {
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-    attributes->SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-  } else {
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  }
-  const Gdiplus::RectF dest(static_cast<Gdiplus::REAL>(part.dest.left), static_cast<Gdiplus::REAL>(part.dest.top),
-                            static_cast<Gdiplus::REAL>(Width(part.dest)),
-                            static_cast<Gdiplus::REAL>(Height(part.dest)));
-  graphics.DrawImage(&image, dest, static_cast<Gdiplus::REAL>(part.source.left),
-                     static_cast<Gdiplus::REAL>(part.source.top), static_cast<Gdiplus::REAL>(Width(part.source)),
-                     static_cast<Gdiplus::REAL>(Height(part.source)), Gdiplus::UnitPixel, attributes.get());
+  const Gdiplus::RectF dest = ToRectF(part.dest);
+  const Gdiplus::RectF source = ToRectF(part.source);
+  graphics.DrawImage(&image, dest, source.X, source.Y, source.Width, source.Height, Gdiplus::UnitPixel,
+                     attributes.get());
 }
 
 }  // namespace
@@ -104,10 +97,9 @@ void RenderContext_GdiPlus::DrawImageWithColorMatrix(const RECT& paint, Gdiplus:
   SurfaceGraphics graphics(dc_, bitmap_);
   if (!graphics) return;
   graphics->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  const RECT whole = {0, 0, static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())};
-  for (const ImagePart& part : parts) {
-    DrawGdiplusPart(*graphics.get(), *image, part, fade, EqualRect(&part.source, &whole) != FALSE);
-  }
+  graphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+  graphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  for (const ImagePart& part : parts) DrawGdiplusPart(*graphics.get(), *image, part, fade);
 }
 
 }  // namespace ui

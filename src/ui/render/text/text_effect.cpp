@@ -7,6 +7,9 @@ namespace ui {
 
 namespace {
 
+// One stroke per pixel of outline width; a skin asking for more than this is damaged.
+constexpr int kMaxOutlineWidth = 100;
+
 Gdiplus::SizeF MeasureUnit(Gdiplus::Graphics& graphics, const std::wstring& unit,
                            const Gdiplus::Font& font, const Gdiplus::StringFormat& format) {
   Gdiplus::RectF box;
@@ -35,6 +38,29 @@ std::vector<DWORD> GradientStrokeColors(DWORD color1, DWORD color2, int width) {
   return colors;
 }
 
+// The format units are measured and added with: near alignment, so GDI+ does not align a unit
+// at its own point a second time.
+std::unique_ptr<Gdiplus::StringFormat> UnitFormat(const Gdiplus::StringFormat& format) {
+  std::unique_ptr<Gdiplus::StringFormat> unit_format(format.Clone());
+  unit_format->SetAlignment(Gdiplus::StringAlignmentNear);
+  unit_format->SetLineAlignment(Gdiplus::StringAlignmentNear);
+  return unit_format;
+}
+
+// The font's em size in the graphics' world units (pixels here), whatever unit GDI+ keeps the
+// font in (a font made from a GDI description reports points under Wine, pixels on Windows).
+Gdiplus::REAL EmSizeInPixels(const Gdiplus::Font& font, Gdiplus::Graphics& graphics) {
+  const Gdiplus::REAL size = font.GetSize();
+  const Gdiplus::REAL dpi = graphics.GetDpiY();
+  switch (font.GetUnit()) {
+    case Gdiplus::UnitPoint: return size * dpi / 72.0f;
+    case Gdiplus::UnitInch: return size * dpi;
+    case Gdiplus::UnitDocument: return size * dpi / 300.0f;
+    case Gdiplus::UnitMillimeter: return size * dpi / 25.4f;
+    default: return size;
+  }
+}
+
 }  // namespace
 
 void TextEffect_GdiPlus::SetTextGradient(DWORD color1, DWORD color2, float width_factor,
@@ -48,6 +74,7 @@ void TextEffect_GdiPlus::SetTextGradient(DWORD color1, DWORD color2, float width
 
 void TextEffect_GdiPlus::SetOutlineGradient(DWORD color1, DWORD color2, int width, bool gradient) {
   outline_colors_.clear();
+  width = std::min(width, kMaxOutlineWidth);
   if (width > 0) {
     if (gradient) {
       outline_colors_ = GradientStrokeColors(color1, color2, width);
@@ -74,9 +101,15 @@ void TextEffect_GdiPlus::DrawText(const RECT& rect, const std::wstring& text, DW
                                 static_cast<Gdiplus::REAL>(rect.right - rect.left),
                                 static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
     path.AddString(text.c_str(), static_cast<INT>(text.size()), &family, Gdiplus::FontStyleBold,
-                   font->GetSize(), layout, format);
+                   EmSizeInPixels(*font, *graphics), layout, format);
   } else {
-    AddSpacedText(path, rect, text, *graphics, *font, family, *format);
+    const auto unit_format = UnitFormat(*format);
+    for (const PlacedUnit& unit : PlaceUnits(rect, text, *graphics, *font, *format)) {
+      path.AddString(unit.text.c_str(), static_cast<INT>(unit.text.size()), &family, Gdiplus::FontStyleBold,
+                     EmSizeInPixels(*font, *graphics),
+                     Gdiplus::RectF(static_cast<Gdiplus::REAL>(unit.x), static_cast<Gdiplus::REAL>(unit.y), 0, 0),
+                     unit_format.get());
+    }
   }
   if (outline_enabled_) StrokeOutline(*graphics, path);
   Fill(*graphics, path, rect, argb);
@@ -100,20 +133,17 @@ const std::vector<TextUnits>& TextEffect_GdiPlus::UnitLines(const std::wstring& 
   return cached_lines_;
 }
 
-// Units are placed one by one on a baseline grid: left to right from the left edge, or, for far
-// alignment, right to left from the right edge with each unit's right side at the current
-// position (so the text stays inside the rectangle). Each unit is added with near alignment at
-// its own point, so GDI+ does not align it a second time.
-void TextEffect_GdiPlus::AddSpacedText(Gdiplus::GraphicsPath& path, const RECT& rect,
-                                       const std::wstring& text, Gdiplus::Graphics& graphics,
-                                       const Gdiplus::Font& font, const Gdiplus::FontFamily& family,
-                                       const Gdiplus::StringFormat& format) {
+// Units are placed one by one, each line below the previous by the tallest unit so far: left to
+// right from the left edge, or, for far alignment, right to left from the right edge with each
+// unit's right side at the pen, so the text stays inside the rectangle. After each unit the pen
+// moves by its truncated width plus the spacing; a lone space moves it by the space advance.
+std::vector<PlacedUnit> TextEffect_GdiPlus::PlaceUnits(const RECT& rect, const std::wstring& text,
+                                                       Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
+                                                       const Gdiplus::StringFormat& format) {
   const bool from_right = format.GetAlignment() == Gdiplus::StringAlignmentFar;
-  std::unique_ptr<Gdiplus::StringFormat> unit_format(format.Clone());
-  unit_format->SetAlignment(Gdiplus::StringAlignmentNear);
-  unit_format->SetLineAlignment(Gdiplus::StringAlignmentNear);
+  const auto unit_format = UnitFormat(format);
   const int space = SpaceAdvance(graphics, font, *unit_format);
-
+  std::vector<PlacedUnit> placed;
   int y = rect.top;
   int line_height = 0;
   bool first_line = true;
@@ -129,16 +159,13 @@ void TextEffect_GdiPlus::AddSpacedText(Gdiplus::GraphicsPath& path, const RECT& 
         const Gdiplus::SizeF size = MeasureUnit(graphics, unit, font, *unit_format);
         line_height = std::max(line_height, static_cast<int>(size.Height));
         width = static_cast<int>(size.Width);
-        const int left = from_right ? x - width : x;
-        path.AddString(unit.c_str(), static_cast<INT>(unit.size()), &family, Gdiplus::FontStyleBold,
-                       font.GetSize(),
-                       Gdiplus::RectF(static_cast<Gdiplus::REAL>(left), static_cast<Gdiplus::REAL>(y), 0, 0),
-                       unit_format.get());
+        placed.push_back({unit, from_right ? x - width : x, y});
       }
       const int advance = spacing_ + width;
       x += from_right ? -advance : advance;
     }
   }
+  return placed;
 }
 
 void TextEffect_GdiPlus::StrokeOutline(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path) const {

@@ -29,6 +29,13 @@ class ITextEffect : public virtual nbase::SupportWeakCallback {
                         const Gdiplus::StringFormat* format) = 0;
 };
 
+// Where a unit of spaced text is added to the path: its left edge and top.
+struct PlacedUnit {
+  std::wstring text;
+  int x;
+  int y;
+};
+
 class TextEffect_GdiPlus : public ITextEffect {
  public:
   TextEffect_GdiPlus() = default;
@@ -40,16 +47,16 @@ class TextEffect_GdiPlus : public ITextEffect {
   void DrawText(const RECT& rect, const std::wstring& text, DWORD argb, Gdiplus::Graphics* graphics,
                 const Gdiplus::Font* font, const Gdiplus::StringFormat* format) override;
 
+  // The placement of spaced text (spacing above 0) in the rectangle; see the .cpp.
+  std::vector<PlacedUnit> PlaceUnits(const RECT& rect, const std::wstring& text, Gdiplus::Graphics& graphics,
+                                     const Gdiplus::Font& font, const Gdiplus::StringFormat& format);
+
   // For tests: the outline colours (one per stroke, the innermost first) and the units of the
   // last spaced draw.
   const std::vector<DWORD>& outline_colors() const { return outline_colors_; }
   const std::vector<TextUnits>& cached_lines() const { return cached_lines_; }
 
  private:
-  // Adds the text to the path unit by unit; see the .cpp for the placement.
-  void AddSpacedText(Gdiplus::GraphicsPath& path, const RECT& rect, const std::wstring& text,
-                     Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
-                     const Gdiplus::FontFamily& family, const Gdiplus::StringFormat& format);
   int SpaceAdvance(Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
                    const Gdiplus::StringFormat& format);
   const std::vector<TextUnits>& UnitLines(const std::wstring& text);
