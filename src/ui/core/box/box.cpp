@@ -135,6 +135,9 @@ bool Box::Insert(Control* control, size_t index) {
   if (Window* window = GetWindow()) {
     control->SetWindowAndParent(window, this, true);
     window->RegisterNames(control);
+  } else {
+    // Known as a child at once; bound to a window (and initialised) when the tree gets one.
+    control->SetWindowAndParent(nullptr, this, false);
   }
   if (IsVisible()) {
     Arrange();

@@ -65,6 +65,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* GetRoot() const { return root_.get(); }
   HWND GetHWND() const { return hwnd_; }
   bool IsLayeredWindow() const { return layered_; }
+  // For a handle bound without Create.
+  void SetLayeredWindow(bool layered) { layered_ = layered; }
   IRenderContext* GetRenderContext() const { return render_context_.get(); }
 
   void SetResourcePath(const std::wstring& path);
@@ -101,12 +103,15 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* GetHotControl() const { return hot_; }
   // The result of the last hit test of a mouse move.
   Control* GetMouseOverControl() const { return under_mouse_; }
+  void SetMouseOverControl(Control* control) { under_mouse_ = control; }
   Control* GetPressedControl() const { return pressed_; }
   POINT GetLastMousePos() const { return last_mouse_point_; }
+  void SetLastMousePos(POINT point) { last_mouse_point_ = point; }
   HWND GetTooltipWindow() const { return tooltip_; }
   // The next paint lays out the controls that asked for it.
   void SetLayoutPending() { layout_pending_ = true; }
   bool IsLayoutPending() const { return layout_pending_; }
+  void ClearLayoutPending() { layout_pending_ = false; }
   // The padding the shadow adds around the content, while it is attached.
   bool IsShadowAttached() const { return shadow_.IsAttached(); }
   RECT GetShadowCorner() const { return shadow_.GetShadowCorner(); }
@@ -123,7 +128,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   void SetMaxInfo(int width, int height) { max_size_ = SIZE{width, height}; }
 
   static Control* NameMatchVisitor(Control* control, void* name);
-  static Control* RegisterControlName(Control* control, void* window);
+  // Enters a named control in the name map (a visitor of FindControl; data is unused).
+  Control* RegisterControlName(Control* control, void* data);
   static Control* HitTestVisitor(Control* control, void* point);
   static Control* TabStopVisitor(Control* control, void* search);
   static Control* NeedsArrangeVisitor(Control* control, void* unused);

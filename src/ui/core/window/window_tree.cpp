@@ -22,17 +22,20 @@ bool Window::AttachRoot(Control* root) {
 }
 
 void Window::RegisterNames(Control* subtree) {
-  subtree->FindControl(&Window::RegisterControlName, this, 0);
+  subtree->FindControl([this](Control* control, void* data) { return RegisterControlName(control, data); },
+                       nullptr, 0);
 }
 
-Control* Window::RegisterControlName(Control* control, void* window) {
+Control* Window::RegisterControlName(Control* control, void*) {
   const std::wstring& name = control->GetName();
-  if (!name.empty()) static_cast<Window*>(window)->names_[name] = control;
+  if (!name.empty()) names_[name] = control;
   return nullptr;
 }
 
 void Window::ForgetControl(Control* control) {
   if (!control) return;
+  // Whoever deletes the root, the window must not delete it again.
+  if (root_.get() == control) root_.release();
   for (Control** reference :
        {&key_down_, &hot_, &under_mouse_, &pressed_, &touch_, &pointer_, &focus_}) {
     if (*reference == control) *reference = nullptr;
