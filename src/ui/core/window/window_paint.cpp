@@ -79,8 +79,8 @@ void Window::RestoreAlpha(const RECT& update, const SIZE& window_size) {
   if (shadow_.IsAttached() && shadow_box && render_offset_.x == 0 && render_offset_.y == 0) {
     const RECT inner = shadow_box->GetPaddingPos();
     if (!IntersectRect(&fix, &update, &inner)) return;
-    RECT keep = shadow_box->GetLayout()->GetPadding();
-    InflateRect(&keep, 1, 1);
+    const RECT padding = shadow_box->GetLayout()->GetPadding();
+    const RECT keep{padding.left + 1, padding.top + 1, padding.right + 1, padding.bottom + 1};
     render_context_->RestoreAlpha(fix, keep, 0);
     return;
   }

@@ -39,6 +39,8 @@ bool TestWindow::Open(ui::Control* root, const RECT& rect, bool layered) {
   // Shown without activation: Wine's X driver then leaves the window unmanaged, and hiding it
   // does not wait two seconds for a window manager that Xvfb does not have.
   ShowWindow(true, false);
+  // The system paints no layered window by itself: ask for the first paint as invalidation does.
+  if (layered) PostMessageW(GetHWND(), WM_PAINT, 0, 0);
   return PumpMessagesUntil([this] { return paints > 0 && !IsLayoutPending(); });
 }
 
