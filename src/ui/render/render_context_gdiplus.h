@@ -8,6 +8,7 @@
 #include "ui/render/objects/bitmap.h"
 #include "ui/render/objects/clip.h"
 #include "ui/render/render_context.h"
+#include "ui/render/text/ellipsis.h"
 
 namespace ui {
 
@@ -91,6 +92,7 @@ class RenderContext_GdiPlus : public IRenderContext {
   bool render_transparent_ = false;
   GdiClip clip_;
   GdiBitmap bitmap_;
+  EllipsisCache ellipsis_cache_;
 };
 
 }  // namespace ui

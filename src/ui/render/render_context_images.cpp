@@ -30,9 +30,11 @@ bool SameSize(const ImagePart& part) {
   return Width(part.dest) == Width(part.source) && Height(part.dest) == Height(part.source);
 }
 
+// Null for an opaque draw: GDI+ takes its faster path without attributes.
 std::unique_ptr<Gdiplus::ImageAttributes> FadeAttributes(BYTE fade) {
+  if (fade == 255) return nullptr;
   auto attributes = std::make_unique<Gdiplus::ImageAttributes>();
-  if (fade != 255) {
+  {
     Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
                                     {0, 1, 0, 0, 0},
                                     {0, 0, 1, 0, 0},
@@ -94,7 +96,10 @@ void RenderContext_GdiPlus::DrawImageWithColorMatrix(const RECT& paint, Gdiplus:
   if (!image) return;
   const auto parts = LayOutNineGrid(paint, MakeGrid(dest, source, corners, x_tiled, y_tiled));
   if (parts.empty()) return;
-  SurfaceGraphics graphics(dc_, bitmap_);
+  // Nothing is drawn outside the paint rectangle, even of a part that reaches past it.
+  RECT bounds;
+  if (!IntersectRect(&bounds, &dest, &paint)) return;
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
   if (!graphics) return;
   graphics->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   graphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);

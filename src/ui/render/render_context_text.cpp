@@ -19,6 +19,14 @@ Gdiplus::Font* FindFont(const std::wstring& font_id) {
   return record ? record->gdiplus_font : nullptr;
 }
 
+// What a text's cut depends on besides the text and the layout.
+std::wstring FontKey(const std::wstring& font_id) {
+  const FontRecord* record = GlobalResources::GetFont(font_id);
+  if (!record) return std::wstring();
+  return record->face_name + L'/' + std::to_wstring(record->size) + (record->bold ? L"b" : L"") +
+         (record->italic ? L"i" : L"") + (record->underline ? L"u" : L"");
+}
+
 Gdiplus::RectF LayoutOf(const RECT& rect) {
   return Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
                         static_cast<Gdiplus::REAL>(rect.right - rect.left),
@@ -40,14 +48,16 @@ void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& text,
   if (text.empty()) return;
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return;
-  SurfaceGraphics graphics(dc_, bitmap_);
+  // GDI+ clips text to its layout rectangle unless told not to.
+  SurfaceGraphics graphics(dc_, bitmap_, (style & DT_NOCLIP) ? nullptr : &rect);
   if (!graphics) return;
   ApplyTextQuality(*graphics.get(), false);
   auto format = MakeDrawFormat(style, line_limit);
   if (!format) return;
   const Gdiplus::RectF layout = LayoutOf(rect);
-  const std::wstring shown =
-      (style & DT_END_ELLIPSIS) ? FitWithEllipsis(*graphics.get(), text, *font, *format, layout) : text;
+  const std::wstring& shown =
+      (style & DT_END_ELLIPSIS) ? ellipsis_cache_.Fit(*graphics.get(), text, *font, FontKey(font_id), *format, layout)
+                                : text;
   Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
                                            static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
   graphics->DrawString(shown.c_str(), static_cast<INT>(shown.size()), font, layout, format.get(), &brush);

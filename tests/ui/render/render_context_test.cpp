@@ -278,3 +278,27 @@ TEST_F(RenderTest, EllipsisCutsTheTextToFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, EllipsisCacheAnswersLikeTheCutItRemembers) {
+  auto context = MakeContext(10, 10);
+  Gdiplus::Graphics graphics(context->GetDC());
+  Gdiplus::Font* font = ui::GlobalResources::GetFont(render_test::kLatinFont)->gdiplus_font;
+  auto format = ui::MakeDrawFormat(DT_SINGLELINE | DT_END_ELLIPSIS, false);
+  ui::EllipsisCache cache;
+  const std::wstring title = L"A long title that cannot fit";
+  const struct {
+    float width;
+    const wchar_t* font_key;
+  } cases[] = {{60, L"a"}, {60, L"a"}, {120, L"a"}, {60, L"b"}, {400, L"a"}};
+  for (const auto& c : cases) {
+    const Gdiplus::RectF layout(0, 0, c.width, 20);
+    EXPECT_EQ(cache.Fit(graphics, title, *font, c.font_key, *format, layout),
+              ui::FitWithEllipsis(graphics, title, *font, *format, layout))
+        << c.width;
+  }
+  EXPECT_EQ(cache.Fit(graphics, title, *font, L"a", *format, Gdiplus::RectF(0, 0, 400, 20)), title);
+}
+
+}  // namespace

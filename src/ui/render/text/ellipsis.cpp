@@ -70,4 +70,20 @@ std::wstring FitWithEllipsis(Gdiplus::Graphics& graphics, const std::wstring& te
   return Prefix(text, low) + kEllipsis;
 }
 
+const std::wstring& EllipsisCache::Fit(Gdiplus::Graphics& graphics, const std::wstring& text,
+                                       const Gdiplus::Font& font, const std::wstring& font_key,
+                                       const Gdiplus::StringFormat& format, const Gdiplus::RectF& layout) {
+  constexpr size_t kLimit = 1024;
+  const bool single_line = (format.GetFormatFlags() & Gdiplus::StringFormatFlagsNoWrap) != 0;
+  std::wstring key = font_key;
+  key += L'\n';
+  key += std::to_wstring(layout.Width) + L'x' + std::to_wstring(layout.Height) + (single_line ? L"s" : L"m");
+  key += L'\n';
+  key += text;
+  auto found = cuts_.find(key);
+  if (found != cuts_.end()) return found->second;
+  if (cuts_.size() >= kLimit) cuts_.clear();
+  return cuts_.emplace(std::move(key), FitWithEllipsis(graphics, text, font, format, layout)).first->second;
+}
+
 }  // namespace ui
