@@ -16,6 +16,7 @@ PACKAGES=(
   wine wine64 xvfb xauth xdotool
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
+  g++ libexpat1-dev libxml2-dev
   fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core librsvg2-bin
 )
 

@@ -11,6 +11,7 @@
 
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
+#include "../support/bench_clock.h"
 
 namespace {
 
@@ -21,16 +22,7 @@ constexpr nbase::TimeDelta kDelay = 2000;
 constexpr nbase::ThreadId kUiId = 0;
 constexpr nbase::ThreadId kWorkerId = 1;
 
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench_support::Seconds;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

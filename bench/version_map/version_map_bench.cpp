@@ -10,22 +10,14 @@
 
 #include "app/json_util.h"
 #include "app/version_map.h"
+#include "../support/bench_clock.h"
 
 namespace {
 
 constexpr int kFiles = 100000;
 constexpr int kRounds = 5;
 
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench_support::Seconds;
 
 std::string Md5Text(uint64_t seed) {
   static const char kHex[] = "0123456789abcdef";

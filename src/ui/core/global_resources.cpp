@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/core/language/language_code.h"
+
 namespace ui {
 
 // The plain text settings and tables; fonts, images, markup and the archive have files of their
@@ -10,7 +12,6 @@ namespace {
 
 struct TextSettings {
   std::wstring resource_path;
-  std::wstring language_code = L"zh_CN";
   std::wstring program_channel = L"AppStore";
   std::wstring image_language_override;
   CreateControlCallback create_control;
@@ -50,8 +51,18 @@ const CreateControlCallback& GlobalResources::GetCreateControlCallback() {
   return Settings().create_control;
 }
 
-const std::wstring& GlobalResources::GetLanguageCode() { return Settings().language_code; }
-void GlobalResources::SetLanguageCode(const std::wstring& code) { Settings().language_code = code; }
+namespace {
+
+// The usage reports read the code on the worker thread.
+LanguageCode& CurrentLanguageCode() {
+  static LanguageCode code(L"zh_CN");
+  return code;
+}
+
+}  // namespace
+
+const std::wstring& GlobalResources::GetLanguageCode() { return CurrentLanguageCode().Get(); }
+void GlobalResources::SetLanguageCode(const std::wstring& code) { CurrentLanguageCode().Set(code); }
 
 const std::wstring& GlobalResources::GetProgramChannel() { return Settings().program_channel; }
 void GlobalResources::SetProgramChannel(const std::wstring& channel) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <shared_mutex>
+#include <string>
+
+namespace ui {
+
+// The texts of the current language by key ("STRING_..."), loaded from the skin's
+// lang\<code>.ini, plus the overrides the presentation settings write. Loaded on the UI thread;
+// read on the UI and the worker thread, so a load swaps the maps under a lock.
+//
+// A language file is UTF-8 lines of "KEY = text". A line that is not exactly a key and a text
+// around "=" (runs of "=" count as one), or whose key holds ";", is skipped; a later key
+// replaces an earlier one. In a text, \r and \n stand for a carriage return and a line feed.
+class LanguageTable {
+ public:
+  static LanguageTable& Instance();
+
+  LanguageTable() = default;
+  LanguageTable(const LanguageTable&) = delete;
+  LanguageTable& operator=(const LanguageTable&) = delete;
+
+  // Each load replaces the strings and empties the overrides at once, so that a lookup on
+  // another thread sees the old texts or the new ones. From disk a line is at most 4095
+  // bytes (longer ones are read as several lines); false when the file cannot be opened.
+  bool LoadFile(const std::wstring& path);
+  // The bytes of a global memory block (the caller frees it). Always true.
+  bool LoadMemory(HGLOBAL block);
+
+  // The text of a key, with its override when the file has the key and the escapes turned into
+  // CR and LF. An empty key gives an empty text; a key without entry gives the key itself, so a
+  // missing text shows up as its key.
+  std::wstring GetString(const std::wstring& key) const;
+  // The same for a UTF-8 key, giving UTF-8.
+  std::string GetStringNarrow(const std::string& key) const;
+
+  // Replaces the text shown for a key the file has (the presentation settings' overrides; a key
+  // the file lacks stays missing). Gone with the next load.
+  void SetOverride(const std::wstring& key, const std::wstring& text);
+  void Clear();
+
+ private:
+  using Strings = std::map<std::wstring, std::wstring>;
+
+  // Whether the key has an entry; text then gets its text or its override.
+  bool Find(const std::wstring& key, std::wstring& text) const;
+  void Replace(Strings strings);
+
+  mutable std::shared_mutex mutex_;
+  Strings strings_;
+  Strings overrides_;
+};
+
+}  // namespace ui
