@@ -78,20 +78,20 @@ void ControlAnimations::SetFadeHeight(bool on) {
       ->SetSpeedUpFactor(kSizeSpeedUpFactor);
 }
 
+void ControlAnimations::SetSlide(bool on, int kind, LONG estimated, bool negative, void (*apply)(Control*, int)) {
+  if (!on) return RemovePlayer(kind);
+  const int distance = SlideDistance(estimated);
+  MakePlayer(kind, negative ? -distance : distance, 0, apply)->SetSpeedUpFactor(kSlideSpeedUpFactor);
+}
+
 void ControlAnimations::SetFadeInOutX(bool on, bool from_right) {
   const int kind = from_right ? kAnimationInoutXFromRight : kAnimationInoutXFromLeft;
-  if (!on) return RemovePlayer(kind);
-  const int distance = SlideDistance(EstimatedSize().cx);
-  MakePlayer(kind, from_right ? -distance : distance, 0, [](Control* c, int v) { c->SetRenderOffsetX(v); })
-      ->SetSpeedUpFactor(kSlideSpeedUpFactor);
+  SetSlide(on, kind, on ? EstimatedSize().cx : 0, from_right, [](Control* c, int v) { c->SetRenderOffsetX(v); });
 }
 
 void ControlAnimations::SetFadeInOutY(bool on, bool from_bottom) {
   const int kind = from_bottom ? kAnimationInoutYFromBottom : kAnimationInoutYFromTop;
-  if (!on) return RemovePlayer(kind);
-  const int distance = SlideDistance(EstimatedSize().cy);
-  MakePlayer(kind, from_bottom ? -distance : distance, 0, [](Control* c, int v) { c->SetRenderOffsetY(v); })
-      ->SetSpeedUpFactor(kSlideSpeedUpFactor);
+  SetSlide(on, kind, on ? EstimatedSize().cy : 0, from_bottom, [](Control* c, int v) { c->SetRenderOffsetY(v); });
 }
 
 void ControlAnimations::Appear() {

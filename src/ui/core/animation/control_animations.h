@@ -57,7 +57,9 @@ class ControlAnimations {
   // The player of the kind with the eased curve (ratios 0.3 / 0.7) and the value callback.
   AnimationPlayer* MakePlayer(int kind, int start, int end, void (*apply)(Control*, int));
   void RemovePlayer(int kind);
-  // A size the control reports for a slide (at least 1 px travel: 0 or less becomes 100).
+  // A render-offset slide of the estimated extent (0 or less travels 100) to 0.
+  void SetSlide(bool on, int kind, LONG estimated, bool negative, void (*apply)(Control*, int));
+  // The control's size estimate with room enough for any content.
   SIZE EstimatedSize() const;
 
   Control* control_ = nullptr;

@@ -247,6 +247,8 @@ class Control : public PlaceHolder {
   // Hands the event to the parent's DispatchEvent (the sender stays).
   void Bubble(EventArgs& event);
   bool IsSelfOrAncestorOf(const Control* control) const;
+  // Hover moves the state from one to the other and plays the hot fade (forward or back).
+  bool MoveHotState(int from, int to, void (AnimationPlayerBase::*play_fade)());
 
   EventMap markup_handlers_;
   EventMap code_handlers_;

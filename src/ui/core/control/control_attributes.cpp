@@ -81,27 +81,28 @@ void RelayoutAfterLimit(Control& control) {
   }
 }
 
-Result SetMaxSize(Control& control, const std::wstring& value, bool width) {
-  auto size = ParseSizeWord(value);
-  if (!size || *size < kSizeAuto) return Refuse(L"stretch, auto or an integer of -2 or more");
-  const int scaled = *size > 0 ? Scaled(*size) : *size;
-  const int current = width ? control.GetMaxWidth() : control.GetMaxHeight();
-  if (scaled == current) return Result::Applied();
-  width ? control.SetMaxWidth(scaled) : control.SetMaxHeight(scaled);
+using LimitGetter = int (PlaceHolder::*)() const;
+using LimitSetter = void (PlaceHolder::*)(int);
+
+Result StoreLimit(Control& control, int value, LimitGetter get, LimitSetter set) {
+  if (value == (control.*get)()) return Result::Applied();
+  (control.*set)(value);
   RelayoutAfterLimit(control);
   return Result::Applied();
 }
 
-Result SetMinSize(Control& control, const std::wstring& value, bool width) {
+Result SetMaxSize(Control& control, const std::wstring& value, LimitGetter get, LimitSetter set) {
+  auto size = ParseSizeWord(value);
+  if (!size || *size < kSizeAuto) return Refuse(L"stretch, auto or an integer of -2 or more");
+  return StoreLimit(control, *size > 0 ? Scaled(*size) : *size, get, set);
+}
+
+Result SetMinSize(Control& control, const std::wstring& value, LimitGetter get, LimitSetter set) {
   auto size = attribute::ParseInt(value);
   if (!size) return Refuse(L"an integer");
   const int scaled = Scaled(*size);
   if (scaled < 0) return Refuse(L"a size of 0 or more");
-  const int current = width ? control.GetMinWidth() : control.GetMinHeight();
-  if (scaled == current) return Result::Applied();
-  width ? control.SetMinWidth(scaled) : control.SetMinHeight(scaled);
-  RelayoutAfterLimit(control);
-  return Result::Applied();
+  return StoreLimit(control, scaled, get, set);
 }
 
 Result SetFixedSize(Control& control, const std::wstring& value, bool width) {
@@ -179,10 +180,18 @@ AttributeTable MakeControlAttributeTable() {
   });
   t.Add(L"width", [](Control& c, const std::wstring& v) { return SetFixedSize(c, v, true); });
   t.Add(L"height", [](Control& c, const std::wstring& v) { return SetFixedSize(c, v, false); });
-  t.Add(L"maxwidth", [](Control& c, const std::wstring& v) { return SetMaxSize(c, v, true); });
-  t.Add(L"maxheight", [](Control& c, const std::wstring& v) { return SetMaxSize(c, v, false); });
-  t.Add(L"minwidth", [](Control& c, const std::wstring& v) { return SetMinSize(c, v, true); });
-  t.Add(L"minheight", [](Control& c, const std::wstring& v) { return SetMinSize(c, v, false); });
+  t.Add(L"maxwidth", [](Control& c, const std::wstring& v) {
+    return SetMaxSize(c, v, &PlaceHolder::GetMaxWidth, &PlaceHolder::SetMaxWidth);
+  });
+  t.Add(L"maxheight", [](Control& c, const std::wstring& v) {
+    return SetMaxSize(c, v, &PlaceHolder::GetMaxHeight, &PlaceHolder::SetMaxHeight);
+  });
+  t.Add(L"minwidth", [](Control& c, const std::wstring& v) {
+    return SetMinSize(c, v, &PlaceHolder::GetMinWidth, &PlaceHolder::SetMinWidth);
+  });
+  t.Add(L"minheight", [](Control& c, const std::wstring& v) {
+    return SetMinSize(c, v, &PlaceHolder::GetMinHeight, &PlaceHolder::SetMinHeight);
+  });
   t.Add(L"state", [](Control& c, const std::wstring& v) {
     return SetWordAttribute(v, {L"normal", L"hot", L"pushed", L"disabled"}, L"normal, hot, pushed or disabled",
                             [&c](int state) { c.SetState(state); });

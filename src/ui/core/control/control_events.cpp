@@ -47,7 +47,8 @@ void Control::AttachAnimationEndEvent(int key, const EventCallback& callback) {
 }
 
 void Control::DispatchEvent(EventArgs& event) {
-  if (IsInternalEvent(event.type) || event.sender != this) {
+  // Without handlers nothing can run before the reaction (most events of most controls).
+  if (IsInternalEvent(event.type) || event.sender != this || (code_handlers_.empty() && markup_handlers_.empty())) {
     HandleEvent(event);
     return;
   }
@@ -140,26 +141,24 @@ void Control::HandleEvent(EventArgs& event) {
   }
 }
 
-bool Control::MouseEnter(EventArgs& event) {
-  (void)event;
-  if (!IsEnabled() || state_ != kControlStateNormal) return false;
-  state_ = kControlStateHot;
+bool Control::MoveHotState(int from, int to, void (AnimationPlayerBase::*play_fade)()) {
+  if (!IsEnabled() || state_ != from) return false;
+  state_ = to;
   if (HasHotState()) {
-    if (AnimationPlayer* fade = animations_.GetAnimationPlayer(kAnimationHot)) fade->Continue();
+    if (AnimationPlayer* fade = animations_.GetAnimationPlayer(kAnimationHot)) (fade->*play_fade)();
     Invalidate();
   }
   return true;
 }
 
+bool Control::MouseEnter(EventArgs& event) {
+  (void)event;
+  return MoveHotState(kControlStateNormal, kControlStateHot, &AnimationPlayerBase::Continue);
+}
+
 bool Control::MouseLeave(EventArgs& event) {
   (void)event;
-  if (!IsEnabled() || state_ != kControlStateHot) return false;
-  state_ = kControlStateNormal;
-  if (HasHotState()) {
-    if (AnimationPlayer* fade = animations_.GetAnimationPlayer(kAnimationHot)) fade->Reverse();
-    Invalidate();
-  }
-  return true;
+  return MoveHotState(kControlStateHot, kControlStateNormal, &AnimationPlayerBase::Reverse);
 }
 
 bool Control::ButtonDown(EventArgs& event) {
