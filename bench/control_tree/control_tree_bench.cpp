@@ -134,13 +134,19 @@ std::vector<POINT> HitPoints() {
 int main() {
   Tree tree;
   std::vector<RECT> rects(1 + kRows + kRows * kColumns);
+  std::vector<RECT> other_rects(rects.size());
   std::vector<double> first, second, second_walk, flat, flat_set_pos, tree_hits, flat_hits;
   const std::vector<POINT> points = HitPoints();
   long long checksum = 0;
   const ui::FindControlCallback accept = [](ui::Control* c, void*) { return c; };
   for (int round = 0; round < kRounds; ++round) {
+    // Each timed pass moves every control by a pixel and follows a full untimed pass that moved
+    // them away, so both find the tree equally warm.
     const RECT client = {round % 2, 0, round % 2 + kColumns * kCellWidth, kRows * kRowHeight};
-    // The window was resized (moved by a pixel here): its root asks to be arranged.
+    const RECT other = {(round + 1) % 2, 0, (round + 1) % 2 + kColumns * kCellWidth, kRows * kRowHeight};
+    FlatPlace(other, other_rects);
+    tree.FlatSetPos(other_rects);
+    // The window was resized: its root asks to be arranged.
     tree.root->Arrange();
     double start = Seconds();
     tree.LayoutPass(client, true);
@@ -155,10 +161,6 @@ int main() {
     FlatPlace(client, rects);
     flat.push_back(Seconds() - start);
     checksum += rects.back().right;
-    // The same placements once more by a flat loop of SetPos (back to the previous pixel first).
-    const RECT other = {(round + 1) % 2, 0, (round + 1) % 2 + kColumns * kCellWidth, kRows * kRowHeight};
-    std::vector<RECT> other_rects(rects.size());
-    FlatPlace(other, other_rects);
     tree.FlatSetPos(other_rects);
     start = Seconds();
     tree.FlatSetPos(rects);

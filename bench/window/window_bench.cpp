@@ -155,6 +155,8 @@ Timings MeasureFramework() {
   window.InitWnd(window.GetHWND());
   window.AttachRoot(FilledTree());
   window.ShowWindow(true, false);
+  // The system paints no layered window by itself; invalidation posts the paint.
+  PostMessageW(window.GetHWND(), WM_PAINT, 0, 0);
   PumpUntil([&] { return window.paints > 0; });
   const double open = Seconds() - start;
 
@@ -162,7 +164,7 @@ Timings MeasureFramework() {
   for (int i = 0; i < kRepaints; ++i) {
     const int before = window.paints;
     InvalidateRect(window.GetHWND(), nullptr, FALSE);
-    UpdateWindow(window.GetHWND());
+    PostMessageW(window.GetHWND(), WM_PAINT, 0, 0);
     PumpUntil([&] { return window.paints > before; });
   }
   const double repaint = (Seconds() - repaint_start) / kRepaints;

@@ -73,9 +73,13 @@ void RenderContext_GdiPlus::DrawImage(const RECT& paint, HBITMAP bitmap, bool ha
   HDC source_dc = CreateCompatibleDC(dc_);
   if (!source_dc) return;
   HGDIOBJ previous_bitmap = SelectObject(source_dc, bitmap);
+  // As for GDI+ images: nothing outside the paint rectangle, even of a part that reaches past it.
+  const int saved = SaveDC(dc_);
+  IntersectClipRect(dc_, paint.left, paint.top, paint.right, paint.bottom);
   const int previous_mode = SetStretchBltMode(dc_, HALFTONE);
   for (const ImagePart& part : parts) CopyImagePart(source_dc, has_alpha, fade, part);
   SetStretchBltMode(dc_, previous_mode);
+  RestoreDC(dc_, saved);
   SelectObject(source_dc, previous_bitmap);
   DeleteDC(source_dc);
 }

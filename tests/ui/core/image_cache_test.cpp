@@ -12,6 +12,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
 #include "ui/core/image_info.h"
+#include "ui/render/render_context_gdiplus.h"
 
 namespace {
 
@@ -151,6 +152,25 @@ TEST_F(ImageCacheTest, EveryFrameOfAnAnimation) {
   image->frame_bitmap(1)->GetPixel(0, 0, &second);
   EXPECT_EQ(first.GetValue() & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(second.GetValue() & 0xFFFFFF, 0x0000FFu);
+}
+
+// A decoded image drawn through both image paths of the render context keeps its alpha.
+TEST_F(ImageCacheTest, DecodedImagesDrawWithTheirAlpha) {
+  auto image = GlobalResources::GetImage(Path(L"translucent.png"));
+  ASSERT_NE(image, nullptr);
+  ui::RenderContext_GdiPlus context;
+  ASSERT_TRUE(context.Resize(8, 4));
+  context.Clear();
+  const RECT source = {0, 0, 4, 4}, none = {0, 0, 0, 0}, paint = {0, 0, 8, 4};
+  context.DrawImageWithColorMatrix(paint, image->frame_bitmap(0), RECT{0, 0, 4, 4}, source, none);
+  context.DrawImage(paint, image->frame_handle(0), image->has_alpha(), RECT{4, 0, 8, 4}, source, none);
+  GdiFlush();
+  const DWORD* pixels = reinterpret_cast<const DWORD*>(context.GetBits());
+  for (int x : {0, 4}) {
+    EXPECT_EQ(pixels[x] >> 24, 0x40u) << x;
+    EXPECT_LE(pixels[x] & 0xFF, 0x40u) << "premultiplied colour at " << x;
+    EXPECT_EQ(pixels[x + 1 + 8], 0xFF808080u) << x;
+  }
 }
 
 // An archive holding one item; every other name is missing.

@@ -34,6 +34,17 @@ TEST_F(RenderTest, ResizeMakesASurfaceOnlyWhenTheSizeChanges) {
   EXPECT_TRUE(context.Resize(3, 3));
 }
 
+TEST_F(RenderTest, BottomUpSurfacesDrawRightSideUp) {
+  ui::RenderContext_GdiPlus context;
+  ASSERT_TRUE(context.Resize(4, 4, false));
+  context.Clear();
+  context.DrawColor(RECT{0, 0, 4, 1}, 0xFF00FF00u);  // the top row
+  GdiFlush();
+  const DWORD* stored = reinterpret_cast<const DWORD*>(context.GetBits());
+  EXPECT_EQ(stored[3 * 4], 0xFF00FF00u) << "bottom-up: the top row is stored last";
+  EXPECT_EQ(stored[0], 0u);
+}
+
 TEST_F(RenderTest, CloneCopiesAndDetachHandsOver) {
   auto context = MakeContext(6, 5, 0xFF102030u);
   std::unique_ptr<ui::IRenderContext> copy;
@@ -160,6 +171,11 @@ TEST_F(RenderTest, GdiImagePartsBlendOrCopyByTheRule) {
   context->DrawImage(RECT{0, 0, 16, 16}, black, false, RECT{0, 8, 8, 16}, source, none);
   EXPECT_EQ(PixelAt(*context, 4, 12), 0xFFFFFFFFu);
   EXPECT_TRUE(context->SetRenderTransparent(false));
+  // A part reaching past the paint rectangle is cut at its edge.
+  context->DrawImage(RECT{8, 0, 10, 2}, black, false, RECT{8, 0, 16, 8}, source, none);
+  EXPECT_EQ(PixelAt(*context, 9, 1) & 0x00FFFFFFu, 0u);
+  EXPECT_EQ(PixelAt(*context, 10, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(*context, 9, 2), 0xFFFFFFFFu);
   // Null bitmap and a destination outside the paint rectangle draw nothing.
   context->DrawImage(RECT{0, 0, 16, 16}, nullptr, false, RECT{0, 0, 16, 16}, source, none);
   context->DrawImage(RECT{0, 0, 4, 4}, black, false, RECT{8, 0, 16, 8}, source, none);

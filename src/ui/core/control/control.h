@@ -132,23 +132,6 @@ class Control : public PlaceHolder {
   virtual void ReleaseBkImage();
   virtual void ClearImageCache();
 
- protected:
-  // The built-in reaction to an event (after the handlers let it through) and the bubbling.
-  virtual void HandleEvent(EventArgs& event);
-  // State changes of the built-in reaction; each returns whether it acted.
-  virtual bool MouseEnter(EventArgs& event);
-  virtual bool MouseLeave(EventArgs& event);
-  virtual bool ButtonDown(EventArgs& event);
-  virtual bool ButtonUp(EventArgs& event);
-  // The steps of Paint, in order.
-  virtual void PaintBkColor(IRenderContext* render);
-  virtual void PaintBkImage(IRenderContext* render);
-  virtual void PaintStatusColor(IRenderContext* render);
-  virtual void PaintStatusImage(IRenderContext* render);
-  virtual void PaintText(IRenderContext* render);
-  virtual void PaintBorder(IRenderContext* render);
-
- public:
   // Markup configuration.
   // Applies each class's attribute list: the global class table first, the window's otherwise.
   void SetClass(const std::wstring& classes);
@@ -238,6 +221,21 @@ class Control : public PlaceHolder {
   IRenderContext* GetCacheRenderContext();
 
  protected:
+  // The built-in reaction to an event (after the handlers let it through) and the bubbling.
+  virtual void HandleEvent(EventArgs& event);
+  // State changes of the built-in reaction; each returns whether it acted.
+  virtual bool MouseEnter(EventArgs& event);
+  virtual bool MouseLeave(EventArgs& event);
+  virtual bool ButtonDown(EventArgs& event);
+  virtual bool ButtonUp(EventArgs& event);
+  // The steps of Paint, in order.
+  virtual void PaintBkColor(IRenderContext* render);
+  virtual void PaintBkImage(IRenderContext* render);
+  virtual void PaintStatusColor(IRenderContext* render);
+  virtual void PaintStatusImage(IRenderContext* render);
+  virtual void PaintText(IRenderContext* render);
+  virtual void PaintBorder(IRenderContext* render);
+
   // Stops the frame animation of an animated background image (hiding, a new image).
   void StopBkAnimation();
   // Whether the background image is decoded with more than one frame.

@@ -63,6 +63,43 @@ TEST(ControlPlace, AutoSizeComesFromTheImagePartOrIsZero) {
   EXPECT_EQ(imaged.GetFixedHeight(), 15);
 }
 
+// A control whose text measures 40 x 12 and may ask to be measured again.
+class TextControl : public Control {
+ public:
+  int measurements = 0;
+  bool ask_again = false;
+  SIZE EstimateText(SIZE available, bool* re_estimate) override {
+    (void)available;
+    ++measurements;
+    if (ask_again) *re_estimate = true;
+    return SIZE{40, 12};
+  }
+};
+
+TEST(ControlPlace, TheEstimateIsCachedUntilASizeRelevantChange) {
+  TextControl control;
+  control.SetFixedWidth(ui::kSizeAuto, false, false);
+  control.SetFixedHeight(20, false);
+  SIZE size = control.EstimateSize(SIZE{500, 500});
+  EXPECT_EQ(size.cx, 40);
+  EXPECT_EQ(size.cy, 20);  // a fixed dimension stays as it is
+  control.EstimateSize(SIZE{500, 500});
+  EXPECT_EQ(control.measurements, 1);
+  control.SetMargin(RECT{1, 1, 1, 1}, false);  // asks for a layout: measured again
+  control.EstimateSize(SIZE{500, 500});
+  EXPECT_EQ(control.measurements, 2);
+  control.ask_again = true;  // text that is not settled yet
+  control.ArrangeAncestor();
+  control.EstimateSize(SIZE{500, 500});
+  control.EstimateSize(SIZE{500, 500});
+  EXPECT_EQ(control.measurements, 4);
+  // Neither dimension auto: the fixed size, never measured.
+  control.SetFixedWidth(30, false, false);
+  size = control.EstimateSize(SIZE{500, 500});
+  EXPECT_EQ(size.cx, 30);
+  EXPECT_EQ(control.measurements, 4);
+}
+
 TEST(ControlPlace, ALayoutRequestClimbsToTheFirstAncestorNotSizedByItsContent) {
   ControlTree tree;
   Box* fixed = tree.Add<Box>();

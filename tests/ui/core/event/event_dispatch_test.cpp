@@ -284,6 +284,38 @@ TEST(EventDispatch, FocusEventsSetAndClearTheHotState) {
   EXPECT_EQ(log, (Log{"kill", "set"}));
 }
 
+TEST(EventDispatch, TheCursorFollowsTheCursorTypeAndUnknownTypesBubble) {
+  struct CursorCase {
+    int type;
+    bool enabled;
+    LPCWSTR cursor;  // null: the event bubbles and the parent (a hand) decides
+  };
+  const CursorCase cases[] = {
+      {ui::kCursorArrow, true, IDC_ARROW},
+      {ui::kCursorHand, true, IDC_HAND},
+      {ui::kCursorHand, false, IDC_ARROW},  // a disabled control does not look clickable
+      {ui::kCursorIbeam, true, IDC_IBEAM},
+      {7, true, nullptr},
+  };
+  for (const CursorCase& c : cases) {
+    ControlTree tree;
+    auto* box = tree.Add<RecordingBox>();
+    box->SetCursorType(ui::kCursorHand);
+    Control* control = tree.Add(box);
+    control->SetCursorType(c.type);
+    control->SetEnabled(c.enabled);
+    SetCursor(nullptr);
+    control->SendEvent(EventType::SetCursor);
+    if (c.cursor) {
+      EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.cursor)) << c.type;
+      EXPECT_TRUE(box->seen.empty());
+    } else {
+      EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+      EXPECT_EQ(box->seen.size(), 1u);
+    }
+  }
+}
+
 TEST(EventDispatch, SendEventWithoutAPointCarriesTheWindowsLastMousePosition) {
   ControlTree tree;
   Control* control = tree.Add();

@@ -188,6 +188,40 @@ TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {
   EXPECT_EQ(window_.GetFocus(), window_.FindControlByName(L"x"));
 }
 
+TEST_F(WindowInput, TheCursorRequestGoesToTheControlUnderTheCursor) {
+  SetCursorPos(kWindowRect.left + 160, kWindowRect.top + 150);
+  bool handled = true;
+  window_.DoHandleMessage(WM_SETCURSOR, 0, MAKELPARAM(HTCAPTION, WM_MOUSEMOVE), handled);
+  EXPECT_FALSE(handled);  // outside the client area: not ours
+  Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_.GetHWND()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(recorder_->SendersOf(EventType::SetCursor), Names{L"c"});
+  SetCursorPos(1900, 1060);
+}
+
+TEST_F(WindowInput, LosingTheFocusReleasesOnlyControlsThatAskForIt) {
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(window_.GetPressedControl(), Find(L"a"));  // an ordinary control keeps the press
+  Find(L"a")->SetReleaseOnFocusLoss(true);
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(window_.GetPressedControl(), nullptr);
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowInput, ClosingLetsGoOfTheHotAndPressedControls) {
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+  ASSERT_EQ(window_.GetFocus(), Find(L"a"));
+  bool handled = true;
+  window_.DoHandleMessage(WM_CLOSE, 0, 0, handled);
+  EXPECT_FALSE(handled);  // the default handling closes the window
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::KillFocus), Names{L"a"});
+  EXPECT_EQ(window_.GetFocus(), nullptr);
+}
+
 // Records what it sees; handles the messages it is told to.
 class Filter : public ui::IUIMessageFilter {
  public:

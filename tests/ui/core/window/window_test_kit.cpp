@@ -95,7 +95,7 @@ ui::Control* Named(const std::wstring& name, int width, int height) {
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(x, y); }
 
-bool RunXdotool(const std::wstring& arguments) {
+bool StartXdotool(const std::wstring& arguments) {
   std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
@@ -105,12 +105,8 @@ bool RunXdotool(const std::wstring& arguments) {
     return false;
   }
   CloseHandle(process.hThread);
-  // Our own window receives the input meanwhile, so the queue keeps being served.
-  const bool ended = PumpMessagesUntil(
-      [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 20000,
-      process.hProcess);
   CloseHandle(process.hProcess);
-  return ended;
+  return true;
 }
 
 }  // namespace window_test

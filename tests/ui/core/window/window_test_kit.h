@@ -58,7 +58,9 @@ ui::Control* Named(const std::wstring& name, int width = -1, int height = -1);
 // Client point to the lParam of a mouse message.
 LPARAM PointParam(int x, int y);
 
-// Runs xdotool (the real X server's input) with the arguments; true when it ran to its end.
-bool RunXdotool(const std::wstring& arguments);
+// Starts xdotool (input through the real X server) with the arguments; false when it could not
+// be started. Wine gives no waitable handle for a Linux process: callers wait for the input's
+// effect on the window instead.
+bool StartXdotool(const std::wstring& arguments);
 
 }  // namespace window_test
