@@ -12,13 +12,12 @@
 #include <utility>
 
 #include "ui/core/global_resources.h"
+#include "ui/core/markup/markup_chars.h"
 
 namespace ui {
 namespace {
 
 constexpr uint32_t kFirstCapacity = 500;
-
-bool IsWhitespace(wchar_t c) { return c >= 1 && c <= 32; }
 
 bool IsNameChar(wchar_t c) {
   if (c < 0x80) {
@@ -29,7 +28,7 @@ bool IsNameChar(wchar_t c) {
 }
 
 void SkipWhitespace(wchar_t*& pos) {
-  while (IsWhitespace(*pos)) ++pos;
+  while (IsMarkupWhitespace(*pos)) ++pos;
 }
 
 void SkipName(wchar_t*& pos) {
@@ -100,8 +99,10 @@ bool MarkupParser::LoadFromFile(const std::wstring& path) {
   if (size.QuadPart > static_cast<LONGLONG>(kMaxFileSize)) return Fail(L"File too large", nullptr);
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
-  if (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+  if (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+      read != bytes.size()) {
     return Fail(L"Could not read file", nullptr);
+  }
   return LoadFromUtf8(bytes.data(), bytes.size());
 }
 
@@ -118,7 +119,9 @@ bool MarkupParser::LoadFromUtf8(const char* bytes, size_t size) {
   wchar_t* text = TextBuffer(size);
   if (!text) return Fail(L"Out of memory", nullptr);
   int length = 0;
-  if (size > 0) length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text, static_cast<int>(size));
+  if (size > 0) {
+    length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text, static_cast<int>(size));
+  }
   if (length < 0) length = 0;
   text[length] = 0;
   return Parse();

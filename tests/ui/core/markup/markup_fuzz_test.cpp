@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -6,44 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "markup_dump.h"
-#include "support/markup_mutator.h"
+#include "support/markup_fuzz.h"
 #include "ui/core/markup/markup_parser.h"
 
 namespace {
-
-// Pieces of real skin files to start from.
-const char* const kSeeds[] = {
-    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<Window size=\"1340,750\" caption=\"0,0,0,34\" shadowattached=\"true\">\n"
-    "  <!-- the title bar -->\n"
-    "  <VBox bkcolor=\"bk_wnd\">\n"
-    "    <HBox class=\"caption\" height=\"34\">\n"
-    "      <Label name=\"title\" textid=\"STRING_TITLE\" font=\"1\" valign=\"center\"/>\n"
-    "      <Button class=\"btn_wnd_close\" name=\"closebtn\" margin=\"0,4,4,0\"/>\n"
-    "    </HBox>\n"
-    "    <Include source=\"main/page.xml\" count=\"2\"/>\n"
-    "    <Event type=\"buttonup\" receiver=\"./tab\" applyattribute=\"selected=&quot;true&quot;\"/>\n"
-    "  </VBox>\n"
-    "</Window>\n",
-    "<Global defaultfontcolor=\"textdefaultcolor\">\n"
-    "  <Font id=\"0\" name=\"system\" size=\"12\" default=\"true\"/>\n"
-    "  <TextColor name=\"white\" value=\"#FFFFFFFF\"/>\n"
-    "  <Class name=\"caption\" height=\"34\" _value=\"x &amp; y &lt; z\"/>\n"
-    "</Global>",
-    "<Window><Box>text &#65; &bogus;<Label \xE6\x97\xA5=\"\xE6\x9C\xAC\"/></Box><?pi?></Window>",
-};
 
 const std::set<std::wstring> kMessages = {
     L"Expected start tag", L"Error parsing element name", L"Expected start-tag closing",
     L"Expected end-tag start", L"Unmatched closing tag", L"Error while parsing attributes",
     L"Expected attribute value", L"Error while parsing attribute string", L"Elements nested too deeply",
 };
-
-size_t Iterations() {
-  // More for a longer run by hand: LAUNCHER_FUZZ_ITERATIONS=1000000.
-  const char* value = getenv("LAUNCHER_FUZZ_ITERATIONS");
-  return value ? strtoul(value, nullptr, 10) : 50000;
-}
 
 bool IsNameText(const wchar_t* text) {
   for (; *text; ++text) {
@@ -94,15 +65,11 @@ void Check(ui::MarkupParser& parser, bool loaded, size_t input_size, std::set<st
 }
 
 TEST(MarkupFuzz, MutatedSkinsParseOrFailCleanly) {
-  testing_support::MarkupMutator mutator(20261212);
   ui::MarkupParser parser;
   ui::MarkupParser again;
   std::set<std::wstring> seen;
-  const size_t iterations = Iterations();
-  for (size_t i = 0; i < iterations && !HasFailure(); ++i) {
-    const std::string input = mutator.Mutate(kSeeds[i % std::size(kSeeds)]);
+  testing_support::RunMarkupFuzz(testing_support::SkinSeeds(), 50000, [&](const std::string& input) {
     const bool loaded = parser.LoadFromUtf8(input.data(), input.size());
-    SCOPED_TRACE("input " + std::to_string(i));
     Check(parser, loaded, input.size(), seen);
     EXPECT_EQ(again.LoadFromUtf8(input.data(), input.size()), loaded);
     EXPECT_EQ(markup_test::Dump(again), markup_test::Dump(parser));
@@ -111,10 +78,10 @@ TEST(MarkupFuzz, MutatedSkinsParseOrFailCleanly) {
     std::wstring wide;
     for (unsigned char byte : input) wide += byte >= 0x80 ? static_cast<wchar_t>(0xD800 + byte) : byte;
     Check(parser, parser.LoadFromText(wide.c_str()), wide.size(), seen);
-  }
-  // The inputs reached both sound documents and most kinds of failure.
+  });
+  // The inputs reached sound documents and every kind of failure.
   EXPECT_EQ(seen.count(L""), 1u);
-  EXPECT_GE(seen.size(), 7u);
+  EXPECT_EQ(seen.size(), kMessages.size() + 1);
 }
 
 }  // namespace

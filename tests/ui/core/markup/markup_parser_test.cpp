@@ -128,6 +128,7 @@ TEST(MarkupParser, NodesWalkTheTreeAndReadAttributes) {
   EXPECT_STREQ(root.GetAttributeValue(L"a"), L"3");  // the last of a repeated name
   EXPECT_STREQ(root.GetAttributeValue(L"b"), L"2");
   EXPECT_EQ(root.GetAttributeValue(L"c"), nullptr);
+  EXPECT_EQ(root.GetAttributeValue(static_cast<const wchar_t*>(nullptr)), nullptr);
   EXPECT_STREQ(root.GetAttributeName(3), L"");
   EXPECT_STREQ(root.GetAttributeValue(-1), L"");
 
