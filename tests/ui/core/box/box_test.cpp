@@ -203,3 +203,83 @@ TEST(BoxHitTest, ChildrenCountOnlyInsideThePaddingUnlessFloat) {
 }
 
 }  // namespace
+
+namespace {
+
+// A leaf in a box in an outer box; the outer box records what bubbles up to it.
+struct BubbleTree {
+  BubbleTree() {
+    inner->Add(leaf);
+    outer.Add(inner);
+    outer.AttachBubbledEvent(ui::EventType::MouseHover, [this](ui::EventArgs*) {
+      ++reached_outer;
+      return true;
+    });
+  }
+  ui::VBox outer;
+  ui::VBox* inner = new ui::VBox();
+  ui::Control* leaf = new ui::Control();
+  int reached_outer = 0;
+};
+
+ui::EventCallback Answer(bool verdict, std::vector<std::string>* log, const char* name) {
+  return [=](ui::EventArgs*) {
+    log->push_back(name);
+    return verdict;
+  };
+}
+
+TEST(BoxEvents, BubbledHandlersDecideWhetherAnEventGoesOn) {
+  struct Case {
+    const char* name;
+    bool from_leaf;
+    int own;            // -1: none, else the verdict of the box's own code handler
+    int code_bubbled;   // -1: none
+    int markup_bubbled;
+    std::vector<std::string> ran;
+    int reached_outer;
+  };
+  const std::vector<Case> cases = {
+      {"own false stops it", false, 0, -1, -1, {"own"}, 0},
+      {"own false, a bubbled handler saying true lets it on", false, 0, 1, -1, {"own", "code"}, 1},
+      {"a code bubbled false stops before the markup ones", false, 1, 0, 1, {"own", "code"}, 0},
+      {"markup bubbled false keeps it from going on", false, -1, 1, 0, {"code", "markup"}, 0},
+      {"a child's event skips the box's own handlers", true, 0, 1, 1, {"code", "markup"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BubbleTree tree;
+    std::vector<std::string> ran;
+    if (c.own >= 0) tree.inner->AttachEvent(ui::EventType::MouseHover, Answer(c.own, &ran, "own"));
+    if (c.code_bubbled >= 0) {
+      tree.inner->AttachBubbledEvent(ui::EventType::MouseHover, Answer(c.code_bubbled, &ran, "code"));
+    }
+    if (c.markup_bubbled >= 0) {
+      tree.inner->AttachMarkupBubbledEvent(ui::EventType::MouseHover,
+                                           Answer(c.markup_bubbled, &ran, "markup"));
+    }
+    (c.from_leaf ? tree.leaf : tree.inner)->SendEvent(ui::EventType::MouseHover);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(tree.reached_outer, c.reached_outer);
+  }
+}
+
+TEST(BoxEvents, AHandlerThatDestroysTheBoxEndsTheDispatch) {
+  BubbleTree tree;
+  tree.outer.SetDelayedDestroy(false);
+  bool later_ran = false;
+  tree.inner->AttachBubbledEvent(ui::EventType::All, [&](ui::EventArgs*) {
+    tree.outer.Remove(tree.inner);
+    return true;
+  });
+  tree.inner->AttachMarkupBubbledEvent(ui::EventType::MouseHover, [&](ui::EventArgs*) {
+    later_ran = true;
+    return true;
+  });
+  tree.leaf->SendEvent(ui::EventType::MouseHover);
+  EXPECT_FALSE(later_ran);
+  EXPECT_EQ(tree.reached_outer, 0);
+  EXPECT_EQ(tree.outer.GetCount(), 0);
+}
+
+}  // namespace
