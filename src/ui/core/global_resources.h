@@ -53,7 +53,9 @@ class GlobalResources {
   static void Reload(const std::wstring& resource_path, const std::function<void()>& completion);
   static void Shutdown();
 
-  // Created by Startup; released by the UI thread's shutdown.
+  // Created by Startup (a new factory replaces the previous one); released by the UI thread's
+  // shutdown. Null while there is none.
+  static void CreateRenderFactory();
   static IRenderFactory* GetRenderFactory();
   static void ReleaseRenderFactory();
 
@@ -82,13 +84,18 @@ class GlobalResources {
   static const std::wstring& GetClassAttributes(const std::wstring& name);
   static void RemoveAllClasses();
 
-  // Fonts by id; an empty id is the default font.
+  // Fonts by id; an empty id is the default font. AddFont returns the font the table keeps
+  // under the id: an id already present keeps its font (nothing new is made), a font that
+  // cannot be made gives null and no entry.
   static HFONT AddFont(const std::wstring& id, const std::wstring& face, int size, bool bold,
                        bool underline, bool italic, bool is_default);
   static FontRecord* GetFont(const std::wstring& id);
   static void RemoveAllFonts();
-  // The six faces of the application's own fonts for the pseudo-faces "system" and "button".
+  // The six faces (index 1 to 6) of the application's own fonts for the pseudo-faces "system"
+  // (1 regular, 2 bold, 3 italic) and "button" (4, 5, 6). ProbeFontFaces (at start-up, GDI+
+  // running) records which of them GDI+ can make a font of.
   static void SetProbedFontFace(int index, const std::wstring& face);
+  static void ProbeFontFaces();
 
   // Images shared by path while any control holds them.
   static std::shared_ptr<ImageInfo> GetImage(const std::wstring& path);

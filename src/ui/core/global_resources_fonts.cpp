@@ -1,0 +1,191 @@
+#include <windows.h>
+
+#include <memory>
+#include <utility>
+
+#include "ui/core/dpi_scaler.h"
+#include "ui/core/global_resources.h"
+#include "ui/render/gdiplus_headers.h"
+
+namespace ui {
+
+// The font table: fonts by id, the default font id and the probed faces of the application's
+// own fonts.
+namespace {
+
+constexpr int kProbedFaces = 6;
+
+struct FontTable {
+  std::map<std::wstring, std::unique_ptr<FontRecord>> fonts;
+  std::wstring default_id;
+  std::wstring probed_faces[kProbedFaces];
+  bool probed_available[kProbedFaces] = {};
+};
+
+FontTable& Table() {
+  static FontTable table;
+  return table;
+}
+
+// The memory device context fonts are turned into GDI+ fonts on; made on first use.
+HDC MeasuringDc() {
+  static HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
+const std::wstring& FallbackFace() {
+  static const std::wstring face = IsWindowsVersionAtLeast(0) ? L"\u5FAE\u8F6F\u96C5\u9ED1" : L"Arial";
+  return face;
+}
+
+LOGFONTW DefaultGuiDescription() {
+  LOGFONTW description = {};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(description), &description);
+  description.lfCharSet = DEFAULT_CHARSET;
+  return description;
+}
+
+void SetFace(LOGFONTW& description, const std::wstring& face) {
+  lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+}
+
+bool GdiplusCanMake(const LOGFONTW& description) {
+  Gdiplus::Font font(MeasuringDc(), &description);
+  return font.GetLastStatus() == Gdiplus::Ok && font.IsAvailable();
+}
+
+// Probed face number (1-6) for a pseudo-face, or 0 for an ordinary face.
+int ProbedFaceFor(const std::wstring& face, bool bold, bool italic) {
+  if (face == L"system") return bold ? 2 : (italic ? 3 : 1);
+  if (face == L"button") return bold ? 5 : (italic ? 6 : 4);
+  return 0;
+}
+
+std::wstring ResolveFace(const std::wstring& face, bool bold, bool italic) {
+  const int probed = ProbedFaceFor(face, bold, italic);
+  if (probed == 0) return face;
+  const FontTable& table = Table();
+  return table.probed_available[probed - 1] ? table.probed_faces[probed - 1] : FallbackFace();
+}
+
+int ScaledSize(int size) {
+  const DpiScaler& scaler = DpiScaler::Instance();
+  return (scaler.adapt() && scaler.percentage() != 100) ? MulDiv(size, scaler.percentage(), 100) : size;
+}
+
+// The font handle and GDI+ font of a description; both or neither.
+bool MakeFromDescription(const LOGFONTW& description, HFONT& font, std::unique_ptr<Gdiplus::Font>& gdiplus_font) {
+  font = CreateFontIndirectW(&description);
+  gdiplus_font = std::make_unique<Gdiplus::Font>(MeasuringDc(), &description);
+  if (font && gdiplus_font->GetLastStatus() == Gdiplus::Ok) return true;
+  if (font) DeleteObject(font);
+  font = nullptr;
+  gdiplus_font.reset();
+  return false;
+}
+
+// The generic sans-serif family at the requested size in points, its handle made from the
+// description GDI+ gives back.
+bool MakeGenericSansSerif(int size, bool bold, bool underline, bool italic, HFONT& font,
+                          std::unique_ptr<Gdiplus::Font>& gdiplus_font) {
+  const Gdiplus::FontFamily* family = Gdiplus::FontFamily::GenericSansSerif();
+  if (!family) return false;
+  INT style = (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0) |
+              (underline ? Gdiplus::FontStyleUnderline : 0);
+  gdiplus_font = std::make_unique<Gdiplus::Font>(family, static_cast<Gdiplus::REAL>(size), style,
+                                                 Gdiplus::UnitPoint);
+  LOGFONTW description = {};
+  Gdiplus::Graphics graphics(MeasuringDc());
+  if (gdiplus_font->GetLastStatus() == Gdiplus::Ok &&
+      gdiplus_font->GetLogFontW(&graphics, &description) == Gdiplus::Ok) {
+    font = CreateFontIndirectW(&description);
+  }
+  if (font) return true;
+  gdiplus_font.reset();
+  return false;
+}
+
+}  // namespace
+
+FontRecord::~FontRecord() {
+  if (font) DeleteObject(font);
+  delete gdiplus_font;
+}
+
+void GlobalResources::SetProbedFontFace(int index, const std::wstring& face) {
+  if (index < 1 || index > kProbedFaces) return;
+  Table().probed_faces[index - 1] = face;
+  Table().probed_available[index - 1] = false;
+}
+
+void GlobalResources::ProbeFontFaces() {
+  FontTable& table = Table();
+  // Faces 1-3 and 4-6 each share one description, changed step by step: bold, then italic too.
+  for (int group = 0; group < 2; ++group) {
+    LOGFONTW description = DefaultGuiDescription();
+    description.lfHeight = -12;
+    for (int step = 0; step < 3; ++step) {
+      if (step == 1) description.lfWeight += FW_BOLD;
+      if (step == 2) description.lfItalic = TRUE;
+      const int index = group * 3 + step;
+      table.probed_available[index] = false;
+      if (table.probed_faces[index].empty()) continue;
+      SetFace(description, table.probed_faces[index]);
+      table.probed_available[index] = GdiplusCanMake(description);
+    }
+  }
+}
+
+HFONT GlobalResources::AddFont(const std::wstring& id, const std::wstring& face, int size, bool bold,
+                               bool underline, bool italic, bool is_default) {
+  FontTable& table = Table();
+  const std::wstring key = id.empty() ? std::to_wstring(table.fonts.size()) : id;
+  auto existing = table.fonts.find(key);
+  if (existing != table.fonts.end()) {
+    // The table keeps its font; making another would only leak or hand out a stranger.
+    if (is_default) table.default_id = key;
+    return existing->second->font;
+  }
+
+  const std::wstring resolved_face = ResolveFace(face, bold, italic);
+  const int scaled_size = ScaledSize(size);
+  LOGFONTW description = DefaultGuiDescription();
+  SetFace(description, resolved_face);
+  description.lfHeight = -scaled_size;
+  if (bold) description.lfWeight += FW_BOLD;
+  description.lfUnderline = underline ? TRUE : FALSE;
+  description.lfItalic = italic ? TRUE : FALSE;
+
+  HFONT font = nullptr;
+  std::unique_ptr<Gdiplus::Font> gdiplus_font;
+  if (!MakeFromDescription(description, font, gdiplus_font) &&
+      !MakeGenericSansSerif(size, bold, underline, italic, font, gdiplus_font)) {
+    return nullptr;
+  }
+
+  auto record = std::make_unique<FontRecord>();
+  record->font = font;
+  record->face_name = resolved_face;
+  record->size = scaled_size;
+  record->bold = bold;
+  record->underline = underline;
+  record->italic = italic;
+  record->gdiplus_font = gdiplus_font.release();
+  table.fonts.emplace(key, std::move(record));
+  if (is_default) table.default_id = key;
+  return font;
+}
+
+FontRecord* GlobalResources::GetFont(const std::wstring& id) {
+  FontTable& table = Table();
+  auto found = table.fonts.find(id.empty() ? table.default_id : id);
+  return found == table.fonts.end() ? nullptr : found->second.get();
+}
+
+void GlobalResources::RemoveAllFonts() {
+  Table().fonts.clear();
+  // A default id left behind would name whatever font a later skin adds under it.
+  Table().default_id.clear();
+}
+
+}  // namespace ui

@@ -1,0 +1,144 @@
+#include "ui/core/image_info.h"
+
+#include <cstdint>
+
+namespace ui {
+
+namespace {
+
+// Skin images are window-sized at most; anything far beyond is a damaged or hostile file.
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;  // over all frames
+constexpr PROPID kFrameDelayTag = 0x5100;
+
+std::unique_ptr<ImageInfo> Refused(std::string* failure, const char* reason) {
+  if (failure) *failure = reason;
+  return nullptr;
+}
+
+std::vector<UINT> ReadFrameDelays(Gdiplus::Bitmap& bitmap) {
+  std::vector<UINT> delays;
+  const UINT size = bitmap.GetPropertyItemSize(kFrameDelayTag);
+  if (size < sizeof(Gdiplus::PropertyItem)) return delays;
+  std::vector<BYTE> buffer(size);
+  auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+  if (bitmap.GetPropertyItem(kFrameDelayTag, size, item) != Gdiplus::Ok || !item->value) return delays;
+  const UINT count = item->length / sizeof(UINT);
+  const UINT* values = static_cast<const UINT*>(item->value);
+  delays.assign(values, values + count);
+  return delays;
+}
+
+// Whether any pixel of the frame is not fully opaque.
+bool FrameHasAlpha(Gdiplus::Bitmap& frame) {
+  const UINT width = frame.GetWidth(), height = frame.GetHeight();
+  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+  Gdiplus::BitmapData data;
+  if (frame.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
+  bool alpha = false;
+  for (UINT y = 0; y < height && !alpha; ++y) {
+    const BYTE* row = static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+    for (UINT x = 0; x < width; ++x) {
+      if (row[x * 4 + 3] != 0xFF) {
+        alpha = true;
+        break;
+      }
+    }
+  }
+  frame.UnlockBits(&data);
+  return alpha;
+}
+
+bool PaletteHasAlpha(Gdiplus::Bitmap& bitmap) {
+  const INT size = bitmap.GetPaletteSize();
+  if (size < static_cast<INT>(sizeof(Gdiplus::ColorPalette))) return false;
+  std::vector<BYTE> buffer(static_cast<size_t>(size));
+  auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(buffer.data());
+  if (bitmap.GetPalette(palette, size) != Gdiplus::Ok) return false;
+  return (palette->Flags & Gdiplus::PaletteFlagsHasAlpha) != 0;
+}
+
+}  // namespace
+
+ImageInfo::~ImageInfo() {
+  for (HBITMAP handle : handles_) DeleteObject(handle);
+}
+
+std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap, const std::wstring& path,
+                                                 std::string* failure) {
+  if (!bitmap) return Refused(failure, "no bitmap");
+  if (bitmap->GetLastStatus() != Gdiplus::Ok) return Refused(failure, "the image cannot be decoded");
+  const UINT width = bitmap->GetWidth(), height = bitmap->GetHeight();
+  if (width == 0 || height == 0) return Refused(failure, "the image has no pixels");
+  if (width > kMaxSide || height > kMaxSide) return Refused(failure, "the image is too large");
+
+  UINT frames = 1;
+  const UINT dimensions = bitmap->GetFrameDimensionsCount();
+  GUID dimension = Gdiplus::FrameDimensionTime;
+  if (dimensions > 0 && bitmap->GetFrameDimensionsList(&dimension, 1) == Gdiplus::Ok) {
+    frames = bitmap->GetFrameCount(&dimension);
+  }
+  if (frames == 0) frames = 1;
+  if (static_cast<int64_t>(width) * height * frames > kMaxPixels) {
+    return Refused(failure, "the image is too large");
+  }
+
+  std::unique_ptr<ImageInfo> info(new ImageInfo());
+  info->width_ = static_cast<int>(width);
+  info->height_ = static_cast<int>(height);
+  info->path_ = path;
+  if (frames > 1) {
+    info->delays_ = ReadFrameDelays(*bitmap);
+    if (info->delays_.empty()) return Refused(failure, "the frame delays cannot be read");
+  }
+
+  const Gdiplus::PixelFormat format = bitmap->GetPixelFormat();
+  info->alpha_ = (format & PixelFormatAlpha) != 0;
+  if (format & PixelFormatIndexed) info->alpha_ = PaletteHasAlpha(*bitmap);
+
+  for (UINT frame = 0; frame < frames; ++frame) {
+    if (frames > 1 && bitmap->SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) {
+      return Refused(failure, "a frame cannot be selected");
+    }
+    HBITMAP handle = nullptr;
+    if (bitmap->GetHBITMAP(Gdiplus::Color(0xFF000000), &handle) != Gdiplus::Ok || !handle) {
+      return Refused(failure, "a frame cannot be converted");
+    }
+    info->handles_.push_back(handle);
+    if (frames == 1) break;
+    // Each frame of an animation keeps a copy of its own pixels.
+    std::unique_ptr<Gdiplus::Bitmap> copy(
+        bitmap->Clone(0, 0, static_cast<INT>(width), static_cast<INT>(height), PixelFormat32bppARGB));
+    if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return Refused(failure, "a frame cannot be copied");
+    info->frames_.push_back(std::move(copy));
+  }
+  if (frames == 1) info->frames_.push_back(std::move(bitmap));
+
+  if (format == PixelFormat32bppARGB) {
+    info->alpha_ = false;
+    for (const auto& frame : info->frames_) {
+      if (FrameHasAlpha(*frame)) {
+        info->alpha_ = true;
+        break;
+      }
+    }
+  }
+  return info;
+}
+
+int ImageInfo::frame_delay(int frame) const {
+  if (frame < 0 || frame >= static_cast<int>(delays_.size())) return 0;
+  return static_cast<int>(delays_[static_cast<size_t>(frame)]);
+}
+
+HBITMAP ImageInfo::frame_handle(int frame) const {
+  if (frame < 0 || frame >= static_cast<int>(handles_.size())) return nullptr;
+  return handles_[static_cast<size_t>(frame)];
+}
+
+Gdiplus::Bitmap* ImageInfo::frame_bitmap(int frame) const {
+  if (frame < 0 || frame >= static_cast<int>(frames_.size())) return nullptr;
+  return frames_[static_cast<size_t>(frame)].get();
+}
+
+}  // namespace ui

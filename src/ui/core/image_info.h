@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/render/gdiplus_headers.h"
+
+namespace ui {
+
+// One decoded image with all its frames, shared by every control that shows the same file.
+class ImageInfo {
+ public:
+  ImageInfo(const ImageInfo&) = delete;
+  ImageInfo& operator=(const ImageInfo&) = delete;
+  ~ImageInfo();
+
+  // The image of a decoded GDI+ bitmap: each frame as a GDI bitmap and a drawable GDI+ bitmap,
+  // the frame delays, and whether any pixel is not opaque. Null with a reason when GDI+
+  // reports a failure, the image has no pixels, or it is too large to hold (a damaged or
+  // hostile file).
+  static std::unique_ptr<ImageInfo> FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap,
+                                               const std::wstring& path, std::string* failure = nullptr);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::wstring& path() const { return path_; }
+  bool has_alpha() const { return alpha_; }
+  int frame_count() const { return static_cast<int>(frames_.size()); }
+  bool is_animated() const { return frames_.size() > 1; }
+  // Delay of a frame in hundredths of a second; 0 when the image has none for it.
+  int frame_delay(int frame) const;
+  bool has_frame_delays() const { return !delays_.empty(); }
+  HBITMAP frame_handle(int frame) const;
+  // The drawable bitmap of a frame; null out of range.
+  Gdiplus::Bitmap* frame_bitmap(int frame) const;
+
+  // Set by the image cache for the images it hands out.
+  bool cached() const { return cached_; }
+  void set_cached(bool cached) { cached_ = cached; }
+
+ private:
+  ImageInfo() = default;
+
+  int width_ = 0;
+  int height_ = 0;
+  std::wstring path_;
+  bool alpha_ = false;
+  bool cached_ = false;
+  std::vector<UINT> delays_;
+  std::vector<HBITMAP> handles_;
+  std::vector<std::unique_ptr<Gdiplus::Bitmap>> frames_;
+};
+
+}  // namespace ui

@@ -1,0 +1,165 @@
+#include "ui/render/render_context_gdiplus.h"
+
+#include <algorithm>
+
+#include "ui/core/global_resources.h"
+#include "ui/render/color_math.h"
+#include "ui/render/gdiplus_headers.h"
+#include "ui/render/objects/brush.h"
+#include "ui/render/objects/path.h"
+#include "ui/render/objects/pen.h"
+#include "ui/render/surface_graphics.h"
+
+namespace ui {
+
+namespace {
+
+Gdiplus::Rect ToRect(const RECT& rect) {
+  return Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+Gdiplus::Pen* GdiplusPenOf(const IPen* pen) {
+  auto* gdiplus_pen = dynamic_cast<const Pen_GdiPlus*>(pen);
+  return gdiplus_pen ? gdiplus_pen->GetPen() : nullptr;
+}
+
+Gdiplus::GraphicsPath* GdiplusPathOf(const IPath* path) {
+  auto* gdiplus_path = dynamic_cast<const Path_Gdiplus*>(path);
+  return gdiplus_path ? gdiplus_path->GetPath() : nullptr;
+}
+
+// The rectangle around two corners, widened by `margin` on every side (pens and anti-aliasing
+// reach past the geometry).
+RECT Around(int x1, int y1, int x2, int y2, int margin) {
+  return RECT{std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin + 1,
+              std::max(y1, y2) + margin + 1};
+}
+
+RECT Around(const RECT& rect, int margin) {
+  return Around(rect.left, rect.top, rect.right, rect.bottom, margin);
+}
+
+int PenMargin(int width) { return std::max(width, 0) + 2; }
+
+int PenMargin(const Gdiplus::Pen& pen) { return static_cast<int>(pen.GetWidth()) + 2; }
+
+Gdiplus::Pen MakePen(DWORD argb, int width) {
+  return Gdiplus::Pen(Gdiplus::Color(argb), static_cast<Gdiplus::REAL>(width));
+}
+
+}  // namespace
+
+void RenderContext_GdiPlus::DrawColor(const RECT& rect, const std::wstring& color_name, BYTE alpha) {
+  if (color_name.empty()) return;
+  DrawColor(rect, GlobalResources::GetColor(color_name), alpha);
+}
+
+void RenderContext_GdiPlus::DrawColor(const RECT& rect, DWORD argb, BYTE alpha) {
+  SurfaceGraphics graphics(dc_, bitmap_, &rect);
+  if (!graphics) return;
+  Gdiplus::SolidBrush brush{Gdiplus::Color(FadeColor(argb, alpha))};
+  graphics->FillRectangle(&brush, ToRect(rect));
+}
+
+void RenderContext_GdiPlus::DrawLine(IPen* pen, int x1, int y1, int x2, int y2) {
+  Gdiplus::Pen* gdiplus_pen = GdiplusPenOf(pen);
+  if (!gdiplus_pen) return;
+  const RECT bounds = Around(x1, y1, x2, y2, PenMargin(*gdiplus_pen));
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics->DrawLine(gdiplus_pen, x1, y1, x2, y2);
+}
+
+void RenderContext_GdiPlus::DrawLine(const RECT& rect, int width, DWORD argb) {
+  const RECT bounds = Around(rect, PenMargin(width));
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  Gdiplus::Pen pen = MakePen(argb, width);
+  graphics->DrawLine(&pen, static_cast<INT>(rect.left), static_cast<INT>(rect.top), static_cast<INT>(rect.right),
+                     static_cast<INT>(rect.bottom));
+}
+
+void RenderContext_GdiPlus::DrawBezier(IPen* pen, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                                       int y4) {
+  Gdiplus::Pen* gdiplus_pen = GdiplusPenOf(pen);
+  if (!gdiplus_pen) return;
+  RECT bounds = Around(x1, y1, x2, y2, PenMargin(*gdiplus_pen));
+  const RECT more = Around(x3, y3, x4, y4, PenMargin(*gdiplus_pen));
+  UnionRect(&bounds, &bounds, &more);
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics->DrawBezier(gdiplus_pen, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void RenderContext_GdiPlus::DrawRect(const RECT& rect, int width, DWORD argb) {
+  const RECT bounds = Around(rect, PenMargin(width));
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  Gdiplus::Pen pen = MakePen(argb, width);
+  graphics->DrawRectangle(&pen, ToRect(rect));
+}
+
+void RenderContext_GdiPlus::DrawRoundRect(const RECT& rect, const SIZE& round, int width, DWORD argb) {
+  const RECT bounds = Around(rect, PenMargin(width));
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  const INT cx = round.cx, cy = round.cy;
+  const INT left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+  Gdiplus::GraphicsPath path;
+  path.AddArc(left, top, cx, cy, 180, 90);
+  path.AddLine(left + cx, top, right - cx, top);
+  path.AddArc(right - cx, top, cx, cy, 270, 90);
+  path.AddLine(right, top + cy, right, bottom - cy);
+  path.AddArc(right - cx, bottom - cy, cx, cy, 0, 90);
+  path.AddLine(right - cx, bottom, left + cx, bottom);
+  path.AddArc(left, bottom - cy, cx, cy, 90, 90);
+  path.AddLine(left, bottom - cy, left, top + cy);
+  path.CloseFigure();
+  Gdiplus::Pen pen = MakePen(argb, width);
+  graphics->DrawPath(&pen, &path);
+}
+
+void RenderContext_GdiPlus::DrawEllipse(const RECT& rect, int width, DWORD argb) {
+  const RECT bounds = Around(rect, PenMargin(width));
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  Gdiplus::Pen pen = MakePen(argb, width);
+  graphics->DrawEllipse(&pen, ToRect(rect));
+}
+
+void RenderContext_GdiPlus::FillEllipse(const RECT& rect, DWORD argb) {
+  const RECT bounds = Around(rect, 1);
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  Gdiplus::SolidBrush brush{Gdiplus::Color(argb)};
+  graphics->FillEllipse(&brush, ToRect(rect));
+}
+
+void RenderContext_GdiPlus::DrawPath(const IPath* path, const IPen* pen) {
+  Gdiplus::GraphicsPath* gdiplus_path = GdiplusPathOf(path);
+  Gdiplus::Pen* gdiplus_pen = GdiplusPenOf(pen);
+  if (!gdiplus_path || !gdiplus_pen) return;
+  const RECT bounds = Around(path->GetBounds(pen), 2);
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics->DrawPath(gdiplus_pen, gdiplus_path);
+}
+
+void RenderContext_GdiPlus::FillPath(const IPath* path, const IBrush* brush) {
+  Gdiplus::GraphicsPath* gdiplus_path = GdiplusPathOf(path);
+  auto* gdiplus_brush = dynamic_cast<const Brush_Gdiplus*>(brush);
+  if (!gdiplus_path || !gdiplus_brush || !gdiplus_brush->GetBrush()) return;
+  const RECT bounds = Around(path->GetBounds(nullptr), 2);
+  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
+  if (!graphics) return;
+  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics->FillPath(gdiplus_brush->GetBrush(), gdiplus_path);
+}
+
+}  // namespace ui

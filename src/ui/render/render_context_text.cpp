@@ -1,0 +1,102 @@
+#include "ui/render/render_context_gdiplus.h"
+
+#include "app/fonts.h"
+#include "ui/core/global_resources.h"
+#include "ui/render/color_math.h"
+#include "ui/render/gdiplus_headers.h"
+#include "ui/render/surface_graphics.h"
+#include "ui/render/text/ellipsis.h"
+#include "ui/render/text/string_format.h"
+#include "ui/render/text/text_effect.h"
+
+namespace ui {
+
+namespace {
+
+// The GDI+ font of a registered font; null when the id has none.
+Gdiplus::Font* FindFont(const std::wstring& font_id) {
+  FontRecord* record = GlobalResources::GetFont(font_id);
+  return record ? record->gdiplus_font : nullptr;
+}
+
+// What a text's cut depends on besides the text and the layout.
+std::wstring FontKey(const std::wstring& font_id) {
+  const FontRecord* record = GlobalResources::GetFont(font_id);
+  if (!record) return std::wstring();
+  return record->face_name + L'/' + std::to_wstring(record->size) + (record->bold ? L"b" : L"") +
+         (record->italic ? L"i" : L"") + (record->underline ? L"u" : L"");
+}
+
+Gdiplus::RectF LayoutOf(const RECT& rect) {
+  return Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
+                        static_cast<Gdiplus::REAL>(rect.right - rect.left),
+                        static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
+}
+
+// The process-wide switch decides on every call; off, GDI+ keeps its defaults.
+void ApplyTextQuality(Gdiplus::Graphics& graphics, bool for_effect) {
+  if (!TextAntiAliasEnabled) return;
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+  if (for_effect) graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+}
+
+}  // namespace
+
+void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& text, DWORD argb,
+                                     const std::wstring& font_id, UINT style, BYTE fade, bool line_limit) {
+  if (text.empty()) return;
+  Gdiplus::Font* font = FindFont(font_id);
+  if (!font) return;
+  // GDI+ clips text to its layout rectangle unless told not to.
+  SurfaceGraphics graphics(dc_, bitmap_, (style & DT_NOCLIP) ? nullptr : &rect);
+  if (!graphics) return;
+  ApplyTextQuality(*graphics.get(), false);
+  auto format = MakeDrawFormat(style, line_limit);
+  if (!format) return;
+  const Gdiplus::RectF layout = LayoutOf(rect);
+  const std::wstring& shown =
+      (style & DT_END_ELLIPSIS) ? ellipsis_cache_.Fit(*graphics.get(), text, *font, FontKey(font_id), *format, layout)
+                                : text;
+  Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
+                                           static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
+  graphics->DrawString(shown.c_str(), static_cast<INT>(shown.size()), font, layout, format.get(), &brush);
+}
+
+void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& text, DWORD argb,
+                                       const std::wstring& font_id, UINT style, ITextEffect* effect,
+                                       bool line_limit) {
+  if (text.empty() || !effect) return;
+  Gdiplus::Font* font = FindFont(font_id);
+  if (!font) return;
+  SurfaceGraphics graphics(dc_, bitmap_);
+  if (!graphics) return;
+  ApplyTextQuality(*graphics.get(), true);
+  auto format = MakeDrawFormat(style, line_limit);
+  if (!format) return;
+  effect->DrawText(rect, text, argb, graphics.get(), font, format.get());
+}
+
+RECT RenderContext_GdiPlus::MeasureText(const std::wstring& text, const std::wstring& font_id, UINT style,
+                                        int width) {
+  Gdiplus::Font* font = FindFont(font_id);
+  if (!font) return RECT{0, 0, 1, 1};
+  // Measuring needs no pixels: a graphics on the device context serves even without a surface.
+  Gdiplus::Graphics graphics(dc_);
+  auto format = MakeMeasureFormat(style);
+  Gdiplus::RectF layout(0, 0, 0, 0);
+  if (width != -1) {
+    layout.Width = static_cast<Gdiplus::REAL>(width);
+    if (style & DT_SINGLELINE) {
+      Gdiplus::RectF sample;
+      graphics.MeasureString(L"\u6D4B\u8BD5", 2, font, Gdiplus::RectF(0, 0, 0, 0), format.get(), &sample);
+      layout.Height = sample.Height;
+    }
+  }
+  Gdiplus::RectF box;
+  graphics.MeasureString(text.c_str(), static_cast<INT>(text.size()), font, layout, format.get(), &box);
+  return RECT{static_cast<LONG>(box.X), static_cast<LONG>(box.Y), static_cast<LONG>(box.X + box.Width + 1),
+              static_cast<LONG>(box.Y + box.Height + 1)};
+}
+
+}  // namespace ui

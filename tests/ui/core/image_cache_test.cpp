@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/gdiplus_session.h"
+#include "support/golden_image.h"
+#include "support/test_paths.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/image_archive.h"
+#include "ui/core/image_info.h"
+#include "ui/render/render_context_gdiplus.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using ui::GlobalResources;
+
+testing_support::PixelImage Square(int size, unsigned char alpha) {
+  testing_support::PixelImage image;
+  image.width = image.height = size;
+  image.bgra.assign(static_cast<size_t>(size) * size * 4, 0x80);
+  for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 0xFF;
+  image.bgra[3] = alpha;
+  return image;
+}
+
+Bytes ReadAll(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::wstring& path, const Bytes& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutBigEndian(Bytes& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+// A PNG whose header declares another size, its checksum made right so only the size is wrong.
+Bytes WithDeclaredSize(Bytes png, uint32_t width, uint32_t height) {
+  // Signature (8), IHDR length (4), "IHDR" (4), then width and height; the CRC covers type + 13.
+  PutBigEndian(png, 16, width);
+  PutBigEndian(png, 20, height);
+  PutBigEndian(png, 29, static_cast<uint32_t>(crc32(0, &png[12], 17)));
+  return png;
+}
+
+// Two 1 x 1 frames (palette red, then blue) shown for 20 and 40 hundredths of a second.
+Bytes TwoFrameGif() {
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255};
+  const unsigned char first_pixel[] = {0x44, 0x01}, second_pixel[] = {0x4C, 0x01};
+  const unsigned char* pixels[] = {first_pixel, second_pixel};
+  const unsigned char delays[] = {20, 40};
+  for (int frame = 0; frame < 2; ++frame) {
+    const Bytes part = {0x21, 0xF9, 4, 0, delays[frame], 0, 0, 0,        // delay
+                        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                  // image descriptor
+                        2, 2, pixels[frame][0], pixels[frame][1], 0};    // LZW data
+    gif.insert(gif.end(), part.begin(), part.end());
+  }
+  gif.push_back(0x3B);
+  return gif;
+}
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  ImageCacheTest() {
+    testing_support::EnsureGdiplus();
+    EXPECT_TRUE(testing_support::SavePng(Path(L"opaque.png"), Square(4, 0xFF)));
+    EXPECT_TRUE(testing_support::SavePng(Path(L"translucent.png"), Square(4, 0x40)));
+  }
+  ~ImageCacheTest() override { ui::SetImageArchive(nullptr); }
+  std::wstring Path(const std::wstring& name) const { return dir_.Join(name); }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(ImageCacheTest, ImagesAreSharedWhileHeld) {
+  auto image = GlobalResources::GetImage(Path(L"opaque.png"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 4);
+  EXPECT_EQ(image->frame_count(), 1);
+  EXPECT_FALSE(image->has_alpha());
+  EXPECT_NE(image->frame_handle(0), nullptr);
+  EXPECT_NE(image->frame_bitmap(0), nullptr);
+  EXPECT_EQ(image->frame_bitmap(1), nullptr);
+  // Another spelling of the same path finds the same decoded image.
+  std::wstring other = Path(L"opaque.png");
+  for (wchar_t& c : other) if (c == L'\\') c = L'/';
+  EXPECT_EQ(GlobalResources::GetImage(other), image);
+  EXPECT_EQ(GlobalResources::FindCachedImage(Path(L"opaque.png")), image);
+
+  const ui::ImageInfo* first = image.get();
+  image.reset();
+  EXPECT_EQ(GlobalResources::FindCachedImage(Path(L"opaque.png")), nullptr) << "gone with its last holder";
+  auto again = GlobalResources::GetImage(Path(L"opaque.png"));
+  ASSERT_NE(again, nullptr);
+  (void)first;
+  EXPECT_TRUE(GlobalResources::GetImage(Path(L"translucent.png"))->has_alpha());
+}
+
+TEST_F(ImageCacheTest, DamagedFilesGiveNoImage) {
+  const Bytes png = ReadAll(Path(L"opaque.png"));
+  ASSERT_GT(png.size(), 40u);
+  const struct {
+    const wchar_t* name;
+    Bytes bytes;
+  } files[] = {
+      {L"truncated.png", Bytes(png.begin(), png.begin() + png.size() / 2)},
+      {L"header_only.png", Bytes(png.begin(), png.begin() + 33)},
+      {L"empty.png", Bytes()},
+      {L"zero.png", WithDeclaredSize(png, 0, 0)},
+      {L"huge.png", WithDeclaredSize(png, 100000, 100000)},
+      {L"wide.png", WithDeclaredSize(png, 0x7FFFFFFF, 1)},
+      {L"text.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}},
+  };
+  for (const auto& file : files) {
+    WriteAll(Path(file.name), file.bytes);
+    EXPECT_EQ(GlobalResources::GetImage(Path(file.name)), nullptr) << static_cast<const void*>(file.name);
+    EXPECT_EQ(GlobalResources::FindCachedImage(Path(file.name)), nullptr);
+  }
+  EXPECT_EQ(GlobalResources::GetImage(Path(L"missing.png")), nullptr);
+}
+
+TEST_F(ImageCacheTest, FailuresSayWhy) {
+  std::string why;
+  EXPECT_EQ(ui::ImageInfo::FromBitmap(nullptr, L"x", &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  auto blank = std::make_unique<Gdiplus::Bitmap>(20000, 1, PixelFormat32bppARGB);
+  if (blank->GetLastStatus() == Gdiplus::Ok) {
+    EXPECT_EQ(ui::ImageInfo::FromBitmap(std::move(blank), L"x", &why), nullptr);
+    EXPECT_EQ(why, "the image is too large");
+  }
+}
+
+TEST_F(ImageCacheTest, EveryFrameOfAnAnimation) {
+  WriteAll(Path(L"two.gif"), TwoFrameGif());
+  auto image = GlobalResources::GetImage(Path(L"two.gif"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->frame_count(), 2);
+  EXPECT_TRUE(image->is_animated());
+  EXPECT_EQ(image->frame_delay(0), 20);
+  EXPECT_EQ(image->frame_delay(1), 40);
+  EXPECT_EQ(image->frame_delay(2), 0);
+  Gdiplus::Color first, second;
+  image->frame_bitmap(0)->GetPixel(0, 0, &first);
+  image->frame_bitmap(1)->GetPixel(0, 0, &second);
+  EXPECT_EQ(first.GetValue() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(second.GetValue() & 0xFFFFFF, 0x0000FFu);
+}
+
+// A decoded image drawn through both image paths of the render context keeps its alpha.
+TEST_F(ImageCacheTest, DecodedImagesDrawWithTheirAlpha) {
+  auto image = GlobalResources::GetImage(Path(L"translucent.png"));
+  ASSERT_NE(image, nullptr);
+  ui::RenderContext_GdiPlus context;
+  ASSERT_TRUE(context.Resize(8, 4));
+  context.Clear();
+  const RECT source = {0, 0, 4, 4}, none = {0, 0, 0, 0}, paint = {0, 0, 8, 4};
+  context.DrawImageWithColorMatrix(paint, image->frame_bitmap(0), RECT{0, 0, 4, 4}, source, none);
+  context.DrawImage(paint, image->frame_handle(0), image->has_alpha(), RECT{4, 0, 8, 4}, source, none);
+  GdiFlush();
+  const DWORD* pixels = reinterpret_cast<const DWORD*>(context.GetBits());
+  for (int x : {0, 4}) {
+    EXPECT_EQ(pixels[x] >> 24, 0x40u) << x;
+    EXPECT_LE(pixels[x] & 0xFF, 0x40u) << "premultiplied colour at " << x;
+    EXPECT_EQ(pixels[x + 1 + 8], 0xFF808080u) << x;
+  }
+}
+
+// An archive holding one item; every other name is missing.
+class OneItemArchive : public ui::ImageArchive {
+ public:
+  OneItemArchive(std::wstring key, Bytes bytes) : key_(std::move(key)), bytes_(std::move(bytes)) {}
+  std::wstring ArchiveKey(const std::wstring& normalized_path) override {
+    const size_t slash = normalized_path.rfind(L'\\');
+    return L"skin/" + normalized_path.substr(slash + 1);
+  }
+  HGLOBAL ReadItem(const std::wstring& key) override {
+    ++reads;
+    if (key != key_) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
+    memcpy(GlobalLock(block), bytes_.data(), bytes_.size());
+    GlobalUnlock(block);
+    return block;
+  }
+  int reads = 0;
+
+ private:
+  std::wstring key_;
+  Bytes bytes_;
+};
+
+TEST_F(ImageCacheTest, ArchiveFirstThenDisk) {
+  OneItemArchive archive(L"skin/packed.png", ReadAll(Path(L"translucent.png")));
+  ui::SetImageArchive(&archive);
+  auto packed = GlobalResources::GetImage(Path(L"packed.png"));  // not on disk
+  ASSERT_NE(packed, nullptr);
+  EXPECT_TRUE(packed->has_alpha());
+  EXPECT_EQ(packed->path(), L"skin/packed.png");
+  EXPECT_EQ(GlobalResources::FindCachedImage(Path(L"packed.png")), packed);
+  // Missing from the archive but present on disk.
+  auto on_disk = GlobalResources::GetImage(Path(L"opaque.png"));
+  ASSERT_NE(on_disk, nullptr);
+  EXPECT_FALSE(on_disk->has_alpha());
+  EXPECT_EQ(archive.reads, 2);
+}
+
+}  // namespace
