@@ -235,29 +235,23 @@ void ScrollableBox::LineDown(int distance, bool animate) { LineStep(true, 1, dis
 void ScrollableBox::LineLeft(int distance, bool animate) { LineStep(false, -1, distance, animate); }
 void ScrollableBox::LineRight(int distance, bool animate) { LineStep(false, 1, distance, animate); }
 
-void ScrollableBox::PageUp() {
+int ScrollableBox::PageHeight() const {
   const RECT padding = GetLayout()->GetPadding();
   int page = Height(GetPos(true)) - padding.top - padding.bottom;
   if (CanScroll(hbar_.get())) page -= hbar_->GetFixedHeight();
-  SetScrollPosY(GetScrollPos().cy - page);
+  return page;
 }
 
-void ScrollableBox::PageDown() {
+int ScrollableBox::PageWidth() const {
+  // The vertical bar is not taken off: pages across overlap by its width.
   const RECT padding = GetLayout()->GetPadding();
-  int page = Height(GetPos(true)) - padding.top - padding.bottom;
-  if (CanScroll(hbar_.get())) page -= hbar_->GetFixedHeight();
-  SetScrollPosY(GetScrollPos().cy + page);
+  return Width(GetPos(true)) - padding.left - padding.right;
 }
 
-void ScrollableBox::PageLeft() {
-  const RECT padding = GetLayout()->GetPadding();
-  SetScrollPosX(GetScrollPos().cx - (Width(GetPos(true)) - padding.left - padding.right));
-}
-
-void ScrollableBox::PageRight() {
-  const RECT padding = GetLayout()->GetPadding();
-  SetScrollPosX(GetScrollPos().cx + (Width(GetPos(true)) - padding.left - padding.right));
-}
+void ScrollableBox::PageUp() { SetScrollPosY(GetScrollPos().cy - PageHeight()); }
+void ScrollableBox::PageDown() { SetScrollPosY(GetScrollPos().cy + PageHeight()); }
+void ScrollableBox::PageLeft() { SetScrollPosX(GetScrollPos().cx - PageWidth()); }
+void ScrollableBox::PageRight() { SetScrollPosX(GetScrollPos().cx + PageWidth()); }
 
 void ScrollableBox::HomeUp() { SetScrollPosY(0); }
 void ScrollableBox::HomeLeft() { SetScrollPosX(0); }

@@ -111,12 +111,16 @@ class ScrollableBox : public Box {
   // One animated or immediate line step; sign -1 towards the start.
   void LineStep(bool vertical, int sign, int distance, bool animate);
   void RebuildItemOffsets();
+  // The inner extent one page step moves.
+  int PageHeight() const;
+  int PageWidth() const;
   // Releases the background images of children far outside the view and takes back the near
   // ones from the image cache.
   void UpdateChildImages(bool forward);
-  // Keys, wheel and touch for a bar that can scroll; false when the event is not theirs.
-  bool HandleVerticalInput(EventArgs& event);
-  bool HandleHorizontalInput(EventArgs& event);
+  // Keys and wheel of one direction, touch drags (vertical only); false when the event is not
+  // theirs.
+  bool HandleKeyOrWheel(EventArgs& event, bool vertical);
+  bool HandleTouch(EventArgs& event);
   // Fades the auto-hiding bars in or out with the hover.
   void FadeBars(bool visible);
   static bool CanScroll(const ScrollBar* bar);

@@ -23,36 +23,34 @@ void ScrollableBox::HandleEvent(EventArgs& event) {
     return;
   }
   if (CanScroll(vbar_.get()) && vbar_->IsEnabled()) {
-    if (HandleVerticalInput(event)) return;
+    if (HandleKeyOrWheel(event, true) || HandleTouch(event)) return;
   } else if (CanScroll(hbar_.get()) && hbar_->IsEnabled()) {
-    if (HandleHorizontalInput(event)) return;
+    if (HandleKeyOrWheel(event, false)) return;
   }
   Control::HandleEvent(event);
 }
 
-bool ScrollableBox::HandleVerticalInput(EventArgs& event) {
-  switch (event.type) {
-    case EventType::KeyDown:
-      if (!IsKeyboardEnabled()) return false;
-      switch (event.key_char) {
-        case VK_PRIOR: PageUp(); return true;
-        case VK_NEXT: PageDown(); return true;
-        case VK_HOME: HomeUp(); return true;
-        case VK_END: EndDown(true, true); return true;
-        case VK_UP: LineUp(-1, true); return true;
-        case VK_DOWN: LineDown(-1, true); return true;
-        default: return false;
-      }
-    case EventType::ScrollWheel: {
-      if (!mouse_wheel_enabled_) return false;
-      const int delta = static_cast<int>(event.wparam);
-      if (delta > 0) {
-        LineUp(std::abs(delta), true);
-      } else {
-        LineDown(std::abs(delta), true);
-      }
-      return true;
+bool ScrollableBox::HandleKeyOrWheel(EventArgs& event, bool vertical) {
+  if (event.type == EventType::KeyDown) {
+    if (!IsKeyboardEnabled()) return false;
+    switch (event.key_char) {
+      case VK_PRIOR: vertical ? PageUp() : PageLeft(); return true;
+      case VK_NEXT: vertical ? PageDown() : PageRight(); return true;
+      case VK_HOME: vertical ? HomeUp() : HomeLeft(); return true;
+      case VK_END: vertical ? EndDown(true, true) : EndRight(); return true;
+      case VK_UP: vertical ? LineUp(-1, true) : LineLeft(-1, true); return true;
+      case VK_DOWN: vertical ? LineDown(-1, true) : LineRight(-1, true); return true;
+      default: return false;
     }
+  }
+  if (event.type != EventType::ScrollWheel || !mouse_wheel_enabled_) return false;
+  const int delta = static_cast<int>(event.wparam);
+  LineStep(vertical, delta > 0 ? -1 : 1, std::abs(delta), true);
+  return true;
+}
+
+bool ScrollableBox::HandleTouch(EventArgs& event) {
+  switch (event.type) {
     case EventType::TouchDown:
     case EventType::PointerDown:
       if (!IsEnabled()) return false;
@@ -79,34 +77,6 @@ bool ScrollableBox::HandleVerticalInput(EventArgs& event) {
       SetMouseFocused(false);
       last_touch_point_ = event.mouse_point;
       return true;
-    default:
-      return false;
-  }
-}
-
-bool ScrollableBox::HandleHorizontalInput(EventArgs& event) {
-  switch (event.type) {
-    case EventType::KeyDown:
-      if (!IsKeyboardEnabled()) return false;
-      switch (event.key_char) {
-        case VK_PRIOR: PageLeft(); return true;
-        case VK_NEXT: PageRight(); return true;
-        case VK_HOME: HomeLeft(); return true;
-        case VK_END: EndRight(); return true;
-        case VK_UP: LineLeft(-1, true); return true;
-        case VK_DOWN: LineRight(-1, true); return true;
-        default: return false;
-      }
-    case EventType::ScrollWheel: {
-      if (!mouse_wheel_enabled_) return false;
-      const int delta = static_cast<int>(event.wparam);
-      if (delta > 0) {
-        LineLeft(std::abs(delta), true);
-      } else {
-        LineRight(std::abs(delta), true);
-      }
-      return true;
-    }
     default:
       return false;
   }
