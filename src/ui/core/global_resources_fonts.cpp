@@ -22,9 +22,11 @@ struct FontTable {
   bool probed_available[kProbedFaces] = {};
 };
 
+// Never destroyed: at exit GDI+ may already be shut down, and deleting its fonts then is not
+// safe. The shutdown empties the table while GDI+ runs.
 FontTable& Table() {
-  static FontTable table;
-  return table;
+  static FontTable* table = new FontTable;
+  return *table;
 }
 
 // The memory device context fonts are turned into GDI+ fonts on; made on first use.

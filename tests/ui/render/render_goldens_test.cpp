@@ -72,7 +72,7 @@ TEST_F(RenderTest, TextScene) {
 }
 
 TEST_F(RenderTest, TextEffectScene) {
-  auto context = MakeContext(220, 130, 0xFFF0F0F0u);
+  auto context = MakeContext(220, 160, 0xFFF0F0F0u);
   ui::TextEffect_GdiPlus gradient;
   gradient.SetTextGradient(0xFFFF8000u, 0xFF8000FFu, 0.5f, 1.0f);
   context->DrawTextEx(RECT{4, 2, 216, 30}, L"Gradient", 0xFF000000u, render_test::kLatinFont, DT_SINGLELINE, &gradient);
@@ -89,6 +89,11 @@ TEST_F(RenderTest, TextEffectScene) {
   arabic.SetMode(2);
   context->DrawTextEx(RECT{4, 94, 216, 126}, L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643", 0xFF000000u,
                       render_test::kArabicFont, DT_RIGHT, &arabic);
+  // Spaced Thai: each consonant keeps its vowel and tone marks above it.
+  ui::TextEffect_GdiPlus thai;
+  thai.SetMode(3);
+  context->DrawTextEx(RECT{4, 128, 216, 158}, L"\u0E40\u0E23\u0E34\u0E48\u0E21\u0E40\u0E01\u0E21", 0xFF000000u,
+                      render_test::kThaiFont, 0, &thai);
   EXPECT_TRUE(MatchesGolden(Golden(L"text_effect"), render_test::Snapshot(*context)));
 }
 

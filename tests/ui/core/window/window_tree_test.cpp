@@ -153,3 +153,37 @@ TEST_F(WindowTree, StartSizeCountsTheShadow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window over a system class: the class's own procedure gets what the framework leaves.
+class StaticWindow : public ui::Window {
+ public:
+  explicit StaticWindow(std::wstring base) : base_(std::move(base)) {}
+  std::wstring GetWindowClassName() const override { return L"UiCoreWindowOver" + base_; }
+  std::wstring GetSuperClassName() const override { return base_; }
+
+ private:
+  std::wstring base_;
+};
+
+TEST(WindowClasses, ASuperclassedWindowFindsItselfThroughItsProperty) {
+  StaticWindow window(L"STATIC");
+  HWND hwnd = window.Create(nullptr, L"over static", WS_POPUP | WS_CAPTION, 0, false,
+                            RECT{10, 10, 60, 40});
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(GetPropW(hwnd, L"WndX"), static_cast<ui::Window*>(&window));
+  EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION, 0);  // no system caption
+  // The static class's own procedure answers what the framework leaves unhandled.
+  SetWindowTextW(hwnd, L"kept by the base class");
+  wchar_t text[64] = {};
+  GetWindowTextW(hwnd, text, 64);
+  EXPECT_STREQ(text, L"kept by the base class");
+  DestroyWindow(hwnd);
+  EXPECT_EQ(window.GetHWND(), nullptr);
+
+  StaticWindow missing(L"NoSuchClassAnywhere");
+  EXPECT_EQ(missing.Create(nullptr, L"", WS_POPUP, 0, false, RECT{0, 0, 10, 10}), nullptr);
+}
+
+}  // namespace
