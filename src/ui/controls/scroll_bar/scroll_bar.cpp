@@ -114,6 +114,16 @@ void ScrollBar::SetPos(RECT rect) {
   parts_ = LayOutScrollBar(Metrics());
 }
 
+void ScrollBar::Invalidate() {
+  if (!owner_) {
+    Control::Invalidate();
+    return;
+  }
+  if (!IsVisible()) return;
+  cache_dirty_ = true;
+  InvalidateWindowRect(pos_);
+}
+
 void ScrollBar::SetVisible(bool visible) {
   if (visible_ == visible) return;
   // The place it leaves must be drawn again; a hidden control invalidates nothing.

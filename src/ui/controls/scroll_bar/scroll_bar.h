@@ -67,6 +67,8 @@ class ScrollBar : public Control {
 
   // Control overrides.
   void SetPos(RECT rect) override;
+  // An owned bar lies over its owner's view and never moves with the content.
+  void Invalidate() override;
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
   void SetFocus() override;

@@ -31,7 +31,7 @@ std::wstring ScrollBar::PartModifier(const RECT& part) const {
 void ScrollBar::PaintPart(IRenderContext* render, StateImages& images, int state, const RECT& part) {
   const std::wstring modifier = PartModifier(part);
   for (int tried : FallbackStates(state, thumb_state_ == kControlStatePushed)) {
-    if (images.HasImage(tried) && images.Paint(render, tried, modifier)) return;
+    if (images.HasImage(tried) && DrawImage(render, images[tried], modifier)) return;
   }
 }
 

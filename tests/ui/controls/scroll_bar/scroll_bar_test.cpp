@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/controls/scroll_bar/scroll_bar.h"
+#include "ui/core/box/box.h"
 #include "ui/core/animation/manual_animation_clock.h"
 #include "ui/core/dpi_scaler.h"
+#include "ui/core/markup/markup_builder.h"
 
 namespace {
 
@@ -109,6 +111,20 @@ TEST(ScrollBar, MarkupAttributes) {
   EXPECT_EQ(bar.GetFixedHeight(), 16);
   EXPECT_EQ(bar.GetFixedWidth(), 0);
   ui::DpiScaler::Instance().SetForTesting(100, false);
+}
+
+TEST(ScrollBar, SkinMarkupMakesOneByName) {
+  ui::MarkupBuilder builder;
+  std::unique_ptr<ui::Control> root(builder.Create(
+      L"<Window><VBox><ScrollBar name=\"s\" hor=\"true\" range=\"50\" value=\"80\"/></VBox></Window>", nullptr,
+      nullptr, nullptr, nullptr));
+  ASSERT_NE(root, nullptr);
+  auto* bar = dynamic_cast<ScrollBar*>(static_cast<ui::Box*>(root.get())->GetItemAt(0));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetName(), L"s");
+  EXPECT_TRUE(bar->IsHorizontal());
+  EXPECT_EQ(bar->GetScrollRange(), 50);
+  EXPECT_EQ(bar->GetScrollPos(), 50);
 }
 
 TEST_F(LoneScrollBar, HeldArrowScrollsAtPressThenRepeatsAfterFiveTicksUntilRelease) {

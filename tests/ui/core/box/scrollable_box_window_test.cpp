@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/golden_image.h"
 #include "support/pump_messages.h"
+#include "support/test_paths.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/box/linear_layout.h"
 #include "ui/core/box/scrollable_box.h"
@@ -40,6 +42,19 @@ class Filled : public ui::Control {
   COLORREF colour_;
 };
 
+// An opaque PNG of one colour (0xRRGGBB).
+std::wstring SolidPng(const testing_support::TempDir& dir, const std::wstring& name, uint32_t rgb) {
+  testing_support::PixelImage image;
+  image.width = image.height = 8;
+  for (int i = 0; i < 64; ++i) {
+    image.bgra.insert(image.bgra.end(), {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                                         static_cast<uint8_t>(rgb >> 16), 255});
+  }
+  const std::wstring path = dir.Join(name);
+  EXPECT_TRUE(testing_support::SavePng(path, image));
+  return path;
+}
+
 // A real 200 x 200 window whose root scrolls ten children 100 high, each filled with its own
 // colour: 800 pixels of range.
 class ScrollableBoxWindow : public testing::Test {
@@ -68,6 +83,13 @@ class ScrollableBoxWindow : public testing::Test {
     EXPECT_TRUE(PumpMessagesUntil([&] { return window_.paints > before && !window_.IsLayoutPending(); }));
     ui::IRenderContext* surface = window_.GetRenderContext();
     return surface->GetBits()[(static_cast<size_t>(y) * surface->GetWidth() + x) * 4 + 2];
+  }
+  // Paints everything again and copies a client rectangle of the surface.
+  testing_support::PixelImage Capture(const RECT& rect) {
+    RedAt(0, 0);
+    ui::IRenderContext* surface = window_.GetRenderContext();
+    const uint8_t* top_left = surface->GetBits() + (static_cast<size_t>(rect.top) * surface->GetWidth() + rect.left) * 4;
+    return testing_support::CopyPixels(top_left, rect.right - rect.left, rect.bottom - rect.top, surface->GetWidth() * 4);
   }
   // The child whose colour a client pixel shows.
   int ChildAt(int x, int y) { return (RedAt(x, y) - 20) / 20; }
@@ -132,6 +154,36 @@ TEST_F(ScrollableBoxWindow, HoverShowsTheBarTheThumbDragsAndAReleaseOutsideHides
   ASSERT_TRUE(PumpMessagesUntil([&] { return !Bar()->IsRepeating() && !Bar()->IsVisible(); }));
   EXPECT_EQ(Pos(), expected);
   EXPECT_EQ(Bar()->GetThumbState(), ui::kControlStateNormal);
+}
+
+TEST_F(ScrollableBoxWindow, BarPaintsItsPartsWhereTheLayoutPutsThem) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(Bar()->SetAttribute(L"bknormalimage", SolidPng(dir, L"bk.png", 0x808080)).applied());
+  ASSERT_TRUE(Bar()->SetAttribute(L"button1normalimage", SolidPng(dir, L"b1.png", 0x0000FF)).applied());
+  ASSERT_TRUE(Bar()->SetAttribute(L"button2hotimage", SolidPng(dir, L"b2.png", 0x00FFFF)).applied());
+  ASSERT_TRUE(Bar()->SetAttribute(L"thumbnormalimage", SolidPng(dir, L"thumb.png", 0x00FF00)).applied());
+  ASSERT_TRUE(Bar()->SetAttribute(L"railnormalimage", SolidPng(dir, L"rail.png", 0xFFFFFF)).applied());
+  Bar()->SetVisible(true);
+  // Range 800 on a 200 pixel bar: the thumb is 168 * 200 / 1000 = 33 long below the 16 pixel button.
+  ASSERT_EQ(Bar()->GetThumbRect().top, 16);
+  ASSERT_EQ(Bar()->GetThumbRect().bottom, 49);
+  const RECT band{184, 0, 200, 200};
+  const testing_support::PixelImage top = Capture(band);
+  struct Case {
+    int y;
+    uint32_t rgb;
+    const char* part;
+  } at_top[] = {{8, 0x0000FF, "first button"}, {20, 0x00FF00, "thumb"}, {32, 0xFFFFFF, "grip on the thumb"},
+                {100, 0x808080, "rail"},       {192, 0x808080, "second button without a normal image"}};
+  for (const Case& c : at_top) EXPECT_EQ(top.At(8, c.y) & 0xFFFFFF, c.rgb) << c.part;
+  EXPECT_EQ(ChildAt(100, 100), 1) << "the content beside the bar";
+  EXPECT_TRUE(testing_support::MatchesGolden(L"tests\\ui\\core\\box\\goldens\\scroll_bar.png", top));
+
+  box_->EndDown(false, false);
+  const testing_support::PixelImage end = Capture(band);
+  EXPECT_EQ(end.At(8, 20) & 0xFFFFFF, 0x808080u) << "the thumb has left the top";
+  EXPECT_EQ(end.At(8, 155) & 0xFFFFFF, 0x00FF00u) << "and lies above the second button";
+  EXPECT_EQ(end.At(8, 167) & 0xFFFFFF, 0xFFFFFFu) << "with its grip";
 }
 
 TEST_F(ScrollableBoxWindow, BarWithoutAutoHideComesAndGoesWithTheRange) {
