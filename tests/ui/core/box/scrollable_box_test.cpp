@@ -176,6 +176,27 @@ TEST_F(ScrollableBoxTest, PageStepLessTheHorizontalBar) {
   EXPECT_EQ(Pos(), 200 - 16);
 }
 
+TEST_F(ScrollableBoxTest, WithoutAVerticalRangeKeysAndWheelScrollAcross) {
+  box_->EnableScrollBar(false, true);
+  for (int i = 0; i < 2; ++i) AddChild(100, 500);
+  Layout();
+  ASSERT_EQ(box_->GetScrollRange().cx, 400);
+  Wheel(-120);
+  clock_.RunUntilIdle();
+  EXPECT_EQ(box_->GetScrollPos().cx, 120);
+  struct Case {
+    WORD key;
+    int pos;
+  } cases[] = {{VK_NEXT, 220}, {VK_PRIOR, 120}, {VK_END, 400}, {VK_HOME, 0}};
+  for (const Case& c : cases) {
+    Key(c.key);
+    EXPECT_EQ(box_->GetScrollPos().cx, c.pos) << c.key;
+  }
+  Key(VK_DOWN);
+  clock_.RunUntilIdle();
+  EXPECT_EQ(box_->GetScrollPos().cx, 30);
+}
+
 TEST_F(ScrollableBoxTest, OneScrollChangePerChangeAndNoneWhileSuppressed) {
   AddChildren(5);
   Layout();
