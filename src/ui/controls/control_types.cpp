@@ -1,5 +1,6 @@
 #include "ui/controls/control_types.h"
 
+#include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/markup/control_factory.h"
 
 namespace ui {
@@ -7,6 +8,7 @@ namespace ui {
 void RegisterControlTypes() {
   // Each control type adds its line here as it is built, for example:
   //   ControlFactory::Register(L"Label", [] { return new LabelTemplate<Control>(); });
+  ControlFactory::Register(L"ScrollBar", [] { return new ScrollBar(); });
 }
 
 }  // namespace ui

@@ -1,0 +1,124 @@
+#include <cstdlib>
+
+#include "ui/controls/scroll_bar/scroll_bar.h"
+#include "ui/core/box/scrollable_box.h"
+
+namespace ui {
+
+namespace {
+
+bool IsMouseEvent(EventType type) {
+  return type >= EventType::MouseMove && type <= EventType::ScrollWheel;
+}
+
+}  // namespace
+
+void ScrollableBox::HandleEvent(EventArgs& event) {
+  if (!mouse_enabled_ && IsMouseEvent(event.type)) {
+    if (parent_) {
+      parent_->DispatchEvent(event);
+    } else {
+      Control::HandleEvent(event);
+    }
+    return;
+  }
+  if (CanScroll(vbar_.get()) && vbar_->IsEnabled()) {
+    if (HandleKeyOrWheel(event, true) || HandleTouch(event)) return;
+  } else if (CanScroll(hbar_.get()) && hbar_->IsEnabled()) {
+    if (HandleKeyOrWheel(event, false)) return;
+  }
+  Control::HandleEvent(event);
+}
+
+bool ScrollableBox::HandleKeyOrWheel(EventArgs& event, bool vertical) {
+  if (event.type == EventType::KeyDown) {
+    if (!IsKeyboardEnabled()) return false;
+    switch (event.key_char) {
+      case VK_PRIOR: vertical ? PageUp() : PageLeft(); return true;
+      case VK_NEXT: vertical ? PageDown() : PageRight(); return true;
+      case VK_HOME: vertical ? HomeUp() : HomeLeft(); return true;
+      case VK_END: vertical ? EndDown(true, true) : EndRight(); return true;
+      case VK_UP: vertical ? LineUp(-1, true) : LineLeft(-1, true); return true;
+      case VK_DOWN: vertical ? LineDown(-1, true) : LineRight(-1, true); return true;
+      default: return false;
+    }
+  }
+  if (event.type != EventType::ScrollWheel || !mouse_wheel_enabled_) return false;
+  const int delta = static_cast<int>(event.wparam);
+  LineStep(vertical, delta > 0 ? -1 : 1, std::abs(delta), true);
+  return true;
+}
+
+bool ScrollableBox::HandleTouch(EventArgs& event) {
+  switch (event.type) {
+    case EventType::TouchDown:
+    case EventType::PointerDown:
+      if (!IsEnabled()) return false;
+      SetMouseFocused(true);
+      last_touch_point_ = event.mouse_point;
+      return true;
+    case EventType::TouchMove:
+    case EventType::PointerUpdate: {
+      if (!IsMouseFocused()) return false;
+      const int dy = event.mouse_point.y - last_touch_point_.y;
+      if (dy == 0) return true;
+      last_touch_point_ = event.mouse_point;
+      // The content follows the finger.
+      if (dy > 0) {
+        ScrollUpBy(dy);
+      } else {
+        ScrollDownBy(-dy);
+      }
+      return true;
+    }
+    case EventType::TouchUp:
+    case EventType::PointerUp:
+      if (!IsMouseFocused()) return false;
+      SetMouseFocused(false);
+      last_touch_point_ = event.mouse_point;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ScrollableBox::MouseEnter(EventArgs& event) {
+  if (!Box::MouseEnter(event)) return false;
+  FadeBars(true);
+  return true;
+}
+
+bool ScrollableBox::MouseLeave(EventArgs& event) {
+  if (!Box::MouseLeave(event)) return false;
+  FadeBars(false);
+  return true;
+}
+
+void ScrollableBox::FadeBars(bool visible) {
+  for (ScrollBar* bar : {vbar_.get(), hbar_.get()}) {
+    if (!CanScroll(bar) || !bar->IsEnabled() || !bar->IsAutoHideScroll()) continue;
+    // A dragged thumb keeps its bar while the pointer strays outside the box.
+    if (!visible && bar->GetThumbState() != kControlStateNormal) continue;
+    bar->SetFadeVisible(visible);
+  }
+}
+
+Control* ScrollableBox::FindControl(const FindControlCallback& callback, void* data, UINT flags, POINT offset) {
+  (void)offset;
+  if ((flags & kFindVisible) && !IsVisible()) return nullptr;
+  if ((flags & kFindEnabled) && !IsEnabled()) return nullptr;
+  const bool hit_test = (flags & kFindHitTest) != 0;
+  if (hit_test) {
+    const RECT pos = GetPos(true);
+    if (!data || !PtInRect(&pos, *static_cast<const POINT*>(data))) return nullptr;
+  }
+  for (ScrollBar* bar : {vbar_.get(), hbar_.get()}) {
+    if (!bar) continue;
+    if (Control* found = bar->FindControl(callback, data, flags)) return found;
+  }
+  if (hit_test && !GetMouseChildEnabled()) return Control::FindControl(callback, data, flags);
+  const SIZE scroll = GetScrollPos();
+  return Box::FindControl(callback, data, flags, POINT{scroll.cx, scroll.cy});
+}
+
+}  // namespace ui
