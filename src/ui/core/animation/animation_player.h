@@ -49,7 +49,8 @@ class AnimationPlayerBase : public virtual nbase::SupportWeakCallback {
 
   int GetStartValue() const { return start_value_; }
   int GetEndValue() const { return end_value_; }
-  int GetCurrentValueField() const { return current_value_; }
+  // The last value handed to the value callback.
+  int GetLastValue() const { return current_value_; }
   int GetTotalMillSeconds() const { return total_millis_; }
   double GetElapsedMillSeconds() const { return elapsed_millis_; }
   int GetTimerInterval() const { return timer_interval_; }
@@ -109,9 +110,8 @@ class AnimationPlayer : public AnimationPlayerBase {
   double GetMaxSpeed() const { return max_speed_; }
 
  private:
-  // Factors and speeds for a known duration; false when the curve cannot reach the end in it.
+  // The speed-up (or slow-down) factor that covers the distance in a known duration.
   void FitToDuration(double distance, double total);
-  void DeriveSpeeds();
   // The distance covered at elapsed time t (0 .. distance).
   double DistanceAt(double t) const;
 

@@ -63,7 +63,7 @@ TEST(AnimationCurve, TheEndValueIsHandedOverExactlyOnce) {
   EXPECT_EQ(values.back(), 255);
   EXPECT_EQ(std::count(values.begin(), values.end(), 255), 1);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(player.GetCurrentValueField(), 255);
+  EXPECT_EQ(player.GetLastValue(), 255);
 }
 
 TEST(AnimationCurve, StartEqualToEndCompletesAtOnceWithoutValues) {
