@@ -23,6 +23,8 @@ using ui::EventType;
 
 // Stands for the sender's own address in an expected lParam (the menu event carries it).
 constexpr int64_t kSelf = -1;
+// Stands for the window's handle in an expected wParam (the system's WM_CONTEXTMENU carries it).
+constexpr int64_t kWindow = -2;
 
 // A 300 x 300 window whose root stacks rows of 30 pixels: button "btn", check box "chk", the
 // options "o1" (Option), "o2" (OptionBox) and "o3" (Option) of group "g", and "p1" of group "h".
@@ -108,6 +110,7 @@ void RunCases(const std::vector<Case>& cases) {
     Sequence expected = c.expected;
     for (Seen& seen : expected) {
       if (seen.lparam == kSelf) seen.lparam = reinterpret_cast<int64_t>(window.Find(seen.sender.c_str()));
+      if (seen.wparam == kWindow) seen.wparam = reinterpret_cast<int64_t>(window.window().GetHWND());
     }
     EXPECT_EQ(window.Events(), expected) << c.name;
   }
@@ -130,25 +133,30 @@ TEST(ButtonEvents, KeysMouseAndMenu) {
        },
        [](ButtonWindow& w) { w.Send(WM_KEYDOWN, VK_SPACE, 0); }, {{L"btn", EventType::KeyDown, VK_SPACE, 0}}},
       {"a mouse click clicks", nullptr, [](ButtonWindow& w) { w.Click(0); }, {{L"btn", EventType::Click}}},
-      {"mouse off: press and release reach the parent, no click",
-       [](ButtonWindow& w) { w.Find(L"btn")->SetMouseEnabled(false); }, [](ButtonWindow& w) { w.Click(0); },
-       {{L"btn", EventType::ButtonDown, MK_LBUTTON, at_button}, {L"btn", EventType::ButtonUp, 0, at_button}}},
+      {"mouse off: the window's hit test passes over the button", [](ButtonWindow& w) { w.Find(L"btn")->SetMouseEnabled(false); },
+       [](ButtonWindow& w) { w.Click(0); },
+       {{L"root", EventType::ButtonDown, MK_LBUTTON, at_button}, {L"root", EventType::ButtonUp, 0, at_button}}},
+      {"mouse off: mouse events sent to the button go to its parent, no click",
+       [](ButtonWindow& w) { w.Find(L"btn")->SetMouseEnabled(false); },
+       [](ButtonWindow& w) {
+         w.Find(L"btn")->SendEvent(EventType::ButtonDown, 1, 2);
+         w.Find(L"btn")->SendEvent(EventType::ButtonUp, 3, 4);
+       },
+       {{L"btn", EventType::ButtonDown, 1, 2}, {L"btn", EventType::ButtonUp, 3, 4}}},
       {"context menu off: no menu event", nullptr,
        [](ButtonWindow& w) {
          w.Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(50, 15));
-         w.Send(WM_RBUTTONUP, 0, MAKELPARAM(50, 15));
-         w.Send(WM_CONTEXTMENU, 0, MAKELPARAM(150, 115));
+         w.Send(WM_RBUTTONUP, 0, MAKELPARAM(50, 15));  // the system follows with WM_CONTEXTMENU
        },
        {{L"btn", EventType::RButtonDown, MK_RBUTTON, at_button}, {L"btn", EventType::RButtonUp, 0, at_button}}},
       {"context menu on: the menu event", [](ButtonWindow& w) { w.Find(L"btn")->SetContextMenuUsed(true); },
        [](ButtonWindow& w) {
          w.Send(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(50, 15));
          w.Send(WM_RBUTTONUP, 0, MAKELPARAM(50, 15));
-         w.Send(WM_CONTEXTMENU, 7, MAKELPARAM(150, 115));
        },
        {{L"btn", EventType::RButtonDown, MK_RBUTTON, at_button},
         {L"btn", EventType::RButtonUp, 0, at_button},
-        {L"btn", EventType::Menu, 7, kSelf}}},
+        {L"btn", EventType::Menu, kWindow, kSelf}}},
   });
 }
 
@@ -236,8 +244,9 @@ TEST(ButtonEvents, OptionsLeaveTheirGroupWhenDestroyedOrBoundElsewhere) {
   ButtonWindow window;
   ASSERT_TRUE(window.opened());
   EXPECT_EQ(window.Group(L"g"), (std::vector<std::wstring>{L"o1", L"o2", L"o3"}));
+  // A removed child is deleted once the message loop comes back: it leaves its group then.
   window.root()->Remove(window.Find(L"o3"));
-  EXPECT_EQ(window.Group(L"g"), (std::vector<std::wstring>{L"o1", L"o2"}));
+  EXPECT_TRUE(PumpMessagesUntil([&window] { return window.Group(L"g") == std::vector<std::wstring>{L"o1", L"o2"}; }));
 
   // Bound to another window, an option joins the group there and leaves the first one's.
   ui::Window other;

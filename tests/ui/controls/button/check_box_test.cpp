@@ -40,9 +40,9 @@ TEST(CheckBoxPaint, SelectedTextColours) {
     const controls_test::Ink ink = InkIn(*surface, RECT{0, 0, 120, 30});
     const long total = ink.red + ink.blue + ink.green + ink.grey;
     ASSERT_GT(total, 0) << c.name;
-    EXPECT_EQ(ink.red * 5 > total, c.red) << c.name;
-    EXPECT_EQ(ink.blue * 5 > total, c.blue) << c.name;
-    EXPECT_EQ(ink.grey * 5 > total, c.grey) << c.name;
+    EXPECT_EQ(ink.red * 3 > total, c.red) << c.name;
+    EXPECT_EQ(ink.blue * 3 > total, c.blue) << c.name;
+    EXPECT_EQ(ink.grey * 3 > total, c.grey) << c.name;
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // A small skin of every text control, built by the markup builder into a real window.
 constexpr wchar_t kSkin[] =
-    L"<VBox name=\"root\">"
+    L"<Window><VBox name=\"root\">"
     L"<Label name=\"label\" text=\"Hello\" textpadding=\"4,2\"/>"
     L"<LabelBox name=\"label_box\" height=\"20\"><Control name=\"inner\"/></LabelBox>"
     L"<Button name=\"button\" text=\"Go\" align=\"right\" width=\"60\" height=\"20\"/>"
@@ -24,20 +24,23 @@ constexpr wchar_t kSkin[] =
     L"<CheckBoxBox name=\"check_box\" height=\"20\"/>"
     L"<Option name=\"o1\" group=\"g\" selected=\"true\" width=\"60\" height=\"20\"/>"
     L"<OptionBox name=\"o2\" group=\"g\" height=\"20\"/>"
-    L"</VBox>";
+    L"</VBox></Window>";
 
 TEST(MarkupControls, ElementsMakeTheirFormsAndOptionsJoinTheirGroupAtBinding) {
   controls_test::RegisterTestResources();
   ui::MarkupBuilder builder;
   ui::Control* root = builder.Create(kSkin, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(root, nullptr);
+  for (const auto& note : builder.notes()) ADD_FAILURE() << testing::PrintToString(note.ToString());
   window_test::TestWindow window;
   window.shadow().SetAttached(false);
   ASSERT_TRUE(window.Open(root, RECT{100, 100, 300, 400}, false));
   auto find = [&window](const wchar_t* name) { return window.FindControlByName(name); };
 
   EXPECT_NE(dynamic_cast<ui::Label*>(find(L"label")), nullptr);
+  ASSERT_NE(find(L"label_box"), nullptr);
   EXPECT_NE(dynamic_cast<ui::LabelBox*>(find(L"label_box")), nullptr);
+  ASSERT_NE(find(L"inner"), nullptr);
   EXPECT_EQ(find(L"inner")->GetParent(), find(L"label_box"));
   EXPECT_NE(dynamic_cast<ui::Button*>(find(L"button")), nullptr);
   EXPECT_NE(dynamic_cast<ui::ButtonBox*>(find(L"button_box")), nullptr);

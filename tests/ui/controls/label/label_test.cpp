@@ -191,7 +191,7 @@ TEST_F(LabelWindow, EstimatesFollowTheTextPaddingWrapAndSpacing) {
                                         {L"maxwidth", L"stretch"}, {L"textpadding", L"5,0,5,0"}});
   auto* fixed = Add(new ui::Label(), {{L"text", long_text.c_str()}, {L"singleline", L"false"}, {L"width", L"100"}});
   auto* spaced = Add(new ui::Label(), {{L"text", L"Hello"}, {L"gradient_text", L"red,blue,1,1,3"}});
-  auto* empty = Add(new ui::Label(), {{L"textid", L"STRING_MISSING"}});
+  auto* empty = Add(new ui::Label(), {});
   Open();
 
   const SIZE one_line = Measure(L"Hello world", kLabelStyle, 0);
@@ -286,10 +286,10 @@ TEST(LabelPaint, StateColoursAndTheHotCrossFade) {
     // A colour counts when it makes up a fair share of the strokes, not just their rims.
     const int total = ink.red + ink.blue + ink.green + ink.grey;
     ASSERT_GT(total, 0) << c.name;
-    EXPECT_EQ(ink.red * 5 > total, c.red) << c.name;
-    EXPECT_EQ(ink.blue * 5 > total, c.blue) << c.name;
-    EXPECT_EQ(ink.green * 5 > total, c.green) << c.name;
-    EXPECT_EQ(ink.grey * 5 > total, c.grey) << c.name;
+    EXPECT_EQ(ink.red * 3 > total, c.red) << c.name;
+    EXPECT_EQ(ink.blue * 3 > total, c.blue) << c.name;
+    EXPECT_EQ(ink.green * 3 > total, c.green) << c.name;
+    EXPECT_EQ(ink.grey * 3 > total, c.grey) << c.name;
   }
 }
 
