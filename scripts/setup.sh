@@ -17,6 +17,7 @@ PACKAGES=(
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
   g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool
+  
   fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core
 )
 
