@@ -40,6 +40,19 @@ class GdiFill : public ui::Control {
   COLORREF color_;
 };
 
+// Paints its rectangle opaque through the render context.
+class OpaqueFill : public ui::Control {
+ public:
+  explicit OpaqueFill(DWORD argb) : argb_(argb) {}
+  void Paint(ui::IRenderContext* render, const RECT& paint_rect) override {
+    ui::Control::Paint(render, paint_rect);
+    render->DrawColor(GetPos(true), argb_);
+  }
+
+ private:
+  DWORD argb_;
+};
+
 std::string Describe(const RECT& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
          std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
@@ -254,6 +267,27 @@ TEST_F(WindowPaint, TheFirstPaintFadesTheWindowIn) {
   ASSERT_TRUE(plain.Open(new ui::VBox(), RECT{460, 150, 560, 250}, true));
   EXPECT_EQ(plain.GetWindowAlpha(), 255);
   plain.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowPaint, TheOffScreenPartOfALayeredWindowIsPaintedToo) {
+  window_.shadow().SetAttached(false);
+  auto* root = new ui::VBox();
+  root->Add(new OpaqueFill(0xFF00FF00));
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) - 100;
+  ASSERT_TRUE(window_.Open(root, RECT{left, 200, left + 300, 300}, true));
+  ui::IRenderContext* surface = window_.GetRenderContext();
+  // Wipe the surface, then repaint everything: the part left of the screen must come back.
+  surface->ClearAlpha(RECT{0, 0, 300, 100}, 0);
+  Repaint();
+  for (int x : {1, 50, 99, 150, 299}) {
+    const Pixel p = PixelAt(surface, x, 50);
+    EXPECT_EQ(p.a, 255) << x;
+    EXPECT_EQ(p.g, 255) << x;
+  }
 }
 
 }  // namespace
