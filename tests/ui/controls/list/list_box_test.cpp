@@ -231,11 +231,11 @@ TEST(ListBoxSelection, Wheel) {
     int delta;
     Sequence expected;
     int current;
-    int scroll_y;
+    int scroll_y;  // -1: the wheel's animated scroll moves the view down
   };
   const std::vector<WheelCase> cases = {
       {"scrollselect, wheel down: the next item", true, -120,
-       {{L"i2", EventType::Unselect}, {L"i3", EventType::Select}, {L"list", EventType::Select, 3, 2}}, 3, 0},
+       {{L"i2", EventType::Unselect}, {L"i3", EventType::Select}, {L"list", EventType::Select, 3, 2}}, 3, 120 - 100},
       {"scrollselect, wheel up: the previous item", true, 120,
        {{L"i2", EventType::Unselect}, {L"i1", EventType::Select}, {L"list", EventType::Select, 1, 2}}, 1, 0},
       {"without scrollselect the wheel scrolls", false, -120, {}, 2, -1},
@@ -249,8 +249,8 @@ TEST(ListBoxSelection, Wheel) {
     window.Wheel(c.delta, 50, 50);
     EXPECT_EQ(window.Events(), c.expected) << c.name;
     EXPECT_EQ(window.list().GetCurSel(), c.current) << c.name;
-    if (c.scroll_y == 0) {
-      EXPECT_EQ(window.list().GetScrollPos().cy, 0) << c.name;
+    if (c.scroll_y >= 0) {
+      EXPECT_EQ(window.list().GetScrollPos().cy, c.scroll_y) << c.name;
     } else {
       ASSERT_TRUE(PumpMessagesUntil([&] { return window.list().GetScrollPos().cy > 0; })) << c.name;
     }

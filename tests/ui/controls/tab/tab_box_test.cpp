@@ -187,6 +187,10 @@ class TabWindow {
     return recorder_->Of({EventType::Select, EventType::SetFocus, EventType::KillFocus});
   }
   void ClearEvents() { recorder_->Clear(); }
+  // Runs the layout the switch asked for, and the focus move that waited for it.
+  bool Settle() {
+    return PumpMessagesUntil([this] { return !window_.IsLayoutPending(); });
+  }
   // Repaints the whole window now and returns its surface.
   ui::IRenderContext& Painted() {
     RedrawWindow(window_.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -204,24 +208,31 @@ class TabWindow {
 TEST(TabBox, SelectionSendsItsEventAndMovesTheFocus) {
   struct Case {
     const char* name;
+    bool fade_switch;
     std::function<bool(ui::TabBox&)> act;
     bool result;
     Sequence expected;
   };
+  const auto page_1 = [](ui::TabBox& t) { return t.SelectItem(1); };
   const std::vector<Case> cases = {
-      {"the current page: nothing", [](ui::TabBox& t) { return t.SelectItem(0); }, true, {}},
-      {"out of range: nothing", [](ui::TabBox& t) { return t.SelectItem(3); }, false, {}},
-      {"negative: nothing", [](ui::TabBox& t) { return t.SelectItem(-1); }, false, {}},
-      {"page 2: no tab stop shown, so only the event", [](ui::TabBox& t) { return t.SelectItem(2); }, true,
+      {"the current page: nothing", false, [](ui::TabBox& t) { return t.SelectItem(0); }, true, {}},
+      {"out of range: nothing", false, [](ui::TabBox& t) { return t.SelectItem(3); }, false, {}},
+      {"negative: nothing", false, [](ui::TabBox& t) { return t.SelectItem(-1); }, false, {}},
+      {"page 2: no tab stop shown, so only the event", false, [](ui::TabBox& t) { return t.SelectItem(2); }, true,
        {{L"tabs", EventType::Select, 2, 0}}},
-      {"page 1: its button takes the focus, then the event", [](ui::TabBox& t) { return t.SelectItem(1); }, true,
-       {{L"btn", EventType::SetFocus}, {L"tabs", EventType::Select, 1, 0}}},
+      // Showing a hidden page asks for a layout, and the window moves no focus while one is pending.
+      {"page 1 without fade switch: the event, the focus stays", false, page_1, true,
+       {{L"tabs", EventType::Select, 1, 0}}},
+      // Nothing had the focus: the walk's first tab stop, the root box, takes it.
+      {"page 1 with fade switch: the focus moves to the next tab stop, then the event", true, page_1, true,
+       {{L"root", EventType::SetFocus}, {L"tabs", EventType::Select, 1, 0}}},
   };
   for (const Case& c : cases) {
-    TabWindow window(false);
+    TabWindow window(c.fade_switch);
     ASSERT_TRUE(window.opened()) << c.name;
     window.ClearEvents();
     EXPECT_EQ(c.act(window.tabs()), c.result) << c.name;
+    ASSERT_TRUE(window.Settle()) << c.name;
     EXPECT_EQ(window.Events(), c.expected) << c.name;
   }
 }
