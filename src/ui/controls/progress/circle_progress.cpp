@@ -21,12 +21,6 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-DWORD ColorOf(const std::wstring& value) {
-  size_t start = 0;
-  while (start < value.size() && value[start] <= L' ') ++start;
-  return GlobalResources::GetColor(value.substr(start));
-}
-
 AttributeTable MakeCircleAttributes() {
   AttributeTable table;
   table.AddFor<CircleProgress>(L"circular", [](CircleProgress& c, const std::wstring& v) {
@@ -116,17 +110,17 @@ void CircleProgress::SetCircleWidth(int width) {
 }
 
 void CircleProgress::SetBackgroundColor(const std::wstring& name) {
-  background_ = ColorOf(name);
+  background_ = GlobalResources::GetColor(TrimmedColorName(name));
   Invalidate();
 }
 
 void CircleProgress::SetForegroundColor(const std::wstring& name) {
-  foreground_ = ColorOf(name);
+  foreground_ = GlobalResources::GetColor(TrimmedColorName(name));
   Invalidate();
 }
 
 void CircleProgress::SetGradientColor(const std::wstring& name) {
-  gradient_ = ColorOf(name);
+  gradient_ = GlobalResources::GetColor(TrimmedColorName(name));
   Invalidate();
 }
 

@@ -23,13 +23,6 @@ Result SetIntAttribute(Progress& progress, const std::wstring& value, void (Prog
   return Result::Applied();
 }
 
-// Colour names: leading blanks and control characters are not part of the name.
-std::wstring TrimmedColorName(const std::wstring& value) {
-  size_t start = 0;
-  while (start < value.size() && value[start] <= L' ') ++start;
-  return value.substr(start);
-}
-
 AttributeTable MakeProgressAttributes() {
   AttributeTable table;
   table.AddFor<Progress>(L"hor", [](Progress& p, const std::wstring& v) {
@@ -62,6 +55,12 @@ AttributeTable MakeProgressAttributes() {
 }
 
 }  // namespace
+
+std::wstring Progress::TrimmedColorName(const std::wstring& value) {
+  size_t start = 0;
+  while (start < value.size() && value[start] <= L' ') ++start;
+  return value.substr(start);
+}
 
 std::wstring Progress::ImageModifier(const RECT& rect, bool with_source) {
   wchar_t text[160];

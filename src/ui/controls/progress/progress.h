@@ -47,6 +47,8 @@ class Progress : public LabelTemplate<Control> {
   // part.
   void PaintStatusImage(IRenderContext* render) override;
 
+  // Colour names: leading blanks and control characters are not part of the name.
+  static std::wstring TrimmedColorName(const std::wstring& value);
   // An image modifier that draws into `rect` (relative to the control, unscaled), cut to the
   // same part of the image when asked.
   static std::wstring ImageModifier(const RECT& rect, bool with_source);
