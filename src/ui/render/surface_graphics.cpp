@@ -37,23 +37,7 @@ void CarryOverClip(HDC dc, const RECT& area, Gdiplus::Graphics& graphics) {
 SurfaceGraphics::SurfaceGraphics(HDC dc, GdiBitmap& surface, const RECT* bounds) {
   const int width = surface.GetWidth();
   const int height = surface.GetHeight();
-  if (!surface.GetBits() || width <= 0 || height <= 0) return;
-  Attach(dc, surface.IsTopDown() ? surface.Row(0) : surface.Row(height - 1), width, height, surface.IsTopDown(),
-         bounds);
-}
-
-SurfaceGraphics::SurfaceGraphics(HDC dc, const RECT* bounds) {
-  if (!dc) return;
-  DIBSECTION dib = {};
-  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-  if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib)) return;
-  if (!dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32) return;
-  const int height = dib.dsBmih.biHeight < 0 ? -dib.dsBmih.biHeight : dib.dsBmih.biHeight;
-  Attach(dc, static_cast<BYTE*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, height, dib.dsBmih.biHeight < 0, bounds);
-}
-
-void SurfaceGraphics::Attach(HDC dc, BYTE* rows, int width, int height, bool top_down, const RECT* bounds) {
-  if (!dc || !rows || width <= 0 || height <= 0) return;
+  if (!dc || !surface.GetBits() || width <= 0 || height <= 0) return;
   POINT origin = {};
   GetWindowOrgEx(dc, &origin);
   RECT area;
@@ -61,10 +45,9 @@ void SurfaceGraphics::Attach(HDC dc, BYTE* rows, int width, int height, bool top
   // GDI may still hold drawing for these pixels in its batch.
   GdiFlush();
   const int stride = width * 4;
-  const int stored_row = top_down ? area.top : height - 1 - area.top;
-  BYTE* first = rows + static_cast<size_t>(stored_row) * stride + static_cast<size_t>(area.left) * 4;
+  BYTE* first = surface.Row(area.top) + static_cast<size_t>(area.left) * 4;
   pixels_ = std::make_unique<Gdiplus::Bitmap>(area.right - area.left, area.bottom - area.top,
-                                              top_down ? stride : -stride, PixelFormat32bppPARGB, first);
+                                              surface.IsTopDown() ? stride : -stride, PixelFormat32bppPARGB, first);
   if (pixels_->GetLastStatus() != Gdiplus::Ok) {
     pixels_.reset();
     return;

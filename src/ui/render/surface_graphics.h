@@ -22,10 +22,6 @@ class SurfaceGraphics {
  public:
   // Without bounds the whole surface is drawable.
   SurfaceGraphics(HDC dc, GdiBitmap& surface, const RECT* bounds = nullptr);
-  // Over the 32-bit DIB section selected into the device context (a render context's), for
-  // code outside the render layer that draws with GDI+ itself. Null when the context holds
-  // no such DIB.
-  SurfaceGraphics(HDC dc, const RECT* bounds);
   SurfaceGraphics(const SurfaceGraphics&) = delete;
   SurfaceGraphics& operator=(const SurfaceGraphics&) = delete;
   ~SurfaceGraphics();
@@ -36,9 +32,6 @@ class SurfaceGraphics {
   explicit operator bool() const { return graphics_ != nullptr; }
 
  private:
-  // rows: the first byte of the stored row 0; top_down: whether that is the top image row.
-  void Attach(HDC dc, BYTE* rows, int width, int height, bool top_down, const RECT* bounds);
-
   std::unique_ptr<Gdiplus::Bitmap> pixels_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
 };

@@ -7,7 +7,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/image_info.h"
 #include "ui/core/window/window.h"
-#include "ui/render/render_context.h"
+#include "ui/render/render_context_gdiplus.h"
 #include "ui/render/surface_graphics.h"
 
 namespace ui {
@@ -159,7 +159,10 @@ void CircleProgress::PaintStatusImage(IRenderContext* render) {
 }
 
 void CircleProgress::PaintCircle(IRenderContext* render) {
-  SurfaceGraphics graphics(render->GetDC(), &pos_);
+  // Into the surface's pixels, so that anti-aliased edges keep their alpha.
+  auto* surface = dynamic_cast<RenderContext_GdiPlus*>(render);
+  if (!surface) return;
+  SurfaceGraphics graphics(surface->GetDC(), surface->GetBitmap(), &pos_);
   if (!graphics) return;
   graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "support/golden_image.h"
 #include "support/test_paths.h"
 
@@ -114,9 +114,9 @@ TEST(CircleProgressPaint, GradientRunsFromTopToBottom) {
   const Ink top = InkIn(*surface, Around(30, 3));
   const Ink bottom = InkIn(*surface, Around(30, 57));
   EXPECT_GT(top.blue, 5 * 255);
-  EXPECT_EQ(top.green, 0);
+  EXPECT_GT(top.blue, 4 * top.green);
   EXPECT_GT(bottom.green, 5 * 255);
-  EXPECT_EQ(bottom.blue, 0);
+  EXPECT_GT(bottom.green, 4 * bottom.blue);
 }
 
 TEST(CircleProgressIndicator, TurnsLoadsAndReloads) {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "support/golden_image.h"
 #include "support/test_paths.h"
 #include "ui/controls/progress/circle_progress.h"

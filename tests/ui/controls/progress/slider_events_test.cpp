@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "ui/controls/progress/slider.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/window/window_test_kit.h"
@@ -119,13 +119,14 @@ TEST(SliderEvents, DragReleaseAndWheel) {
        [](SliderWindow& w) { w.Wheel(120); }, {changed}, {100}, 100},
       {"wheel down past min reports min", [](SliderWindow& w) { w.slider()->SetValue(3); },
        [](SliderWindow& w) { w.Wheel(-120); }, {changed}, {0}, 0},
-      {"mouse input off: press and release go to the parent, the value stays",
+      // The window's hit test passes over a control without mouse input.
+      {"mouse input off: press and release reach the parent, the value stays",
        [](SliderWindow& w) { w.slider()->SetMouseEnabled(false); },
        [](SliderWindow& w) {
          w.Press(5);
          w.Release(5);
        },
-       {{L"sl", EventType::ButtonDown, MK_LBUTTON, at_5}, {L"sl", EventType::ButtonUp, 0, at_5}}, {}, 0},
+       {{L"root", EventType::ButtonDown, MK_LBUTTON, at_5}, {L"root", EventType::ButtonUp, 0, at_5}}, {}, 0},
       {"disabled: neither drag nor release change anything",
        [](SliderWindow& w) { w.slider()->SetEnabled(false); },
        [](SliderWindow& w) {
@@ -179,6 +180,18 @@ TEST(SliderEvents, ThePressAndTheDragUseTheSameScrolledPoint) {
   send(EventType::ButtonUp, 55);
   EXPECT_FALSE(slider->IsMouseFocused());
   EXPECT_EQ(reported, std::vector<double>{50});
+
+  // Without mouse input the slider hands mouse events to its parent and keeps its value.
+  std::vector<ui::EventType> at_parent;
+  box.AttachBubbledEvent(EventType::All, [&](ui::EventArgs* event) {
+    at_parent.push_back(event->type);
+    return true;
+  });
+  slider->SetMouseEnabled(false);
+  send(EventType::ButtonDown, 5);
+  send(EventType::ButtonUp, 30);
+  EXPECT_EQ(at_parent, (std::vector<ui::EventType>{EventType::ButtonDown, EventType::ButtonUp}));
+  EXPECT_DOUBLE_EQ(slider->GetValue(), 50);
 }
 
 }  // namespace
