@@ -1,5 +1,9 @@
 #include "ui/controls/control_types.h"
 
+#include "ui/controls/button/button.h"
+#include "ui/controls/button/check_box.h"
+#include "ui/controls/button/option.h"
+#include "ui/controls/label/label.h"
 #include "ui/controls/progress/circle_progress.h"
 #include "ui/controls/progress/progress.h"
 #include "ui/controls/progress/slider.h"
@@ -8,8 +12,15 @@
 namespace ui {
 
 void RegisterControlTypes() {
-  // Each control type adds its line here as it is built, for example:
-  //   ControlFactory::Register(L"Label", [] { return new LabelTemplate<Control>(); });
+  // Each control type adds its line here as it is built.
+  ControlFactory::Register(L"Label", [] { return new LabelTemplate<Control>(); });
+  ControlFactory::Register(L"LabelBox", [] { return new LabelTemplate<Box>(); });
+  ControlFactory::Register(L"Button", [] { return new ButtonTemplate<Control>(); });
+  ControlFactory::Register(L"ButtonBox", [] { return new ButtonTemplate<Box>(); });
+  ControlFactory::Register(L"CheckBox", [] { return new CheckBoxTemplate<Control>(); });
+  ControlFactory::Register(L"CheckBoxBox", [] { return new CheckBoxTemplate<Box>(); });
+  ControlFactory::Register(L"Option", [] { return new OptionTemplate<Control>(); });
+  ControlFactory::Register(L"OptionBox", [] { return new OptionTemplate<Box>(); });
   ControlFactory::Register(L"Progress", [] { return new Progress(); });
   ControlFactory::Register(L"Slider", [] { return new Slider(); });
   ControlFactory::Register(L"CircleProgress", [] { return new CircleProgress(); });
