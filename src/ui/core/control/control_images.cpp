@@ -44,8 +44,15 @@ bool Control::DrawImage(IRenderContext* render, ImageDrawAttributes& image, cons
   if (!render || image.image_name.empty()) return false;
   if (!LoadImage(image)) return false;
 
-  ImageDrawAttributes draw = image;
-  if (!modifier.empty() && draw.Parse(modifier).refused()) return false;
+  // A modifier changes a copy for this draw; without one the record is used as it is.
+  ImageDrawAttributes modified;
+  const ImageDrawAttributes* attributes = &image;
+  if (!modifier.empty()) {
+    modified = image;
+    if (modified.Parse(modifier).refused()) return false;
+    attributes = &modified;
+  }
+  const ImageDrawAttributes& draw = *attributes;
 
   RECT dest = pos_;
   if (IsRectGiven(draw.dest)) {

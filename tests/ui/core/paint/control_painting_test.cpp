@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "paint_test_kit.h"
+#include "ui/core/scoped_dpi.h"
 #include "ui/core/animation/control_animations.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/image_archive.h"
 #include "ui/core/image_info.h"
 
 namespace paint_test {
@@ -397,6 +401,51 @@ TEST_F(ControlPaintingTest, TheBackgroundFollowsTheLanguageOnlyWhenAskedAndTheVa
   ui::GlobalResources::SetResourcePath(old_resource_path);
 }
 
+// An open skin archive holding the files of a folder under names relative to it.
+class FolderArchive : public ui::ImageArchive {
+ public:
+  FolderArchive(std::wstring folder, std::map<std::wstring, Bytes> items)
+      : folder_(std::move(folder)), items_(std::move(items)) {}
+  std::wstring ArchiveKey(const std::wstring& path) override {
+    return path.compare(0, folder_.size(), folder_) == 0 ? path.substr(folder_.size()) : path;
+  }
+  HGLOBAL ReadItem(const std::wstring& key) override {
+    auto found = items_.find(key);
+    if (found == items_.end()) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, found->second.size());
+    memcpy(GlobalLock(block), found->second.data(), found->second.size());
+    GlobalUnlock(block);
+    return block;
+  }
+
+ private:
+  std::wstring folder_;
+  std::map<std::wstring, Bytes> items_;
+};
+
+TEST_F(ControlPaintingTest, TheLanguageVariantIsLookedUpInAnOpenArchive) {
+  const Bytes png = ReadFileBytes(image_);
+  FolderArchive archive(dir_.path(), {{L"zip\\bk.png", png}, {L"zip\\bk_ja.png", png}});
+  ui::SetImageArchive(&archive);
+  const std::wstring old_language = ui::GlobalResources::GetLanguageCode();
+  struct Case {
+    const wchar_t* language;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {{L"ja", L"zip\\bk_ja.png"}, {L"de", L"zip\\bk.png"}};
+  for (const Case& c : cases) {
+    ui::GlobalResources::SetLanguageCode(c.language);
+    auto control = MakeControl(RECT{0, 0, 10, 10});
+    control->SetBkImageAdaptLanguage(true);
+    control->SetBkImage(dir_.Join(L"zip\\bk.png"));
+    control->Paint(&render_, RECT{0, 0, 10, 10});
+    ASSERT_NE(control->GetBkImageRecord().image, nullptr) << c.language;
+    EXPECT_EQ(control->GetBkImageRecord().image->path(), c.shown);
+  }
+  ui::GlobalResources::SetLanguageCode(old_language);
+  ui::SetImageArchive(nullptr);
+}
+
 TEST_F(ControlPaintingTest, ClearingTheImageCacheDropsEveryDecodedImageButKeepsTheStrings) {
   auto control = MakeControl(RECT{0, 0, 10, 10});
   control->SetBkImage(ImageString(image_));
@@ -426,6 +475,28 @@ TEST_F(ControlPaintingTest, AnotherControlsLoadedBackgroundIsAttachedWithoutLoad
   unloaded->SetBkImage(ImageString(WritePng(L"never.png", 2, 2, 0xFF000000)));
   unloaded->AttachCachedBkImage();
   EXPECT_EQ(unloaded->GetBkImageRecord().image, nullptr);
+}
+
+TEST_F(ControlPaintingTest, AnAutoSizedControlTakesTheScaledSizeOfItsBackgroundImage) {
+  ScopedDpi dpi(150);
+  const std::wstring broken = WriteFile(L"broken.png", Bytes(40, 0x11));
+  struct Case {
+    std::wstring image;
+    SIZE expected;
+  };
+  const Case cases[] = {
+      {ImageString(image_), {12, 12}},  // 8 x 8 at 150 %
+      {ImageString(broken), {0, 0}},    // nothing to measure
+  };
+  for (const Case& c : cases) {
+    auto control = MakeControl(RECT{0, 0, 1, 1});
+    control->SetFixedWidth(ui::kSizeAuto, false, false);
+    control->SetFixedHeight(ui::kSizeAuto, false);
+    control->SetBkImage(c.image);
+    const SIZE size = control->EstimateSize(SIZE{999, 999});
+    EXPECT_EQ(size.cx, c.expected.cx);
+    EXPECT_EQ(size.cy, c.expected.cy);
+  }
 }
 
 }  // namespace
