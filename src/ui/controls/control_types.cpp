@@ -6,6 +6,9 @@
 #include "ui/controls/label/label.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
+#include "ui/controls/progress/circle_progress.h"
+#include "ui/controls/progress/progress.h"
+#include "ui/controls/progress/slider.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/controls/tab/tab_box.h"
 #include "ui/core/box/linear_layout.h"
@@ -35,6 +38,7 @@ void RegisterControlTypes() {
   ControlFactory::Register(L"CheckBoxBox", [] { return new CheckBoxTemplate<Box>(); });
   ControlFactory::Register(L"Option", [] { return new OptionTemplate<Control>(); });
   ControlFactory::Register(L"OptionBox", [] { return new OptionTemplate<Box>(); });
+  // Each control type adds its line here as it is built.
   ControlFactory::Register(L"ListContainerElement", [] { return static_cast<Control*>(new ListContainerElement()); });
   ControlFactory::Register(L"ListBox", WithLayout<ListBox, Layout>());
   ControlFactory::Register(L"HListBox", WithLayout<ListBox, HLayout>());
@@ -43,6 +47,9 @@ void RegisterControlTypes() {
   ControlFactory::Register(L"TabBox", WithLayout<TabBox, Layout>());
   ControlFactory::Register(L"HTabBox", WithLayout<TabBox, HLayout>());
   ControlFactory::Register(L"VTabBox", WithLayout<TabBox, VLayout>());
+  ControlFactory::Register(L"Progress", [] { return new Progress(); });
+  ControlFactory::Register(L"Slider", [] { return new Slider(); });
+  ControlFactory::Register(L"CircleProgress", [] { return new CircleProgress(); });
 }
 
 }  // namespace ui

@@ -83,6 +83,9 @@ class RenderContext_GdiPlus : public IRenderContext {
   void DrawPath(const IPath* path, const IPen* pen) override;
   void FillPath(const IPath* path, const IBrush* brush) override;
 
+  // The pixel store, for drawing code outside the render layer that needs a SurfaceGraphics.
+  GdiBitmap& GetBitmap() { return bitmap_; }
+
  private:
   void CopyImagePart(HDC source_dc, bool has_alpha, BYTE fade, const ImagePart& part);
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/controls/progress/progress.h"
+
+namespace ui {
+
+// A progress bar with a thumb that the mouse drags along it to edit the value ("Slider").
+// A press on the thumb starts a drag; the release sets the value from its point wherever the
+// press was and raises the value-change event (51); the wheel steps the value inside the range.
+// UI thread only.
+class Slider : public Progress {
+ public:
+  Slider();
+
+  // The slider attributes first, then the progress's.
+  AttributeResult SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  // Also drops the four thumb images.
+  void ClearImageCache() override;
+  // Up to the middle of the thumb, inside the rectangle the bar is painted in.
+  RECT GetProgressPos() override;
+
+  // In the coordinates of the control's rectangle.
+  RECT GetThumbRect() const;
+  int GetChangeStep() const { return step_; }
+  void SetChangeStep(int step) { step_ = step; }
+  // Device pixels (already scaled).
+  SIZE GetThumbSize() const { return thumb_size_; }
+  void SetThumbSize(SIZE size);
+  RECT GetProgressBarPadding() const { return bar_padding_; }
+  // Device pixels (already scaled); an auto-sized slider re-lays out, others repaint.
+  void SetProgressBarPadding(RECT padding);
+  // State 0 normal, 1 hot, 2 pushed, 3 disabled; other states are refused.
+  const std::wstring& GetThumbStateImage(int state) const;
+  AttributeResult SetThumbStateImage(int state, const std::wstring& image_string);
+
+ protected:
+  // Drag, release and wheel; mouse events go to the parent while mouse input is off.
+  void HandleEvent(EventArgs& event) override;
+  // The bar inside the bar padding, then the thumb of the current state.
+  void PaintStatusImage(IRenderContext* render) override;
+
+ private:
+  static const AttributeTable& SliderAttributes();
+  // The event's point in the coordinates of the control's rectangle (moved by the scroll
+  // offset), for the press test, the drag and the release alike.
+  POINT ContentPoint(const EventArgs& event) const;
+  double ValueAt(POINT point) const;
+  void RaiseValueChange();
+
+  int step_ = 1;
+  SIZE thumb_size_ = {10, 10};
+  ImageDrawAttributes thumb_images_[4];
+  RECT bar_padding_ = {0, 0, 0, 0};
+  // Nothing sets it: the hot thumb image is stored, never shown.
+  int thumb_hot_ = 0;
+};
+
+}  // namespace ui
