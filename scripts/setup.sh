@@ -13,7 +13,7 @@ CACHE_ROOT=${LAUNCHER_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/launcher-deps}
 PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth xdotool
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
   g++ libexpat1-dev libxml2-dev librsvg2-bin

@@ -1,5 +1,9 @@
 #include "ui/core/dpi_scaler.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace ui {
 
 namespace {
@@ -20,6 +24,12 @@ bool RequestDpiAwareness() {
   auto set_aware =
       reinterpret_cast<SetAwareFn>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
   return set_aware && set_aware();
+}
+
+// The scale factor of a DPI, never 0 or below (that would collapse every size).
+int ScaleByPercentOf96(int dpi) {
+  const int percentage = MulDiv(dpi, 100, kDefaultDpi);
+  return percentage > 0 ? percentage : 100;
 }
 
 int ReadMonitorDpi() {
@@ -44,6 +54,17 @@ int ReadMonitorDpi() {
 
 }  // namespace
 
+int ScaleByPercent(int value, int percentage) {
+  // MulDiv's rounding (halves away from zero), but a result beyond the int range saturates
+  // instead of becoming -1, which sizes would read as "stretch".
+  const int64_t product = static_cast<int64_t>(value) * percentage;
+  const int64_t half = 50;
+  const int64_t rounded = product >= 0 ? (product + half) / 100 : (product - half) / 100;
+  if (rounded > INT_MAX) return INT_MAX;
+  if (rounded < INT_MIN) return INT_MIN;
+  return static_cast<int>(rounded);
+}
+
 DpiScaler& DpiScaler::Instance() {
   static DpiScaler scaler;
   return scaler;
@@ -53,19 +74,19 @@ void DpiScaler::InitFromSystem() {
   if (decided_) return;
   decided_ = true;
   if (!adapt_) adapt_ = RequestDpiAwareness();
-  if (adapt_) percentage_ = MulDiv(ReadMonitorDpi(), 100, kDefaultDpi);
+  if (adapt_) percentage_ = ScaleByPercentOf96(ReadMonitorDpi());
 }
 
-int DpiScaler::Scale(int value) const { return IsScaling() ? MulDiv(value, percentage_, 100) : value; }
+int DpiScaler::Scale(int value) const { return IsScaling() ? ScaleByPercent(value, percentage_) : value; }
 
 void DpiScaler::ScaleRect(RECT& rect) const {
   if (!IsScaling()) return;
-  const int width = MulDiv(rect.right - rect.left, percentage_, 100);
-  const int height = MulDiv(rect.bottom - rect.top, percentage_, 100);
-  rect.left = MulDiv(rect.left, percentage_, 100);
-  rect.top = MulDiv(rect.top, percentage_, 100);
-  rect.right = rect.left + width;
-  rect.bottom = rect.top + height;
+  const int width = ScaleByPercent(rect.right - rect.left, percentage_);
+  const int height = ScaleByPercent(rect.bottom - rect.top, percentage_);
+  rect.left = ScaleByPercent(rect.left, percentage_);
+  rect.top = ScaleByPercent(rect.top, percentage_);
+  rect.right = static_cast<LONG>(std::min<int64_t>(static_cast<int64_t>(rect.left) + width, INT_MAX));
+  rect.bottom = static_cast<LONG>(std::min<int64_t>(static_cast<int64_t>(rect.top) + height, INT_MAX));
 }
 
 void DpiScaler::ScalePoint(POINT& point) const {

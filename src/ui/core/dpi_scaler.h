@@ -36,6 +36,9 @@ class DpiScaler {
   bool decided_ = false;
 };
 
+// MulDiv(value, percentage, 100) with rounding halves away from zero, saturating at the int range.
+int ScaleByPercent(int value, int percentage);
+
 // True when the system is version 6.minor or later (0: Vista, 2: Windows 8).
 bool IsWindowsVersionAtLeast(int minor);
 

@@ -1,0 +1,95 @@
+#include "ui/core/animation/animation_timer_manager.h"
+
+#include <mmsystem.h>
+
+namespace ui {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"UI_ANIMATION_TIMERMANAGER_H_";
+constexpr uint32_t kFastPeriodMs = 16;
+
+HMODULE ThisModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+  return module;
+}
+
+}  // namespace
+
+AnimationTimerManager& AnimationTimerManager::Instance() {
+  static AnimationTimerManager manager;
+  return manager;
+}
+
+AnimationTimerManager::AnimationTimerManager() {
+  LARGE_INTEGER frequency = {};
+  QueryPerformanceFrequency(&frequency);
+  frequency_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+  HMODULE module = ThisModule();
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &AnimationTimerManager::WindowProc;
+  window_class.hInstance = module;
+  window_class.lpszClassName = kWindowClass;
+  RegisterClassExW(&window_class);  // already registered is fine
+  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+}
+
+AnimationTimerManager::~AnimationTimerManager() { KillSystemTimer(); }
+
+LRESULT CALLBACK AnimationTimerManager::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != kAnimationTimerMessage) return DefWindowProcW(window, message, wparam, lparam);
+  Instance().Poll();
+  return 1;
+}
+
+void CALLBACK AnimationTimerManager::OnSystemTimer(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  // The system's timer thread: post and nothing else.
+  PostMessageW(reinterpret_cast<HWND>(user), kAnimationTimerMessage, 0, 0);
+}
+
+int64_t AnimationTimerManager::Now() const {
+  LARGE_INTEGER counter = {};
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart;
+}
+
+bool AnimationTimerManager::AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner,
+                                     const nbase::StdClosure& callback, uint32_t interval_ms,
+                                     int32_t repeat) {
+  const int64_t interval = static_cast<int64_t>(interval_ms) * frequency_ / 1000;
+  queue_.Add(owner, callback, interval, repeat, Now());
+  if (timer_id_ == 0 || !fast_mode_) StartSystemTimer(kFastPeriodMs, true);
+  return true;
+}
+
+void AnimationTimerManager::Poll() {
+  const AnimationTimerQueue::Schedule schedule = queue_.Poll(Now(), frequency_);
+  if (schedule.idle) {
+    KillSystemTimer();
+  } else if (schedule.fast) {
+    if (!fast_mode_ || timer_id_ == 0) StartSystemTimer(kFastPeriodMs, true);
+  } else {
+    StartSystemTimer(schedule.period_ms, false);
+  }
+}
+
+void AnimationTimerManager::StartSystemTimer(uint32_t period_ms, bool fast) {
+  KillSystemTimer();
+  // A failed start leaves the id 0; the next AddTimer tries again.
+  timer_id_ = timeSetEvent(period_ms, 1, &AnimationTimerManager::OnSystemTimer,
+                           reinterpret_cast<DWORD_PTR>(window_), TIME_PERIODIC);
+  period_ms_ = timer_id_ != 0 ? period_ms : 0;
+  fast_mode_ = fast && timer_id_ != 0;
+}
+
+void AnimationTimerManager::KillSystemTimer() {
+  if (timer_id_ != 0) timeKillEvent(timer_id_);
+  timer_id_ = 0;
+  period_ms_ = 0;
+  fast_mode_ = false;
+}
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#include "ui/core/image/state_images.h"
+
+namespace ui {
+
+const ImageDrawAttributes* StateImages::Find(int state) const {
+  auto found = images_.find(state);
+  return found == images_.end() ? nullptr : &found->second;
+}
+
+bool StateImages::HasImage(int state) const {
+  const ImageDrawAttributes* record = Find(state);
+  return record && !record->image_string.empty();
+}
+
+bool StateImages::Paint(IRenderContext* render, int state, const std::wstring& modifier) {
+  // Drawn by the painting code that comes with the render layer.
+  (void)render;
+  (void)state;
+  (void)modifier;
+  return false;
+}
+
+void StateImages::ClearCachedImages() {
+  for (int state = kControlStateNormal; state <= kControlStateDisabled; ++state) {
+    auto found = images_.find(state);
+    if (found != images_.end()) found->second.ReleaseImage();
+  }
+}
+
+void StateImageSet::SetControl(Control* control) {
+  control_ = control;
+  for (int kind = kStateImageBk; kind <= kStateImageSelectedFore; ++kind) kinds_[kind].SetControl(control);
+}
+
+AttributeResult StateImageSet::SetImage(int kind, int state, const std::wstring& image_string) {
+  ImageDrawAttributes parsed;
+  parsed.image_string = parsed.image_name = image_string;
+  AttributeResult result = parsed.Parse(image_string);
+  if (result.refused()) return result;
+  StateImages& images = kinds_[kind];
+  images.SetControl(control_);
+  ImageDrawAttributes& record = images[state];
+  record.ReleaseImage();
+  record = std::move(parsed);
+  return result;
+}
+
+const std::wstring& StateImageSet::GetImageString(int kind, int state) const {
+  static const std::wstring empty;
+  auto found = kinds_.find(kind);
+  if (found == kinds_.end()) return empty;
+  const ImageDrawAttributes* record = found->second.Find(state);
+  return record ? record->image_string : empty;
+}
+
+ImageDrawAttributes* StateImageSet::GetFirstStateImage(int kind) {
+  StateImages& images = kinds_[kind];
+  for (int state = kControlStateNormal; state <= kControlStateDisabled; ++state) {
+    if (images.Find(state) && !images[state].image_name.empty()) return &images[state];
+  }
+  return nullptr;
+}
+
+bool StateImageSet::HasHotImage() const {
+  for (const auto& kind : kinds_) {
+    if (kind.second.HasImage(kControlStateHot)) return true;
+  }
+  return false;
+}
+
+void StateImageSet::ClearCachedImages(int kind) { kinds_[kind].ClearCachedImages(); }
+
+}  // namespace ui

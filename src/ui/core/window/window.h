@@ -1,0 +1,225 @@
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/weak_callback.h"
+#include "ui/core/control/control.h"
+#include "ui/core/window/message_filter.h"
+#include "ui/core/window/window_shadow.h"
+#include "ui/render/render_context.h"
+
+namespace ui {
+
+class Box;
+
+// Messages the framework posts or sends to its own windows.
+constexpr UINT kDeferredDeleteMessage = WM_APP + 1;
+// Sent to the window that has just become the newest one.
+constexpr UINT kNewestWindowMessage = 3025;
+
+// The window's own fallback font.
+struct WindowFont {
+  HFONT handle = nullptr;
+  std::wstring face;
+  int size = 0;
+  bool bold = false;
+  bool underline = false;
+  bool italic = false;
+};
+
+// Hosts one control tree in one native window: binds itself to the handle, turns messages into
+// control events (capture, hover, tooltip, focus, tab order, touch and pointer input) and paints
+// the tree, layered with per-pixel alpha and a shadow or copied to an ordinary window.
+// UI thread only.
+class Window : public virtual nbase::SupportWeakCallback {
+ public:
+  Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() override;
+
+  virtual std::wstring GetWindowClassName() const { return std::wstring(); }
+  virtual std::wstring GetSuperClassName() const { return std::wstring(); }
+  virtual UINT GetClassStyle() const { return 0; }
+  // Registers the class and makes the native window; null on failure. Caption bits are dropped.
+  virtual HWND Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_style,
+                      bool layered, const RECT& rect);
+  // Fades the root out and posts WM_CLOSE 300 ms later (at once without a root).
+  virtual int Close(UINT result = 0);
+  virtual int ShowWindow(bool show = true, bool take_focus = true);
+  virtual void OnFinalMessage(HWND hwnd);
+  virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  virtual void FadeIn();
+
+  // Binds the handle: device context, render context, touch registration, the window list.
+  void InitWnd(HWND hwnd);
+  // The old root lives on until the deferred-deletion message; the new one is laid out and
+  // faded in at the next paint.
+  bool AttachRoot(Control* root);
+  Control* GetRoot() const { return root_.get(); }
+  HWND GetHWND() const { return hwnd_; }
+  bool IsLayeredWindow() const { return layered_; }
+  // For a handle bound without Create.
+  void SetLayeredWindow(bool layered) { layered_ = layered; }
+  IRenderContext* GetRenderContext() const { return render_context_.get(); }
+
+  void SetResourcePath(const std::wstring& path);
+  const std::wstring& GetResourcePath() const { return resource_path_; }
+  void SetStartSize(int width, int height, bool scale);
+  SIZE GetInitSize() const { return initial_size_; }
+
+  // Called by every control's destructor: no input state and no name entry may point at it.
+  void ForgetControl(Control* control);
+  Control* FindControlByName(const std::wstring& name) const;
+  // Enters every named control of the subtree in the name map.
+  void RegisterNames(Control* subtree);
+  // Takes a detached control and deletes it when the message loop comes back.
+  void DeferDelete(Control* control);
+
+  bool AddOptionGroup(const std::wstring& group, Control* control);
+  const std::vector<Control*>* GetOptionGroup(const std::wstring& group) const;
+  void RemoveOptionGroup(const std::wstring& group, Control* control);
+
+  void AddClass(const std::wstring& name, const std::wstring& attributes);
+  const std::wstring& GetClassAttributes(const std::wstring& name) const;
+  const WindowFont& GetDefaultFont() const { return default_font_; }
+
+  void AddMessageFilter(IUIMessageFilter* filter);
+  void AttachWindowEvent(EventType type, const EventCallback& callback);
+
+  // Input dispatch: message filters first, then the dispatch table.
+  LRESULT DoHandleMessage(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  Control* FindControlAt(POINT point);
+  void SetFocus(Control* control);
+  Control* GetFocus() const { return focus_; }
+  bool SetNextTabControl(bool forward = true);
+  bool UpdateHotControl(POINT point, WPARAM wparam, LPARAM lparam);
+  Control* GetHotControl() const { return hot_; }
+  // The result of the last hit test of a mouse move.
+  Control* GetMouseOverControl() const { return under_mouse_; }
+  void SetMouseOverControl(Control* control) { under_mouse_ = control; }
+  Control* GetPressedControl() const { return pressed_; }
+  POINT GetLastMousePos() const { return last_mouse_point_; }
+  void SetLastMousePos(POINT point) { last_mouse_point_ = point; }
+  HWND GetTooltipWindow() const { return tooltip_; }
+  // The next paint lays out the controls that asked for it.
+  void SetLayoutPending() { layout_pending_ = true; }
+  bool IsLayoutPending() const { return layout_pending_; }
+  void ClearLayoutPending() { layout_pending_ = false; }
+  // The padding the shadow adds around the content, while it is attached.
+  bool IsShadowAttached() const { return shadow_.IsAttached(); }
+  RECT GetShadowCorner() const { return shadow_.GetShadowCorner(); }
+
+  // Paints the update region: lays out, clears alpha, paints the tree, restores alpha and hands
+  // the surface to UpdateLayeredWindow (or copies it to an ordinary window).
+  void Paint();
+  int GetWindowAlpha() const { return alpha_; }
+  void SetRenderOffset(POINT offset) { render_offset_ = offset; }
+  void SetAlphaFixCorner(const RECT& corner) { alpha_fix_corner_ = corner; }
+  void SetEdging(const RECT& edging) { edging_ = edging; }
+  WindowShadow& shadow() { return shadow_; }
+  void SetMinInfo(int width, int height) { min_size_ = SIZE{width, height}; }
+  void SetMaxInfo(int width, int height) { max_size_ = SIZE{width, height}; }
+
+  static Control* NameMatchVisitor(Control* control, void* name);
+  // Enters a named control in the name map (a visitor of FindControl; data is unused).
+  Control* RegisterControlName(Control* control, void* data);
+  static Control* HitTestVisitor(Control* control, void* point);
+  static Control* TabStopVisitor(Control* control, void* search);
+  static Control* NeedsArrangeVisitor(Control* control, void* unused);
+
+
+ protected:
+  // Runs the window-close handlers (then the "all" ones) once the native window is gone.
+  void NotifyWindowClose();
+
+ private:
+  static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                           LPARAM lparam);
+  static LRESULT CALLBACK SuperclassWindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                               LPARAM lparam);
+  static LRESULT RouteMessage(Window* window, HWND hwnd, UINT message, WPARAM wparam,
+                              LPARAM lparam, bool superclassed);
+  bool RegisterWindowClass();
+  bool RegisterSuperclass();
+
+  // Input (window_input.cpp, window_keyboard.cpp, window_touch.cpp, window_pointer.cpp).
+  LRESULT DispatchTable(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  void OnSize(WPARAM wparam);
+  void OnKillFocus(LPARAM lparam, WPARAM wparam);
+  void OnClose();
+  bool OnSetCursor(WPARAM wparam, LPARAM lparam);
+  void OnContextMenu(WPARAM wparam, LPARAM lparam);
+  void OnKeyDown(WPARAM wparam, LPARAM lparam, LRESULT& result);
+  void OnKeyUp(WPARAM wparam, LPARAM lparam);
+  void SendToFocus(EventType type, WPARAM wparam, LPARAM lparam);
+  void OnMouseMove(WPARAM wparam, LPARAM lparam);
+  void OnButtonDown(EventType type, bool take_focus, WPARAM wparam, LPARAM lparam);
+  void OnButtonUp(EventType type, bool keep_pressed, WPARAM wparam, LPARAM lparam);
+  void OnMouseWheel(WPARAM wparam, LPARAM lparam);
+  bool OnMouseHover(LPARAM lparam);
+  void OnMouseLeave();
+  void OnTouch(WPARAM wparam, LPARAM lparam);
+  void OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
+  void DeleteDeferredControls();
+  bool IsOwned(const Control* control) const;
+  void TakeCapture();
+  void DropCapture();
+  void ShowTooltip(Control* control);
+  void HideTooltip();
+
+  // Painting (window_paint.cpp).
+  void FitWindowToRoot();
+  void ArrangePendingControls(const RECT& client);
+  void RestoreAlpha(const RECT& update, const SIZE& window_size);
+  void OnFadeStep(int alpha);
+
+  HWND hwnd_ = nullptr;
+  WNDPROC previous_proc_ = DefWindowProcW;
+  std::unique_ptr<Control> root_;
+  EventMap window_handlers_;
+  SIZE min_size_{0, 0};
+  SIZE max_size_{0, 0};
+  SIZE initial_size_{0, 0};
+  SIZE previous_initial_size_{0, 0};
+  RECT edging_{0, 0, 0, 0};
+  RECT alpha_fix_corner_{0, 0, 0, 0};
+  HDC hdc_ = nullptr;
+  std::unique_ptr<IRenderContext> render_context_;
+  bool layered_ = false;
+  int alpha_ = 255;
+  POINT render_offset_{0, 0};
+  bool first_show_pending_ = true;
+  HWND tooltip_ = nullptr;
+  TTTOOLINFOW tool_info_ = {};
+  std::wstring tooltip_text_;  // the text the tool record points at
+  Control* focus_ = nullptr;
+  Control* under_mouse_ = nullptr;
+  Control* hot_ = nullptr;
+  Control* pressed_ = nullptr;
+  Control* key_down_ = nullptr;
+  POINT last_mouse_point_{-1, -1};
+  Control* touch_ = nullptr;
+  POINT last_touch_point_{-1, -1};
+  Control* pointer_ = nullptr;
+  bool layout_pending_ = false;
+  bool mouse_tracking_ = false;
+  bool capture_held_ = false;
+  std::wstring resource_path_;
+  WindowFont default_font_;
+  std::map<std::wstring, std::wstring> classes_;
+  std::map<std::wstring, std::vector<Control*>> option_groups_;
+  std::vector<IUIMessageFilter*> message_filters_;
+  std::vector<std::unique_ptr<Control>> deferred_deletions_;
+  std::map<std::wstring, Control*> names_;
+  nbase::WeakCallbackFlag weak_flag_;
+  WindowShadow shadow_;
+};
+
+}  // namespace ui

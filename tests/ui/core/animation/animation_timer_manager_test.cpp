@@ -1,0 +1,116 @@
+#include "ui/core/animation/animation_timer_manager.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/core/animation/animation_player.h"
+#include "ui/core/control/control.h"
+
+namespace {
+
+using ui::AnimationTimerManager;
+
+// Generous: the tests must pass on a loaded machine.
+constexpr DWORD kWaitMs = 30000;
+
+// Runs this thread's messages until done() holds, waking on each message; false at the deadline.
+bool PumpUntil(const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > kWaitMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+bool ManagerIdle() {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  return manager.PendingCount() == 0 && manager.TimerId() == 0;
+}
+
+struct Owner : nbase::SupportWeakCallback {};
+
+TEST(AnimationTimerManager, TheTickRunsOnTheUiThreadEvery16MsAndStopsWhenDone) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  Owner owner;
+  std::vector<DWORD> threads;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&threads] { threads.push_back(GetCurrentThreadId()); }, 16, 3);
+  EXPECT_TRUE(manager.IsFastMode());
+  EXPECT_NE(manager.TimerId(), 0u);
+  ASSERT_TRUE(PumpUntil([&threads] { return threads.size() == 3; }));
+  for (DWORD thread : threads) EXPECT_EQ(thread, GetCurrentThreadId());
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+  EXPECT_EQ(threads.size(), 3u);
+}
+
+TEST(AnimationTimerManager, AFinishedAnimationStopsItsTimer) {
+  ui::AnimationPlayer player;
+  player.SetStartValue(0);
+  player.SetEndValue(100);
+  player.SetTotalMillSeconds(100);
+  std::vector<int> values;
+  player.SetCallback([&values](int value) { values.push_back(value); });
+  player.Start();
+  ASSERT_TRUE(PumpUntil([&player] { return !player.IsPlaying(); }));
+  EXPECT_EQ(values.back(), 100);
+  EXPECT_GE(values.size(), 2u);
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
+TEST(AnimationTimerManager, AControlDestroyedMidAnimationIsNeverCalledAgain) {
+  struct Counted : ui::Control {
+    int* count = nullptr;
+    void Invalidate() override {
+      ++*count;
+      ui::Control::Invalidate();
+    }
+  };
+  int invalidations = 0;
+  auto* control = new Counted();
+  control->count = &invalidations;
+  control->SetAttribute(L"fadealpha", L"true");
+  control->SetFadeVisible(true);
+  ASSERT_TRUE(PumpUntil([control] { return control->GetAlpha() > 0; }));
+  ASSERT_LT(control->GetAlpha(), 255);
+  delete control;
+  const int seen = invalidations;
+  ASSERT_TRUE(PumpUntil(ManagerIdle));  // the dead control's timer was dropped, not run
+  EXPECT_EQ(invalidations, seen);
+}
+
+TEST(AnimationTimerManager, ATimerFarAwaySlowsTheSystemTimerDown) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  Owner owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 1500, 1);
+  EXPECT_TRUE(manager.IsFastMode());
+  manager.Poll();
+  // More than a second away: one period until it is due instead of 16 ms steps.
+  EXPECT_FALSE(manager.IsFastMode());
+  EXPECT_GT(manager.PeriodMs(), 1000u);
+  EXPECT_LE(manager.PeriodMs(), 1502u);
+  ASSERT_TRUE(PumpUntil([&runs] { return runs == 1; }));
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
+TEST(AnimationTimerManager, ATimerOfADeadOwnerIsDroppedUnrun) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  auto owner = std::make_unique<Owner>();
+  int runs = 0;
+  manager.AddTimer(owner->GetOrCreateWeakFlag(), [&runs] { ++runs; }, 50, -1);
+  owner.reset();
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+  EXPECT_EQ(runs, 0);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include <windows.h>
+#include <windowsx.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/pump_messages.h"
+#include "ui/core/box/box_kinds.h"
+#include "ui/core/dpi_scaler.h"
+#include "ui/core/window/optional_user32.h"
+#include "window_test_kit.h"
+
+namespace {
+
+using window_test::EventRecorder;
+using window_test::Named;
+using window_test::PointParam;
+using Names = std::vector<std::wstring>;
+using ui::EventType;
+
+constexpr RECT kWindowRect = {100, 100, 400, 300};
+
+// A 300 x 200 window: a row of "a" and "b" (each 150 x 100) over "c" (300 x 100).
+class WindowInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::DpiScaler::Instance().SetForTesting(100, false);
+    // Keep the real pointer away, so only the messages of the test reach the window.
+    SetCursorPos(1900, 1060);
+    auto* root = new ui::VBox();
+    root->SetAttribute(L"name", L"root");
+    auto* row = new ui::HBox();
+    row->SetAttribute(L"name", L"row");
+    row->SetFixedHeight(100, false);
+    row->Add(Named(L"a"));
+    row->Add(Named(L"b"));
+    root->Add(row);
+    root->Add(Named(L"c"));
+    window_.shadow().SetAttached(false);
+    ASSERT_TRUE(window_.Open(root, kWindowRect, false));
+    recorder_ = std::make_unique<EventRecorder>(root);
+  }
+  void TearDown() override { window_.Destroy(); }
+
+  ui::Control* Find(const wchar_t* name) { return window_.FindControlByName(name); }
+  LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
+    return SendMessageW(window_.GetHWND(), message, wparam, lparam);
+  }
+  // Screen coordinates of a client point, as wheel and context-menu messages carry them.
+  LPARAM ScreenParam(int x, int y) { return MAKELPARAM(x + kWindowRect.left, y + kWindowRect.top); }
+
+  window_test::TestWindow window_;
+  std::unique_ptr<EventRecorder> recorder_;
+};
+
+TEST_F(WindowInput, HitTestingFindsTheTopmostControlUnderThePoint) {
+  struct Case {
+    POINT point;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {{{10, 10}, L"a"}, {{160, 90}, L"b"}, {{299, 199}, L"c"}, {{300, 10}, nullptr}};
+  for (const Case& c : cases) {
+    ui::Control* found = window_.FindControlAt(c.point);
+    EXPECT_EQ(found, c.expected ? Find(c.expected) : nullptr) << c.point.x << "," << c.point.y;
+  }
+}
+
+TEST_F(WindowInput, APressedControlKeepsTheMouseUntilRelease) {
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+  EXPECT_EQ(GetCapture(), window_.GetHWND());
+  EXPECT_EQ(window_.GetFocus(), Find(L"a"));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, PointParam(200, 10));
+  Send(WM_LBUTTONUP, 0, PointParam(200, 150));
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonDown), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(window_.GetPressedControl(), nullptr);
+  // The move entered "b" on the way: hot state follows the pointer, the events the capture.
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseEnter), Names{L"b"});
+}
+
+TEST_F(WindowInput, TheContextMenuGoesToTheRightPressedControl) {
+  Find(L"b")->SetContextMenuUsed(true);
+  Send(WM_CONTEXTMENU, 0, ScreenParam(160, 10));  // nothing pressed: nobody
+  EXPECT_TRUE(recorder_->SendersOf(EventType::Menu).empty());
+  // The default handling of the release sends the context-menu message, which finds the
+  // control the release left recorded.
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, PointParam(160, 10));
+  Send(WM_RBUTTONUP, 0, PointParam(160, 10));
+  EXPECT_EQ(recorder_->SendersOf(EventType::RButtonDown), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::RButtonUp), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::Menu), Names{L"b"});
+  EXPECT_EQ(recorder_->events().back().type, EventType::Menu);
+  EXPECT_EQ(window_.GetPressedControl(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
+  Find(L"a")->SetToolTipText(L"about a");
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  EXPECT_EQ(window_.GetHotControl(), Find(L"a"));
+  EXPECT_EQ(window_.GetTooltipWindow(), nullptr);
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseHover), Names{L"a"});
+  HWND tooltip = window_.GetTooltipWindow();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tooltip));
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 200);
+  wchar_t text[64] = {};
+  TTTOOLINFOW tool = {};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = window_.GetHWND();
+  tool.uId = reinterpret_cast<UINT_PTR>(window_.GetHWND());
+  tool.lpszText = text;
+  SendMessageW(tooltip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(text, L"about a");
+
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), Names{L"a"});
+  EXPECT_FALSE(IsWindowVisible(tooltip));
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(window_.GetHotControl(), nullptr);
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), (Names{L"a", L"b"}));
+}
+
+TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), ScreenParam(10, 150));
+  ASSERT_EQ(recorder_->SendersOf(EventType::ScrollWheel), Names{L"c"});
+  EXPECT_EQ(static_cast<int>(recorder_->events().back().wparam), -120);
+
+  window_.SetFocus(Find(L"a"));
+  Send(WM_KEYDOWN, 'K', 0);
+  window_.SetFocus(Find(L"b"));
+  Send(WM_KEYUP, 'K', 0);  // to the control that took the press
+  Send(WM_CHAR, 'k', 0);   // to the focus
+  EXPECT_EQ(recorder_->SendersOf(EventType::KeyDown), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::KeyUp), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::Char), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::KillFocus), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::SetFocus), (Names{L"a", L"b"}));
+}
+
+TEST_F(WindowInput, TabMovesThroughTheTreeAndWraps) {
+  auto name = [this] { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; };
+  auto press_tab = [this](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    bool handled = true;
+    const LRESULT result = window_.DoHandleMessage(WM_KEYDOWN, VK_TAB, 0, handled);
+    EXPECT_FALSE(handled);
+    return result;
+  };
+  window_.SetFocus(Find(L"a"));
+  // Boxes are tab stops too; the walk visits each control before its children.
+  const Names forward = {L"b", L"c", L"root", L"row", L"a"};
+  for (const std::wstring& expected : forward) {
+    EXPECT_EQ(press_tab(false), 1);
+    EXPECT_EQ(name(), expected);
+  }
+  const Names backward = {L"row", L"root", L"c", L"b"};
+  for (const std::wstring& expected : backward) {
+    press_tab(true);
+    EXPECT_EQ(name(), expected);
+  }
+  press_tab(false);
+
+  // A hidden or disabled control is skipped.
+  Find(L"c")->SetEnabled(false);
+  window_.SetFocus(Find(L"b"));
+  press_tab(false);
+  EXPECT_EQ(name(), L"root");
+}
+
+TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {
+  auto* root = new ui::VBox();
+  root->Add(Named(L"x"));
+  root->Add(Named(L"y"));
+  window_.AttachRoot(root);
+  window_.SetFocus(window_.FindControlByName(L"x"));
+  ASSERT_TRUE(window_.IsLayoutPending());
+  Send(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(window_.GetFocus(), window_.FindControlByName(L"x"));
+}
+
+TEST_F(WindowInput, TheCursorRequestGoesToTheControlUnderTheCursor) {
+  SetCursorPos(kWindowRect.left + 160, kWindowRect.top + 150);
+  bool handled = true;
+  window_.DoHandleMessage(WM_SETCURSOR, 0, MAKELPARAM(HTCAPTION, WM_MOUSEMOVE), handled);
+  EXPECT_FALSE(handled);  // outside the client area: not ours
+  Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_.GetHWND()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(recorder_->SendersOf(EventType::SetCursor), Names{L"c"});
+  SetCursorPos(1900, 1060);
+}
+
+TEST_F(WindowInput, LosingTheFocusReleasesOnlyControlsThatAskForIt) {
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(window_.GetPressedControl(), Find(L"a"));  // an ordinary control keeps the press
+  Find(L"a")->SetReleaseOnFocusLoss(true);
+  Send(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(window_.GetPressedControl(), nullptr);
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowInput, ClosingLetsGoOfTheHotAndPressedControls) {
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+  ASSERT_EQ(window_.GetFocus(), Find(L"a"));
+  bool handled = true;
+  window_.DoHandleMessage(WM_CLOSE, 0, 0, handled);
+  EXPECT_FALSE(handled);  // the default handling closes the window
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::KillFocus), Names{L"a"});
+  EXPECT_EQ(window_.GetFocus(), nullptr);
+}
+
+// Records what it sees; handles the messages it is told to.
+class Filter : public ui::IUIMessageFilter {
+ public:
+  explicit Filter(std::vector<UINT> handle) : handle_(std::move(handle)) {}
+  LRESULT MessageHandler(UINT message, WPARAM, LPARAM, bool& handled) override {
+    seen.push_back(message);
+    for (UINT m : handle_) handled = handled || m == message;
+    return 77;
+  }
+  std::vector<UINT> seen;
+
+ private:
+  std::vector<UINT> handle_;
+};
+
+TEST_F(WindowInput, MessageFiltersSeeEverythingFirst) {
+  Filter first({WM_LBUTTONDOWN, WM_MOUSEMOVE});
+  Filter second({});
+  window_.AddMessageFilter(&first);
+  window_.AddMessageFilter(&second);
+
+  bool handled = false;
+  EXPECT_EQ(window_.DoHandleMessage(WM_LBUTTONDOWN, 0, PointParam(10, 10), handled), 77);
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(recorder_->SendersOf(EventType::ButtonDown).empty());
+  EXPECT_TRUE(second.seen.empty());  // the dispatch ended at the first filter
+
+  // A mouse move handled by a filter still reaches the other filters and the controls.
+  window_.DoHandleMessage(WM_MOUSEMOVE, 0, PointParam(160, 10), handled);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(second.seen, std::vector<UINT>{WM_MOUSEMOVE});
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"b"});
+}
+
+// Touch and pointer input, which Wine cannot produce: the lookups are replaced by fakes that
+// describe one contact, and the messages are posted as the system would.
+struct FakeContact {
+  POINT screen;
+  DWORD flags;
+  DWORD pointer_type;
+  int closed_handles;
+};
+FakeContact g_contact;
+
+BOOL WINAPI FakeGetTouchInputInfo(HTOUCHINPUT, UINT count, PTOUCHINPUT inputs, int) {
+  inputs[0] = TOUCHINPUT{};
+  inputs[0].x = g_contact.screen.x * 100;
+  inputs[0].y = g_contact.screen.y * 100;
+  inputs[0].dwID = 1;
+  inputs[0].dwFlags = g_contact.flags;
+  return count >= 1;
+}
+BOOL WINAPI FakeCloseTouchInputHandle(HTOUCHINPUT) {
+  ++g_contact.closed_handles;
+  return TRUE;
+}
+BOOL WINAPI FakeGetPointerType(UINT32, DWORD* type) {
+  *type = g_contact.pointer_type;
+  return TRUE;
+}
+BOOL WINAPI FakeGetPointerPenInfo(UINT32, ui::PointerPenInfo* info) {
+  *info = ui::PointerPenInfo{};
+  info->pointer_info.pixel_location = g_contact.screen;
+  info->pressure = 512;
+  return TRUE;
+}
+
+class WindowTouch : public WindowInput {
+ protected:
+  void SetUp() override {
+    saved_ = ui::OptionalUser32::Get();
+    ui::OptionalUser32 fakes = saved_;
+    fakes.get_touch_input_info = FakeGetTouchInputInfo;
+    fakes.close_touch_input_handle = FakeCloseTouchInputHandle;
+    fakes.get_pointer_type = FakeGetPointerType;
+    fakes.get_pointer_pen_info = FakeGetPointerPenInfo;
+    ui::OptionalUser32::OverrideForTesting(fakes);
+    g_contact = FakeContact{};
+    WindowInput::SetUp();
+  }
+  void TearDown() override {
+    WindowInput::TearDown();
+    ui::OptionalUser32::OverrideForTesting(saved_);
+  }
+  void Touch(int x, int y, DWORD flags) {
+    g_contact.screen = POINT{x + kWindowRect.left, y + kWindowRect.top};
+    g_contact.flags = flags;
+    Send(WM_TOUCH, 1, 0x1234);
+  }
+  LRESULT Pointer(UINT message, int x, int y, bool primary) {
+    g_contact.screen = POINT{x + kWindowRect.left, y + kWindowRect.top};
+    return Send(message, MAKEWPARAM(7, primary ? ui::kPointerFlagPrimary : 0), 0);
+  }
+
+  ui::OptionalUser32 saved_;
+};
+
+TEST_F(WindowTouch, TouchContactsHoldTheInputUntilLifted) {
+  Touch(10, 10, TOUCHEVENTF_DOWN);
+  EXPECT_EQ(recorder_->SendersOf(EventType::TouchDown), Names{L"a"});
+  EXPECT_EQ(GetCapture(), window_.GetHWND());
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(160, 10));  // ignored during the contact
+  Touch(10, 10, TOUCHEVENTF_MOVE);                         // the same point: no event
+  Touch(160, 10, TOUCHEVENTF_MOVE);
+  Touch(160, 10, TOUCHEVENTF_UP);
+  EXPECT_TRUE(recorder_->SendersOf(EventType::ButtonDown).empty());
+  EXPECT_EQ(recorder_->SendersOf(EventType::TouchMove), Names{L"a"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::TouchUp), Names{L"a"});
+  EXPECT_EQ(g_contact.closed_handles, 4);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowTouch, PenPointersBecomePointerEvents) {
+  g_contact.pointer_type = ui::kPointerTypePen;
+  EXPECT_EQ(Pointer(ui::kPointerDown, 160, 10, false), 0);  // not primary: swallowed
+  EXPECT_TRUE(recorder_->events().empty());
+  Pointer(ui::kPointerDown, 160, 10, true);
+  Pointer(ui::kPointerUpdate, 170, 20, true);
+  Pointer(ui::kPointerUp, 170, 20, true);
+  EXPECT_EQ(recorder_->SendersOf(EventType::PointerDown), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::PointerUpdate), Names{L"b"});
+  EXPECT_EQ(recorder_->SendersOf(EventType::PointerUp), Names{L"b"});
+
+  // A mouse-type pointer is left to the mouse messages that follow it.
+  recorder_->Clear();
+  g_contact.pointer_type = 4;
+  bool handled = true;
+  window_.DoHandleMessage(ui::kPointerDown, MAKEWPARAM(7, ui::kPointerFlagPrimary), 0, handled);
+  EXPECT_FALSE(handled);
+  EXPECT_TRUE(recorder_->events().empty());
+}
+
+}  // namespace
