@@ -9,10 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../support/bench_clock.h"
+#include "ui/core/box/box.h"
+#include "ui/core/markup/control_factory.h"
+#include "ui/core/markup/markup_builder.h"
 #include "ui/core/markup/markup_parser.h"
 
 namespace {
@@ -53,6 +57,21 @@ double Median(int rounds, const std::function<void()>& run) {
   return times[times.size() / 2];
 }
 
+// Stand-ins for the control types of the skin that are not built yet, so that every element
+// becomes a control.
+void RegisterStandIns() {
+  for (const wchar_t* name : {L"Label", L"Button", L"Option", L"CheckBox"}) {
+    ui::ControlFactory::Register(name, [] { return new ui::Control(); });
+  }
+  ui::ControlFactory::Register(L"TabBox", [] { return static_cast<ui::Control*>(new ui::Box()); });
+}
+
+std::wstring WidePath(const char* path) {
+  std::wstring wide;
+  for (const char* c = path; *c; ++c) wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  return wide;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,8 +106,25 @@ int main(int argc, char** argv) {
     ui::MarkupParser fresh;
     fresh.LoadFromUtf8(bytes.data(), bytes.size());
   });
+  RegisterStandIns();
+  ui::MarkupBuilder builder;
+  const std::wstring path = WidePath(argv[1]);
+  if (!builder.Load(path)) return 1;
+  size_t built = 0;
+  const double build = Median(rounds, [&] {
+    std::unique_ptr<ui::Box> root(new ui::Box());
+    builder.Build(nullptr, nullptr, root.get(), nullptr);
+    built = builder.notes().size();
+  });
+  if (built != 0) fprintf(stderr, "the build left notes: %ls\n", builder.notes()[0].ToString().c_str());
+  const double load_build = Median(rounds, [&] {
+    std::unique_ptr<ui::Box> root(new ui::Box());
+    builder.Create(path, nullptr, nullptr, root.get(), nullptr);
+  });
   printf("parse %.1f\n", parse);
   printf("parse_fresh %.1f\n", parse_fresh);
   printf("parse_walk %.1f\n", parse_walk);
+  printf("build %.1f\n", build);
+  printf("load_build %.1f\n", load_build);
   return 0;
 }

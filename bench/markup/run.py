@@ -10,7 +10,9 @@ same file, measured in the same run.
    speed) and runs it; runs bench_markup.exe under Wine. Each program reads the file once and
    times its parses in-process (no start-up counted); the median of ROUNDS parses is one
    measurement, and the programs take turns over TURNS measurements, each keeping its best.
-3. Prints microseconds per parse and the ratio launcher / reference (below 1.5 is the target;
+3. Prints microseconds per parse, and the time the launcher's builder takes to turn the parsed skin
+   into controls (the control types not built yet stand in as plain controls and boxes), alone and
+   with the load, and the ratio launcher / reference (below 1.5 is the target;
    expat is the stricter reference: it builds no tree). The launcher's parser keeps its text
    buffer from one load to the next, as malloc keeps memory for the references; a new parser
    each time also pays for fresh pages, whose cost on this machine is printed beside it (in some
@@ -137,6 +139,9 @@ def main():
                             ("parse", "launcher MarkupParser"), ("parse_walk", "launcher, then every attribute"),
                             ("parse_fresh", "launcher, a new parser each time"),
                             ("fresh_pages", "fresh memory for the UTF-16 text")):
+            print("%-34s %10.1f" % (label, best[name]))
+        for name, label in (("build", "launcher build of the parsed skin"),
+                            ("load_build", "launcher load and build")):
             print("%-34s %10.1f" % (label, best[name]))
         for ours in ("parse", "parse_walk", "parse_fresh"):
             for theirs in ("expat", "libxml2"):

@@ -14,6 +14,8 @@ struct TextSettings {
   std::wstring resource_path;
   std::wstring program_channel = L"AppStore";
   std::wstring image_language_override;
+  std::wstring default_text_color = L"textdefaultcolor";
+  std::wstring default_disabled_text_color = L"textdefaultdisablecolor";
   CreateControlCallback create_control;
 };
 
@@ -50,6 +52,9 @@ void GlobalResources::SetResourcePath(const std::wstring& path) {
 const CreateControlCallback& GlobalResources::GetCreateControlCallback() {
   return Settings().create_control;
 }
+void GlobalResources::SetCreateControlCallback(const CreateControlCallback& callback) {
+  Settings().create_control = callback;
+}
 
 namespace {
 
@@ -76,13 +81,15 @@ void GlobalResources::SetImageLanguageOverride(const std::wstring& code) {
   Settings().image_language_override = code;
 }
 
-const std::wstring& GlobalResources::GetDefaultTextColor() {
-  static const std::wstring name = L"textdefaultcolor";
-  return name;
+const std::wstring& GlobalResources::GetDefaultTextColor() { return Settings().default_text_color; }
+void GlobalResources::SetDefaultTextColor(const std::wstring& name) {
+  Settings().default_text_color = name;
 }
 const std::wstring& GlobalResources::GetDefaultDisabledTextColor() {
-  static const std::wstring name = L"textdefaultdisablecolor";
-  return name;
+  return Settings().default_disabled_text_color;
+}
+void GlobalResources::SetDefaultDisabledTextColor(const std::wstring& name) {
+  Settings().default_disabled_text_color = name;
 }
 
 void GlobalResources::AddColor(const std::wstring& name, DWORD argb) { Colors()[name] = argb; }

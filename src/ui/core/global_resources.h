@@ -61,7 +61,9 @@ class GlobalResources {
 
   static const std::wstring& GetResourcePath();
   static void SetResourcePath(const std::wstring& path);
+  // Asked by the markup builder for element names no factory type has.
   static const CreateControlCallback& GetCreateControlCallback();
+  static void SetCreateControlCallback(const CreateControlCallback& callback);
   static void LoadGlobalXml();
 
   // Texts the controls read.
@@ -71,8 +73,11 @@ class GlobalResources {
   static void SetProgramChannel(const std::wstring& channel);
   static const std::wstring& GetImageLanguageOverride();
   static void SetImageLanguageOverride(const std::wstring& code);
+  // The colour names of label and rich-edit texts, set by global.xml's root.
   static const std::wstring& GetDefaultTextColor();
+  static void SetDefaultTextColor(const std::wstring& name);
   static const std::wstring& GetDefaultDisabledTextColor();
+  static void SetDefaultDisabledTextColor(const std::wstring& name);
 
   // Colours by name; a missing name gives 0 (transparent).
   static void AddColor(const std::wstring& name, DWORD argb);

@@ -11,6 +11,7 @@
 #include "runtime/weak_callback.h"
 #include "ui/core/control/control.h"
 #include "ui/core/window/message_filter.h"
+#include "ui/core/window/window_chrome.h"
 #include "ui/core/window/window_shadow.h"
 #include "ui/render/render_context.h"
 
@@ -126,6 +127,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   WindowShadow& shadow() { return shadow_; }
   void SetMinInfo(int width, int height) { min_size_ = SIZE{width, height}; }
   void SetMaxInfo(int width, int height) { max_size_ = SIZE{width, height}; }
+  SIZE GetMinInfo() const { return min_size_; }
+  SIZE GetMaxInfo() const { return max_size_; }
+  WindowChrome& chrome() { return chrome_; }
 
   static Control* NameMatchVisitor(Control* control, void* name);
   // Enters a named control in the name map (a visitor of FindControl; data is unused).
@@ -220,6 +224,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   std::map<std::wstring, Control*> names_;
   nbase::WeakCallbackFlag weak_flag_;
   WindowShadow shadow_;
+  WindowChrome chrome_;
 };
 
 }  // namespace ui

@@ -1,0 +1,112 @@
+#include "ui/core/global_resources_archive.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/skin_archive.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/image_archive.h"
+#include "ui/core/text_util.h"
+
+namespace ui {
+
+// Skin files from the skin archive that the application core opens (app/skin_archive.h), with
+// its limit on an item's size, and from disk otherwise.
+namespace {
+
+class SkinImageArchive : public ImageArchive {
+ public:
+  std::wstring ArchiveKey(const std::wstring& normalized_path) override {
+    return GlobalResources::IsArchiveMode() ? GlobalResources::NormalizeZipPath(normalized_path) : normalized_path;
+  }
+  HGLOBAL ReadItem(const std::wstring& key) override { return GlobalResources::ReadZipItem(key); }
+};
+
+struct FileCloser {
+  void operator()(FILE* file) const { fclose(file); }
+};
+
+bool ReadWholeFile(const std::wstring& path, std::string& out) {
+  std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+  if (!file) return false;
+  std::string content;
+  char buffer[64 * 1024];
+  size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof(buffer), file.get())) > 0) content.append(buffer, read);
+  out.swap(content);
+  return true;
+}
+
+}  // namespace
+
+bool ReadArchiveItem(const std::wstring& path, std::string& bytes) {
+  SkinArchive* archive = CurrentSkinArchive();
+  if (!archive || path.empty()) return false;
+  std::string key;
+  if (!TextUtil::WideToUtf8(GlobalResources::NormalizeZipPath(path), key)) return false;
+  return archive->ReadItem(key, bytes);
+}
+
+void UseSkinArchiveForImages() {
+  static SkinImageArchive archive;
+  SetImageArchive(&archive);
+}
+
+bool GlobalResources::IsArchiveMode() { return CurrentSkinArchive() != nullptr; }
+
+void GlobalResources::CloseZip() { CloseSkinArchive(); }
+
+HGLOBAL GlobalResources::ReadZipItem(const std::wstring& path) {
+  std::string bytes;
+  // An empty item has no block to hand out.
+  if (!ReadArchiveItem(path, bytes) || bytes.empty()) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, bytes.size());
+  if (!block) return nullptr;
+  void* memory = GlobalLock(block);
+  if (!memory) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  memcpy(memory, bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+bool GlobalResources::ReadResourceText(const std::wstring& path, std::string& out) {
+  std::wstring full = PathIsRelativeW(path.c_str()) ? GetResourcePath() + path : path;
+  full = TextUtil::NormalizePath(full);
+  if (ReadArchiveItem(full, out)) return true;
+  return ReadWholeFile(full, out);
+}
+
+std::wstring GlobalResources::NormalizeZipPath(const std::wstring& path) {
+  std::wstring slashed = path;
+  for (wchar_t& c : slashed) {
+    if (c == L'\\') c = L'/';
+  }
+  TextUtil::ReplaceAll(L"//", L"/", slashed);
+  // Segments before the last slash: empty and current-folder ones go, a parent segment takes
+  // the one before it along (or only itself at the start).
+  std::vector<std::wstring> kept;
+  size_t start = 0;
+  for (size_t slash = slashed.find(L'/'); slash != std::wstring::npos; slash = slashed.find(L'/', start)) {
+    std::wstring segment = slashed.substr(start, slash - start);
+    start = slash + 1;
+    if (segment.empty() || segment == L".") continue;
+    if (segment == L"..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(std::move(segment));
+  }
+  std::wstring result;
+  for (const std::wstring& segment : kept) result += segment + L"/";
+  return result + slashed.substr(start);
+}
+
+}  // namespace ui
