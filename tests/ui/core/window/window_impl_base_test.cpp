@@ -20,9 +20,9 @@
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
+#include "ui/controls/button/button.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
-#include "ui/core/window/caption_pass_through.h"
 #include "window_test_kit.h"
 
 namespace {
@@ -38,10 +38,10 @@ const char kSkin[] =
     "  <VBox name=\"root\" bkcolor=\"sky\">\n"
     "    <HBox name=\"caption\" height=\"36\" bkcolor=\"navy\">\n"
     "      <Control name=\"title\"/>\n"
-    "      <TestButton name=\"minbtn\" width=\"24\" bkcolor=\"grey\"/>\n"
-    "      <TestButton name=\"maxbtn\" width=\"24\" bkcolor=\"green\"/>\n"
-    "      <TestButton name=\"restorebtn\" width=\"24\" visible=\"false\" bkcolor=\"olive\"/>\n"
-    "      <TestButton name=\"closebtn\" width=\"24\" bkcolor=\"red\"/>\n"
+    "      <Button name=\"minbtn\" width=\"24\" bkcolor=\"grey\"/>\n"
+    "      <Button name=\"maxbtn\" width=\"24\" bkcolor=\"green\"/>\n"
+    "      <Button name=\"restorebtn\" width=\"24\" visible=\"false\" bkcolor=\"olive\"/>\n"
+    "      <Button name=\"closebtn\" width=\"24\" bkcolor=\"red\"/>\n"
     "    </HBox>\n"
     "    <Control name=\"body\"/>\n"
     "  </VBox>\n"
@@ -54,8 +54,8 @@ const char kGoldenSkin[] =
     "  <VBox bkcolor=\"sky\">\n"
     "    <HBox height=\"24\" bkcolor=\"navy\" padding=\"0,2,2,2\">\n"
     "      <Control/>\n"
-    "      <TestButton name=\"minbtn\" width=\"20\" bkcolor=\"grey\" margin=\"2,0,0,0\"/>\n"
-    "      <TestButton name=\"closebtn\" width=\"20\" bkcolor=\"red\" margin=\"2,0,0,0\"/>\n"
+    "      <Button name=\"minbtn\" width=\"20\" bkcolor=\"grey\" margin=\"2,0,0,0\"/>\n"
+    "      <Button name=\"closebtn\" width=\"20\" bkcolor=\"red\" margin=\"2,0,0,0\"/>\n"
     "    </HBox>\n"
     "    <Control bkcolor=\"olive\" margin=\"10,10,10,10\"/>\n"
     "  </VBox>\n"
@@ -73,17 +73,6 @@ const std::pair<const wchar_t*, DWORD> kColors[] = {
     {L"green", 0xFF00C000}, {L"olive", 0xFFC0C000}, {L"red", 0xFFE02020},
 };
 
-// A press and a release inside it make a click, as a button's do.
-class TestButton : public ui::Control {
- protected:
-  bool ButtonUp(ui::EventArgs& event) override {
-    const bool inside = IsPointIn(event.mouse_point);
-    ui::Control::ButtonUp(event);
-    if (inside) SendEvent(ui::EventType::Click, 0, 0, 0, event.mouse_point);
-    return true;
-  }
-};
-
 // Counts the forms alive, so that a test sees a form delete itself.
 int g_forms_alive = 0;
 
@@ -95,8 +84,9 @@ class TestForm : public ui::WindowImplBase {
   std::wstring GetWindowClassName() const override { return L"UiWindowImplBaseTest"; }
   std::wstring GetSkinFolder() override { return L"wndtest"; }
   std::wstring GetSkinFile() override { return file_; }
+  // Asked only while the factory does not know buttons itself.
   ui::Control* CreateControl(const std::wstring& name) override {
-    return name == L"TestButton" ? new TestButton() : nullptr;
+    return name == L"Button" ? new ui::Button() : nullptr;
   }
 
   bool init_window_called = false;
@@ -119,11 +109,6 @@ class TestForm : public ui::WindowImplBase {
 
 class WindowImplBaseTest : public WorkingFolderTest {
  protected:
-  static void SetUpTestSuite() {
-    ui::AddCaptionPassThroughType(
-        [](ui::Control* control) { return dynamic_cast<TestButton*>(control) != nullptr; });
-  }
-
   void SetUp() override {
     WorkingFolderTest::SetUp();
     ui::DpiScaler::Instance().SetForTesting(100, false);
