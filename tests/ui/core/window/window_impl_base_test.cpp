@@ -33,15 +33,15 @@ constexpr int kTop = 150;
 // Caption band 36 high, resize borders 4,4,6,6, the four caption buttons at the right of it.
 const char kSkin[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<Window size=\"300,200\" sizebox=\"4,4,6,6\" caption=\"0,0,0,36\" mininfo=\"200,150\" "
-    "maxinfo=\"500,400\" roundcorner=\"8,8\" shadowattached=\"false\">\n"
+    "<Window shadowattached=\"false\" size=\"300,200\" sizebox=\"4,4,6,6\" caption=\"0,0,0,36\" "
+    "mininfo=\"200,150\" maxinfo=\"500,400\" roundcorner=\"8,8\">\n"
     "  <VBox name=\"root\" bkcolor=\"sky\">\n"
     "    <HBox name=\"caption\" height=\"36\" bkcolor=\"navy\">\n"
     "      <Control name=\"title\"/>\n"
-    "      <Button name=\"minbtn\" width=\"24\" bkcolor=\"grey\"/>\n"
-    "      <Button name=\"maxbtn\" width=\"24\" bkcolor=\"green\"/>\n"
-    "      <Button name=\"restorebtn\" width=\"24\" visible=\"false\" bkcolor=\"olive\"/>\n"
-    "      <Button name=\"closebtn\" width=\"24\" bkcolor=\"red\"/>\n"
+    "      <Button name=\"minbtn\" width=\"24\" height=\"36\" bkcolor=\"grey\"/>\n"
+    "      <Button name=\"maxbtn\" width=\"24\" height=\"36\" bkcolor=\"green\"/>\n"
+    "      <Button name=\"restorebtn\" width=\"24\" height=\"36\" visible=\"false\" bkcolor=\"olive\"/>\n"
+    "      <Button name=\"closebtn\" width=\"24\" height=\"36\" bkcolor=\"red\"/>\n"
     "    </HBox>\n"
     "    <Control name=\"body\"/>\n"
     "  </VBox>\n"
@@ -54,8 +54,8 @@ const char kGoldenSkin[] =
     "  <VBox bkcolor=\"sky\">\n"
     "    <HBox height=\"24\" bkcolor=\"navy\" padding=\"0,2,2,2\">\n"
     "      <Control/>\n"
-    "      <Button name=\"minbtn\" width=\"20\" bkcolor=\"grey\" margin=\"2,0,0,0\"/>\n"
-    "      <Button name=\"closebtn\" width=\"20\" bkcolor=\"red\" margin=\"2,0,0,0\"/>\n"
+    "      <Button name=\"minbtn\" width=\"20\" height=\"20\" bkcolor=\"grey\" margin=\"2,0,0,0\"/>\n"
+    "      <Button name=\"closebtn\" width=\"20\" height=\"20\" bkcolor=\"red\" margin=\"2,0,0,0\"/>\n"
     "    </HBox>\n"
     "    <Control bkcolor=\"olive\" margin=\"10,10,10,10\"/>\n"
     "  </VBox>\n"
@@ -150,8 +150,11 @@ class WindowImplBaseTest : public WorkingFolderTest {
     return painted ? form_ : nullptr;
   }
 
+  // A point of the window, wherever it is now.
   LRESULT HitTest(int x, int y) {
-    return SendMessageW(form_->GetHWND(), WM_NCHITTEST, 0, MAKELPARAM(kLeft + x, kTop + y));
+    RECT rect;
+    GetWindowRect(form_->GetHWND(), &rect);
+    return SendMessageW(form_->GetHWND(), WM_NCHITTEST, 0, MAKELPARAM(rect.left + x, rect.top + y));
   }
 
   SIZE WindowSize() {
@@ -176,6 +179,40 @@ TEST_F(WindowImplBaseTest, BuildsItsTreeFromTheSkinFile) {
   const RECT close = form_->FindControlByName(L"closebtn")->GetPos();
   EXPECT_EQ(close.right, 300);
   EXPECT_EQ(close.left, 276);
+  // "roundcorner" 8,8: the window region cuts the corners.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form_->GetHWND(), region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_TRUE(PtInRegion(region, 4, 4));
+  EXPECT_TRUE(PtInRegion(region, 299, 100));
+  EXPECT_FALSE(PtInRegion(region, 0, 199));
+  DeleteObject(region);
+}
+
+TEST_F(WindowImplBaseTest, CentresOnTheWorkAreaWithoutAnOwner) {
+  ASSERT_NE(Open(), nullptr);
+  form_->CenterWindow();
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(form_->GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT rect;
+  GetWindowRect(form_->GetHWND(), &rect);
+  const RECT& work = monitor.rcWork;
+  EXPECT_EQ(rect.left, (work.left + work.right) / 2 - 150);
+  EXPECT_EQ(rect.top, (work.top + work.bottom) / 2 - 100);
+  EXPECT_EQ(rect.right - rect.left, 300);
+}
+
+TEST_F(WindowImplBaseTest, ADpiChangeScalesTheShadowWhileAdapting) {
+  ASSERT_NE(Open(L"golden.xml", true), nullptr);
+  ui::DpiScaler::Instance().SetForTesting(100, true);
+  SendMessageW(form_->GetHWND(), WM_DPICHANGED, MAKEWPARAM(144, 144), 0);
+  const RECT corner = form_->GetShadowCorner();
+  const int percentage = ui::DpiScaler::Instance().percentage();
+  ui::DpiScaler::Instance().SetForTesting(100, false);
+  EXPECT_EQ(percentage, 150);
+  EXPECT_EQ(corner.left, 21);
+  EXPECT_EQ(corner.bottom, 21);
 }
 
 TEST_F(WindowImplBaseTest, HitTestFromTheRootAttributes) {
@@ -189,7 +226,7 @@ TEST_F(WindowImplBaseTest, HitTestFromTheRootAttributes) {
       {{297, 100}, HTRIGHT},    {{1, 197}, HTBOTTOMLEFT}, {{150, 197}, HTBOTTOM},
       {{298, 198}, HTBOTTOMRIGHT},
       {{100, 20}, HTCAPTION},   // over the title label: drags
-      {{210, 20}, HTCLIENT},    // over "minbtn": the press is the button's
+      {{240, 20}, HTCLIENT},    // over "minbtn": the press is the button's
       {{290, 20}, HTCLIENT},    // over "closebtn"
       {{150, 100}, HTCLIENT},   // the body
   };
