@@ -98,29 +98,26 @@ HWND Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_sty
   return hwnd_;
 }
 
+// The object behind a handle: the creation parameter on WM_NCCREATE, which binds it.
+Window* Window::BindOnCreate(HWND hwnd, LPARAM lparam) {
+  auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+  window->hwnd_ = hwnd;
+  return window;
+}
+
 LRESULT CALLBACK Window::StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
                                           LPARAM lparam) {
-  Window* window = nullptr;
   if (message == WM_NCCREATE) {
-    window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  } else {
-    window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(BindOnCreate(hwnd, lparam)));
   }
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   return RouteMessage(window, hwnd, message, wparam, lparam, false);
 }
 
 LRESULT CALLBACK Window::SuperclassWindowProc(HWND hwnd, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
-  Window* window = nullptr;
-  if (message == WM_NCCREATE) {
-    window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetPropW(hwnd, kWindowProperty, window);
-  } else {
-    window = static_cast<Window*>(GetPropW(hwnd, kWindowProperty));
-  }
+  if (message == WM_NCCREATE) SetPropW(hwnd, kWindowProperty, BindOnCreate(hwnd, lparam));
+  auto* window = static_cast<Window*>(GetPropW(hwnd, kWindowProperty));
   return RouteMessage(window, hwnd, message, wparam, lparam, true);
 }
 

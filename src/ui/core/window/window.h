@@ -155,6 +155,7 @@ class Window : public virtual nbase::SupportWeakCallback {
                                            LPARAM lparam);
   static LRESULT CALLBACK SuperclassWindowProc(HWND hwnd, UINT message, WPARAM wparam,
                                                LPARAM lparam);
+  static Window* BindOnCreate(HWND hwnd, LPARAM lparam);
   static LRESULT RouteMessage(Window* window, HWND hwnd, UINT message, WPARAM wparam,
                               LPARAM lparam, bool superclassed);
   bool RegisterWindowClass();

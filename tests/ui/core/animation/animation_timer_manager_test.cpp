@@ -46,6 +46,7 @@ TEST(AnimationTimerManager, TheTickRunsOnTheUiThreadEvery16MsAndStopsWhenDone) {
   std::vector<DWORD> threads;
   manager.AddTimer(owner.GetOrCreateWeakFlag(), [&threads] { threads.push_back(GetCurrentThreadId()); }, 16, 3);
   EXPECT_TRUE(manager.IsFastMode());
+  EXPECT_EQ(manager.PeriodMs(), 16u);
   EXPECT_NE(manager.TimerId(), 0u);
   ASSERT_TRUE(PumpUntil([&threads] { return threads.size() == 3; }));
   for (DWORD thread : threads) EXPECT_EQ(thread, GetCurrentThreadId());

@@ -345,10 +345,20 @@ TEST_F(WindowTouch, PenPointersBecomePointerEvents) {
   EXPECT_EQ(recorder_->SendersOf(EventType::PointerUpdate), Names{L"b"});
   EXPECT_EQ(recorder_->SendersOf(EventType::PointerUp), Names{L"b"});
 
+  // A control that takes no pointer input gets the events, but the message stays unhandled so
+  // that the system makes mouse messages of it.
+  Find(L"b")->SetReceivePointer(false);
+  bool handled = true;
+  g_contact.screen = POINT{kWindowRect.left + 160, kWindowRect.top + 10};
+  window_.DoHandleMessage(ui::kPointerDown, MAKEWPARAM(7, ui::kPointerFlagPrimary), 0, handled);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(recorder_->SendersOf(EventType::PointerDown), (Names{L"b", L"b"}));
+  window_.DoHandleMessage(ui::kPointerUp, MAKEWPARAM(7, ui::kPointerFlagPrimary), 0, handled);
+
   // A mouse-type pointer is left to the mouse messages that follow it.
   recorder_->Clear();
   g_contact.pointer_type = 4;
-  bool handled = true;
+  handled = true;
   window_.DoHandleMessage(ui::kPointerDown, MAKEWPARAM(7, ui::kPointerFlagPrimary), 0, handled);
   EXPECT_FALSE(handled);
   EXPECT_TRUE(recorder_->events().empty());

@@ -52,7 +52,7 @@ void TestWindow::Destroy() {
 
 LRESULT TestWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const LRESULT result = ui::Window::HandleMessage(message, wparam, lparam);
-  if (message == WM_PAINT) ++paints;
+  if (message == WM_PAINT && ++paints == 1) alpha_after_first_paint = GetWindowAlpha();
   return result;
 }
 

@@ -24,6 +24,7 @@ class TestWindow : public ui::Window {
   void Destroy();
 
   int paints = 0;
+  int alpha_after_first_paint = -1;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
