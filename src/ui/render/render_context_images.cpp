@@ -54,9 +54,17 @@ Gdiplus::RectF ToRectF(const RECT& rect) {
 // image would bleed its neighbours in (a colour ramp at the seams). Parts are therefore sampled
 // nearest-neighbour, which reads nothing outside them: seams stay clean on Windows and Wine
 // alike (Wine's filtered stretch also drops a part's first column).
+// Wine maps the first pixel of a stretched part back to the source through a float transform;
+// for some stretch ratios (3 pixels to 14, 10, 13, 17) it lands a hair before the part and reads
+// nothing, leaving an empty first column or row beside the corners. The destination is moved a
+// fraction of a pixel back, which puts that sample inside and covers no further pixel.
+constexpr Gdiplus::REAL kDestNudge = 1.0f / 256;
+
 void DrawGdiplusPart(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const ImagePart& part, BYTE fade) {
   auto attributes = FadeAttributes(fade);
-  const Gdiplus::RectF dest = ToRectF(part.dest);
+  Gdiplus::RectF dest = ToRectF(part.dest);
+  dest.X -= kDestNudge;
+  dest.Y -= kDestNudge;
   const Gdiplus::RectF source = ToRectF(part.source);
   graphics.DrawImage(&image, dest, source.X, source.Y, source.Width, source.Height, Gdiplus::UnitPixel,
                      attributes.get());

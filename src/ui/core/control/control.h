@@ -217,8 +217,14 @@ class Control : public PlaceHolder {
   ControlAnimations& GetAnimationManager() { return animations_; }
   StateImageSet& GetStateImageSet() { return images_; }
   ImageDrawAttributes& GetBkImageRecord() { return bk_image_; }
-  // The off-screen surface of a cached control, made by the render factory on first use.
+  // The off-screen surface of a cached control, made by the render factory on first use; null
+  // without a render factory.
   IRenderContext* GetCacheRenderContext();
+  // Draws an image record into the paint rectangle (loading its image on first use). A
+  // non-empty modifier is an image string that overrides attributes for this draw only; a fade
+  // of -1 keeps the record's own. False when nothing was drawn (no name, no image).
+  bool DrawImage(IRenderContext* render, ImageDrawAttributes& image,
+                 const std::wstring& modifier = std::wstring(), int fade = -1);
 
  protected:
   // The built-in reaction to an event (after the handlers let it through) and the bubbling.
@@ -242,6 +248,16 @@ class Control : public PlaceHolder {
   bool IsBkImageAnimated() const;
   // The scaled size of the record's image, loading it when needed; false without an image.
   bool GetImageSize(ImageDrawAttributes& image, SIZE& size);
+  // Loads the record's image when it holds none (with the language variant of the background
+  // when asked); a record whose image cannot be had is reset, so it is not tried again.
+  bool LoadImage(ImageDrawAttributes& image);
+  // One step of the background's frame animation: starts it, or shows the next frame.
+  void PlayBkAnimation();
+  // Ends the frame animation on its last frame and tells the animation-end handlers.
+  void StopBkAnimationAtEnd();
+  // Repaints the cache surface (sized to the position) when it is dirty; the children too when
+  // asked. False when there is no surface to blend from.
+  bool PaintIntoCache(const RECT& paint_rect, bool with_children);
   // Hands the event to the parent's DispatchEvent (the sender stays).
   void Bubble(EventArgs& event);
   bool IsSelfOrAncestorOf(const Control* control) const;

@@ -21,7 +21,8 @@ class StateColors {
   const std::wstring& GetStateColor(int state) const;
   void SetStateColor(int state, const std::wstring& color);
   bool HasHotColor() const { return !GetStateColor(kControlStateHot).empty(); }
-  // Fills the rectangle with the colour of the state (painting is done by the image helpers).
+  // Fills the rectangle with the colour of the state (or the one it falls back to); while the hot
+  // fade runs, the hot colour is laid over the normal one by the hot alpha.
   void Paint(IRenderContext* render, const RECT& rect, int state);
 
  private:

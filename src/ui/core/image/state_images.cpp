@@ -1,5 +1,9 @@
 #include "ui/core/image/state_images.h"
 
+#include <algorithm>
+
+#include "ui/core/control/control.h"
+
 namespace ui {
 
 const ImageDrawAttributes* StateImages::Find(int state) const {
@@ -13,11 +17,31 @@ bool StateImages::HasImage(int state) const {
 }
 
 bool StateImages::Paint(IRenderContext* render, int state, const std::wstring& modifier) {
-  // Drawn by the painting code that comes with the render layer.
-  (void)render;
-  (void)state;
-  (void)modifier;
-  return false;
+  if (!control_) return false;
+  const bool hover = state == kControlStateNormal || state == kControlStateHot;
+  if (hover && control_->GetAnimationManager().HasAnimation(kAnimationHot)) {
+    return PaintHotFade(render, modifier);
+  }
+  if (state == kControlStatePushed && !HasImage(state)) {
+    state = kControlStateHot;
+    images_[state].fade = 255;
+  }
+  if (state == kControlStateHot && !HasImage(state)) state = kControlStateNormal;
+  if (state == kControlStateDisabled && !HasImage(state)) state = kControlStateNormal;
+  return control_->DrawImage(render, images_[state], modifier);
+}
+
+bool StateImages::PaintHotFade(IRenderContext* render, const std::wstring& modifier) {
+  const int hot_alpha = std::max(0, std::min(control_->GetHotAlpha(), 255));
+  ImageDrawAttributes& normal = images_[kControlStateNormal];
+  ImageDrawAttributes& hot = images_[kControlStateHot];
+  if (normal.image_name == hot.image_name && EqualRect(&normal.source, &hot.source)) {
+    // One picture in two opacities: a single draw at the blended opacity.
+    const int fade = (normal.fade * (255 - hot_alpha) + hot.fade * hot_alpha) / 255;
+    return control_->DrawImage(render, hot, modifier, fade);
+  }
+  control_->DrawImage(render, normal, modifier);
+  return control_->DrawImage(render, hot, modifier, hot.fade * hot_alpha / 255);
 }
 
 void StateImages::ClearCachedImages() {

@@ -29,12 +29,16 @@ class StateImages {
   const ImageDrawAttributes* Find(int state) const;
   // Whether the state has an image (its image string is not empty).
   bool HasImage(int state) const;
-  // Draws the image of the state (painting is done with the render layer).
+  // Draws the image of the state, falling back to a related state's image; while the hot fade
+  // runs, normal and hot cross-fade. The result is that of the last draw.
   bool Paint(IRenderContext* render, int state, const std::wstring& modifier);
   // Drops the decoded images of the four states.
   void ClearCachedImages();
 
  private:
+  // Normal and hot while the hot fade runs: the hot image over the normal one by the hot alpha.
+  bool PaintHotFade(IRenderContext* render, const std::wstring& modifier);
+
   Control* control_ = nullptr;
   std::map<int, ImageDrawAttributes> images_;
 };
