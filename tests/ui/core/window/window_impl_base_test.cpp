@@ -75,6 +75,8 @@ const std::pair<const wchar_t*, DWORD> kColors[] = {
 
 // Counts the forms alive, so that a test sees a form delete itself.
 int g_forms_alive = 0;
+// The parameters of the last WM_CLOSE a form saw (the form is gone when they are read).
+std::pair<WPARAM, LPARAM> g_last_close{99, 99};
 
 class TestForm : public ui::WindowImplBase {
  public:
@@ -90,18 +92,13 @@ class TestForm : public ui::WindowImplBase {
   }
 
   bool init_window_called = false;
-  int close_messages = 0;
 
  protected:
   void InitWindow() override { init_window_called = GetRoot() != nullptr; }
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override {
-    ++close_messages;
-    last_close_wparam = wparam;
+    g_last_close = {wparam, lparam};
     return ui::WindowImplBase::OnClose(message, wparam, lparam, handled);
   }
-
- public:
-  WPARAM last_close_wparam = 99;
 
  private:
   std::wstring file_;
@@ -123,6 +120,7 @@ class WindowImplBaseTest : public WorkingFolderTest {
     ui::GlobalResources::SetResourcePath(L"resources\\themes\\default\\");
     for (const auto& color : kColors) ui::GlobalResources::AddColor(color.first, color.second);
     SetCursorPos(1590, 890);
+    g_last_close = {99, 99};
   }
   void TearDown() override {
     if (g_forms_alive > 0 && form_ && IsWindow(form_->GetHWND())) {
@@ -282,6 +280,7 @@ TEST_F(WindowImplBaseTest, MinimiseButtonAndDoubleClickOnTheCaption) {
 TEST_F(WindowImplBaseTest, SystemCloseBecomesCloseWithoutParametersAndDeletesTheForm) {
   ASSERT_NE(Open(), nullptr);
   SendMessageW(form_->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(10, 10));
+  EXPECT_EQ(g_last_close, (std::pair<WPARAM, LPARAM>{0, 0}));
   // WM_CLOSE left unhandled destroyed the window; the form is gone with it.
   EXPECT_EQ(g_forms_alive, 0);
 }
@@ -293,6 +292,7 @@ TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
   ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 288) + L" " +
                                         std::to_wstring(kTop + 18) + L" click 1"));
   ASSERT_TRUE(FormGone());
+  EXPECT_EQ(g_last_close.first, 1u);  // Close(1) after the fade-out
   EXPECT_TRUE(alive.expired());
   EXPECT_FALSE(IsWindow(hwnd));
 }
