@@ -12,6 +12,7 @@
 #include "ui/controls/label/label.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/window/window.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/render_context.h"
 

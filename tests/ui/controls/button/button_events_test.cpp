@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "support/pump_messages.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/button/check_box.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "ui/controls/button/check_box.h"
 #include "ui/controls/button/option.h"
 
@@ -43,6 +43,37 @@ TEST(CheckBoxPaint, SelectedTextColours) {
     EXPECT_EQ(ink.red * 5 > total, c.red) << c.name;
     EXPECT_EQ(ink.blue * 5 > total, c.blue) << c.name;
     EXPECT_EQ(ink.grey * 5 > total, c.grey) << c.name;
+  }
+}
+
+// Selected, the selected state colours replace the control's own, state by state with the same
+// fall-backs; the hot one blends in by the hot alpha like the control's.
+TEST(CheckBoxPaint, SelectedColoursReplaceTheStateColours) {
+  controls_test::RegisterTestResources();
+  struct Case {
+    const char* name;
+    bool selected;
+    int state;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {"not selected: the control's normal colour", false, 0, controls_test::kRed},
+      {"selected: the selected normal colour", true, 0, controls_test::kGreen},
+      {"selected and hot, fully faded in: the selected hot colour", true, 1, controls_test::kBlue},
+      {"selected and pushed, no pushed colour: the selected hot colour", true, 2, controls_test::kBlue},
+  };
+  for (const Case& c : cases) {
+    ui::CheckBox check_box;
+    check_box.SetAttribute(L"normalcolor", L"red");
+    check_box.SetAttribute(L"selectednormalcolor", L"green");
+    check_box.SetAttribute(L"selectedhotcolor", L"blue");
+    check_box.SetAttribute(L"selected", c.selected ? L"true" : L"false");
+    check_box.SetPos(RECT{0, 0, 40, 20});
+    check_box.SetState(c.state);
+    check_box.SetHotAlpha(c.state == 0 ? 0 : 255);
+    auto surface = controls_test::MakeSurface(40, 20);
+    check_box.Paint(surface.get(), RECT{0, 0, 40, 20});
+    EXPECT_EQ(controls_test::PixelAt(*surface, 20, 10), c.expected) << c.name;
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_kit.h"
+#include "ui/controls/controls_test_kit.h"
 #include "support/pump_messages.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/text_effect_values.h"
@@ -99,7 +99,8 @@ TEST(LabelAttributes, TextPaddingListsStopAtTheEndAndMissingNumbersAreZero) {
     ui::Label label;
     const ui::AttributeResult result = label.SetAttribute(L"textpadding", c.value);
     EXPECT_EQ(result.applied(), c.applied) << testing::PrintToString(std::wstring(c.value));
-    EXPECT_TRUE(EqualRect(&label.GetTextPadding(), &c.expected)) << testing::PrintToString(std::wstring(c.value));
+    const RECT padding = label.GetTextPadding();
+    EXPECT_TRUE(EqualRect(&padding, &c.expected)) << testing::PrintToString(std::wstring(c.value));
   }
 }
 

@@ -1,14 +1,14 @@
 // Mutated skins through the whole builder: parse, resources, classes, includes (of themselves
 // too), events and controls. Every input builds or fails cleanly, within the builder's limits.
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/context_fixture.h"
 #include "support/gdiplus_session.h"
-#include "support/markup_mutator.h"
+#include "support/markup_fuzz.h"
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
-const char* const kSeeds[] = {
+// The shared skin seeds, and pieces that reach what only the builder does.
+std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds = testing_support::SkinSeeds();
+  seeds.insert(seeds.end(), {
     "<?xml version=\"1.0\"?><Window size=\"300,200\"><Class name=\"c\" width=\"40\" _value=\"x\"/>"
     "<VBox name=\"root\" class=\"c\"><HBox height=\"30\"><Control name=\"a\" class=\"c k\"/>"
     "<Include source=\"part.xml\" count=\"3\"/></HBox>"
@@ -29,11 +32,8 @@ const char* const kSeeds[] = {
     "<Global defaultfontcolor=\"white\"><Font id=\"f\" name=\"system\" size=\"12\" default=\"true\"/>"
     "<TextColor name=\"white\" value=\"#ffffffff\"/><Class name=\"k\" value=\"height=&quot;3&quot;\"/></Global>",
     "<Window><Box><Include source=\"self.xml\" count=\"100000\"/><Include source=\"part.xml\"/></Box></Window>",
-};
-
-size_t Iterations() {
-  const char* value = getenv("LAUNCHER_FUZZ_ITERATIONS");
-  return value ? strtoul(value, nullptr, 10) / 10 : 5000;
+  });
+  return seeds;
 }
 
 size_t CountControls(ui::Control* control) {
@@ -61,23 +61,25 @@ TEST_F(MarkupBuilderFuzzTest, MutatedSkinsBuildOrFailCleanly) {
   WriteFile(L"part.xml", "<Window><HBox><Control name=\"p\"/><Include source=\"self.xml\"/></HBox></Window>");
   WriteFile(L"self.xml", "<Window><VBox><Include source=\"self.xml\"/><Include source=\"part.xml\"/></VBox></Window>");
 
-  testing_support::MarkupMutator mutator(20261213);
   ui::Window window;
   size_t built = 0;
-  const size_t iterations = Iterations();
-  for (size_t i = 0; i < iterations && !HasFailure(); ++i) {
-    SCOPED_TRACE("input " + std::to_string(i));
-    std::string input = mutator.Mutate(kSeeds[i % std::size(kSeeds)]);
+  size_t tried = 0;
+  testing_support::RunMarkupFuzz(Seeds(), 5000, [&](const std::string& input) {
     std::wstring text;
     ui::TextUtil::Utf8ToWide(input.c_str(), text);
+    // A byte-order mark goes as it does when a file loads.
+    if (!text.empty() && text[0] == 0xFEFF) text.erase(0, 1);
     // Only markup text: anything else would be read as a file name.
-    if (text.empty() || text[0] != L'<') continue;
+    if (text.empty() || text[0] != L'<') return;
+    const bool with_window = ++tried % 2 != 0;
+    const bool with_parent = tried % 3 == 0;
 
     ui::MarkupBuilder builder;
     ui::VBox parent;
-    ui::Control* first = builder.Create(text, nullptr, i % 2 ? &window : nullptr, i % 3 ? nullptr : &parent, nullptr);
+    ui::Control* first = builder.Create(text, nullptr, with_window ? &window : nullptr, with_parent ? &parent : nullptr, nullptr);
     EXPECT_LE(builder.notes().size(), ui::MarkupBuilder::kMaxNotes);
-    if (first && first != &parent && !first->GetParent()) {
+    if (first && !with_parent) {
+      EXPECT_EQ(first->GetParent(), nullptr);
       EXPECT_LE(CountControls(first), ui::MarkupBuilder::kMaxControls);
       delete first;
     }
@@ -88,9 +90,9 @@ TEST_F(MarkupBuilderFuzzTest, MutatedSkinsBuildOrFailCleanly) {
     ui::VBox box;
     ui::Control* filled = builder.Create(text, nullptr, nullptr, nullptr, &box);
     EXPECT_TRUE(filled == nullptr || filled == &box);
-  }
+  });
   // The mutations left many inputs buildable.
-  EXPECT_GT(built, iterations / 10);
+  EXPECT_GT(built, tried / 10);
 }
 
 }  // namespace

@@ -302,3 +302,42 @@ TEST_F(MarkupBuilderTest, MarkupEventsApplyAttributesToTheirReceivers) {
 }
 
 }  // namespace
+
+namespace {
+
+class RootTestWindow : public ui::Window {
+ public:
+  std::wstring GetWindowClassName() const override { return L"MarkupRootTestWindow"; }
+};
+
+TEST_F(MarkupBuilderTest, WindowRootAttributesSetUpANativeWindow) {
+  RootTestWindow window;
+  HWND hwnd = window.Create(nullptr, L"before", WS_POPUP, 0, false, RECT{0, 0, 10, 10});
+  ASSERT_NE(hwnd, nullptr);
+  std::unique_ptr<ui::Control> tree(builder_.Create(
+      L"<Window shadowattached=\"false\" size=\"300,200\" caption=\"0,0,0,34\" sizebox=\"4,5,6,7\" "
+      L"roundcorner=\"5,6\" mininfo=\"100,50\" maxinfo=\"0,900\" textid=\"STRING_NONE\" edging=\"oops\">"
+      L"<Control/></Window>",
+      nullptr, &window, nullptr, nullptr));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(window.IsShadowAttached());
+  EXPECT_EQ(window.GetInitSize().cx, 300);
+  EXPECT_EQ(window.GetInitSize().cy, 200);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.right - rect.left, 300);
+  EXPECT_EQ(window.chrome().caption.bottom, 34);
+  EXPECT_EQ(window.chrome().size_box.left, 4);
+  EXPECT_EQ(window.chrome().size_box.bottom, 7);
+  EXPECT_EQ(window.chrome().round_corner.cy, 6);
+  EXPECT_EQ(window.GetMinInfo().cx, 100);
+  EXPECT_EQ(window.GetMaxInfo().cx, 0);
+  EXPECT_EQ(window.GetMaxInfo().cy, 900);
+  wchar_t title[64] = {};
+  GetWindowTextW(hwnd, title, 64);
+  EXPECT_STRNE(title, L"before");
+  EXPECT_EQ(Notes(builder_), "Window[1]: edging=\"oops\": expected left,top,right,bottom\n");
+  DestroyWindow(hwnd);
+}
+
+}  // namespace
