@@ -340,4 +340,32 @@ TEST_F(MarkupBuilderTest, WindowRootAttributesSetUpANativeWindow) {
   DestroyWindow(hwnd);
 }
 
+TEST_F(MarkupBuilderTest, HeightPercentTakesTheWorkAreaWithinTheTrackSizes) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  const int work_height = info.rcWork.bottom - info.rcWork.top;
+  struct Case {
+    const wchar_t* attributes;
+    SIZE size;
+  } cases[] = {
+      {L"size=\"300,200\" heightpercent=\"0.5\"", SIZE{300, work_height / 2}},
+      {L"mininfo=\"0,5000\" heightpercent=\"0.5\"", SIZE{0, 5000}},
+      {L"size=\"300,200\" maxinfo=\"0,100\" heightpercent=\"0.9\"", SIZE{300, 100}},
+      {L"size=\"300,200\" heightpercent=\"lots\"", SIZE{300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.attributes));
+    RootTestWindow window;
+    HWND hwnd = window.Create(nullptr, L"", WS_POPUP, 0, false, RECT{0, 0, 10, 10});
+    ASSERT_NE(hwnd, nullptr);
+    std::unique_ptr<ui::Control> tree(builder_.Create(
+        std::wstring(L"<Window shadowattached=\"false\" ") + c.attributes + L"><Control/></Window>", nullptr, &window,
+        nullptr, nullptr));
+    EXPECT_EQ(window.GetInitSize().cx, c.size.cx);
+    EXPECT_EQ(window.GetInitSize().cy, c.size.cy);
+    DestroyWindow(hwnd);
+  }
+}
+
 }  // namespace
