@@ -20,7 +20,6 @@
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
-#include "ui/controls/button/button.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
 #include "window_test_kit.h"
@@ -43,7 +42,7 @@ const char kSkin[] =
     "      <Button name=\"restorebtn\" width=\"24\" height=\"36\" visible=\"false\" bkcolor=\"olive\"/>\n"
     "      <Button name=\"closebtn\" width=\"24\" height=\"36\" bkcolor=\"red\"/>\n"
     "    </HBox>\n"
-    "    <Control name=\"body\"/>\n"
+    "    <FormBody name=\"body\"/>\n"
     "  </VBox>\n"
     "</Window>\n";
 
@@ -86,9 +85,9 @@ class TestForm : public ui::WindowImplBase {
   std::wstring GetWindowClassName() const override { return L"UiWindowImplBaseTest"; }
   std::wstring GetSkinFolder() override { return L"wndtest"; }
   std::wstring GetSkinFile() override { return file_; }
-  // Asked only while the factory does not know buttons itself.
+  // An element only this form knows.
   ui::Control* CreateControl(const std::wstring& name) override {
-    return name == L"Button" ? new ui::Button() : nullptr;
+    return name == L"FormBody" ? new ui::Control() : nullptr;
   }
 
   bool init_window_called = false;
@@ -173,6 +172,7 @@ TEST_F(WindowImplBaseTest, BuildsItsTreeFromTheSkinFile) {
   EXPECT_EQ(WindowSize().cy, 200);
   EXPECT_EQ(GetWindowLongW(form_->GetHWND(), GWL_STYLE) & WS_CAPTION, 0);
   ASSERT_NE(form_->FindControlByName(L"closebtn"), nullptr);
+  ASSERT_NE(form_->FindControlByName(L"body"), nullptr);
   EXPECT_EQ(form_->GetResourcePath(), L"wndtest\\");
   const RECT close = form_->FindControlByName(L"closebtn")->GetPos();
   EXPECT_EQ(close.right, 300);
