@@ -99,6 +99,11 @@ void DpiScaler::ScaleSize(SIZE& size) const {
   size.cy = Scale(size.cy);
 }
 
+void DpiScaler::SetDisplayDpi(int dpi) {
+  if (!adapt_ || dpi <= 0) return;
+  percentage_ = MulDiv(dpi, 100, 96);
+}
+
 void DpiScaler::SetForTesting(int percentage, bool adapt) {
   // A factor of 0 or below would collapse every size; treat it as unscaled.
   percentage_ = percentage > 0 ? percentage : 100;

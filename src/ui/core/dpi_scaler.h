@@ -24,6 +24,9 @@ class DpiScaler {
   bool adapt() const { return adapt_; }
   bool decided() const { return decided_; }
 
+  // A window moved to a display of another DPI: the factor follows it while adaptation is on.
+  void SetDisplayDpi(int dpi);
+
   // For tests and the start-up: sets the factor directly.
   void SetForTesting(int percentage, bool adapt);
 

@@ -124,16 +124,21 @@ LRESULT CALLBACK Window::SuperclassWindowProc(HWND hwnd, UINT message, WPARAM wp
 LRESULT Window::RouteMessage(Window* window, HWND hwnd, UINT message, WPARAM wparam,
                              LPARAM lparam, bool superclassed) {
   if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message != WM_NCDESTROY) return window->HandleMessage(message, wparam, lparam);
-
-  const LRESULT result = CallWindowProcW(window->previous_proc_, hwnd, message, wparam, lparam);
-  if (superclassed) {
-    SetPropW(hwnd, kWindowProperty, nullptr);
-    window->hwnd_ = nullptr;
+  ++window->message_depth_;
+  LRESULT result = 0;
+  if (message != WM_NCDESTROY) {
+    result = window->HandleMessage(message, wparam, lparam);
   } else {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    result = CallWindowProcW(window->previous_proc_, hwnd, message, wparam, lparam);
+    if (superclassed) {
+      SetPropW(hwnd, kWindowProperty, nullptr);
+      window->hwnd_ = nullptr;
+    } else {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+    window->OnFinalMessage(hwnd);
   }
-  window->OnFinalMessage(hwnd);
+  if (--window->message_depth_ == 0 && window->delete_when_unwound_) delete window;
   return result;
 }
 

@@ -120,6 +120,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // Paints the update region: lays out, clears alpha, paints the tree, restores alpha and hands
   // the surface to UpdateLayeredWindow (or copies it to an ordinary window).
   void Paint();
+  // The root's estimate for an unbounded space, within the root's minimum and maximum size: the
+  // window size of a root sized by its content.
+  SIZE EstimateRootWindowSize();
   int GetWindowAlpha() const { return alpha_; }
   void SetRenderOffset(POINT offset) { render_offset_ = offset; }
   void SetAlphaFixCorner(const RECT& corner) { alpha_fix_corner_ = corner; }
@@ -142,6 +145,10 @@ class Window : public virtual nbase::SupportWeakCallback {
  protected:
   // Runs the window-close handlers (then the "all" ones) once the native window is gone.
   void NotifyWindowClose();
+  // Deletes this object once no message of its window is being handled any more: at once from
+  // the final message of a window destroyed from outside, later when a handler of this window
+  // destroyed it, so that the handlers still on the stack return into a live object.
+  void DeleteWhenUnwound() { delete_when_unwound_ = true; }
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -225,6 +232,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   std::map<std::wstring, Control*> names_;
   nbase::WeakCallbackFlag weak_flag_;
   WindowShadow shadow_;
+  int message_depth_ = 0;  // messages of this window being handled, nested
+  bool delete_when_unwound_ = false;
   WindowChrome chrome_;
 };
 

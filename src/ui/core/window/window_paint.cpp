@@ -43,19 +43,23 @@ Control* Window::NeedsArrangeVisitor(Control* control, void*) {
   return control->IsArrangePending() ? control : nullptr;
 }
 
-void Window::FitWindowToRoot() {
-  if (!layout_pending_ || !root_->IsArrangePending()) return;
-  if (root_->GetFixedWidth() != -2 && root_->GetFixedHeight() != -2) return;
+SIZE Window::EstimateRootWindowSize() {
   const SIZE estimate = root_->EstimateSize(SIZE{99999, 99999});
   auto fit = [](int value, int minimum, int maximum) {
     value = std::max(value, minimum);
     return maximum >= 0 ? std::min(value, maximum) : value;
   };
-  const int width = fit(estimate.cx, root_->GetMinWidth(), root_->GetMaxWidth());
-  const int height = fit(estimate.cy, root_->GetMinHeight(), root_->GetMaxHeight());
+  return SIZE{fit(estimate.cx, root_->GetMinWidth(), root_->GetMaxWidth()),
+              fit(estimate.cy, root_->GetMinHeight(), root_->GetMaxHeight())};
+}
+
+void Window::FitWindowToRoot() {
+  if (!layout_pending_ || !root_->IsArrangePending()) return;
+  if (root_->GetFixedWidth() != -2 && root_->GetFixedHeight() != -2) return;
+  const SIZE size = EstimateRootWindowSize();
   RECT window_rect;
   GetWindowRect(hwnd_, &window_rect);
-  MoveWindow(hwnd_, window_rect.left, window_rect.top, width, height, TRUE);
+  MoveWindow(hwnd_, window_rect.left, window_rect.top, size.cx, size.cy, TRUE);
 }
 
 void Window::ArrangePendingControls(const RECT& client) {
