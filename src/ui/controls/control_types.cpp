@@ -28,7 +28,6 @@ ControlCreator WithLayout() {
 
 void RegisterControlTypes() {
   // Each control type adds its line here as it is built.
-  //   ControlFactory::Register(L"Label", [] { return new LabelTemplate<Control>(); });
   ControlFactory::Register(L"ScrollBar", [] { return new ScrollBar(); });
   ControlFactory::Register(L"Label", [] { return new LabelTemplate<Control>(); });
   ControlFactory::Register(L"LabelBox", [] { return new LabelTemplate<Box>(); });
@@ -38,7 +37,6 @@ void RegisterControlTypes() {
   ControlFactory::Register(L"CheckBoxBox", [] { return new CheckBoxTemplate<Box>(); });
   ControlFactory::Register(L"Option", [] { return new OptionTemplate<Control>(); });
   ControlFactory::Register(L"OptionBox", [] { return new OptionTemplate<Box>(); });
-  // Each control type adds its line here as it is built.
   ControlFactory::Register(L"ListContainerElement", [] { return static_cast<Control*>(new ListContainerElement()); });
   ControlFactory::Register(L"ListBox", WithLayout<ListBox, Layout>());
   ControlFactory::Register(L"HListBox", WithLayout<ListBox, HLayout>());
