@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/misc_thread.h"
-#include "update/download_manager.h"
+#include "app/startup/misc_thread.h"
+#include "update/download/download_manager.h"
 
 namespace {
 

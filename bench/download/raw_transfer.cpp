@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "app/scoped_file_handle.h"
-#include "update/curl_handles.h"
+#include "app/files/scoped_file_handle.h"
+#include "update/download/curl_handles.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
-#include "app/launcher_worker_machine.h"
-#include "update/download_manager.h"
-#include "update/state_factory.h"
+#include "app/context/launcher_context.h"
+#include "app/startup/launcher_worker_machine.h"
+#include "update/download/download_manager.h"
+#include "update/states/state_factory.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_util.h"
-#include "app/md5.h"
-#include "app/md5_files.h"
+#include "app/files/file_util.h"
+#include "app/digest/md5.h"
+#include "app/digest/md5_files.h"
 #include "ui/core/text_util.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "update/patcher.h"
+#include "update/patch/patcher.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/render_context_gdiplus.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/json_util.h"
-#include "app/version_map.h"
+#include "app/json/json_util.h"
+#include "app/versions/version_map.h"
 #include "../support/bench_clock.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "app/launcher_context.h"
-#include "update/gate_requests.h"
+#include "app/context/launcher_context.h"
+#include "update/gate/gate_requests.h"
 
 std::string GetLocalIpAddress() {
   char host[128] = {};

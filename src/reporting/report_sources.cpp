@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/device_id.h"
-#include "app/disk_space.h"
-#include "app/game_launch.h"
-#include "app/launcher_context.h"
-#include "app/registry.h"
-#include "app/system_info.h"
+#include "app/system/device_id.h"
+#include "app/context/disk_space.h"
+#include "app/game/game_launch.h"
+#include "app/context/launcher_context.h"
+#include "app/registry/registry.h"
+#include "app/system/system_info.h"
 #include "ui/core/text_util.h"
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/version_map.h"
-#include "update/query_encoding.h"
+#include "app/versions/version_map.h"
+#include "update/download/query_encoding.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "reporting/usage_events.h"
 
-#include "app/launcher_context.h"
-#include "app/shared_value.h"
+#include "app/context/launcher_context.h"
+#include "app/context/shared_value.h"
 #include "reporting/report_sources.h"
 #include "reporting/usage_event_builders.h"
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // apply_list.txt and the download addresses of service replies.
-#include "app/apply_list.h"
+#include "app/records/apply_list.h"
 
 #include <gtest/gtest.h>
 
-#include "app/reply_addresses.h"
+#include "update/gate/reply_addresses.h"
 #include "support/context_fixture.h"
 
 namespace {

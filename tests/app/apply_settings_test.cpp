@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
-#include "app/registry.h"
+#include "app/context/launcher_context.h"
+#include "app/registry/registry.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"

@@ -1,10 +1,10 @@
 // The presentation settings: per-language entries with their fallbacks, links and their buttons,
 // and files whose values have the wrong JSON types (read from a downloadable skin).
-#include "app/common_config.h"
+#include "app/context/common_config.h"
 
 #include <gtest/gtest.h>
 
-#include "app/file_util.h"
+#include "app/files/file_util.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/device_id.h"
+#include "app/system/device_id.h"
 
 #include <winsock2.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Free-space checks before an install or an update.
-#include "app/disk_space.h"
+#include "app/context/disk_space.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "runtime/module_path.h"
 

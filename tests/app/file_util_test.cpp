@@ -1,4 +1,4 @@
-#include "app/file_util.h"
+#include "app/files/file_util.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/replace_file.h"
+#include "app/files/replace_file.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"

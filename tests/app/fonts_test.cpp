@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 
 #include <windows.h>
 
@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/command_line.h"
-#include "app/copy_lists.h"
-#include "app/json_util.h"
-#include "app/language_tables.h"
-#include "app/registry.h"
+#include "app/system/command_line.h"
+#include "app/startup/copy_lists.h"
+#include "app/json/json_util.h"
+#include "app/records/language_tables.h"
+#include "app/registry/registry.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "app/game_launch.h"
+#include "app/game/game_launch.h"
 
 #include <windows.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/game_protocol.h"
-#include "app/window_marks.h"
+#include "app/system/command_line.h"
+#include "app/game/game_protocol.h"
+#include "app/system/window_marks.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

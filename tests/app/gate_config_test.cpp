@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/context_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "app/json_util.h"
+#include "app/json/json_util.h"
 
 #include <gtest/gtest.h>
 
-#include "app/file_util.h"
+#include "app/files/file_util.h"
 #include "support/ascii_text.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "app/language_hooks.h"
+#include "app/context/language_hooks.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/language_tables.h"
+#include "app/records/language_tables.h"
 
 #include <gtest/gtest.h>
 

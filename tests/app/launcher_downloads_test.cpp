@@ -1,9 +1,9 @@
-#include "app/launcher_downloads.h"
+#include "app/context/launcher_downloads.h"
 
 #include <gtest/gtest.h>
 
-#include "app/launcher_context.h"
-#include "update/download_context.h"
+#include "app/context/launcher_context.h"
+#include "update/download/download_context.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/launcher_context.h"
-#include "app/window_marks.h"
+#include "app/context/launcher_context.h"
+#include "app/system/window_marks.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"

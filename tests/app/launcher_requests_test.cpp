@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
-#include "app/main_window_messages.h"
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
 #include "runtime/thread_registry.h"
 

@@ -1,10 +1,10 @@
 // EnvConfig.json and Log.json: exact members, kinds and bytes.
-#include "app/launcher_settings.h"
+#include "app/records/launcher_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/download_record.h"
-#include "app/json_util.h"
+#include "app/records/download_record.h"
+#include "app/json/json_util.h"
 
 namespace {
 

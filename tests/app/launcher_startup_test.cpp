@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
-#include "app/download_record.h"
-#include "app/launcher_context.h"
-#include "app/working_folders.h"
+#include "app/system/command_line.h"
+#include "app/records/download_record.h"
+#include "app/context/launcher_context.h"
+#include "app/files/working_folders.h"
 #include "support/child_process.h"
 #include "support/context_fixture.h"
 

@@ -1,12 +1,12 @@
 // The launcher's worker machine: the first tick starts the launcher pass, every tick drives the
 // current and the pre-download state, and the worker's end stops them.
-#include "app/launcher_worker_machine.h"
+#include "app/startup/launcher_worker_machine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "runtime/thread_registry.h"
 #include "support/child_process.h"
 #include "support/context_fixture.h"

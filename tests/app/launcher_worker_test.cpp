@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/launcher_context.h"
-#include "app/main_window_messages.h"
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "reporting/usage_events.h"

@@ -1,5 +1,5 @@
-#include "app/md5.h"
-#include "app/md5_files.h"
+#include "app/digest/md5.h"
+#include "app/digest/md5_files.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/misc_thread.h"
+#include "app/startup/misc_thread.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // Pre-downloaded version folders: pruning, the completeness check and the pending-map test.
-#include "app/predownload_folders.h"
+#include "app/context/predownload_folders.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/context_fixture.h"
 
 namespace {

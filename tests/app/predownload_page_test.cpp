@@ -1,9 +1,9 @@
 // The pre-download panel as the game's questions see it.
-#include "app/predownload_page.h"
+#include "app/game/predownload_page.h"
 
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
+#include "app/context/main_window_messages.h"
 
 namespace {
 

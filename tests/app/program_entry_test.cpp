@@ -1,5 +1,5 @@
 // The launcher as a process: started in a folder of its own, run, and closed.
-#include "app/program_entry.h"
+#include "app/startup/program_entry.h"
 
 #include <windows.h>
 

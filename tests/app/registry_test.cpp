@@ -1,10 +1,10 @@
-#include "app/registry.h"
+#include "app/registry/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/system_info.h"
+#include "app/system/system_info.h"
 
 namespace {
 

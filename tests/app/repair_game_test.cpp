@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 

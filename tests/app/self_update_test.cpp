@@ -1,4 +1,4 @@
-#include "app/self_update.h"
+#include "app/startup/self_update.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/json_util.h"
+#include "app/json/json_util.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

@@ -1,6 +1,6 @@
 // A second launcher hands over to the running one and exits. The running launcher is played by
 // this test: it holds the launcher semaphore and owns a window marked as the launcher's.
-#include "app/single_instance.h"
+#include "app/startup/single_instance.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/window_marks.h"
+#include "app/system/window_marks.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

@@ -1,5 +1,5 @@
 // Opening the skin archive: resources.zip through its copy, else the embedded archive.
-#include "app/skin_archive.h"
+#include "app/context/skin_archive.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "reporting/usage_events.h"
 #include "support/dropped_usage_events.h"

@@ -1,12 +1,12 @@
-#include "app/version_map.h"
+#include "app/versions/version_map.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/file_util.h"
-#include "app/json_util.h"
+#include "app/files/file_util.h"
+#include "app/json/json_util.h"
 #include "support/test_paths.h"
 
 // Readable failure messages for map comparisons.

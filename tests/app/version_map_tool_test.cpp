@@ -1,5 +1,5 @@
 // The tool modes run in a real launcher.exe placed in a temporary folder.
-#include "app/version_map_tool.h"
+#include "app/startup/version_map_tool.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/md5.h"
+#include "app/digest/md5.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

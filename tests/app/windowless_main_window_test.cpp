@@ -1,14 +1,14 @@
 // The stand-in main window: marked for the game, pass requests by MSG_SHOW_MAIN, close ends the
 // UI loop.
-#include "app/windowless_main_window.h"
+#include "app/startup/windowless_main_window.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "app/launcher_context.h"
-#include "app/main_window_messages.h"
-#include "app/window_marks.h"
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
+#include "app/system/window_marks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/working_folders.h"
+#include "app/files/working_folders.h"
 
 #include <string>
 #include <thread>

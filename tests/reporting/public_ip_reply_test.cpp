@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "reporting/public_ip_reply.h"
 #include "reporting/usage_events.h"
 #include "support/app_threads.h"

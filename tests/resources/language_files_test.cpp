@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/file_util.h"
-#include "app/language_tables.h"
+#include "app/files/file_util.h"
+#include "app/records/language_tables.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/file_util.h"
-#include "app/language_tables.h"
-#include "app/skin_archive.h"
+#include "app/files/file_util.h"
+#include "app/records/language_tables.h"
+#include "app/context/skin_archive.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/message_box_request.h"
+#include "app/context/message_box_request.h"
 
 namespace testing_support {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/ascii_text.h"
-#include "update/download_manager.h"
-#include "update/state.h"
+#include "update/download/download_manager.h"
+#include "update/states/state.h"
 
 namespace state_runner {
 

@@ -1,4 +1,4 @@
-#include "update/apply_paths.h"
+#include "update/apply/apply_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "update/apply_services.h"
-#include "update/game_apply.h"
+#include "update/apply/apply_services.h"
+#include "update/apply/game_apply.h"
 
 namespace apply_testing {
 

@@ -1,16 +1,16 @@
-#include "update/apply_update_state.h"
+#include "update/states/apply_update_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/json_util.h"
-#include "app/launcher_context.h"
-#include "app/version_map.h"
+#include "app/json/json_util.h"
+#include "app/context/launcher_context.h"
+#include "app/versions/version_map.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/apply_paths.h"
+#include "update/apply/apply_paths.h"
 #include "update/apply_test_support.h"
 #include "update/patch_builder.h"
-#include "update/patch_names.h"
+#include "update/states/patch_names.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Comparing the maps of a pass and deciding what follows.
-#include "update/check_version_state.h"
+#include "update/states/check_version_state.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "app/apply_list.h"
-#include "app/disk_space.h"
-#include "app/main_window_messages.h"
+#include "app/records/apply_list.h"
+#include "app/context/disk_space.h"
+#include "app/context/main_window_messages.h"
 #include "runtime/thread_registry.h"
 #include "support/child_process.h"
 #include "update/update_state_fixture.h"

@@ -1,8 +1,8 @@
 // The checking states as the launcher wires them, end to end against the loopback service.
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
-#include "update/state_factory.h"
+#include "app/context/main_window_messages.h"
+#include "update/states/state_factory.h"
 #include "update/update_state_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "update/chunk_range.h"
+#include "update/download/chunk_range.h"
 
 #include <gtest/gtest.h>
 
-#include "update/url_join.h"
+#include "update/download/url_join.h"
 
 namespace {
 

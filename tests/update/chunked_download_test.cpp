@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_window_messages.h"
-#include "app/md5.h"
+#include "app/context/main_window_messages.h"
+#include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
-#include "update/resume_file.h"
-#include "update/verified_digests.h"
+#include "update/download/resume_file.h"
+#include "update/download/verified_digests.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "update/download_files_state.h"
+#include "update/states/download_files_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/file_util.h"
-#include "app/main_window_messages.h"
-#include "app/version_map.h"
+#include "app/files/file_util.h"
+#include "app/context/main_window_messages.h"
+#include "app/versions/version_map.h"
 #include "servers/update_service_server.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
-#include "update/patch_names.h"
-#include "update/resume_file.h"
+#include "update/states/patch_names.h"
+#include "update/download/resume_file.h"
 #include "update/state_test_kit.h"
 
 namespace {

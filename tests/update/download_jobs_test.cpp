@@ -1,4 +1,4 @@
-#include "update/download_jobs.h"
+#include "update/states/download_jobs.h"
 
 #include <gtest/gtest.h>
 

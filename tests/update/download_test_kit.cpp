@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/json_util.h"
-#include "app/md5.h"
-#include "update/apply_paths.h"
+#include "app/json/json_util.h"
+#include "app/digest/md5.h"
+#include "update/apply/apply_paths.h"
 
 namespace download_test {
 

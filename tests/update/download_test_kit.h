@@ -12,8 +12,8 @@
 #include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/download_context.h"
-#include "update/download_manager.h"
+#include "update/download/download_context.h"
+#include "update/download/download_manager.h"
 
 namespace download_test {
 

@@ -1,18 +1,18 @@
-#include "update/enter_game_state.h"
+#include "update/states/enter_game_state.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 
-#include "app/file_util.h"
-#include "app/game_launch.h"
-#include "app/main_window_messages.h"
+#include "app/files/file_util.h"
+#include "app/game/game_launch.h"
+#include "app/context/main_window_messages.h"
 #include "runtime/module_path.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 #include "update/state_test_kit.h"
 
 namespace {

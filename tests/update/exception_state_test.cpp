@@ -1,8 +1,8 @@
-#include "update/exception_state.h"
+#include "update/states/exception_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
+#include "app/context/main_window_messages.h"
 #include "update/state_test_kit.h"
 
 namespace {

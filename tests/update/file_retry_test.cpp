@@ -1,4 +1,4 @@
-#include "update/file_retry.h"
+#include "app/files/file_retry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "update/game_apply.h"
+#include "update/apply/game_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/apply_paths.h"
+#include "update/apply/apply_paths.h"
 #include "update/apply_test_support.h"
 #include "update/patch_builder.h"
 

@@ -1,12 +1,12 @@
 // Gate and pre-download request paths, and what the two gate replies change.
-#include "update/gate_reply.h"
+#include "update/gate/gate_reply.h"
 
 #include <gtest/gtest.h>
 
-#include "app/device_id.h"
-#include "app/json_util.h"
-#include "update/download_manager.h"
-#include "update/gate_requests.h"
+#include "app/system/device_id.h"
+#include "app/json/json_util.h"
+#include "update/download/download_manager.h"
+#include "update/gate/gate_requests.h"
 #include "update/update_state_fixture.h"
 
 namespace {

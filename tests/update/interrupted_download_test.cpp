@@ -3,12 +3,12 @@
 #include <random>
 #include <set>
 
-#include "app/json_util.h"
-#include "app/md5.h"
+#include "app/json/json_util.h"
+#include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
-#include "update/chunk_range.h"
+#include "update/download/chunk_range.h"
 #include "update/download_test_kit.h"
 
 namespace {

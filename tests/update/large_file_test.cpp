@@ -3,7 +3,7 @@
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
-#include "update/resume_file.h"
+#include "update/download/resume_file.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "update/launcher_apply.h"
+#include "update/apply/launcher_apply.h"
 
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/apply_paths.h"
+#include "update/apply/apply_paths.h"
 #include "update/apply_test_support.h"
 #include "update/patch_builder.h"
 

@@ -1,4 +1,4 @@
-#include "update/patch_file.h"
+#include "update/patch/patch_file.h"
 
 #include <gtest/gtest.h>
 

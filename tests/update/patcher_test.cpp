@@ -1,4 +1,4 @@
-#include "update/patcher.h"
+#include "update/patch/patcher.h"
 
 #include <gtest/gtest.h>
 

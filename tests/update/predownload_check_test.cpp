@@ -2,11 +2,11 @@
 
 #include <atomic>
 
-#include "app/file_util.h"
-#include "app/main_window_messages.h"
-#include "update/download_manager.h"
-#include "update/enter_game_state.h"
-#include "update/predownload_state.h"
+#include "app/files/file_util.h"
+#include "app/context/main_window_messages.h"
+#include "update/download/download_manager.h"
+#include "update/states/enter_game_state.h"
+#include "update/predownload/predownload_state.h"
 #include "update/predownload_test_kit.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "update/predownload_jobs.h"
+#include "update/predownload/predownload_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "update/predownload_reuse.h"
+#include "update/predownload/predownload_reuse.h"
 
 #include <gtest/gtest.h>
 
-#include "app/md5.h"
+#include "app/digest/md5.h"
 #include "update/download_test_kit.h"
-#include "update/resume_file.h"
+#include "update/download/resume_file.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "update/predownload_state.h"
+#include "update/predownload/predownload_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/file_util.h"
-#include "app/game_launch.h"
-#include "app/main_window_messages.h"
+#include "app/files/file_util.h"
+#include "app/game/game_launch.h"
+#include "app/context/main_window_messages.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
-#include "update/download_files_state.h"
-#include "update/download_manager.h"
+#include "update/states/download_files_state.h"
+#include "update/download/download_manager.h"
 #include "update/download_test_kit.h"
 #include "update/predownload_test_kit.h"
 

@@ -2,13 +2,13 @@
 
 #include <json/json.h>
 
-#include "app/file_util.h"
-#include "app/json_util.h"
-#include "app/main_window_messages.h"
+#include "app/files/file_util.h"
+#include "app/json/json_util.h"
+#include "app/context/main_window_messages.h"
 #include "support/ascii_text.h"
 #include "support/pattern_content.h"
-#include "update/download_manager.h"
-#include "update/state_factory.h"
+#include "update/download/download_manager.h"
+#include "update/states/state_factory.h"
 
 namespace predownload_test {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/version_map.h"
+#include "app/versions/version_map.h"
 #include "servers/update_service_server.h"
 #include "update/state_test_kit.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/md5.h"
+#include "app/digest/md5.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
-#include "update/prefix_digest.h"
+#include "update/download/prefix_digest.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The state that opens every pass: local map, public IP, gate request and what follows.
-#include "update/prepare_state.h"
+#include "update/states/prepare_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/file_util.h"
-#include "app/game_launch.h"
-#include "app/json_util.h"
-#include "app/main_window_messages.h"
+#include "app/files/file_util.h"
+#include "app/game/game_launch.h"
+#include "app/json/json_util.h"
+#include "app/context/main_window_messages.h"
 #include "reporting/usage_events.h"
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 #include "update/update_state_fixture.h"
 #include "support/dropped_usage_events.h"
 

@@ -1,4 +1,4 @@
-#include "update/query_encoding.h"
+#include "update/download/query_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "update/request_patch_state.h"
+#include "update/states/request_patch_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
-#include "app/version_map.h"
+#include "app/context/main_window_messages.h"
+#include "app/versions/version_map.h"
 #include "servers/update_service_server.h"
 #include "update/state_test_kit.h"
 

@@ -1,10 +1,10 @@
 // Fetching the remote version map of a pass.
-#include "update/request_remote_state.h"
+#include "update/states/request_remote_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
-#include "update/download_manager.h"
+#include "app/context/main_window_messages.h"
+#include "update/download/download_manager.h"
 #include "update/update_state_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "update/resume_file.h"
+#include "update/download/resume_file.h"
 
 #include <gtest/gtest.h>
 

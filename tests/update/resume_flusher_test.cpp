@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/scoped_file_handle.h"
+#include "app/files/scoped_file_handle.h"
 #include "support/test_paths.h"
-#include "update/resume_file.h"
-#include "update/resume_flusher.h"
+#include "update/download/resume_file.h"
+#include "update/download/resume_flusher.h"
 
 namespace {
 

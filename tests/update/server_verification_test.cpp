@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/md5.h"
+#include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/test_certificates.h"
 #include "update/download_test_kit.h"

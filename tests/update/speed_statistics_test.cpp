@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/main_window_messages.h"
+#include "app/context/main_window_messages.h"
 #include "update/download_test_kit.h"
 
 namespace {

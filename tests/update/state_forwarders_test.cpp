@@ -1,10 +1,10 @@
-#include "update/state_forwarders.h"
+#include "update/states/state_forwarders.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 #include "update/state_test_kit.h"
 
 namespace {

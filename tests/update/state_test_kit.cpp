@@ -3,8 +3,8 @@
 #include <chrono>
 #include <utility>
 
-#include "app/md5.h"
-#include "update/download_manager.h"
+#include "app/digest/md5.h"
+#include "update/download/download_manager.h"
 #include "support/dropped_usage_events.h"
 
 namespace state_test {

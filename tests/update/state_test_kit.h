@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
-#include "app/message_box_request.h"
+#include "app/context/launcher_context.h"
+#include "app/context/message_box_request.h"
 #include "reporting/usage_events.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "support/recorded_boxes.h"
-#include "update/state.h"
+#include "update/states/state.h"
 
 namespace state_test {
 

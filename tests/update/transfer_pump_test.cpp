@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/main_window_messages.h"
-#include "app/md5.h"
+#include "app/context/main_window_messages.h"
+#include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
-#include "update/resume_file.h"
+#include "update/download/resume_file.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <ostream>
 
-#include "app/disk_space.h"
-#include "app/json_util.h"
+#include "app/context/disk_space.h"
+#include "app/json/json_util.h"
 #include "update/apply_test_support.h"
-#include "update/download_manager.h"
-#include "update/patch_names.h"
+#include "update/download/download_manager.h"
+#include "update/states/patch_names.h"
 
 namespace state_testing {
 

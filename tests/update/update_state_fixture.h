@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "servers/update_service_server.h"
 #include "support/app_threads.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/check_successors.h"
-#include "update/state.h"
+#include "update/states/check_successors.h"
+#include "update/states/state.h"
 
 namespace state_testing {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "app/json_util.h"
-#include "app/launcher_context.h"
+#include "app/json/json_util.h"
+#include "app/context/launcher_context.h"
 #include "reporting/usage_event_builders.h"
 #include "reporting/usage_events.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
-#include "update/deployment_endpoints.h"
+#include "update/download/deployment_endpoints.h"
 #include "update/download_test_kit.h"
 
 namespace {

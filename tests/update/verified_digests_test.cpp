@@ -8,7 +8,7 @@
 
 #include "support/child_process.h"
 #include "support/test_paths.h"
-#include "update/verified_digests.h"
+#include "update/download/verified_digests.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/render/render_context_gdiplus.h"
 
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
 #include "ui/render/gdiplus_headers.h"

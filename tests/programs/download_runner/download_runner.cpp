@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 
 namespace {
 

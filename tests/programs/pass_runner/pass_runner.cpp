@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/disk_space.h"
-#include "app/launcher_context.h"
+#include "app/context/disk_space.h"
+#include "app/context/launcher_context.h"
 #include "support/state_runner.h"
-#include "update/state_factory.h"
+#include "update/states/state_factory.h"
 
 int main() {
   if (!state_runner::SetUpContext("pass_runner")) return 2;

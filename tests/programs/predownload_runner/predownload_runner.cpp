@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_context.h"
+#include "app/context/launcher_context.h"
 #include "support/state_runner.h"
-#include "update/state_factory.h"
+#include "update/states/state_factory.h"
 
 int main() {
   if (!state_runner::SetUpContext("predownload_runner")) return 2;

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "app/program_entry.h"
-#include "app/self_update.h"
+#include "app/startup/program_entry.h"
+#include "app/startup/self_update.h"
 #include "runtime/module_path.h"
 
 int main() {

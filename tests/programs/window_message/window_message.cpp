@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/window_marks.h"
+#include "app/system/window_marks.h"
 
 int main() {
   int argc = 0;

@@ -1,6 +1,6 @@
 #include "render_test_kit.h"
 
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 #include "support/gdiplus_session.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"

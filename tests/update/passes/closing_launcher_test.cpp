@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/json_util.h"
-#include "app/md5.h"
+#include "app/json/json_util.h"
+#include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"

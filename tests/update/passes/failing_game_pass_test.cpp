@@ -6,10 +6,10 @@
 #include <chrono>
 #include <functional>
 
-#include "app/json_util.h"
-#include "app/main_window_messages.h"
+#include "app/json/json_util.h"
+#include "app/context/main_window_messages.h"
 #include "support/pattern_content.h"
-#include "update/download_manager.h"
+#include "update/download/download_manager.h"
 #include "update/passes/update_pass_fixture.h"
 #include "update/patch_builder.h"
 

@@ -1,8 +1,8 @@
 #include "update/passes/folder_against_map.h"
 
-#include "app/md5.h"
-#include "app/version_map.h"
-#include "update/apply_paths.h"
+#include "app/digest/md5.h"
+#include "app/versions/version_map.h"
+#include "update/apply/apply_paths.h"
 
 namespace pass_testing {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/md5.h"
+#include "app/digest/md5.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/json_util.h"
-#include "app/main_window_messages.h"
+#include "app/json/json_util.h"
+#include "app/context/main_window_messages.h"
 #include "update/passes/update_pass_fixture.h"
 #include "update/patch_builder.h"
-#include "update/patch_names.h"
+#include "update/states/patch_names.h"
 
 namespace {
 

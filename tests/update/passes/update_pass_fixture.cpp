@@ -4,13 +4,13 @@
 
 #include <chrono>
 
-#include "app/file_util.h"
-#include "app/json_util.h"
+#include "app/files/file_util.h"
+#include "app/json/json_util.h"
 #include "support/state_runner.h"
-#include "update/apply_paths.h"
-#include "update/download_manager.h"
-#include "update/patch_names.h"
-#include "update/state_factory.h"
+#include "update/apply/apply_paths.h"
+#include "update/download/download_manager.h"
+#include "update/states/patch_names.h"
+#include "update/states/state_factory.h"
 
 namespace pass_testing {
 

@@ -1,0 +1,127 @@
+#include "app/context/common_config.h"
+
+#include <json/json.h>
+
+#include <cstring>
+
+#include "app/json/json_util.h"
+#include "ui/core/text_util.h"
+
+namespace {
+
+// An object's own member; null when the value is no object (member access on anything else
+// throws) or has no such member.
+const Json::Value* OwnMember(const Json::Value& object, const char* name) {
+  return object.isObject() ? object.find(name, name + strlen(name)) : nullptr;
+}
+
+// An own text member; empty when there is none or it is no text.
+std::string TextMember(const Json::Value& object, const char* name) {
+  const Json::Value* member = OwnMember(object, name);
+  return member && member->isString() ? member->asString() : std::string();
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  ui::TextUtil::Utf8ToWide(utf8, wide);
+  return wide;
+}
+
+// The member's entry for the language: its value under the code, else under "en", else the
+// member's whole value. False when the root has no such member.
+bool LanguageEntry(const Json::Value& root, const std::string& member, const std::string& code, Json::Value& entry) {
+  if (!FindJsonMember(root, member, entry)) return false;
+  if (!FindJsonMember(entry, code, entry)) FindJsonMember(entry, "en", entry);
+  return true;
+}
+
+void ReadOverrides(const Json::Value& root, CommonConfig& config) {
+  Json::Value list;
+  if (!FindJsonMember(root, "OverwriteStrings", list) || !list.isArray()) return;
+  for (const Json::Value& element : list) {
+    const Json::Value* key = OwnMember(element, "key");
+    const Json::Value* value = OwnMember(element, "value");
+    if (!key || !value || !key->isString() || !value->isString()) continue;
+    config.overrides.emplace_back(Wide(key->asString()), Wide(value->asString()));
+  }
+}
+
+void ReadTitles(const Json::Value& root, const std::string& code, CommonConfig& config) {
+  Json::Value entry;
+  if (!LanguageEntry(root, "Titles", code, entry)) return;
+  for (const char* name : {"title_main", "title_sub"}) {
+    const Json::Value* title = OwnMember(entry, name);
+    if (title && title->isString()) config.titles[name] = Wide(title->asString());
+  }
+}
+
+void ReadLink(const Json::Value& root, const std::string& member, const std::string& code, CommonConfig& config) {
+  Json::Value entry;
+  if (LanguageEntry(root, member, code, entry) && entry.isString()) config.linkUrls[member] = entry.asString();
+}
+
+void ReadForum(const Json::Value& root, const std::string& code, CommonConfig& config) {
+  Json::Value entry;
+  if (!LanguageEntry(root, "Forum", code, entry) || !entry.isArray()) return;
+  for (const Json::Value& element : entry) {
+    std::string name = TextMember(element, "name");
+    JumpLinkEntry link{TextMember(element, "NormalImage"), TextMember(element, "HotImage"),
+                       TextMember(element, "Tooltips"), "Forum_" + name};
+    if (name.empty() || link.normalImage.empty() || link.hotImage.empty()) continue;
+    config.linkUrls[link.linkKey] = TextMember(element, "url");
+    config.jumpLinks.push_back(link);
+  }
+}
+
+// The images stand directly in "FAQ"; url and tooltip come from its language entry.
+void ReadFaq(const Json::Value& root, const std::string& code, CommonConfig& config) {
+  Json::Value faq;
+  if (!FindJsonMember(root, "FAQ", faq)) return;
+  auto image = [&faq](const char* name) {
+    Json::Value value;
+    return FindJsonMember(faq, name, value) && value.isString() ? value.asString() : std::string();
+  };
+  JumpLinkEntry link{image("NormalImage"), image("HotImage"), std::string(), "FAQ"};
+  Json::Value entry;
+  LanguageEntry(root, "FAQ", code, entry);
+  link.tooltip = TextMember(entry, "Tooltips");
+  if (link.normalImage.empty() || link.hotImage.empty()) return;
+  config.linkUrls["FAQ"] = TextMember(entry, "url");
+  config.jumpLinks.push_back(link);
+}
+
+bool ReadFirstConfig(const CommonConfigSources& sources, std::string& text) {
+  if (!sources.readResourceText) return false;
+  return sources.readResourceText(L"common_config_CHANNEL_JP.json", text) ||
+         sources.readResourceText(L"common_config.json", text);
+}
+
+}  // namespace
+
+bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config) {
+  Json::Value root;
+  std::string error;
+  if (!ParseJsonText(text, root, error)) return false;
+  CommonConfig parsed;
+  ReadOverrides(root, parsed);
+  ReadTitles(root, languageCode, parsed);
+  ReadLink(root, "Privacy", languageCode, parsed);
+  ReadLink(root, "Service", languageCode, parsed);
+  ReadForum(root, languageCode, parsed);
+  ReadFaq(root, languageCode, parsed);
+  config = std::move(parsed);
+  return true;
+}
+
+bool LoadCommonConfig(LauncherContext& context, const CommonConfigSources& sources) {
+  std::string text;
+  CommonConfig config;
+  if (!ReadFirstConfig(sources, text)) return false;
+  if (!ParseCommonConfig(text, context.settings.Get().languageCode, config)) return false;
+  if (sources.overrideString)
+    for (const auto& entry : config.overrides) sources.overrideString(entry.first, entry.second);
+  context.titlesByLanguage = std::move(config.titles);
+  context.linkUrls = std::move(config.linkUrls);
+  context.jumpLinks = std::move(config.jumpLinks);
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/context/launcher_context.h"
+
+// The presentation settings of the skin (common_config*.json): language-string overrides, the
+// main window's two title lines, and the web links with their buttons, per language code with
+// "en" and language-less entries as fallbacks. The file comes from a downloadable skin, so every
+// value's JSON type is checked before it is read; a value of the wrong type is skipped.
+
+// What one file says for one language.
+struct CommonConfig {
+  // Language key -> text, in file order; a key given twice keeps both, the later wins on apply.
+  std::vector<std::pair<std::wstring, std::wstring>> overrides;
+  std::map<std::string, std::wstring> titles;  // "title_main", "title_sub"
+  std::map<std::string, std::string> linkUrls;
+  std::vector<JumpLinkEntry> jumpLinks;
+};
+
+// False when the text does not parse as JSON; config is then untouched.
+bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config);
+
+// What the loader needs of the UI framework, passed in so the reader does not depend on it:
+// the skin's resource reader, and a writer into the language table's override map.
+struct CommonConfigSources {
+  // Reads a file of the current theme (archive or folder); false when it cannot be read.
+  std::function<bool(const std::wstring& name, std::string& text)> readResourceText;
+  // Stores one override (replacing or adding the key).
+  std::function<void(const std::wstring& key, const std::wstring& text)> overrideString;
+};
+
+// T0. Reads "common_config_CHANNEL_JP.json", else "common_config.json", for the settings'
+// language and replaces the context's titles, links and jump links; overrides go to
+// sources.overrideString. False (nothing changed) when neither file reads and parses.
+bool LoadCommonConfig(LauncherContext& context, const CommonConfigSources& sources);

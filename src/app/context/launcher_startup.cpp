@@ -1,0 +1,157 @@
+// The start-up load of the launcher context and its two record files.
+#include <windows.h>
+
+#include "app/system/command_line.h"
+#include "app/files/config_file.h"
+#include "app/files/file_util.h"
+#include "app/startup/fonts.h"
+#include "app/records/language_tables.h"
+#include "app/context/launcher_context.h"
+#include "app/files/replace_file.h"
+#include "app/files/working_folders.h"
+#include "runtime/module_path.h"
+#include "ui/core/text_util.h"
+
+namespace {
+
+constexpr int kJapaneseIndex = 2;
+constexpr int kKoreanIndex = 3;
+
+std::wstring EnvConfigPath() { return SaveFolderFile(L"EnvConfig.json"); }
+std::wstring DownloadLogPath() { return SaveFolderFile(L"Log.json"); }
+
+// A file that is missing may be written with defaults at once; a corrupt one only after it was
+// set aside; one that exists but cannot be read is left alone.
+bool MayWriteDefaults(ConfigRead read, const std::wstring& path) {
+  if (read == ConfigRead::kMissing) return true;
+  return read == ConfigRead::kInvalid && SetAsideCorruptFile(path);
+}
+
+// The set_language code, when it names one of the table's languages.
+int CommandLineLanguage() {
+  const CommandLineOverrides& overrides = GetCommandLineOverrides();
+  if (!overrides.languageOverrideSet) return -1;
+  std::string code;
+  ui::TextUtil::WideToCodePage(overrides.languageOverride, code, CP_ACP);
+  return FindLanguageIndex(code.c_str());
+}
+
+// A kill between writing and moving a rewritten file leaves its temporary file behind: the
+// launcher's records, the update folder's downloads, resume files and patch outputs, the game's
+// version maps.
+void RemoveStaleTemporaries(const std::wstring& gameFolder) {
+  RemoveStaleTemporaryFiles(L".", false);
+  RemoveStaleTemporaryFiles(GetSaveFolderW(), false);
+  RemoveStaleTemporaryFiles(GetUpdateFolderW(), true);
+  if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
+}
+
+}  // namespace
+
+std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
+  if (CanOpenForReading(NormalizeFolderPathW(launcherFolder, true) + L"TOLV.exe"))
+    return NormalizeFolderPathW(launcherFolder, false);
+  return GetDefaultInstallFolder();
+}
+
+void LauncherContext::LoadOnStartup() {
+  if (!IsDirectoryW(GetSaveFolderW())) MakeDirectoryPathW(GetSaveFolderW());
+  offerCloseOptions = false;
+  closeOptionsPending = false;
+
+  if (!LoadExtraConfig()) installPackageType.clear();
+
+  ConfigRead env = ReadEnvConfigFile();
+  if (env != ConfigRead::kObject) {
+    bool write = MayWriteDefaults(env, EnvConfigPath());
+    // Offered only when the choice can be kept.
+    offerCloseOptions = closeOptionsPending = write;
+    std::wstring game_folder = FirstRunGameFolder(nbase::ModuleFolder());
+    settings.Update([&](LauncherSettings& s) {
+      s.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+      s.gamePath = game_folder;
+    });
+    if (write) SaveEnvConfig();
+  }
+
+  ConfigRead log = ReadDownloadLogFile();
+  if (log != ConfigRead::kObject && MayWriteDefaults(log, DownloadLogPath())) SaveDownloadLog();
+
+  LoadGid();
+
+  int override_index = CommandLineLanguage();
+  UiHooks hooks = GetUiHooks();
+  settings.Update([&](LauncherSettings& s) {
+    if (s.gamePath.empty()) s.gamePath = GetDefaultInstallFolder();
+    if (override_index >= 0) s.languageType = override_index;
+    // Korean is never used, whether it came from the locale, the file or the command line.
+    if (s.languageType == kKoreanIndex) s.languageType = kJapaneseIndex;
+    s.languageCode = LanguageCodeOfIndex(s.languageType);
+  });
+  if (hooks.setProgramChannel) hooks.setProgramChannel(L"JP");
+  if (hooks.setImageLanguageOverride) {
+    std::wstring code;
+    ui::TextUtil::Utf8ToWide(kLanguageCodes[kJapaneseIndex], code);
+    hooks.setImageLanguageOverride(code);
+  }
+
+  RemoveStaleTemporaries(settings.Get().gamePath);
+  LoadGateSettings();
+  InstallFonts();
+
+  fileRenameMap = {
+      {L"TOLV_Data/Resources/unity_default_resources", L"TOLV_Data/Resources/unity default resources"},
+      {L"TOLV_Data/Plugins/x86_64/VuplexWebViewChromium/Vuplex_WebView.vuplex",
+       L"TOLV_Data/Plugins/x86_64/VuplexWebViewChromium/Vuplex WebView.vuplex"},
+  };
+}
+
+ConfigRead LauncherContext::ReadEnvConfigFile() {
+  Json::Value root;
+  ConfigRead read = ReadConfigObject(EnvConfigPath(), root);
+  if (read == ConfigRead::kObject) settings.Update([&](LauncherSettings& s) { ReadEnvConfig(root, s); });
+  return read;
+}
+
+bool LauncherContext::LoadEnvConfig() { return ReadEnvConfigFile() == ConfigRead::kObject; }
+
+void LauncherContext::SaveEnvConfig() { WriteTextFileW(EnvConfigPath(), WriteEnvConfig(settings.Get())); }
+
+ConfigRead LauncherContext::ReadDownloadLogFile() {
+  Json::Value root;
+  ConfigRead read = ReadConfigObject(DownloadLogPath(), root);
+  if (read != ConfigRead::kObject) return read;
+  DownloadRecord record = GetDownloadRecord();
+  ReadDownloadRecord(root, record);
+  firstInstall = record.firstInstall;
+  downloadSize = record.downloadSize;
+  downloadSpeed = record.downloadSpeed;
+  downloadTime = record.downloadTime;
+  downloadVersion.Set(record.downloadVersion);
+  return read;
+}
+
+bool LauncherContext::LoadDownloadLog() { return ReadDownloadLogFile() == ConfigRead::kObject; }
+
+void LauncherContext::SaveDownloadLog() {
+  WriteTextFileW(DownloadLogPath(), WriteDownloadRecord(GetDownloadRecord()));
+}
+
+DownloadRecord LauncherContext::GetDownloadRecord() const {
+  DownloadRecord record;
+  record.firstInstall = firstInstall;
+  record.downloadSize = downloadSize;
+  record.downloadSpeed = downloadSpeed;
+  record.downloadTime = downloadTime;
+  record.downloadVersion = downloadVersion.Get();
+  return record;
+}
+
+void LauncherContext::LoadGid() {
+  gid.clear();
+  if (ReadSmallFile(SaveFolderFile(L"gid.txt"), gid)) return;
+  // Without a game folder there is no second place to look (not the drive's root).
+  std::wstring game_folder = settings.Get().gamePath;
+  if (game_folder.empty()) return;
+  if (!ReadSmallFile(NormalizeFolderPathW(game_folder, true) + L"save\\gid.txt", gid)) gid.clear();
+}

@@ -1,0 +1,188 @@
+#include "app/context/skin_archive.h"
+
+#include <windows.h>
+
+#include <minizip/ioapi.h>
+#include <minizip/iowin32.h>
+#include <minizip/unzip.h>
+
+#include <cstring>
+
+#include "app/files/config_file.h"
+#include "app/files/file_util.h"
+#include "app/files/working_folders.h"
+
+// A zip archive in memory, read by minizip through the callbacks below.
+struct SkinArchive::MemoryBlock {
+  const char* data;
+  ZPOS64_T size;
+};
+
+namespace {
+
+struct MemoryCursor {
+  const SkinArchive::MemoryBlock* block;
+  ZPOS64_T position;
+};
+
+}  // namespace
+
+// The callbacks need the block's layout; they live with the class.
+namespace skin_memory_io {
+
+voidpf ZCALLBACK Open(voidpf opaque, const void*, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  return new MemoryCursor{static_cast<const SkinArchive::MemoryBlock*>(opaque), 0};
+}
+
+uLong ZCALLBACK Read(voidpf, voidpf stream, void* buffer, uLong size) {
+  auto* cursor = static_cast<MemoryCursor*>(stream);
+  ZPOS64_T left = cursor->block->size - cursor->position;
+  uLong count = left < size ? static_cast<uLong>(left) : size;
+  memcpy(buffer, cursor->block->data + cursor->position, count);
+  cursor->position += count;
+  return count;
+}
+
+uLong ZCALLBACK Write(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) { return static_cast<MemoryCursor*>(stream)->position; }
+
+long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* cursor = static_cast<MemoryCursor*>(stream);
+  ZPOS64_T base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = cursor->position;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = cursor->block->size;
+      break;
+    default:
+      return -1;
+  }
+  if (offset > cursor->block->size - base) return -1;
+  cursor->position = base + offset;
+  return 0;
+}
+
+int ZCALLBACK Close(voidpf, voidpf stream) {
+  delete static_cast<MemoryCursor*>(stream);
+  return 0;
+}
+
+int ZCALLBACK Error(voidpf, voidpf) { return 0; }
+
+}  // namespace skin_memory_io
+
+SkinArchive::SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block)
+    : zip_(zip), block_(std::move(block)) {}
+
+SkinArchive::~SkinArchive() { unzClose(zip_); }
+
+std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::wstring& path) {
+  zlib_filefunc64_def io;
+  fill_win32_filefunc64W(&io);
+  unzFile zip = unzOpen2_64(path.c_str(), &io);
+  if (!zip) return nullptr;
+  return std::unique_ptr<SkinArchive>(new SkinArchive(zip, nullptr));
+}
+
+std::unique_ptr<SkinArchive> SkinArchive::OpenMemory(const void* data, size_t size) {
+  auto block = std::make_unique<MemoryBlock>(MemoryBlock{static_cast<const char*>(data), size});
+  zlib_filefunc64_def io = {};
+  io.zopen64_file = skin_memory_io::Open;
+  io.zread_file = skin_memory_io::Read;
+  io.zwrite_file = skin_memory_io::Write;
+  io.ztell64_file = skin_memory_io::Tell;
+  io.zseek64_file = skin_memory_io::Seek;
+  io.zclose_file = skin_memory_io::Close;
+  io.zerror_file = skin_memory_io::Error;
+  io.opaque = block.get();
+  // minizip wants a non-null name; the callbacks ignore it.
+  unzFile zip = unzOpen2_64("", &io);
+  if (!zip) return nullptr;
+  return std::unique_ptr<SkinArchive>(new SkinArchive(zip, std::move(block)));
+}
+
+bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
+  if (unzLocateFile(zip_, path.c_str(), 0) != UNZ_OK) return false;
+  if (unzOpenCurrentFilePassword(zip_, nullptr) != UNZ_OK) return false;
+  std::string bytes;
+  char buffer[64 * 1024];
+  int read = 0;
+  // The stored size is not trusted: reading stops at the limit whatever the header says.
+  while ((read = unzReadCurrentFile(zip_, buffer, sizeof(buffer))) > 0) {
+    if (bytes.size() + read > kMaxItemBytes) break;
+    bytes.append(buffer, read);
+  }
+  bool complete = read == 0;
+  // A damaged item fails its CRC check when it is closed.
+  if (unzCloseCurrentFile(zip_) != UNZ_OK) complete = false;
+  if (!complete) return false;
+  content.swap(bytes);
+  return true;
+}
+
+namespace {
+
+struct OpenArchive {
+  std::unique_ptr<SkinArchive> archive;
+  SkinArchiveSource source = SkinArchiveSource::kNone;
+};
+
+OpenArchive& Current() {
+  static OpenArchive current;
+  return current;
+}
+
+constexpr int kEmbeddedSkinResourceId = 129;
+
+std::unique_ptr<SkinArchive> OpenEmbeddedArchive() {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kEmbeddedSkinResourceId), L"RESOURCES");
+  if (!found) return nullptr;
+  HGLOBAL loaded = LoadResource(module, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return nullptr;
+  return SkinArchive::OpenMemory(bytes, SizeofResource(module, found));
+}
+
+// The copy of resources.zip that the archive reads; null when there is no usable one.
+std::unique_ptr<SkinArchive> OpenResourcesZipCopy() {
+  const std::wstring original = L".\\resources.zip";
+  if (!CanOpenForReading(original)) return nullptr;
+  CloseSkinArchive();
+  // On a first start the update folder does not exist yet.
+  MakeDirectoryPathW(GetUpdateFolderW());
+  std::wstring copy = NormalizeFolderPathW(GetUpdateFolderW(), true) + L"tmp_resources.zip";
+  if (!CopyFileW(original.c_str(), copy.c_str(), FALSE)) return nullptr;
+  return SkinArchive::OpenFile(copy);
+}
+
+}  // namespace
+
+void OpenSkinArchive() {
+  std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy();
+  SkinArchiveSource source = SkinArchiveSource::kResourcesZip;
+  if (!archive) {
+    archive = OpenEmbeddedArchive();
+    source = SkinArchiveSource::kEmbedded;
+  }
+  CloseSkinArchive();
+  if (!archive) return;
+  Current().archive = std::move(archive);
+  Current().source = source;
+}
+
+SkinArchive* CurrentSkinArchive() { return Current().archive.get(); }
+
+SkinArchiveSource CurrentSkinArchiveSource() { return Current().source; }
+
+void CloseSkinArchive() {
+  Current().archive.reset();
+  Current().source = SkinArchiveSource::kNone;
+}

@@ -1,5 +1,0 @@
-#include <windows.h>
-
-#include "app/program_entry.h"
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return RunProgramEntry(GetCommandLineW()); }

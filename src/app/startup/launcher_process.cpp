@@ -1,0 +1,51 @@
+#include "app/startup/launcher_process.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "app/context/launcher_context.h"
+#include "app/startup/launcher_worker_machine.h"
+#include "app/startup/main_thread.h"
+#include "app/startup/windowless_main_window.h"
+#include "update/download/download_manager.h"
+#include "update/patch/patcher.h"
+#include "update/states/state_factory.h"
+
+namespace {
+
+// The launcher context as the process's threads see it.
+class ContextLauncherServices : public LauncherServices {
+ public:
+  void LoadOnStartup() override { context_.LoadOnStartup(); }
+  void SaveDownloadLog() override { context_.SaveDownloadLog(); }
+  // Thread 0 at exit: no transfer may start any more (the worker stops them all when it ends),
+  // and a request or patch under way gives up.
+  void StopDownloadManager() override {
+    DownloadManager::Instance().running = false;
+    patchCancelRequested = true;
+  }
+  // The static objects' destructors must not run under a worker that still uses them. The exit
+  // code tells this end from an orderly one.
+  void EndWithWorkerRunning() override { ExitProcess(kExitWithWorkerRunning); }
+  bool LauncherUpdatePending() override { return context_.launcherUpdatePending; }
+  bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
+  bool FontsUpdated() override { return context_.fontsUpdated; }
+  WorkerMachine& Worker() override { return worker_; }
+  void OpenMainWindow() override { mainWindow_ = std::make_unique<WindowlessMainWindow>(context_); }
+  void CloseMainWindow() override { mainWindow_.reset(); }
+
+ private:
+  LauncherContext& context_ = LauncherContext::Instance();
+  LauncherWorkerMachine worker_{context_};
+  std::unique_ptr<WindowlessMainWindow> mainWindow_;
+};
+
+}  // namespace
+
+void RunLauncherProcess() {
+  InstallStateMakers();
+  ContextLauncherServices services;
+  MainThread mainThread(services);
+  mainThread.RunHere();
+}

@@ -1,0 +1,48 @@
+#include "app/system/window_marks.h"
+
+const wchar_t kLauncherWindowProperty[] = L"_ZUL_LAUNCHER_JAPAN";
+const wchar_t kGameWindowProperty[] = L"_ZUL_GAME_JAPAN";
+
+namespace {
+
+// Walks the top-level windows from the top of the z-order; stops when `visit` returns false.
+template <typename Visit>
+void ForEachTopLevelWindow(Visit visit) {
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); IsWindow(window);
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    if (!visit(window)) return;
+  }
+}
+
+}  // namespace
+
+bool MarkWindow(HWND window, const wchar_t* property) {
+  return window != nullptr && SetPropW(window, property, window) != FALSE;
+}
+
+void UnmarkWindow(HWND window, const wchar_t* property) {
+  if (window != nullptr) RemovePropW(window, property);
+}
+
+bool IsMarkedWindow(HWND window, const wchar_t* property) {
+  return window != nullptr && GetPropW(window, property) == window;
+}
+
+std::vector<HWND> FindMarkedWindows(const wchar_t* property) {
+  std::vector<HWND> found;
+  ForEachTopLevelWindow([&](HWND window) {
+    if (IsMarkedWindow(window, property)) found.push_back(window);
+    return true;
+  });
+  return found;
+}
+
+HWND FindFirstMarkedWindow(const wchar_t* property) {
+  HWND found = nullptr;
+  ForEachTopLevelWindow([&](HWND window) {
+    if (!IsMarkedWindow(window, property)) return true;
+    found = window;
+    return false;
+  });
+  return found;
+}

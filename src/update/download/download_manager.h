@@ -1,0 +1,231 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "update/download/chunk_range.h"
+#include "update/download/curl_handles.h"
+#include "update/download/download_callbacks.h"
+#include "update/download/download_context.h"
+#include "update/download/download_task.h"
+#include "update/download/prefix_digest.h"
+#include "update/download/resume_flusher.h"
+#include "update/download/event_post.h"
+
+// The one object through which the launcher speaks HTTP(S), over libcurl's multi and easy
+// interfaces: chunked, resumable file downloads that walk a list of hosts and advance under the
+// worker thread's pump; synchronous memory downloads, probes and analytics posts; pause, resume,
+// speed caps and speed statistics.
+//
+// Everything runs on the worker thread (thread id 1), except ApplySpeedLimit (any thread: the
+// change is handed to the pump) and the `running` flag, which the UI thread clears at shutdown.
+// The fields are public: the update states and the launcher context set several of them directly
+// (ActiveHostList, totalBytes, startTick, running, paused).
+class DownloadManager {
+ public:
+  // The process-wide manager, created on first use.
+  static DownloadManager& Instance();
+
+  DownloadManager();
+  ~DownloadManager();
+  DownloadManager(const DownloadManager&) = delete;
+  DownloadManager& operator=(const DownloadManager&) = delete;
+
+  // Which launcher the manager serves (configuration and news); installed before Init.
+  void SetContext(DownloadContext* context);
+  DownloadContext& context() { return *context_; }
+
+  // --- Start-up, hosts, handles and the trace log ---------------------------------------------
+  // Start-up on the worker thread, each time it starts: endpoints, gate list, a new multi
+  // handle, counters, 5 more pooled handles, and an empty trace log.
+  void Init();
+  // DlcHostList := setting.json's DlcURLs when there are any, else the hosts given.
+  void SetSecondaryHosts(const std::vector<std::string>& hosts);
+  // Adds 5 easy handles prepared for file transfers to the pool.
+  void CreateEasyHandles();
+  // Appends a line (ending in "\n") to the trace log; a log that cannot be opened costs the line.
+  void WriteTrace(const std::string& line);
+  // Unlinks and cleans up a synchronous request's handle; nothing when it is not listed.
+  void ReleaseRequestHandle(CURL* handle);
+  // The worker thread's end: running false and paused, every transfer cancelled, queued posts
+  // dropped, every request handle released and every pooled handle cleaned up.
+  void Shutdown();
+
+  // --- Chunked, resumable file downloads --------------------------------------------------------
+  // Queues a file: in 32 MiB ranges with a resume file when an MD5 is given, else in one range.
+  // filePath is UTF-8, so the file may have a name in any script. The file's tries walk the hosts
+  // of ActiveHostList as it is now, whatever later requests put there.
+  // May call completion before it returns: -1 without hosts, 0 for an empty or already complete
+  // file, -2 when an empty file cannot be created. Otherwise the pump reports later:
+  //   0 ""                          the file is complete (and its MD5 matched, when one was given)
+  //  -1 "incomplete:<cur>-<end>"    a range stayed short on every host
+  //  -2 the start error             a range could not be started on any host
+  //  -3 "<curl code>,<status>[,<text>]"  a range transfer failed on every host, or writing the
+  //                                 file failed (then the text says "write:(<path>) failed,errno:<n>")
+  //  -4 "check md5 error"           the whole file's MD5 differed on the last host
+  void DownloadFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
+                    DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
+                    int32_t tries, int32_t hostIndex);
+  DownloadTask* AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
+                        const std::string& md5, int64_t begin, int64_t end, int64_t size,
+                        DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
+                        int32_t tries, int32_t hostIndex, const HostList& hosts);
+  void RegisterChunk(const DownloadTask& task);
+  // Removes the task's range from its file's pending list; the number of ranges left.
+  int32_t UnregisterChunk(const DownloadTask& task);
+  bool IsActiveTask(const DownloadTask* task) const;
+  // Opens the file, takes a pooled handle, sets the task's options and adds it to `multi`.
+  bool StartTask(DownloadTask& task, std::string& error);
+  // Closes the task's file, returns its handle to the pool, reports when asked, and deletes the
+  // resume file of a completed file (code 0 with an empty message).
+  void FinishTask(DownloadTask& task, int32_t code, const std::string& message, bool deliver);
+  // A finished transfer of the multi handle.
+  void OnTransferDone(CURL* handle, CURLcode result);
+  // 1 file complete and correct, 0 other ranges pending, -1 this range short, -2 MD5 mismatch.
+  int32_t CheckChunkDone(DownloadTask& task);
+  void RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task);
+  // doneBytes := value (never below 0), with the progress message rule.
+  void SetDoneBytes(int64_t value);
+  // The write callback's work for one piece of a range's body; the bytes taken.
+  size_t ReceiveChunkData(DownloadTask& task, const char* data, size_t size);
+
+  // --- Synchronous requests and analytics ------------------------------------------------------
+  // Whether a file exists on the hosts (a one-byte range request): code 0 with found, or -2.
+  bool ProbeUrl(const std::string& path, const std::string& body, ProbeCallback callback, int32_t user);
+  // One try on one full URL: code 0 for status 200, else -2.
+  bool FetchUrlToMemory(const std::string& url, const std::string& body, MemoryRequestCallback callback,
+                        int32_t user);
+  // A small document from the hosts: code 0 for status 200 (error text: the JSON reader's
+  // messages when the body is not JSON), -2 when every try failed, -1 without hosts.
+  bool DownloadMemory(const std::string& path, const std::string& body, MemoryRequestCallback callback,
+                      int32_t user);
+  // One analytics post, not retried and not reported; to attributionUrl a GET with the body as
+  // the query. The post goes out behind the ones before it while the worker keeps pumping: an
+  // analytics endpoint that is slow or gone never holds the transfers up.
+  void PostJson(const std::string& body, const std::string& url);
+  void PostEvent(const std::string& body, const std::string& url, bool now);
+  // Posts the first queued body of the first URL (in key order) that has one.
+  void FlushOneEvent();
+  // Advances the analytics posts without waiting; part of every Pump.
+  void PumpPosts();
+  // Posts started or waiting to start.
+  size_t PendingPosts() const;
+  // Gives the posts under way up to the time to end (the worker's end), then drops the rest.
+  void FinishPosts(int timeoutMs);
+
+  // --- Pump, pause and speed caps ---------------------------------------------------------------
+  // Advances every transfer; once per worker tick.
+  void Pump();
+  void Pause();
+  void Resume();
+  // Resume when paused, else pause: the player's pause button.
+  void TogglePause();
+  // Drops every task without a callback (resume files stay); mode becomes speedMode.
+  void CancelAll(int32_t mode);
+  // Re-caps the running transfers after a settings change of `mode`; callable from any thread,
+  // the pump applies it.
+  void ApplySpeedLimit(int32_t mode);
+  // Bytes per second for one transfer of `mode`, 0 for no cap.
+  int64_t SpeedCap(int32_t mode);
+
+  // --- Speed statistics -------------------------------------------------------------------------
+  void AddSpeedSample(double bytesPerSecond);
+  void ResetSpeedStats();
+  void ReportSpeed(const std::string& action);
+  void ReportSpeedEvent(const std::string& actionId, const std::string& eventName, bool needSpeed);
+
+  // The pump's clock: GetTickCount() modulo 2147483647, in ms.
+  static uint32_t PumpClock();
+
+  // --- Data ---------------------------------------------------------------------------------------
+  CurlMultiHandle multi;
+  std::atomic<bool> running{false};
+  bool paused = false;
+  int32_t retriesPerHost = 3;
+  int32_t speedMode = 0;
+  std::vector<std::string> GateHostList;
+  std::vector<std::string> DlcHostList;
+  std::vector<std::string> ActiveHostList;
+  std::list<std::unique_ptr<DownloadTask>> waitingTasks;
+  std::list<std::unique_ptr<DownloadTask>> activeTasks;
+  std::list<CurlEasyHandle> requestHandles;
+  std::vector<CurlEasyHandle> pooledHandles;  // owns every pooled handle, idle or lent to a task
+  std::vector<CURL*> idleHandles;
+  std::map<std::string, FileChunkList> chunkMap;
+  int64_t totalBytes = 0;
+  int64_t doneBytes = 0;
+  int64_t currentSpeed = 0;
+  int64_t minSpeed = 0;
+  int64_t maxSpeed = 0;
+  int64_t bytesAtLastSample = 0;
+  std::string minSpeedFile;
+  std::string lastProgressFile;
+  uint32_t lastSizeNotifyTick = 0;
+  std::deque<double> speedSamples;
+  uint32_t lastSampleTick = 0;
+  int64_t lowestSpeed = 0;
+  uint32_t lastFastTick = 0;
+  uint32_t nowTick = 0;
+  uint32_t startTick = 0;
+  std::string tracePath;
+  std::string trackingUrl;
+  std::string attributionUrl;
+  // Answers with the caller's public address; asked once per run by the launcher pass.
+  std::string ipEchoUrl;
+  std::string lastPostReply;
+  // The last failed post's error ("" after a success); nothing else reads it.
+  std::string lastPostError;
+  CurlMultiHandle postMulti;
+  std::unique_ptr<EventPost> postInFlight;
+  std::deque<std::pair<std::string, std::string>> outgoingPosts;  // URL, body
+  std::map<std::string, std::list<std::string>> queuedPosts;
+  // A file transfer that receives nothing for this long fails its try (instead of a cap on the
+  // whole transfer's time, which slow lines and speed limits could never meet).
+  int32_t stallSeconds = 60;
+
+ private:
+  // One failed try: tries + 1, and the next host after retriesPerHost tries. Whether a host is left.
+  bool CountFailedTry(DownloadTask& task);
+  void QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
+                 DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
+                 int32_t tries, int32_t hostIndex, const HostList& hosts);
+  void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
+  void CompleteRange(std::unique_ptr<DownloadTask> task);
+  void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
+  bool AnswerFitsRange(DownloadTask& task);
+  bool WriteAt(DownloadTask& task, const char* data, size_t size);
+  void UpdateResumeEntry(DownloadTask& task);
+  void NotifyProgress();
+  void CollectFinishedTransfers();
+  void StartWaitingTasks();
+  void ApplyPendingSpeedLimit();
+  // A file of several ranges is hashed beside its transfers from its first start on.
+  void StartPrefixDigest(const DownloadTask& task);
+  // Hands each running prefix digest the part of its file that is final now.
+  void AdvancePrefixDigests();
+  // The offset below which every byte of the file is on disk for good: the lowest next offset of
+  // its pending ranges (live for active ones), the whole size when none is pending.
+  int64_t FinalPrefix(const std::string& filePath, int64_t size) const;
+  // The digest of the finished file: from its prefix digest when one ran, else read now.
+  std::string WholeFileMd5(const DownloadTask& task);
+  void StartNextPost();
+  void EndPost(CURLcode result);
+
+  DownloadContext* context_;
+  std::atomic<bool> speedLimitChanged_[2] = {};
+  std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
+  ResumeFlusher resumeFlusher_;
+};
+
+// libcurl callbacks of the file transfers; the user data is the DownloadTask.
+size_t OnChunkData(char* bytes, size_t size, size_t count, void* task);
+int OnTransferProgress(void* task, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                       curl_off_t uploaded);

@@ -1,0 +1,172 @@
+// The pump that advances the background file transfers on the worker thread, and the controls
+// that hold, end and cap them.
+
+#include <winsock2.h>
+
+#include "app/context/main_window_messages.h"
+#include "update/download/download_manager.h"
+
+namespace {
+
+const size_t kMaxActiveTransfers = 5;
+const int kMaxIdlePasses = 5;
+const long kSelectWaitMicroseconds = 500;
+// How long one pump keeps performing while data keeps arriving, so that the update states'
+// ticks on the same thread keep their turn.
+const uint32_t kPumpSliceMs = 100;
+
+}  // namespace
+
+int OnTransferProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  DownloadTask* task = static_cast<DownloadTask*>(userdata);
+  if (task == nullptr || task->owner == nullptr) return 0;
+  DownloadManager& manager = *task->owner;
+  curl_off_t speed = 0;
+  if (manager.IsActiveTask(task) && task->progress &&
+      curl_easy_getinfo(task->handle, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) {
+    manager.lastProgressFile = task->filePath;
+    task->progress(task->user, static_cast<double>(speed));
+  }
+  return 0;
+}
+
+void DownloadManager::Pump() {
+  if (!running) return;
+  PumpPosts();
+  ApplyPendingSpeedLimit();
+  if (waitingTasks.empty() && activeTasks.empty()) return;
+  nowTick = PumpClock();
+  const uint32_t sliceStart = nowTick;
+  int still = 0;
+  curl_multi_perform(multi.get(), &still);
+  int idlePasses = 0;
+  // A transfer that ends leaves the loop at once, so that its slot is refilled without waiting
+  // for the others.
+  while (running && still > 0 && static_cast<size_t>(still) >= activeTasks.size()) {
+    fd_set readable;
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    if (curl_multi_fdset(multi.get(), &readable, &writable, &failed, &highest) != CURLM_OK) return;
+    timeval wait = {0, kSelectWaitMicroseconds};
+    if (highest < 0 || select(highest + 1, &readable, &writable, &failed, &wait) <= 0) {
+      if (++idlePasses > kMaxIdlePasses) break;
+    } else {
+      curl_multi_perform(multi.get(), &still);
+    }
+    // The clock moves on while data arrives: the resume files, the progress and the speed
+    // figures keep their once-a-second pace.
+    nowTick = PumpClock();
+    if (static_cast<uint32_t>(nowTick - sliceStart) >= kPumpSliceMs) break;
+  }
+  if (!running) return;
+  AdvancePrefixDigests();
+  // While paused nothing is reported and nothing starts.
+  if (paused) return;
+  CollectFinishedTransfers();
+  StartWaitingTasks();
+}
+
+void DownloadManager::CollectFinishedTransfers() {
+  int left = 0;
+  while (running) {
+    CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+    if (message == nullptr) return;
+    if (message->msg != CURLMSG_DONE) continue;
+    // The message does not survive the handle's removal from `multi`.
+    CURL* handle = message->easy_handle;
+    CURLcode result = message->data.result;
+    OnTransferDone(handle, result);
+  }
+}
+
+void DownloadManager::StartWaitingTasks() {
+  while (running && !paused && !waitingTasks.empty() && activeTasks.size() < kMaxActiveTransfers) {
+    std::unique_ptr<DownloadTask> task = std::move(waitingTasks.front());
+    waitingTasks.pop_front();
+    std::string error;
+    if (StartTask(*task, error)) {
+      activeTasks.push_back(std::move(task));
+      continue;
+    }
+    if (CountFailedTry(*task)) {
+      waitingTasks.push_back(std::move(task));
+    } else {
+      EndTask(std::move(task), -2, error, running);
+    }
+  }
+}
+
+void DownloadManager::Pause() {
+  paused = true;
+  for (const std::unique_ptr<DownloadTask>& task : activeTasks) curl_easy_pause(task->handle, CURLPAUSE_ALL);
+  context_->PostToMainWindow(MSG_DOWNLOAD_PAUSED, 0, 1);
+  ReportSpeed("pause");
+  ReportSpeedEvent("15", "click_launch_pause_game", true);
+}
+
+void DownloadManager::Resume() {
+  paused = false;
+  for (const std::unique_ptr<DownloadTask>& task : activeTasks) curl_easy_pause(task->handle, CURLPAUSE_CONT);
+  ResetSpeedStats();
+  context_->PostLauncherDetailEvent("16", "", "", "");
+  context_->PostAttributionEvent("click_launch_continue_download_game", "", "", "");
+  context_->PostToMainWindow(MSG_DOWNLOAD_PAUSED, 0, 0);
+}
+
+void DownloadManager::TogglePause() {
+  if (paused) {
+    Resume();
+  } else {
+    Pause();
+  }
+}
+
+void DownloadManager::CancelAll(int32_t mode) {
+  for (auto* list : {&activeTasks, &waitingTasks}) {
+    while (!list->empty()) {
+      std::unique_ptr<DownloadTask> task = std::move(list->front());
+      list->pop_front();
+      UnregisterChunk(*task);
+      FinishTask(*task, 0, "cancel", false);
+    }
+  }
+  chunkMap.clear();
+  prefixDigests_.clear();
+  resumeFlusher_.SettleAll();  // the resume files stay as the ranges left them
+  paused = false;
+  totalBytes = 0;
+  doneBytes = 0;
+  speedSamples.clear();
+  lastSizeNotifyTick = 0;
+  lastSampleTick = 0;
+  ResetSpeedStats();
+  speedMode = mode;
+}
+
+int64_t DownloadManager::SpeedCap(int32_t mode) {
+  SpeedLimitSetting limit = context_->SpeedLimit(mode);
+  return limit.on && limit.speed > 0 ? static_cast<int64_t>(limit.speed) * 204 : 0;
+}
+
+void DownloadManager::ApplySpeedLimit(int32_t mode) {
+  if (mode == 0 || mode == 1) speedLimitChanged_[mode] = true;
+}
+
+// The settings window changes a limit on the UI thread; the running transfers belong to this
+// thread, so the new cap is put on them here.
+void DownloadManager::ApplyPendingSpeedLimit() {
+  bool changed = false;
+  for (int32_t mode = 0; mode < 2; ++mode) {
+    if (speedLimitChanged_[mode].exchange(false) && mode == speedMode) changed = true;
+  }
+  if (!changed) return;
+  curl_off_t cap = SpeedCap(speedMode);
+  for (const std::unique_ptr<DownloadTask>& task : activeTasks) {
+    curl_easy_setopt(task->handle, CURLOPT_MAX_RECV_SPEED_LARGE, cap);
+  }
+  speedSamples.clear();
+}

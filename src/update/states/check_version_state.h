@@ -1,0 +1,41 @@
+#pragma once
+
+// Update state 3: compares the pass's local and remote maps. With nothing to fetch it commits the
+// remote map as the installed one and ends the pass; otherwise (after the disk-space check of a
+// game pass) it goes on to the patch list or straight to the downloads.
+
+#include <string>
+#include <vector>
+
+#include "app/versions/version_map.h"
+#include "update/states/check_successors.h"
+#include "update/states/state.h"
+
+class CheckVersionState : public State {
+ public:
+  CheckVersionState(UpdateMode mode, CheckSuccessors successors);
+  ~CheckVersionState() override;
+
+  int GetId() override;
+  void OnEnter(State* previous) override;
+  void OnUpdate() override;
+  void OnExit(State* next) override;
+
+  const char* localMapKey = nullptr;
+  const char* remoteMapKey = nullptr;
+  const char* updateMapKey = nullptr;
+  std::wstring tmpMapPath;
+  std::wstring finalMapPath;
+  // Local paths the remote map no longer names.
+  std::vector<std::string> deleteList;
+
+ private:
+  void SkipFilesAlreadyApplied(VersionMap& update);
+  void SkipFilesAlreadyInPlace(VersionMap& update);
+  void DeleteDroppedSkinArchive();
+  void GoOnToDownloads();
+  void CommitRemoteMap();
+  void EndPass();
+
+  CheckSuccessors successors_;
+};

@@ -1,0 +1,51 @@
+// The update error box, shown by the exception state and the pre-download state.
+#include <string>
+#include <utility>
+
+#include "app/context/launcher_context.h"
+#include "app/context/message_box_request.h"
+#include "ui/core/text_util.h"
+#include "update/states/state.h"
+
+namespace {
+
+// "<code>\n<text>(<detail>)": the code only when there is one, the parentheses only with a detail.
+std::wstring UpdateErrorMessage(int32_t code, const std::string& text, const std::string& detail) {
+  std::wstring message;
+  ui::TextUtil::Utf8ToWide(text, message);
+  if (code != 0) message = std::to_wstring(code) + L"\n" + message;
+  if (!detail.empty()) {
+    std::wstring wideDetail;
+    ui::TextUtil::Utf8ToWide(detail, wideDetail);
+    message += L"(" + wideDetail + L")";
+  }
+  return message;
+}
+
+}  // namespace
+
+void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey,
+                            std::function<void(bool)> answer) {
+  LauncherContext& context = LauncherContext::Instance();
+  const std::wstring message = UpdateErrorMessage(errorCode, errorText, errorDetail);
+  std::string utf8Message;
+  ui::TextUtil::WideToUtf8(message, utf8Message);
+  context.PostLauncherEvent(utf8Message, "", "", "exception", "", 1);
+  context.updateErrorShown = true;
+
+  MessageBoxRequest request;
+  request.titleKey = L"STRING_ERROR_NOTICE";
+  // The text is looked up here, in the language of the moment the failure happened; without a
+  // language table the box looks the key up itself.
+  UiHooks hooks = context.GetUiHooks();
+  if (hooks.languageString) {
+    request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
+  } else {
+    request.contentKey = L"STRING_ERROR_UPDATE";
+  }
+  request.detailText = message;
+  request.noKey = noKey;
+  request.yesKey = yesKey;
+  if (answer) request.callback = [answer](int value) { answer(value != 0); };
+  context.PostMessageBoxRequest(std::move(request));
+}
