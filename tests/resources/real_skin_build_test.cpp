@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/skin_archive.h"
+#include "app/context/skin_archive.h"
 #include "support/context_fixture.h"
 #include "support/test_paths.h"
 #include "ui/core/global_resources.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/skin_archive.h"
+#include "app/context/skin_archive.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
 #include "ui/core/text_util.h"

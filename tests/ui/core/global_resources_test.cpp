@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/skin_archive.h"
+#include "app/context/skin_archive.h"
 #include "support/context_fixture.h"
 #include "support/zip_writer.h"
 #include "ui/core/box/box.h"

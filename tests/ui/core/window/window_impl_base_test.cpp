@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "app/skin_archive.h"
+#include "app/context/skin_archive.h"
 #include "support/context_fixture.h"
 #include "support/golden_image.h"
 #include "support/pump_messages.h"
