@@ -90,8 +90,8 @@ TEST_F(MarkupBuilderTest, MarkupGivesItsTree) {
       {L"<Window><Class name=\"k\" width=\"1\"/><Font id=\"9\" name=\"\"/><Image/><TextColor/><VBox/></Window>",
        "VBox", ""},
       // A type that is not built yet goes with its subtree; the build goes on.
-      {L"<Window><VBox><Label name=\"l\"><Control name=\"in\"/></Label><Control name=\"after\"/></VBox></Window>",
-       "VBox[Control:after]", "Window[1]/VBox[1]/Label[1]: control type Label is not built yet; skipped with its subtree\n"},
+      {L"<Window><VBox><RichEdit name=\"l\"><Control name=\"in\"/></RichEdit><Control name=\"after\"/></VBox></Window>",
+       "VBox[Control:after]", "Window[1]/VBox[1]/RichEdit[1]: control type RichEdit is not built yet; skipped with its subtree\n"},
       {L"<Window><VBox><Mystery/><Control/></VBox></Window>", "VBox[Control]",
        "Window[1]/VBox[1]/Mystery[1]: no control type Mystery; skipped with its subtree\n"},
       // A control that is not a box keeps no children.
