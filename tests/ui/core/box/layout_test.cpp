@@ -46,18 +46,18 @@ std::unique_ptr<ui::Box> MakeBox(const std::wstring& kind) {
   return std::make_unique<ui::Box>();
 }
 
-ui::Control* MakeChild(const Child& spec) {
+ui::Control* MakeChild(const Child& wanted) {
   auto* child = new ui::Control();
-  child->SetFixedWidth(spec.width, false, false);
-  child->SetFixedHeight(spec.height, false);
-  child->SetMargin(spec.margin, false);
-  child->SetAttribute(L"halign", Align(spec.halign, true));
-  child->SetAttribute(L"valign", Align(spec.valign, false));
-  if (spec.floating) child->SetAttribute(L"float", L"true");
-  if (spec.max_height != 9999999) {
-    child->SetAttribute(L"maxheight", spec.max_height == -1 ? L"stretch" : L"auto");
+  child->SetFixedWidth(wanted.width, false, false);
+  child->SetFixedHeight(wanted.height, false);
+  child->SetMargin(wanted.margin, false);
+  child->SetAttribute(L"halign", Align(wanted.halign, true));
+  child->SetAttribute(L"valign", Align(wanted.valign, false));
+  if (wanted.floating) child->SetAttribute(L"float", L"true");
+  if (wanted.max_height != 9999999) {
+    child->SetAttribute(L"maxheight", wanted.max_height == -1 ? L"stretch" : L"auto");
   }
-  if (!spec.visible) child->SetVisible(false);
+  if (!wanted.visible) child->SetVisible(false);
   return child;
 }
 
@@ -142,8 +142,8 @@ TEST_F(LayoutTest, PlacesChildrenAsTheLayoutsSay) {
       ASSERT_TRUE(box->SetAttribute(attribute.first, attribute.second).applied());
     }
     std::vector<ui::Control*> children;
-    for (const Child& spec : c.children) {
-      children.push_back(MakeChild(spec));
+    for (const Child& wanted : c.children) {
+      children.push_back(MakeChild(wanted));
       ASSERT_TRUE(box->Add(children.back()));
     }
     box->SetPos(c.box);
@@ -181,7 +181,7 @@ TEST_F(LayoutTest, EstimatesAnAutoBoxFromItsChildren) {
     box->SetAttribute(L"padding", c.padding);
     if (c.kind == L"v") box->SetAttribute(L"childmargin", L"5");
     if (c.kind == L"h") box->SetAttribute(L"childmargin", L"5");
-    for (const Child& spec : c.children) box->Add(MakeChild(spec));
+    for (const Child& wanted : c.children) box->Add(MakeChild(wanted));
     const SIZE size = box->EstimateSize(SIZE{1000, 1000});
     EXPECT_EQ(size.cx, c.expected.cx);
     EXPECT_EQ(size.cy, c.expected.cy);
