@@ -283,4 +283,23 @@ TEST_F(MsgBoxTest, ButtonsFollowTheirTextsAndSwappedLooks) {
   ExpectOneAnswer(1);
 }
 
+// Without button texts no button shows and none has the focus; Escape still answers no.
+TEST_F(MsgBoxTest, ABoxWithoutButtonsEndsOnlyByClosing) {
+  threads().RunOn(1, [&] {
+    context_.PostMessageBoxRequest(nullptr, L"", L"Title", L"", L"Content", L"", L"", L"", L"", answers_.Callback(),
+                                   false);
+  });
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  RunOnUi([&] {
+    ui::Window* window = FindFrameworkWindow(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->FindControlByName(L"btn_yes")->IsVisible());
+    EXPECT_FALSE(window->FindControlByName(L"btn_no")->IsVisible());
+    EXPECT_EQ(window->GetFocus(), nullptr);
+  });
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectOneAnswer(0);
+}
+
 }  // namespace
