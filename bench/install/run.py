@@ -11,6 +11,10 @@ bytes, measured in one run.
    thread, on a fresh launcher folder and an empty game folder (best of two), and reports the time
    in each state; the game folder is then checked file by file against the published map.
 4. Prints the time per state and the ratio install / (raw download + raw hash), target <= 1.3.
+5. The same install with the launcher's main window on the screen (launcher.exe, its download
+   page receiving the progress messages) against the windowless game pass, both timed from the
+   pass's gate request to the installed map (window_install.py), interleaved, best of two each;
+   prints the ratio, target <= 1.05 (the window costs the download nothing).
 
 Usage: bench/install/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -33,6 +37,7 @@ import demo_report  # noqa: E402
 import measured_run  # noqa: E402
 from measured_run import windows_path  # noqa: E402
 from nginx_service import NginxService  # noqa: E402
+import window_install  # noqa: E402
 
 MIB = 1 << 20
 # The demo game is about 279 MiB at scale 1.
@@ -95,6 +100,24 @@ def install(exe, base_url, launcher, game_folder):
     return run.values["total"], [(" ".join(name), seconds) for name, seconds in states]
 
 
+def compare_with_window(build, install_exe, base_url, work, access_log):
+    launcher = os.path.join(work, "launcher")
+    game_folder = os.path.join(work, "game")
+    bare, shown = [], []
+    for _ in range(2):
+        bare.append(window_install.windowless(install_exe, base_url, launcher, game_folder, access_log, VERSION))
+        seconds = window_install.with_window(build, base_url, launcher, game_folder, access_log, VERSION)
+        if seconds is None:
+            print("\nlauncher.exe shows no main window: the install with the window was not measured")
+            return
+        shown.append(seconds)
+    print("\ninstall with the main window shown, against the windowless game pass "
+          "(gate request to installed map, best of 2):")
+    print("  windowless %.2f s (%s), with the window %.2f s (%s)"
+          % (min(bare), ", ".join("%.2f" % s for s in bare), min(shown), ", ".join("%.2f" % s for s in shown)))
+    print("with window / windowless = %.2f / %.2f = %.3f (target <= 1.05)" % (min(shown), min(bare), min(shown) / min(bare)))
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
     build = os.path.abspath(build)
@@ -139,6 +162,7 @@ def main():
               % (total, download + hashing, total / (download + hashing)))
         if mismatches:
             sys.exit("the installed game folder differs from the published version")
+        compare_with_window(build, install_exe, base_url, work, nginx.access_log())
     finally:
         nginx.stop()
         shutil.rmtree(work, ignore_errors=True)
