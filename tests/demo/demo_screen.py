@@ -54,25 +54,27 @@ class Image:
 
 
 def image_from_xwd(data):
-    """Decodes an xwd dump of a 24/32-bit TrueColor screen (what Xvfb has) into RGB rows."""
+    """Decodes an xwd dump of a TrueColor screen of 24 or 32 bits per pixel into RGB rows."""
     fields = XWD_HEADER.unpack_from(data)
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, blue_mask, colours = fields[14], fields[16], fields[19]
-    if bits_per_pixel != 32:
-        raise ValueError(f"xwd: {bits_per_pixel} bits per pixel; the demo's screen has 32")
+    if bits_per_pixel not in (24, 32):
+        raise ValueError(f"xwd: {bits_per_pixel} bits per pixel; the demo's screen has 24 or 32")
+    step = bits_per_pixel // 8
     offset = header_size + colours * 12
-    # Byte positions of red, green and blue inside a pixel in memory order.
+    # Byte positions of red, green and blue inside a pixel in memory order: least significant
+    # byte first (byte order 0) or last (1).
     shift = {0xFF0000: 2, 0xFF00: 1, 0xFF: 0}
     red, blue = shift[red_mask], shift[blue_mask]
-    if byte_order == 1:  # MSBFirst: the most significant byte comes first
-        red, blue = 3 - red, 3 - blue
-    green = (3 if byte_order == 0 else 6) - red - blue  # the positions add up to 0+1+2 or 1+2+3
+    if byte_order == 1:
+        red, blue = step - 1 - red, step - 1 - blue
+    green = (3 if byte_order == 0 else 3 * step - 6) - red - blue
     rows = []
     for y in range(height):
-        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
+        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
         row = bytearray(width * 3)
-        row[0::3], row[1::3], row[2::3] = line[red::4], line[green::4], line[blue::4]
+        row[0::3], row[1::3], row[2::3] = line[red::step], line[green::step], line[blue::step]
         rows.append(bytes(row))
     return Image(width, height, rows)
 

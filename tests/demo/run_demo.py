@@ -39,7 +39,8 @@ MSG_SHOW_MAIN = 2026
 MSG_GAME_ASK_PHASE = 2526
 WM_CLOSE = 16
 # Each game transfer is held to this rate, so the progress stays on screen for a while.
-GAME_RATE = "6m"
+GAME_RATE_MIB = 6
+GAME_RATE = f"{GAME_RATE_MIB}m"
 
 SETUP_PAGE = {"tab_assets": "main/tab_asset_setup.xml"}
 OFFER_PAGE = {"tab_predlc": "main/tab_predlc_before.xml"}
@@ -329,7 +330,7 @@ def run(args):
     demo = Demo(player, launcher, service, game_folder)
     try:
         port = service.nginx.start()
-        step(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE}B/s per transfer)")
+        step(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer)")
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
