@@ -148,7 +148,7 @@ class DownloadManager {
   // --- Data ---------------------------------------------------------------------------------------
   CurlMultiHandle multi;
   std::atomic<bool> running{false};
-  bool paused = false;
+  std::atomic<bool> paused{false};  // also read by the windows on thread 0
   int32_t retriesPerHost = 3;
   int32_t speedMode = 0;
   std::vector<std::string> GateHostList;
