@@ -3,7 +3,7 @@
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
 #include "app/files/working_folders.h"
-#include "app/versions/byte_size_text.h"
+#include "app/versions/version_text.h"
 #include "runtime/thread_registry.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_conditions.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/versions/byte_size_text.h"
+#include "app/versions/version_text.h"
 #include "app/versions/version_text.h"
 #include "windows/predownload/predlc_conditions.h"
 

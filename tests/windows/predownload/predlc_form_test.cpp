@@ -6,7 +6,7 @@
 
 #include "app/context/disk_space.h"
 #include "app/files/working_folders.h"
-#include "app/versions/byte_size_text.h"
+#include "app/versions/version_text.h"
 #include "predlc_test_kit.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/window/window_test_kit.h"

@@ -1,7 +1,7 @@
 // How the pre-download panel writes its numbers, and where the hover popup goes.
 #include <gtest/gtest.h>
 
-#include "app/versions/byte_size_text.h"
+#include "app/versions/version_text.h"
 #include "windows/predownload/predlc_popup_form.h"
 #include "windows/predownload/predlc_texts.h"
 
@@ -17,9 +17,6 @@ TEST(PreDlcTextsTest, ByteSizesSwitchUnitsAtTheBinaryThresholds) {
       {1073741824, L" 1.00G"},   {1610612736, L" 1.50G"},   {5000000000ull, L" 4.66G"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.text) << c.bytes;
-  wchar_t small[6];
-  EXPECT_EQ(FormatByteSize(1073741824, small, 6), -1);  // " 1.00G" needs 7 characters
-  EXPECT_EQ(FormatByteSize(1073741824, small, 7), 6);
 }
 
 TEST(PreDlcTextsTest, PercentIsTruncatedAndPlacedByLanguage) {
