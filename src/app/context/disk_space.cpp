@@ -42,11 +42,6 @@ SharedValue<DiskSpaceQuery>& InstalledQuery() {
   return query;
 }
 
-bool QueryDiskSpace(const std::wstring& path, uint64_t& total, uint64_t& available) {
-  DiskSpaceQuery query = InstalledQuery().Get();
-  return query ? query(path, total, available) : GetDiskSpaceW(path, total, available);
-}
-
 // The low-space question for one drive: {p2} the amount, {p1} the drive letter.
 std::wstring SpaceQuestion(std::wstring question, const std::wstring& amount, const std::wstring& path) {
   ui::TextUtil::ReplaceAll(L"{p2}", amount, question);
@@ -110,6 +105,11 @@ std::wstring FormatDiskSpaceNotice(const std::wstring& translated, const std::ws
   }
   if (notice.size() > kMaxLength) notice.resize(kMaxLength);
   return notice;
+}
+
+bool QueryDiskSpace(const std::wstring& path, uint64_t& total, uint64_t& available) {
+  DiskSpaceQuery query = InstalledQuery().Get();
+  return query ? query(path, total, available) : GetDiskSpaceW(path, total, available);
 }
 
 void SetDiskSpaceQuery(DiskSpaceQuery query) { InstalledQuery().Set(std::move(query)); }

@@ -37,3 +37,5 @@ bool ConfirmDiskSpace(LauncherContext* context, const std::wstring& path, const 
 // Where the checks take the free space from; an empty function restores GetDiskSpaceW.
 using DiskSpaceQuery = std::function<bool(const std::wstring& path, uint64_t& total, uint64_t& available)>;
 void SetDiskSpaceQuery(DiskSpaceQuery query);
+// The drive's space as the checks read it: through the installed query, else GetDiskSpaceW.
+bool QueryDiskSpace(const std::wstring& path, uint64_t& total, uint64_t& available);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -61,6 +62,20 @@ int FormatDuration(int seconds, wchar_t* buffer, size_t size) {
   if (length < 0 || buffer == nullptr || static_cast<size_t>(length) + 1 > size) return -1;
   for (int i = 0; i <= length; ++i) buffer[i] = static_cast<wchar_t>(text[i]);
   return length;
+}
+
+std::wstring FormatByteSize(uint64_t bytes) {
+  constexpr uint64_t kGiB = 1ull << 30;
+  constexpr uint64_t kMiB = 1ull << 20;
+  wchar_t text[32];
+  if (bytes >= kGiB) {
+    std::swprintf(text, 32, L"%5.2fG", static_cast<double>(static_cast<float>(bytes) / kGiB));
+  } else if (bytes >= kMiB) {
+    std::swprintf(text, 32, L"%5.2fM", static_cast<double>(static_cast<float>(bytes) / kMiB));
+  } else {
+    std::swprintf(text, 32, L"%5.2fKB", static_cast<double>(static_cast<float>(bytes) / 1024.0f));
+  }
+  return text;
 }
 
 bool ParseVersionParts(const std::string& version, int& first, int& third, int& second) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ int SplitStringW(const std::wstring& text, const std::wstring& separator, std::v
 // Writes `seconds` as "hh:mm:ss" (hours not capped) into `buffer` of `size` characters.
 // Returns the characters written without the terminator, or -1 when the text does not fit.
 int FormatDuration(int seconds, wchar_t* buffer, size_t size);
+
+// The one rule for byte counts and speeds shown to the player: "%5.2fG" from 2^30 bytes on,
+// "%5.2fM" from 2^20 on, else "%5.2fKB" (the quotient in single precision): 1048575 gives
+// "1024.00KB", 1048576 " 1.00M". At most 31 characters.
+std::wstring FormatByteSize(uint64_t bytes);
 
 // Reads a_b_c into (first, third, second): the order of significance. All three are 0 first.
 // False when the text is not three pieces, or a piece does not start with a 32-bit decimal

@@ -148,7 +148,8 @@ class DownloadManager {
   // --- Data ---------------------------------------------------------------------------------------
   CurlMultiHandle multi;
   std::atomic<bool> running{false};
-  bool paused = false;
+  // Read by the UI thread too (the pause look of the windows).
+  std::atomic<bool> paused{false};
   int32_t retriesPerHost = 3;
   int32_t speedMode = 0;
   std::vector<std::string> GateHostList;

@@ -1,0 +1,131 @@
+#include "windows/asset_tabs/tab_asset_download.h"
+
+#include "app/context/launcher_context.h"
+#include "windows/asset_tabs/asset_texts.h"
+#include "windows/asset_tabs/download_pause.h"
+
+namespace MainComponents {
+
+void TabAssetDownload::InitControls() {
+  ResetNumbers();
+  info_ = FindNamed<ui::Label>(L"text_download_info");
+  time_ = FindNamed<ui::Label>(L"text_download_time");
+  speed_text_ = FindNamed<ui::Label>(L"text_download_speed");
+  progress_ = FindNamed<ui::Progress>(L"progress");
+  control_ = FindNamed<ui::Button>(L"btn_download_ctrl");
+  for (ui::Label* label : {info_, time_, speed_text_}) {
+    if (label) label->SetText(L"");
+  }
+  if (progress_) {
+    progress_->SetValue(0);
+    progress_->Invalidate();
+  }
+  if (control_) control_->AttachEvent(ui::EventType::Click, MakeWeakCallback([this](ui::EventArgs* event) {
+                                        return OnControlClick(event);
+                                      }));
+}
+
+void TabAssetDownload::ClearControls() {
+  info_ = time_ = speed_text_ = nullptr;
+  progress_ = nullptr;
+  control_ = nullptr;
+  ResetNumbers();
+}
+
+void TabAssetDownload::RefreshTexts() {
+  if (info_) info_->SetText(L" ");
+  if (speed_text_) speed_text_->SetText(L"");
+  if (time_) time_->SetTextId(L"STRING_RESOURCE_WAITING", true);
+  const bool paused = DownloadsPaused();
+  if (control_) {
+    control_->SetFadeVisible(true);
+    ApplyPauseLook(paused);
+    control_->SetEnabled(!toggle_unanswered_);
+  }
+  if (paused) {
+    UpdateProgressText();
+    UpdateSpeedText();
+    UpdateTimeText();
+  }
+}
+
+void TabAssetDownload::OnSpeed(int remainingSeconds, double bytesPerSecond) {
+  speed_ = bytesPerSecond;
+  remaining_ = remainingSeconds;
+  UpdateProgressText();
+  UpdateSpeedText();
+  UpdateTimeText();
+}
+
+void TabAssetDownload::OnProgress(int64_t total, int64_t done) {
+  if (done > total) return;
+  total_ = total;
+  done_ = done;
+  UpdateProgressText();
+  if (!progress_) return;
+  const float ratio = total < 1 ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
+  progress_->SetValue(ratio * 100.0f);
+  progress_->Invalidate();
+}
+
+void TabAssetDownload::OnCheckProgress(int percent) {
+  if (control_) control_->SetFadeVisible(false);
+  if (!progress_) return;
+  progress_->SetValue(percent);
+  progress_->Invalidate();
+}
+
+void TabAssetDownload::OnPauseAnswered() {
+  toggle_unanswered_ = false;
+  if (control_) control_->SetEnabled(true);
+}
+
+void TabAssetDownload::SetPaused(bool paused) {
+  OnPauseAnswered();
+  ApplyPauseLook(paused);
+  if (paused && speed_text_) speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
+}
+
+void TabAssetDownload::UpdateProgressText() {
+  if (!info_ || total_ <= 0) return;
+  const LauncherContext& context = LauncherContext::Instance();
+  const StateInfo state = context.CurrentStateInfo();
+  const bool launcher_pass = state.id != -1 && state.mode == kLauncherPass;
+  const std::wstring percent = DownloadPercentText(done_, total_, context.settings.Get().languageType);
+  info_->SetText(FormatLanguageText(launcher_pass ? L"STRING_DOWNLOAD_LAUNCHER" : L"STRING_DOWNLOAD_ASSET", percent));
+}
+
+void TabAssetDownload::UpdateSpeedText() {
+  if (speed_text_) speed_text_->SetText(DownloadSpeedText(speed_));
+}
+
+void TabAssetDownload::UpdateTimeText() {
+  if (time_) time_->SetText(DownloadTimeText(remaining_));
+}
+
+bool TabAssetDownload::OnControlClick(ui::EventArgs* event) {
+  if (!control_ || event->sender != control_) return true;
+  // One toggle at a time: the button stays off until the worker's answer.
+  control_->SetEnabled(false);
+  toggle_unanswered_ = true;
+  ToggleDownloadPauseAsync();
+  return true;
+}
+
+void TabAssetDownload::ApplyPauseLook(bool paused) {
+  if (!control_) return;
+  const int width = control_->GetFixedWidth();
+  const int height = control_->GetFixedHeight();
+  control_->SetClass(paused ? L"btn_continue" : L"btn_pause");
+  control_->SetFixedWidth(width, true, false);
+  control_->SetFixedHeight(height, false);
+}
+
+void TabAssetDownload::ResetNumbers() {
+  total_ = 0;
+  done_ = 0;
+  speed_ = 0;
+  remaining_ = 0;
+}
+
+}  // namespace MainComponents

@@ -1,0 +1,136 @@
+#include "windows/install_path/setup_path_form.h"
+
+#include <memory>
+
+#include "app/context/disk_space.h"
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
+#include "app/versions/version_text.h"
+#include "browser/modal/async_modal_runner_manager.h"
+#include "runtime/thread_registry.h"
+#include "ui/core/language/language_table.h"
+#include "windows/asset_tabs/asset_texts.h"
+#include "windows/folder_picker/folder_dialog.h"
+#include "windows/install_path/install_folder.h"
+
+namespace {
+
+// Less free space than this shows in red.
+constexpr uint64_t kLowSpaceBytes = 4ull << 30;
+
+template <typename T>
+T* FindNamed(ui::Window& window, const wchar_t* name) {
+  return dynamic_cast<T*>(window.FindControlByName(name));
+}
+
+}  // namespace
+
+bool SetupPathForm::Open(HWND owner, ResultCallback callback) {
+  auto* form = new SetupPathForm();
+  form->callback_ = std::move(callback);
+  form->owner_ = owner;
+  if (!form->Create(owner, L"SetupPathForm", 0xCE0000, 0, true, RECT{0, 0, 0, 0})) {
+    delete form;
+    return false;
+  }
+  if (owner) form->owner_was_enabled_ = !EnableWindow(owner, FALSE);
+  form->CenterWindow();
+  form->ShowWindow(true, true);
+  return true;
+}
+
+void SetupPathForm::InitWindow() {
+  if (auto* root = dynamic_cast<ui::Box*>(GetRoot())) {
+    root->AttachBubbledEvent(ui::EventType::Click,
+                             MakeWeakCallback([this](ui::EventArgs* event) { return OnClicked(event); }));
+  }
+  path_label_ = FindNamed<ui::Label>(*this, L"text_set_path");
+  need_label_ = FindNamed<ui::Label>(*this, L"lable_need_space");
+  free_label_ = FindNamed<ui::Label>(*this, L"lable_free_space");
+  ShowPath(LauncherContext::Instance().settings.Get().gamePath, false);
+}
+
+void SetupPathForm::ShowPath(const std::wstring& folder, bool commit) {
+  uint64_t total = 0;
+  uint64_t available = 0;
+  if (!QueryDiskSpace(folder, total, available)) {
+    ShowNotice(L"STRING_ERROR_INVALID_DISKSPACE");
+    return;
+  }
+  std::wstring shown = folder;
+  if (commit) {
+    if (!MakeInstallFolder(folder, shown)) {
+      ShowNotice(L"STRING_ERROR_PATH_TOO_LONG");
+      return;
+    }
+    LauncherContext& context = LauncherContext::Instance();
+    context.settings.Update([&shown](LauncherSettings& settings) { settings.gamePath = shown; });
+    context.SaveEnvConfig();
+    context.ReadGameVersion();
+    context.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+  }
+  if (path_label_) path_label_->SetText(shown);
+  if (need_label_) need_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_NEED_SPACE", RequiredSpaceText()));
+  if (free_label_) {
+    free_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_FREE_SPACE", FormatByteSize(available)));
+    free_label_->SetStateTextColor(ui::kControlStateNormal, available < kLowSpaceBytes ? L"red" : L"graya2");
+    free_label_->Invalidate();
+  }
+}
+
+void SetupPathForm::ChangePath() {
+  auto answer = MakeWeakCallback([this](int code, const std::wstring& path) {
+    if (code != 0) ShowPath(path, true);
+  });
+  auto dialog = std::make_unique<FolderDialog>(GetHWND(), ui::LanguageTable::Instance().GetString(L"STRING_SELECT_PATH"),
+                                               [answer](int code, const std::wstring& path) { answer(code, path); });
+  qor_comp::AsyncModalRunnerManager::Instance().ShowDialogOnRunner(std::move(dialog));
+}
+
+void SetupPathForm::OnInstall() { Answer(1); }
+
+void SetupPathForm::OnCancel() { Answer(0); }
+
+bool SetupPathForm::OnClicked(ui::EventArgs* event) {
+  if (!event->sender) return true;
+  const std::wstring& name = event->sender->GetName();
+  if (name == L"btn_ok") {
+    OnInstall();
+  } else if (name == L"btn_change") {
+    ChangePath();
+  } else if (name == L"btn_close") {
+    OnCancel();
+  }
+  return true;
+}
+
+LRESULT SetupPathForm::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
+  if ((wparam & 0xFFF0) == SC_CLOSE) {
+    OnCancel();
+    return 0;
+  }
+  return ui::WindowImplBase::OnSysCommand(message, wparam, lparam, handled);
+}
+
+LRESULT SetupPathForm::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
+  if (wparam == VK_ESCAPE) OnCancel();
+  if (wparam == VK_RETURN) OnInstall();
+  handled = false;
+  return 0;
+}
+
+void SetupPathForm::Answer(int result) {
+  if (answered_) return;
+  answered_ = true;
+  if (owner_ && owner_was_enabled_) EnableWindow(owner_, TRUE);
+  Close(0);
+  if (callback_) {
+    ResultCallback callback = callback_;
+    nbase::PostTaskToThread(kUiThreadId, [callback, result] { callback(result); });
+  }
+}
+
+void SetupPathForm::ShowNotice(const wchar_t* contentKey) {
+  LauncherContext::Instance().ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", contentKey, L"", L"STRING_CONFIRM",
+                                                  nullptr, false);
+}

@@ -1,0 +1,292 @@
+// The install-path form as the player meets it: a real window on the UI thread (thread 0) over
+// an owner, the folder and the space of its drive, a picked folder made the game folder at once,
+// and the answer given once after the form has closed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/context/disk_space.h"
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
+#include "support/app_threads.h"
+#include "support/golden_image.h"
+#include "support/launcher_skin_fixture.h"
+#include "ui/core/global_resources.h"
+#include "ui/render/render_context.h"
+#include "windows/install_path/install_folder.h"
+#include "windows/install_path/setup_path_form.h"
+
+namespace {
+
+constexpr uint64_t kGiB = 1ull << 30;
+
+TEST(MakeInstallFolder, PutsTheGameFolderInsideThePickedOne) {
+  const struct {
+    const wchar_t* parent;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"D:\\", L"D:\\Vornak Game"},
+      {L"D:", L"D:\\Vornak Game"},
+      {L"D:\\Games", L"D:\\Games\\Vornak Game"},
+      {L"D:\\Games\\", L"D:\\Games\\Vornak Game"},
+  };
+  for (const auto& c : cases) {
+    std::wstring folder;
+    ASSERT_TRUE(MakeInstallFolder(c.parent, folder));
+    EXPECT_EQ(folder, c.expected);
+  }
+}
+
+TEST(MakeInstallFolder, RefusesAFolderLongerThanAWindowsPath) {
+  const std::wstring fits = L"C:\\" + std::wstring(kMaxInstallFolderLength - 3 - 12, L'a');
+  std::wstring folder = L"unchanged";
+  ASSERT_TRUE(MakeInstallFolder(fits, folder));
+  EXPECT_EQ(folder.size(), kMaxInstallFolderLength);
+  const std::wstring too_long = fits + L"a";
+  folder = L"unchanged";
+  EXPECT_FALSE(MakeInstallFolder(too_long, folder));
+  EXPECT_EQ(folder, L"unchanged");
+}
+
+class SetupPathFormTest : public LauncherSkinTest {
+ protected:
+  void SetUp() override {
+    LauncherSkinTest::SetUp();
+    threads_ = std::make_unique<AppThreads>();
+    owner_ = threads_->CreateTopLevelWindow();
+    context().mainWindow = threads_->window();
+    LauncherSettings settings;
+    settings.gamePath = L"C:\\Program Files\\Vornak Game";
+    context().settings.Set(settings);
+    UiHooks hooks;
+    hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
+      std::lock_guard<std::mutex> hold(lock_);
+      boxes_.push_back(request.contentKey);
+      return true;
+    };
+    context().SetUiHooks(hooks);
+    SetFreeSpace(5 * kGiB);
+  }
+  void TearDown() override {
+    threads_->RunOn(0, [] {
+      for (ui::Window* window : ui::GlobalResources::GetWindows()) {
+        if (dynamic_cast<SetupPathForm*>(window)) DestroyWindow(window->GetHWND());
+      }
+    });
+    threads_->Drain();
+    context().mainWindow = nullptr;
+    context().SetUiHooks(UiHooks());
+    SetDiskSpaceQuery(nullptr);
+    threads_.reset();
+    LauncherSkinTest::TearDown();
+  }
+
+  LauncherContext& context() { return LauncherContext::Instance(); }
+  void SetFreeSpace(uint64_t bytes) {
+    SetDiskSpaceQuery([bytes](const std::wstring& path, uint64_t& total, uint64_t& available) {
+      if (path.size() < 2 || path[1] != L':') return false;
+      total = 100 * kGiB;
+      available = bytes;
+      return true;
+    });
+  }
+
+  // Opens the form over the owner on thread 0; its answers are counted.
+  void OpenForm() {
+    bool opened = false;
+    threads_->RunOn(0, [&] {
+      opened = SetupPathForm::Open(owner_, [this](int result) {
+        std::lock_guard<std::mutex> hold(lock_);
+        answers_.push_back(result);
+      });
+    });
+    ASSERT_TRUE(opened);
+    form_window_ = FindWindowW(L"SetupPathForm", nullptr);
+    ASSERT_NE(form_window_, nullptr);
+  }
+  // Runs fn with the form on thread 0.
+  void WithForm(const std::function<void(SetupPathForm&)>& fn) {
+    threads_->RunOn(0, [&] {
+      for (ui::Window* window : ui::GlobalResources::GetWindows()) {
+        if (auto* form = dynamic_cast<SetupPathForm*>(window)) return fn(*form);
+      }
+      ADD_FAILURE() << "no form";
+    });
+  }
+  std::wstring Text(const wchar_t* name) {
+    std::wstring text;
+    WithForm([&](SetupPathForm& form) {
+      if (auto* label = dynamic_cast<ui::Label*>(form.FindControlByName(name))) text = label->GetText();
+    });
+    return text;
+  }
+  std::wstring Colour(const wchar_t* name) {
+    std::wstring colour;
+    WithForm([&](SetupPathForm& form) {
+      if (auto* label = dynamic_cast<ui::Label*>(form.FindControlByName(name))) {
+        colour = label->GetStateTextColor(ui::kControlStateNormal);
+      }
+    });
+    return colour;
+  }
+  std::vector<int> Answers() {
+    threads_->Drain();
+    std::lock_guard<std::mutex> hold(lock_);
+    return answers_;
+  }
+  std::vector<std::wstring> Boxes() {
+    threads_->Drain();
+    std::lock_guard<std::mutex> hold(lock_);
+    return boxes_;
+  }
+  // Waits until the form's native window is gone.
+  bool FormClosed() {
+    for (int round = 0; round < 2000 && IsWindow(form_window_); ++round) threads_->Drain();
+    return !IsWindow(form_window_);
+  }
+  size_t RefreshesPosted() {
+    size_t count = 0;
+    for (const RecordedMessage& message : threads_->Messages()) count += message.message == MSG_REFRESH_TEXT;
+    return count;
+  }
+
+  std::unique_ptr<AppThreads> threads_;
+  HWND owner_ = nullptr;
+  HWND form_window_ = nullptr;
+  std::mutex lock_;
+  std::vector<int> answers_;
+  std::vector<std::wstring> boxes_;
+};
+
+TEST_F(SetupPathFormTest, ShowsTheStoredFolderWithTheNeededAndTheFreeSpace) {
+  OpenForm();
+  EXPECT_EQ(Text(L"text_set_path"), L"C:\\Program Files\\Vornak Game");
+  EXPECT_EQ(Text(L"lable_need_space"), L"Required disk space:  4.00G");
+  EXPECT_EQ(Text(L"lable_free_space"), L"Available disk space:  5.00G");
+  EXPECT_EQ(Colour(L"lable_free_space"), L"graya2");
+  EXPECT_FALSE(IsWindowEnabled(owner_));
+}
+
+TEST_F(SetupPathFormTest, FreeSpaceBelowFourGibibytesIsRed) {
+  const struct {
+    uint64_t free;
+    const wchar_t* text;
+    const wchar_t* colour;
+  } cases[] = {
+      {7 * kGiB / 2, L"Available disk space:  3.50G", L"red"},
+      {5 * kGiB, L"Available disk space:  5.00G", L"graya2"},
+      {900ull << 20, L"Available disk space: 900.00M", L"red"},
+      {4 * kGiB, L"Available disk space:  4.00G", L"graya2"},
+  };
+  OpenForm();
+  for (const auto& c : cases) {
+    SetFreeSpace(c.free);
+    WithForm([](SetupPathForm& form) { form.ShowPath(L"E:\\Games", false); });
+    EXPECT_EQ(Text(L"lable_free_space"), c.text);
+    EXPECT_EQ(Colour(L"lable_free_space"), c.colour);
+  }
+}
+
+TEST_F(SetupPathFormTest, APickedFolderBecomesTheGameFolderAndIsSavedAtOnce) {
+  OpenForm();
+  WithForm([](SetupPathForm& form) { form.ShowPath(L"D:\\Games", true); });
+  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Games\\Vornak Game");
+  EXPECT_EQ(Text(L"text_set_path"), L"D:\\Games\\Vornak Game");
+  EXPECT_NE(ReadFile(L"save\\EnvConfig.json").find("Vornak Game"), std::string::npos);
+  ASSERT_TRUE(threads_->WaitForMessages(1));
+  EXPECT_EQ(RefreshesPosted(), 1u);
+
+  WithForm([](SetupPathForm& form) { form.ShowPath(L"D:\\", true); });
+  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Vornak Game");
+
+  // Closing with Esc answers 0; the picked folder stays.
+  PostMessageW(form_window_, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(FormClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
+  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Vornak Game");
+}
+
+TEST_F(SetupPathFormTest, AParentFolderOfTwoHundredFiftyCharactersIsRefusedWithANotice) {
+  OpenForm();
+  const std::wstring parent = L"D:\\" + std::wstring(247, L'p');
+  ASSERT_EQ(parent.size(), 250u);
+  WithForm([&](SetupPathForm& form) { form.ShowPath(parent, true); });
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"STRING_ERROR_PATH_TOO_LONG"});
+  EXPECT_EQ(context().settings.Get().gamePath, L"C:\\Program Files\\Vornak Game");
+  EXPECT_EQ(Text(L"text_set_path"), L"C:\\Program Files\\Vornak Game");
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), "<missing>");
+  EXPECT_EQ(RefreshesPosted(), 0u);
+}
+
+TEST_F(SetupPathFormTest, AFolderWithoutReadableSpaceChangesNothing) {
+  OpenForm();
+  WithForm([](SetupPathForm& form) { form.ShowPath(L"\\\\server\\share", true); });
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"STRING_ERROR_INVALID_DISKSPACE"});
+  EXPECT_EQ(context().settings.Get().gamePath, L"C:\\Program Files\\Vornak Game");
+  EXPECT_EQ(Text(L"text_set_path"), L"C:\\Program Files\\Vornak Game");
+}
+
+TEST_F(SetupPathFormTest, AnswersOnceAfterClosingAndGivesTheOwnerBack) {
+  const struct {
+    const char* name;
+    std::function<void(HWND form)> act;
+    int answer;
+  } cases[] = {
+      {"Enter installs", [](HWND form) { PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0); }, 1},
+      {"Esc cancels", [](HWND form) { PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0); }, 0},
+      {"the system close cancels", [](HWND form) { PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); }, 0},
+      {"install, then close: the first answer wins",
+       [](HWND form) {
+         PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
+         PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      answers_.clear();
+    }
+    OpenForm();
+    c.act(form_window_);
+    ASSERT_TRUE(FormClosed());
+    EXPECT_EQ(Answers(), std::vector<int>{c.answer});
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+  }
+}
+
+TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {
+  threads_->RunOn(0, [this] { EnableWindow(owner_, FALSE); });
+  OpenForm();
+  PostMessageW(form_window_, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(FormClosed());
+  EXPECT_FALSE(IsWindowEnabled(owner_));
+  threads_->RunOn(0, [this] { EnableWindow(owner_, TRUE); });
+}
+
+TEST_F(SetupPathFormTest, LooksAsItsGolden) {
+  SetFreeSpace(900ull << 20);
+  OpenForm();
+  testing_support::PixelImage image;
+  WithForm([&](SetupPathForm& form) {
+    // A layered window is painted when asked.
+    InvalidateRect(form.GetHWND(), nullptr, FALSE);
+    SendMessageW(form.GetHWND(), WM_PAINT, 0, 0);
+  });
+  WithForm([&](SetupPathForm& form) {
+    ui::IRenderContext* render = form.GetRenderContext();
+    image = testing_support::CopyPixels(render->GetBits(), render->GetWidth(), render->GetHeight(), render->GetWidth() * 4);
+  });
+  EXPECT_TRUE(testing_support::MatchesGolden(L"tests\\windows\\install_path\\goldens\\setup_path_form.png", image,
+                                             testing_support::GoldenTolerance{24, 80}));
+}
+
+}  // namespace

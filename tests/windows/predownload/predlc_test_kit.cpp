@@ -1,0 +1,232 @@
+#include "predlc_test_kit.h"
+
+#include <gtest/gtest.h>
+
+#include "app/context/main_window_messages.h"
+#include "app/context/skin_archive.h"
+#include "app/game/game_launch.h"
+#include "support/test_paths.h"
+#include "ui/core/dpi_scaler.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/language/language_table.h"
+#include "update/download/download_manager.h"
+#include "windows/predownload/named_controls.h"
+#include "windows/predownload/predownload_panel.h"
+
+namespace predlc_test {
+
+namespace {
+
+// The backdrop screenshots are composited over: the launcher's own dark background.
+constexpr uint32_t kBackdrop = 0xFF141922;
+
+bool IsGameReply(UINT message) {
+  return message == MSG_PREDOWNLOAD_PHASE || message == MSG_PREDOWNLOAD_SIZES || message == MSG_PREDOWNLOAD_SPEED;
+}
+
+}  // namespace
+
+ui::Control* PanelHostForm::CreateControl(const std::wstring& name) {
+  return name == L"CefControl" ? new ui::Control() : nullptr;
+}
+
+void PanelHostForm::InitWindow() {
+  tab_ = predlc::FindNamed<ui::TabBox>(this, L"tab_predlc");
+  predlc::BuildPages(tab_);
+  LauncherContext::Instance().SetMainWindow(GetHWND());
+}
+
+LRESULT PanelHostForm::OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
+  predlc::ClearPages(tab_);
+  tab_ = nullptr;
+  LauncherContext::Instance().mainWindow = nullptr;
+  return ui::WindowImplBase::OnClose(message, wparam, lparam, handled);
+}
+
+LRESULT PanelHostForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case MSG_PREDOWNLOAD_STATE:
+      predlc::ShowPage(tab_, static_cast<int>(wparam), static_cast<int>(lparam));
+      return 0;
+    case MSG_PREDOWNLOAD_TICK:
+      predlc::Tick(tab_);
+      return 0;
+    case MSG_LANGUAGE_CHANGED:
+      predlc::RefreshForLanguage(tab_);
+      return 0;
+    case MSG_DOWNLOAD_SPEED:
+    case MSG_DOWNLOAD_PROGRESS:
+    case MSG_DOWNLOAD_PAUSED:
+      predlc::TakeDownloadMessage(tab_, message, wparam, lparam);
+      return 0;
+    case MSG_HIDE_MAIN:
+      predlc::ClosePopup(tab_);
+      ::ShowWindow(GetHWND(), SW_HIDE);
+      return 0;
+    default:
+      break;
+  }
+  if (predlc::AnswerGameQuery(tab_, message)) return 0;
+  return ui::WindowImplBase::HandleMessage(message, wparam, lparam);
+}
+
+void PreDlcWindowTest::SetUp() {
+  WorkingFolderTest::SetUp();
+  threads_ = std::make_unique<AppThreads>();
+  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(), FALSE));
+  LauncherContext& context = LauncherContext::Instance();
+  UiHooks hooks;
+  hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback answer) {
+    return boxes_.Record(request, answer);
+  };
+  context.SetUiHooks(hooks);
+  LauncherSettings settings = context.settings.Get();
+  settings.languageType = 0;
+  context.settings.Set(settings);
+  context.preDownloadTotalSize = 0;
+  context.preDownloadPausedByUser = false;
+  context.preDownloadResume = false;
+  context.preDownloadVersion.Set("");
+  DownloadManager::Instance().paused = false;
+  game_window_ = threads_->CreateTopLevelWindow();
+  context.gameWindows.Set({game_window_});
+  OnUi([] {
+    OpenSkinArchive();
+    ui::DpiScaler::Instance().SetForTesting(100, false);
+    ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", L"en");
+  });
+}
+
+void PreDlcWindowTest::TearDown() {
+  if (threads_) {
+    OnUi([this] {
+      if (host_ && IsWindow(host_->GetHWND())) DestroyWindow(host_->GetHWND());
+    });
+    Settle();
+    SetCurrentState(-1);
+    SetPreDownloadState(false, 0);
+    OnUi([] {
+      ui::GlobalResources::Shutdown();
+      ui::GlobalResources::RemoveAllColors();
+      ui::GlobalResources::RemoveAllClasses();
+      ui::LanguageTable::Instance().Clear();
+      CloseSkinArchive();
+    });
+  }
+  LauncherContext& context = LauncherContext::Instance();
+  context.gameWindows.Set({});
+  context.SetUiHooks(UiHooks());
+  context.mainWindow = nullptr;
+  DownloadManager::Instance().paused = false;
+  threads_.reset();
+  WorkingFolderTest::TearDown();
+}
+
+bool PreDlcWindowTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    bool met = false;
+    OnUi([&] { met = condition(); });
+    if (met) return true;
+    if (GetTickCount() - start > milliseconds) return false;
+    // Gives the UI thread's timers and input a moment between the checks.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+void PreDlcWindowTest::Settle() { threads_->Drain(); }
+
+PanelHostForm* PreDlcWindowTest::OpenHost(int left, int top) {
+  OnUi([&] {
+    host_ = new PanelHostForm();
+    HWND hwnd = host_->Create(nullptr, L"Launcher", 0xCE0000, 0, true, RECT{left, top, left, top});
+    if (!hwnd) {
+      delete host_;
+      host_ = nullptr;
+      return;
+    }
+    SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    host_->ShowWindow(true, false);
+    InvalidateRect(hwnd, nullptr, FALSE);
+  });
+  if (!host_) return nullptr;
+  const bool laid_out =
+      WaitOnUi([&] { return !host_->IsLayoutPending() && host_->GetWindowAlpha() == 255; });
+  return laid_out ? host_ : nullptr;
+}
+
+void PreDlcWindowTest::Send(UINT message, WPARAM wparam, LPARAM lparam) {
+  OnUi([&] { SendMessageW(host_->GetHWND(), message, wparam, lparam); });
+}
+
+void PreDlcWindowTest::SetCurrentState(int id, UpdateMode mode) {
+  threads_->RunOn(1, [id, mode] {
+    LauncherContext& context = LauncherContext::Instance();
+    if (id < 0) {
+      context.ChangeState(nullptr);
+      return;
+    }
+    context.ChangeState(std::make_unique<FixedState>(id, mode));
+  });
+}
+
+void PreDlcWindowTest::SetPreDownloadState(bool exists, int phase) {
+  LauncherContext& context = LauncherContext::Instance();
+  if (exists) {
+    PassStateMakers makers;
+    makers.makePreDownloadState = [] { return std::make_unique<FixedState>(kPreDownloadStateId, kGamePass); };
+    context.SetStateMakers(makers);
+    context.StartPreDownload();
+  } else {
+    context.StopPreDownload(false);
+  }
+  threads_->RunOn(1, [&context, phase] { context.preDownloadPhase = phase; });
+  context.SetStateMakers(PassStateMakers());
+}
+
+std::vector<RecordedMessage> PreDlcWindowTest::GameReplies() const {
+  std::vector<RecordedMessage> replies;
+  for (const RecordedMessage& message : threads_->Messages()) {
+    if (message.window == game_window_ && IsGameReply(message.message)) replies.push_back(message);
+  }
+  return replies;
+}
+
+bool PreDlcWindowTest::WaitForGameReplies(size_t count) {
+  const DWORD start = GetTickCount();
+  while (GameReplies().size() < count) {
+    if (GetTickCount() - start > 10000) return false;
+    threads_->Drain();
+  }
+  return true;
+}
+
+testing_support::PixelImage PreDlcWindowTest::Surface(ui::Window* window) {
+  testing_support::PixelImage image;
+  OnUi([&] {
+    ui::IRenderContext* surface = window->GetRenderContext();
+    GdiFlush();
+    image = testing_support::CopyPixels(surface->GetBits(), surface->GetWidth(), surface->GetHeight(),
+                                        surface->GetWidth() * 4);
+  });
+  // Premultiplied pixels over the backdrop.
+  for (size_t at = 0; at + 3 < image.bgra.size(); at += 4) {
+    const int alpha = image.bgra[at + 3];
+    for (int channel = 0; channel < 3; ++channel) {
+      const int back = (kBackdrop >> (8 * channel)) & 0xFF;
+      image.bgra[at + channel] = static_cast<uint8_t>(image.bgra[at + channel] + back * (255 - alpha) / 255);
+    }
+    image.bgra[at + 3] = 255;
+  }
+  return image;
+}
+
+testing_support::PixelImage PreDlcWindowTest::HostPart(const RECT& part) {
+  const testing_support::PixelImage whole = Surface(host_);
+  const int width = part.right - part.left;
+  const int height = part.bottom - part.top;
+  return testing_support::CopyPixels(whole.bgra.data() + (part.top * whole.width + part.left) * 4, width, height,
+                                     whole.width * 4);
+}
+
+}  // namespace predlc_test

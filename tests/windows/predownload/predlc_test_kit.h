@@ -1,0 +1,94 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/context/launcher_context.h"
+#include "support/app_threads.h"
+#include "support/context_fixture.h"
+#include "support/golden_image.h"
+#include "support/recorded_boxes.h"
+#include "ui/controls/tab/tab_box.h"
+#include "ui/core/window/window_impl_base.h"
+
+namespace predlc_test {
+
+// An update state that only stands there, with the id and pass it is given.
+class FixedState : public State {
+ public:
+  FixedState(int id, UpdateMode mode) : State(mode), id_(id) {}
+  int GetId() override { return id_; }
+  void OnEnter(State*) override {}
+  void OnUpdate() override {}
+  void OnExit(State*) override {}
+
+ private:
+  int id_;
+};
+
+// The main window as far as the pre-download panel needs it: the launcher's main skin, the
+// panel's pages built into "tab_predlc", and the panel's messages routed to them.
+class PanelHostForm : public ui::WindowImplBase {
+ public:
+  std::wstring GetWindowClassName() const override { return L"Launcher"; }
+  std::wstring GetSkinFolder() override { return L"main"; }
+  std::wstring GetSkinFile() override { return L"skin.xml"; }
+  ui::Control* CreateControl(const std::wstring& name) override;
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+  ui::TabBox* tab() const { return tab_; }
+
+ protected:
+  void InitWindow() override;
+  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
+
+ private:
+  ui::TabBox* tab_ = nullptr;
+};
+
+// Windows on the launcher's UI thread (thread 0 of AppThreads), the launcher's own skin, the
+// process-wide launcher context set back after each test, message boxes recorded and the
+// game's replies caught by a window registered as the game's.
+class PreDlcWindowTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs fn on the UI thread and returns when it has run.
+  void OnUi(const std::function<void()>& fn) { threads_->RunOn(0, fn); }
+  // Lets the UI thread run until condition (checked on it) holds; false after the time.
+  bool WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds = 10000);
+  // Lets the UI thread handle what is queued and what that posts.
+  void Settle();
+
+  // Opens the host at (left, top), shown without activation, and waits for its first layout.
+  PanelHostForm* OpenHost(int left = 60, int top = 40);
+  // A message to the host on the UI thread.
+  void Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+
+  // On thread 1: the current update state becomes one of this id and pass (-1: none).
+  void SetCurrentState(int id, UpdateMode mode = kGamePass);
+  // On thread 1: a pre-download state exists (in the given phase) or none.
+  void SetPreDownloadState(bool exists, int phase);
+
+  // The game's replies so far (2527, 2529, 2531), oldest first.
+  std::vector<RecordedMessage> GameReplies() const;
+  // Waits for the count of game replies; false after a time-out.
+  bool WaitForGameReplies(size_t count);
+
+  // The layered surface of a framework window, composited over an opaque dark backdrop.
+  testing_support::PixelImage Surface(ui::Window* window);
+  // A part of the host's surface.
+  testing_support::PixelImage HostPart(const RECT& part);
+
+  std::unique_ptr<AppThreads> threads_;
+  testing_support::RecordedBoxes boxes_;
+  PanelHostForm* host_ = nullptr;
+  HWND game_window_ = nullptr;
+};
+
+}  // namespace predlc_test
