@@ -8,8 +8,10 @@
 
 #include "app/context/main_window_messages.h"
 #include "support/child_process.h"
+#include "support/notify_icon_probe.h"
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 #include "tray_test_host.h"
 #include "ui/core/language/language_table.h"
 
@@ -17,10 +19,11 @@ namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
+using testing_support::ShellHasIcon;
 using testing_support::SourcePath;
+using testing_support::StartXdotool;
 using testing_support::TempDir;
 using tray_test::SentMessage;
-using tray_test::ShellHasIcon;
 using tray_test::TrayTestHost;
 
 constexpr RECT kWindowRect = {400, 300, 800, 600};
@@ -29,19 +32,6 @@ constexpr RECT kWindowRect = {400, 300, 800, 600};
 // low word of lParam and the icon's id in the high word (version 4 callbacks).
 void PostIconMessage(HWND window, UINT mouseMessage) {
   PostMessageW(window, MSG_TRAY_NOTIFY, 0, MAKELPARAM(mouseMessage, 0));
-}
-
-bool StartXdotool(const std::wstring& arguments) {
-  std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
 }
 
 class TrayIcon : public testing::Test {

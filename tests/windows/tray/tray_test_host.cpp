@@ -72,12 +72,4 @@ bool TrayTestHost::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-bool ShellHasIcon(HWND window) {
-  NOTIFYICONDATAW data = {};
-  data.cbSize = sizeof(data);
-  data.hWnd = window;
-  data.uID = 0;
-  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
-
 }  // namespace tray_test

@@ -56,7 +56,4 @@ class TrayTestHost {
   bool menuWaitingSeen_ = false;
 };
 
-// Whether the shell holds an icon of the window (id 0): only an existing icon can be changed.
-bool ShellHasIcon(HWND window);
-
 }  // namespace tray_test
