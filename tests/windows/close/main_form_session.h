@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class LauncherContext;
+class MainForm;
+
+namespace close_test {
+
+// The launcher's UI thread for one test, on a thread of its own so that the test can wait while
+// it runs: registered as thread 0, with the skin archive of the current folder opened and the
+// resource manager started, it shows a MainForm over the test's launcher context until the
+// window closes and ends its loop, as the launcher's does.
+class MainFormSession {
+ public:
+  explicit MainFormSession(LauncherContext& context);
+  // Ends the UI thread (through MSG_EXIT when the window is still there).
+  ~MainFormSession();
+  MainFormSession(const MainFormSession&) = delete;
+  MainFormSession& operator=(const MainFormSession&) = delete;
+
+  // Starts the thread and shows the form centred on the screen; false when either fails.
+  bool Open();
+
+  // Runs fn on the UI thread and returns once it has run; false when the thread has ended.
+  bool Run(const std::function<void()>& fn);
+  // Waits until condition (checked on the UI thread, after what is queued there) holds; false
+  // when it still does not after the time, or the thread ended first.
+  bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 10000);
+  // Waits until the UI loop has ended (the window closed and quit); false on time-out.
+  bool WaitForEnd(DWORD milliseconds = 10000);
+  bool Ended() const;
+
+  HWND window() const { return window_; }
+  MainForm* form() const { return form_; }
+  // The screen centre of a named control of the form.
+  bool ControlCentre(const std::wstring& name, POINT& centre);
+
+  class UiThread;
+
+ private:
+  LauncherContext& context_;
+  std::unique_ptr<UiThread> thread_;
+  MainForm* form_ = nullptr;  // the UI thread's; deleted by itself when its window goes
+  HWND window_ = nullptr;
+};
+
+}  // namespace close_test
