@@ -50,8 +50,8 @@ void GamePanel::Init(ui::Box* root) {
     TabAsset* page;
     const wchar_t* file;
   } pages[] = {{new TabAsset(), L"main/tab_asset_none.xml"},
-               {new TabAssetSetup(), L"main/tab_asset_setup.xml"},
-               {new TabAssetDownload(), L"main/tab_asset_download.xml"},
+               {new TabAssetSetup(context_), L"main/tab_asset_setup.xml"},
+               {new TabAssetDownload(context_), L"main/tab_asset_download.xml"},
                {new TabAssetCheck(), L"main/tab_asset_check.xml"}};
   for (size_t index = 0; index < 4; ++index) {
     std::unique_ptr<TabAsset> page(pages[index].page);

@@ -88,10 +88,9 @@ void TabAssetDownload::SetPaused(bool paused) {
 
 void TabAssetDownload::UpdateProgressText() {
   if (!info_ || total_ <= 0) return;
-  const LauncherContext& context = LauncherContext::Instance();
-  const StateInfo state = context.CurrentStateInfo();
+  const StateInfo state = context_.CurrentStateInfo();
   const bool launcher_pass = state.id != -1 && state.mode == kLauncherPass;
-  const std::wstring percent = DownloadPercentText(done_, total_, context.settings.Get().languageType);
+  const std::wstring percent = DownloadPercentText(done_, total_, context_.settings.Get().languageType);
   info_->SetText(FormatLanguageText(launcher_pass ? L"STRING_DOWNLOAD_LAUNCHER" : L"STRING_DOWNLOAD_ASSET", percent));
 }
 

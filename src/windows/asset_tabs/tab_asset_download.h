@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/context/launcher_context.h"
+
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
 #include "ui/controls/progress/progress.h"
@@ -13,6 +15,8 @@ namespace MainComponents {
 // and the button that pauses and continues the transfers.
 class TabAssetDownload : public TabAsset {
  public:
+  explicit TabAssetDownload(LauncherContext& context) : context_(context) {}
+
   void InitControls() override;
   void ClearControls() override;
   // The waiting texts; while the transfers are paused (no reports come then) the last numbers
@@ -48,6 +52,7 @@ class TabAssetDownload : public TabAsset {
   void ApplyPauseLook(bool paused);
   void ResetNumbers();
 
+  LauncherContext& context_;
   ui::Label* info_ = nullptr;
   ui::Label* time_ = nullptr;
   ui::Label* speed_text_ = nullptr;

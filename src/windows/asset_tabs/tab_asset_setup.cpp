@@ -31,10 +31,9 @@ void TabAssetSetup::RefreshTexts() {
 
 void TabAssetSetup::OnSetupPathResult(int result) {
   if (result == 0) return;
-  LauncherContext& context = LauncherContext::Instance();
-  if (!PrepareFirstInstall(context)) return;
-  context.StartGamePass(0, false);
-  PostGameActionReports(context, kInstallReport);
+  if (!PrepareFirstInstall(context_)) return;
+  context_.StartGamePass(0, false);
+  PostGameActionReports(context_, kInstallReport);
 }
 
 bool TabAssetSetup::OnSetPathClick(ui::EventArgs* event) {
@@ -47,7 +46,7 @@ bool TabAssetSetup::OnSetPathClick(ui::EventArgs* event) {
 }
 
 void TabAssetSetup::ShowGameFolder() {
-  if (path_) path_->SetText(LauncherContext::Instance().settings.Get().gamePath);
+  if (path_) path_->SetText(context_.settings.Get().gamePath);
 }
 
 }  // namespace MainComponents

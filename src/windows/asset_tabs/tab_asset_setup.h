@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/context/launcher_context.h"
 #include "ui/controls/label/label.h"
 #include "windows/asset_tabs/tab_asset.h"
 
@@ -9,6 +10,8 @@ namespace MainComponents {
 // opens the install-path form.
 class TabAssetSetup : public TabAsset {
  public:
+  explicit TabAssetSetup(LauncherContext& context) : context_(context) {}
+
   void InitControls() override;
   void ClearControls() override;
   void RefreshTexts() override;
@@ -21,6 +24,7 @@ class TabAssetSetup : public TabAsset {
   bool OnSetPathClick(ui::EventArgs* event);
   void ShowGameFolder();
 
+  LauncherContext& context_;
   ui::Label* title_ = nullptr;
   ui::Label* path_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "app/context/main_window_messages.h"
 #include "app/versions/version_text.h"
 #include "browser/modal/async_modal_runner_manager.h"
-#include "runtime/thread_registry.h"
 #include "ui/core/language/language_table.h"
 #include "windows/asset_tabs/asset_texts.h"
 #include "windows/folder_picker/folder_dialog.h"
@@ -26,24 +25,14 @@ T* FindNamed(ui::Window& window, const wchar_t* name) {
 }  // namespace
 
 bool SetupPathForm::Open(HWND owner, ResultCallback callback) {
-  auto* form = new SetupPathForm();
-  form->callback_ = std::move(callback);
-  form->owner_ = owner;
-  if (!form->Create(owner, L"SetupPathForm", 0xCE0000, 0, true, RECT{0, 0, 0, 0})) {
-    delete form;
-    return false;
-  }
-  if (owner) form->owner_was_enabled_ = !EnableWindow(owner, FALSE);
-  form->CenterWindow();
-  form->ShowWindow(true, true);
+  auto form = std::make_unique<SetupPathForm>();
+  if (!form->ShowModal(owner, std::move(callback))) return false;
+  form.release();  // the window deletes it when it goes
   return true;
 }
 
 void SetupPathForm::InitWindow() {
-  if (auto* root = dynamic_cast<ui::Box*>(GetRoot())) {
-    root->AttachBubbledEvent(ui::EventType::Click,
-                             MakeWeakCallback([this](ui::EventArgs* event) { return OnClicked(event); }));
-  }
+  ModalDialog::InitWindow();
   path_label_ = FindNamed<ui::Label>(*this, L"text_set_path");
   need_label_ = FindNamed<ui::Label>(*this, L"lable_need_space");
   free_label_ = FindNamed<ui::Label>(*this, L"lable_free_space");
@@ -91,9 +80,7 @@ void SetupPathForm::OnInstall() { Answer(1); }
 
 void SetupPathForm::OnCancel() { Answer(0); }
 
-bool SetupPathForm::OnClicked(ui::EventArgs* event) {
-  if (!event->sender) return true;
-  const std::wstring& name = event->sender->GetName();
+void SetupPathForm::OnClicked(const std::wstring& name) {
   if (name == L"btn_ok") {
     OnInstall();
   } else if (name == L"btn_change") {
@@ -101,7 +88,6 @@ bool SetupPathForm::OnClicked(ui::EventArgs* event) {
   } else if (name == L"btn_close") {
     OnCancel();
   }
-  return true;
 }
 
 LRESULT SetupPathForm::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
@@ -117,17 +103,6 @@ LRESULT SetupPathForm::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
   if (wparam == VK_RETURN) OnInstall();
   handled = false;
   return 0;
-}
-
-void SetupPathForm::Answer(int result) {
-  if (answered_) return;
-  answered_ = true;
-  if (owner_ && owner_was_enabled_) EnableWindow(owner_, TRUE);
-  Close(0);
-  if (callback_) {
-    ResultCallback callback = callback_;
-    nbase::PostTaskToThread(kUiThreadId, [callback, result] { callback(result); });
-  }
 }
 
 void SetupPathForm::ShowNotice(const wchar_t* contentKey) {

@@ -6,24 +6,21 @@
 #include <string>
 
 #include "ui/controls/label/label.h"
-#include "ui/core/window/window_impl_base.h"
+#include "windows/dialog/modal_dialog.h"
 
 // The first-install folder form: the folder the game goes into, the space it needs and the free
 // space of its drive (red when short), a button that picks another parent folder, and the
 // install button. A picked folder becomes the game folder at once (and is saved), whatever the
 // answer. Answers 1 for install (button or Enter) and 0 for close (button, Esc, system close).
 // UI thread only.
-class SetupPathForm : public ui::WindowImplBase {
+class SetupPathForm : public ModalDialog {
  public:
-  using ResultCallback = std::function<void(int result)>;
-
   // Shows a new form modal to owner; callback (may be empty) gets the answer on thread 0 after
   // the form has closed. False when no window could be made (callback is then never called).
   static bool Open(HWND owner, ResultCallback callback);
 
   std::wstring GetWindowClassName() const override { return L"SetupPathForm"; }
   std::wstring GetSkinFolder() override { return L"setup"; }
-  std::wstring GetSkinFile() override { return L"skin.xml"; }
 
   // Shows folder with the space of its drive. With commit, folder is a parent the player picked:
   // the install folder inside it becomes the game folder. A drive whose space cannot be read, or
@@ -36,21 +33,17 @@ class SetupPathForm : public ui::WindowImplBase {
 
  protected:
   void InitWindow() override;
+  // btn_ok installs, btn_change picks a folder, btn_close cancels.
+  void OnClicked(const std::wstring& name) override;
   // SC_CLOSE cancels.
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
   // Esc cancels, Enter installs; the keys go on to the framework.
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
  private:
-  bool OnClicked(ui::EventArgs* event);
-  void Answer(int result);
   void ShowNotice(const wchar_t* contentKey);
 
   ui::Label* path_label_ = nullptr;
   ui::Label* need_label_ = nullptr;
   ui::Label* free_label_ = nullptr;
-  ResultCallback callback_;
-  HWND owner_ = nullptr;
-  bool owner_was_enabled_ = true;
-  bool answered_ = false;
 };

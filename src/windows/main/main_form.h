@@ -27,6 +27,10 @@ namespace qor_comp {
 class CefControlBase;
 }
 
+namespace MainComponents {
+class GamePanel;
+}
+
 // The launcher's one main window ("Launcher", skin main/skin.xml). Other threads never call it:
 // they send it the messages of HandleMessage through the launcher context, which knows its
 // handle. It keeps non-owning references to the named controls of its skin, found once by name
@@ -194,6 +198,14 @@ class MainForm : public ui::WindowImplBase {
   // --- Message table state ---------------------------------------------------------------
   // The transfers are paused, as the last MSG_DOWNLOAD_PAUSED said.
   bool transfersPaused_ = false;
+
+  // --- Game panel state (main_form_game_panel.cpp) ------------------------------------------
+  // The game button's and the game panel's behaviour over gameButton_ and gamePanel_ (it keeps
+  // the text saved at a pause itself). Deleted where it is a complete type.
+  struct GamePanelDeleter {
+    void operator()(MainComponents::GamePanel* panel) const;
+  };
+  std::unique_ptr<MainComponents::GamePanel, GamePanelDeleter> gameSide_;
 };
 
 // Whether MSG_SHOW_MAIN may start a pass now: not while any launcher-pass state is current, nor
