@@ -8,7 +8,7 @@
 #include "windows/predownload/predownload_panel.h"
 
 void MainForm::InitPreDownloadTabs() {
-  preDownloadPanel_ = FindTyped<ui::TabBox>(L"tab_predlc");
+  preDownloadPanel_ = dynamic_cast<ui::TabBox*>(FindControlByName(L"tab_predlc"));
   predlc::BuildPages(preDownloadPanel_);
 }
 
