@@ -123,7 +123,6 @@ TEST_F(PreDlcFormTest, EveryWayOfAnsweringAnswersOnce) {
        [](PreDlcForm* form, HWND) { predlc::FindNamed<ui::Control>(form, L"btn_cancel")->Activate(); }},
       {"confirm button", 1,
        [](PreDlcForm* form, HWND) { predlc::FindNamed<ui::Control>(form, L"btn_confirm")->Activate(); }},
-      {"a stray WM_CLOSE", 0, [](PreDlcForm*, HWND hwnd) { SendMessageW(hwnd, WM_CLOSE, 0, 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -138,6 +137,15 @@ TEST_F(PreDlcFormTest, EveryWayOfAnsweringAnswersOnce) {
     EXPECT_EQ(answers_, std::vector<int>{c.answer});
     EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
   }
+}
+
+// Destroyed without an answer (a stray WM_CLOSE): no answer, and the owner is enabled again.
+TEST_F(PreDlcFormTest, GoingUnansweredGivesTheOwnerBack) {
+  ASSERT_NE(OpenForm(), nullptr);
+  OnUi([&] { SendMessageW(hwnd_, WM_CLOSE, 0, 0); });
+  ASSERT_TRUE(FormGone());
+  EXPECT_TRUE(answers_.empty());
+  EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
 }
 
 // A real Alt+F4 through X to the form.

@@ -40,7 +40,7 @@ class PreDlcPagesTest : public PreDlcWindowTest {
   PageLook Look() {
     PageLook look;
     OnUi([&] {
-      ui::TabBox* tab = host_->tab();
+      ui::TabBox* tab = Tab();
       look.page = tab->GetCurSel();
       ui::Control* page = tab->GetItemAt(static_cast<size_t>(look.page));
       if (auto* button = predlc::FindNamed<ui::Control>(page, L"btn_download_ctrl")) {
@@ -57,7 +57,7 @@ class PreDlcPagesTest : public PreDlcWindowTest {
   template <typename T>
   T* DownloadControl(const wchar_t* name) {
     T* found = nullptr;
-    OnUi([&] { found = predlc::FindNamed<T>(predlc::DownloadPage(host_->tab()), name); });
+    OnUi([&] { found = predlc::FindNamed<T>(predlc::DownloadPage(Tab()), name); });
     return found;
   }
 
@@ -150,7 +150,7 @@ TEST_F(PreDlcPagesTest, PauseKeepsTheStatusItInterrupted) {
     SCOPED_TRACE(s.what);
     Send(s.message, s.wparam, s.lparam);
     int status = 99;
-    OnUi([&] { status = predlc::DownloadPage(host_->tab())->status(); });
+    OnUi([&] { status = predlc::DownloadPage(Tab())->status(); });
     EXPECT_EQ(status, s.status);
     EXPECT_EQ(Look().title, s.title);
     EXPECT_EQ(Look().button_image, s.image);
@@ -175,7 +175,7 @@ TEST_F(PreDlcPagesTest, ProgressShowsPercentBarAndSizesAndAnswersTheGame) {
   EXPECT_DOUBLE_EQ(value, 25.0);
   std::wstring size, time, speed;
   OnUi([&] {
-    auto* page = predlc::DownloadPage(host_->tab());
+    auto* page = predlc::DownloadPage(Tab());
     size = page->sizeText();
     time = page->timeText();
     speed = page->speedText();
@@ -248,7 +248,7 @@ TEST_F(PreDlcPagesTest, TheOfferWaitsForABusyUpdateWithANotice) {
   for (int busy : {1, 2, 3, 5, 6}) {
     SetCurrentState(busy);
     OnUi([&] {
-      auto* offer = predlc::ShownPage(host_->tab());
+      auto* offer = predlc::ShownPage(Tab());
       predlc::FindNamed<ui::Control>(offer, L"btn_download_ctrl")->Activate();
     });
     Settle();
@@ -276,7 +276,7 @@ TEST_F(PreDlcPagesTest, AnUnfinishedPreDownloadContinuesWithoutConfirmation) {
   EXPECT_EQ(Look().info, L"Continue");
   EXPECT_EQ(Look().button_image, kContinueImage);
   OnUi([&] {
-    auto* title = predlc::FindNamed<Label>(predlc::ShownPage(host_->tab()), L"text_title");
+    auto* title = predlc::FindNamed<Label>(predlc::ShownPage(Tab()), L"text_title");
     const RECT pos = title->GetPos();
     ui::EventArgs click;
     click.type = ui::EventType::Click;
@@ -296,7 +296,7 @@ TEST_F(PreDlcPagesTest, TheOfferAsksForConfirmationFirst) {
   LauncherContext::Instance().preDownloadTotalSize = 1610612736;
   Send(MSG_PREDOWNLOAD_STATE, 1, 0);
   OnUi([&] {
-    predlc::FindNamed<ui::Control>(predlc::ShownPage(host_->tab()), L"btn_download_ctrl")->Activate();
+    predlc::FindNamed<ui::Control>(predlc::ShownPage(Tab()), L"btn_download_ctrl")->Activate();
   });
   HWND form = nullptr;
   ASSERT_TRUE(WaitOnUi([&] { return (form = FindWindowW(L"PreDlcForm", nullptr)) != nullptr; }));

@@ -18,7 +18,7 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   HWND Popup() {
     HWND popup = nullptr;
     OnUi([&] {
-      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(host_->tab());
+      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
       if (page && page->popup()) popup = page->popup()->GetHWND();
     });
     return popup;
@@ -28,7 +28,7 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   POINT HintOnScreen() {
     POINT point{0, 0};
     OnUi([&] {
-      auto* hint = predlc::FindNamed<ui::Control>(predlc::DownloadPage(host_->tab()), L"box_hint");
+      auto* hint = predlc::FindNamed<ui::Control>(predlc::DownloadPage(Tab()), L"box_hint");
       const RECT pos = hint->GetPos();
       point = POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
       ClientToScreen(host_->GetHWND(), &point);
@@ -43,7 +43,7 @@ class PreDlcPopupTest : public PreDlcWindowTest {
 
   bool WaitForPopup(bool shown) {
     return WaitOnUi([&] {
-      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(host_->tab());
+      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
       return (page->popup() != nullptr) == shown;
     });
   }
@@ -68,7 +68,7 @@ TEST_F(PreDlcPopupTest, ThePointerOnThePanelShowsThePopup) {
   OnUi([&] {
     GetWindowRect(host_->GetHWND(), &main);
     GetWindowRect(popup, &rect);
-    anchor = host_->tab()->GetPos(false);
+    anchor = Tab()->GetPos(false);
     if (host_->IsShadowAttached()) {
       const RECT corner = host_->GetShadowCorner();
       main.left += corner.left;
@@ -84,7 +84,7 @@ TEST_F(PreDlcPopupTest, ThePointerOnThePanelShowsThePopup) {
   ui::Window* form = nullptr;
   std::wstring size, time;
   OnUi([&] {
-    form = predlc::DownloadPage(host_->tab())->popup();
+    form = predlc::DownloadPage(Tab())->popup();
     size = predlc::FindNamed<ui::LabelTemplate<ui::Control>>(form, L"text_dlc_size")->GetText();
   });
   EXPECT_EQ(size, L"(476.84M/ 1.86G)");

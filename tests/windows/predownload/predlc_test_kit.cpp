@@ -26,50 +26,6 @@ bool IsGameReply(UINT message) {
 
 }  // namespace
 
-ui::Control* PanelHostForm::CreateControl(const std::wstring& name) {
-  return name == L"CefControl" ? new ui::Control() : nullptr;
-}
-
-void PanelHostForm::InitWindow() {
-  tab_ = predlc::FindNamed<ui::TabBox>(this, L"tab_predlc");
-  predlc::BuildPages(tab_);
-  LauncherContext::Instance().SetMainWindow(GetHWND());
-}
-
-LRESULT PanelHostForm::OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
-  predlc::ClearPages(tab_);
-  tab_ = nullptr;
-  LauncherContext::Instance().mainWindow = nullptr;
-  return ui::WindowImplBase::OnClose(message, wparam, lparam, handled);
-}
-
-LRESULT PanelHostForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case MSG_PREDOWNLOAD_STATE:
-      predlc::ShowPage(tab_, static_cast<int>(wparam), static_cast<int>(lparam));
-      return 0;
-    case MSG_PREDOWNLOAD_TICK:
-      predlc::Tick(tab_);
-      return 0;
-    case MSG_LANGUAGE_CHANGED:
-      predlc::RefreshForLanguage(tab_);
-      return 0;
-    case MSG_DOWNLOAD_SPEED:
-    case MSG_DOWNLOAD_PROGRESS:
-    case MSG_DOWNLOAD_PAUSED:
-      predlc::TakeDownloadMessage(tab_, message, wparam, lparam);
-      return 0;
-    case MSG_HIDE_MAIN:
-      predlc::ClosePopup(tab_);
-      ::ShowWindow(GetHWND(), SW_HIDE);
-      return 0;
-    default:
-      break;
-  }
-  if (predlc::AnswerGameQuery(tab_, message)) return 0;
-  return ui::WindowImplBase::HandleMessage(message, wparam, lparam);
-}
-
 void PreDlcWindowTest::SetUp() {
   WorkingFolderTest::SetUp();
   threads_ = std::make_unique<AppThreads>();
@@ -136,10 +92,14 @@ bool PreDlcWindowTest::WaitOnUi(const std::function<bool()>& condition, DWORD mi
 
 void PreDlcWindowTest::Settle() { threads_->Drain(); }
 
-PanelHostForm* PreDlcWindowTest::OpenHost(int left, int top) {
+ui::TabBox* PreDlcWindowTest::Tab() const {
+  return host_ ? dynamic_cast<ui::TabBox*>(host_->FindControlByName(L"tab_predlc")) : nullptr;
+}
+
+MainForm* PreDlcWindowTest::OpenHost(int left, int top) {
   OnUi([&] {
-    host_ = new PanelHostForm();
-    HWND hwnd = host_->Create(nullptr, L"Launcher", 0xCE0000, 0, true, RECT{left, top, left, top});
+    host_ = new MainForm(LauncherContext::Instance());
+    HWND hwnd = host_->Create(nullptr, L"Launcher", MainForm::kStyle, 0, true, RECT{left, top, left, top});
     if (!hwnd) {
       delete host_;
       host_ = nullptr;

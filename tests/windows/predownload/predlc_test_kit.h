@@ -14,6 +14,7 @@
 #include "support/recorded_boxes.h"
 #include "ui/controls/tab/tab_box.h"
 #include "ui/core/window/window_impl_base.h"
+#include "windows/main/main_form.h"
 
 namespace predlc_test {
 
@@ -30,29 +31,9 @@ class FixedState : public State {
   int id_;
 };
 
-// The main window as far as the pre-download panel needs it: the launcher's main skin, the
-// panel's pages built into "tab_predlc", and the panel's messages routed to them.
-class PanelHostForm : public ui::WindowImplBase {
- public:
-  std::wstring GetWindowClassName() const override { return L"Launcher"; }
-  std::wstring GetSkinFolder() override { return L"main"; }
-  std::wstring GetSkinFile() override { return L"skin.xml"; }
-  ui::Control* CreateControl(const std::wstring& name) override;
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
-  ui::TabBox* tab() const { return tab_; }
-
- protected:
-  void InitWindow() override;
-  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
-
- private:
-  ui::TabBox* tab_ = nullptr;
-};
-
-// Windows on the launcher's UI thread (thread 0 of AppThreads), the launcher's own skin, the
-// process-wide launcher context set back after each test, message boxes recorded and the
-// game's replies caught by a window registered as the game's.
+// The launcher's main window on the launcher's UI thread (thread 0 of AppThreads), with the
+// launcher's own skin; the process-wide launcher context set back after each test, message boxes
+// recorded and the game's replies caught by a window registered as the game's.
 class PreDlcWindowTest : public WorkingFolderTest {
  protected:
   void SetUp() override;
@@ -65,8 +46,11 @@ class PreDlcWindowTest : public WorkingFolderTest {
   // Lets the UI thread handle what is queued and what that posts.
   void Settle();
 
-  // Opens the host at (left, top), shown without activation, and waits for its first layout.
-  PanelHostForm* OpenHost(int left = 60, int top = 40);
+  // Opens the main window at (left, top), shown without activation, and waits for its first
+  // layout.
+  MainForm* OpenHost(int left = 60, int top = 40);
+  // Its pre-download panel (on the UI thread).
+  ui::TabBox* Tab() const;
   // A message to the host on the UI thread.
   void Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 
@@ -87,7 +71,7 @@ class PreDlcWindowTest : public WorkingFolderTest {
 
   std::unique_ptr<AppThreads> threads_;
   testing_support::RecordedBoxes boxes_;
-  PanelHostForm* host_ = nullptr;
+  MainForm* host_ = nullptr;
   HWND game_window_ = nullptr;
 };
 
