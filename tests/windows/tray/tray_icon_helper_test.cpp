@@ -110,7 +110,8 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
   // The keys reach the menu through the window's keyboard focus, which the X server gives the
   // window the pointer clicked.
   ASSERT_TRUE(StartXdotool(L"mousemove 600 450 click 1"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return GetFocus() == host.window(); }));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return host.clicks == 1; }));
+  ASSERT_EQ(GetFocus(), host.window());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.keys);
     host.sent.clear();

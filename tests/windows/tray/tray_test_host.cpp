@@ -57,6 +57,9 @@ bool TrayTestHost::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case MSG_EXIT:
       sent.push_back(SentMessage{message, wparam});
       return true;
+    case WM_LBUTTONUP:
+      ++clicks;
+      return false;
     case WM_NULL:
       ++menusClosed;
       menuWaitingSeen_ = false;

@@ -44,6 +44,8 @@ class TrayTestHost {
   std::vector<SentMessage> sent;
   // WM_NULL, which the helper sends once its menu has closed.
   int menusClosed = 0;
+  // Left-button releases on the window.
+  int clicks = 0;
   // Called once each time an opened menu waits for input.
   std::function<void()> onMenuWaiting;
 
