@@ -164,7 +164,11 @@ def place_of(skin, window_file, name, pages=None):
         if not os.path.isfile(os.path.join(skin.theme_folder, page_file)):
             return None
         page_root, _ = skin.load(page_file)
-        mounts[container] = list(page_root)
+        # A page is a vertical box that takes its file's one element's attributes and children.
+        pages_content = [element for element in page_root if element.tag == "ListContainerElement"]
+        for element in pages_content:
+            element.tag = "VBox"
+        mounts[container] = pages_content
     width, height = numbers(root.get("size"), 2)
     layouter = Layouter(skin, folder, mounts)
     for child in root:
