@@ -29,7 +29,7 @@ class Player:
     def main_window(self, timeout=0):
         return demo_screen.find_window(MAIN_TITLE, timeout)
 
-    def dialog(self, title, timeout):
+    def dialog(self, title, timeout=0):
         return demo_screen.find_window(title, timeout)
 
     def point(self, window, window_file, name, pages=None):
