@@ -44,6 +44,8 @@ void GamePanelTest::SetUp() {
   };
   hooks.languageString = [](const std::wstring& key) { return key; };
   context().SetUiHooks(hooks);
+  // Boxes are shown only while there is a main window: the threads' recording window stands in.
+  context().mainWindow = threads_->window();
   SetUsageEventHandler([this](const UsageEvent& event) {
     std::lock_guard<std::mutex> hold(lock_);
     actions_.push_back(ActionOf(event));
@@ -79,6 +81,7 @@ void GamePanelTest::TearDown() {
   threads_->RunOn(1, [] { DownloadManager::Instance().paused = false; });
   Publish(-1, kLauncherPass);
   context().SetUiHooks(UiHooks());
+  context().mainWindow = nullptr;
   context().SetStateMakers(PassStateMakers());
   DropUsageEvents();
   threads_.reset();
