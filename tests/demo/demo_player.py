@@ -69,7 +69,9 @@ class Player:
         if window is not None:
             left, top = window.content(*self.main_size)
             area = (left, top, *self.main_size)
-        path, image = self.screen.shot(stage, area)
+        path, _ = self.screen.shot(stage, area)
+        if path is None:
+            return None
         what = "the launcher window" if area else "the screen"
         say(f"screenshot of {what}: {path}")
         return path

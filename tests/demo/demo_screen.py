@@ -134,12 +134,28 @@ class Screen:
         os.makedirs(folder, exist_ok=True)
 
     def grab(self):
-        return image_from_xwd(subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout)
+        """The whole screen; None when xwd could not read it (it fails now and then while a
+        window comes or goes, so it is asked a few times)."""
+        error = ""
+        for _ in range(5):
+            result = subprocess.run(["xwd", "-root", "-silent"], capture_output=True)
+            if result.returncode == 0:
+                try:
+                    return image_from_xwd(result.stdout)
+                except (ValueError, KeyError, struct.error) as problem:
+                    error = str(problem)
+            else:
+                error = result.stderr.decode(errors="replace").strip()
+            time.sleep(0.5)
+        print(f"[demo] no screenshot: xwd failed ({error})", flush=True)
+        return None
 
     def shot(self, name, area=None):
         """Saves the screen, or the area (left, top, width, height) of it, as NN-name.png; returns
-        the path and the picture."""
+        the path and the picture (None and None when the screen could not be read)."""
         image = self.grab()
+        if image is None:
+            return None, None
         if area:
             image = image.crop(*area)
         self.count += 1
