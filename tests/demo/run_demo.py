@@ -30,7 +30,7 @@ import demo_publisher  # noqa: E402
 import demo_report  # noqa: E402
 import demo_screen  # noqa: E402
 import skin_places  # noqa: E402
-from demo_player import MAIN_SKIN, Player, images_folder, say as step, wait_until  # noqa: E402
+from demo_player import MAIN_SKIN, Player, images_folder, say, wait_until  # noqa: E402
 from nginx_service import NginxService, read_access_log, read_events_log  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
@@ -183,11 +183,13 @@ def answer_form(player, form, accept_control, effect):
     if dialog is None:
         return False
     player.shot(title)
-    if click_and_see(player, dialog, skin_file, accept_control, effect):
-        return True
-    if player.dialog(title) is not None:
+    accepted = click_and_see(player, dialog, skin_file, accept_control, effect)
+    if not accepted and player.dialog(title) is not None:
         player.screen.key(dialog, "Return")
-    return wait_until(effect, 15)
+        accepted = wait_until(effect, 15)
+    if accepted and not wait_until(lambda: player.dialog(title) is None, 5):
+        say(f"the {title} window is still on the screen after its answer")
+    return accepted
 
 
 class Demo:
@@ -208,7 +210,7 @@ class Demo:
         """The main window on screen: a hidden one is brought back by starting the launcher again."""
         if self.player.main_window() is not None:
             return self.player.main_window()
-        step("the launcher's window is hidden; starting launcher.exe again brings it back")
+        say("the launcher's window is hidden; starting launcher.exe again brings it back")
         self.launcher.start_again()
         window = self.player.main_window(10)
         if window is None:
@@ -249,11 +251,11 @@ class Demo:
             time.sleep(2)
             self.player.shot("installing-version-1")
         wait_for(lambda: installed_version(self.game_folder) == "1_0_0", 600, "version 1_0_0 installed")
-        step("version 1_0_0 installed")
+        say("version 1_0_0 installed")
         time.sleep(2)
         self.player.shot("version-1-installed")
         if os.path.exists(os.path.join(self.game_folder, "command_line.txt")):
-            step("the game started after the install; the player quits it before the update")
+            say("the game started after the install; the player quits it before the update")
             self.launcher.post(GAME_MARK, WM_CLOSE, wait_ms=0)
             wait_until(lambda: demo_screen.find_window("TOLV") is None, 10)
             os.remove(os.path.join(self.game_folder, "command_line.txt"))
@@ -262,7 +264,7 @@ class Demo:
         stage = "update to version 1_0_1 and game start"
         demo_publisher.switch_gate(self.service.root, "1_0_1")
         demo_publisher.announce_ahead(self.service.root, self.service.nginx.base_url())
-        step(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead")
+        say(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead")
         self.mark("update")
         since = self.since()
         window = self.show_main_window(stage)
@@ -276,19 +278,19 @@ class Demo:
             self.player.shot("updating-to-version-2")
         command_line = os.path.join(self.game_folder, "command_line.txt")
         wait_for(lambda: os.path.exists(command_line), 600, "the game to start")
-        step("the stand-in game started")
+        say("the stand-in game started")
         time.sleep(2)
         self.player.shot("game-started", whole_screen=True)
 
     def pre_download(self):
         stage = f"pre-download of {demo_publisher.VERSION_AHEAD}"
         ahead = f"/game/{demo_publisher.VERSION_AHEAD}/"
-        step("waiting for the pre-download check (due every two minutes of up-time with UpdateInterval 1)")
+        say("waiting for the pre-download check (due every two minutes of up-time with UpdateInterval 1)")
         if not wait_until(lambda: self.service.requested(ahead + "patchs/", self.marks["update"][0]), 200):
             self.player.used_fallback(stage, "no pre-download check came")
             return
         wait_until(lambda: game_phase(self.launcher, self.game_folder, 1), 30)
-        step(f"version {demo_publisher.VERSION_AHEAD} is offered for pre-download (the game hears phase 1)")
+        say(f"version {demo_publisher.VERSION_AHEAD} is offered for pre-download (the game hears phase 1)")
         window = self.show_main_window(stage)
         time.sleep(1)
         self.player.shot("pre-download-offer")
@@ -303,14 +305,20 @@ class Demo:
             self.player.used_fallback(stage, "confirming the form started no pre-download")
             return
         self.player.used_window(f"{stage} through the pre-download panel and its confirmation form")
+        time.sleep(2)
+        self.player.shot("pre-download-running")
+        # Resting the pointer on the panel shows the pre-download's popup with its sizes and speed.
         if self.player.hover(self.player.main_window(), MAIN_SKIN, "box_hint", PRE_DOWNLOAD_PAGE):
-            if self.player.dialog("PreDlcPopupForm", 3):
-                self.player.shot("pre-download-progress-popup")
+            if wait_until(lambda: self.player.dialog("PreDlcPopupForm"), 3):
+                time.sleep(1)
+                self.player.shot("pre-download-popup")
+            else:
+                say("no pre-download popup showed over the panel")
             self.player.park_pointer()
         if wait_until(lambda: game_phase(self.launcher, self.game_folder, 4), 300, 1):
-            step(f"version {demo_publisher.VERSION_AHEAD} is pre-downloaded (the game hears phase 4)")
+            say(f"version {demo_publisher.VERSION_AHEAD} is pre-downloaded (the game hears phase 4)")
         else:
-            step("the pre-download did not report completion within 5 minutes")
+            say("the pre-download did not report completion within 5 minutes")
         time.sleep(1)
         self.player.shot("pre-download-complete")
 
@@ -319,23 +327,23 @@ def run(args):
     work = os.path.abspath(args.work)
     game_folder = os.path.join(work, "game")
     started = time.monotonic()
-    step("generating the demo game (cached in %s)" % args.cache)
+    say("generating the demo game (cached in %s)" % args.cache)
     versions_folder = demo_game.ensure_versions(args.cache, 1.0)
     service = Service(work, args.cache)
     launcher = Launcher(os.path.join(work, "launcher"), args.build)
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     skin = skin_places.Skin(os.path.join(root, "resources", "themes", "default"), images_folder(args.build))
     player = Player(demo_screen.Screen(args.shots), skin)
-    step(f"screenshots go to {args.shots}")
+    say(f"screenshots go to {args.shots}")
     demo = Demo(player, launcher, service, game_folder)
     try:
         port = service.nginx.start()
-        step(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer)")
+        say(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer)")
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
         launcher.configure(service.nginx.base_url(), game_folder)
-        step("service publishes version 1_0_0; starting launcher.exe")
+        say("service publishes version 1_0_0; starting launcher.exe")
         demo.start()
         demo.install()
         demo.update_and_play()
@@ -344,15 +352,15 @@ def run(args):
     finally:
         launcher.stop()
         service.nginx.stop()
-    step("launcher and nginx stopped")
+    say("launcher and nginx stopped")
     print()
     demo_report.print_phases(service.requests(), demo.marks)
     demo_report.print_game_hand_over(game_folder)
     demo_report.print_usage_events(read_events_log(service.nginx.events_log()))
     mismatches = demo_report.verify_folder(game_folder, os.path.join(service.root, "game", "1_0_1", "version_map.txt"))
     player.summary()
-    step(f"screenshots: {args.shots}")
-    step(f"total time {time.monotonic() - started:.1f} s")
+    say(f"screenshots: {args.shots}")
+    say(f"total time {time.monotonic() - started:.1f} s")
     return 0 if mismatches == 0 else 1
 
 
