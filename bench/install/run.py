@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -66,7 +67,8 @@ def raw_download(exe, base_url, files, folder):
     command = ["wine", exe, "raw"]
     for relative, _ in files:
         target = os.path.join(folder, relative.replace("/", "_"))
-        command += [base_url + "game/" + VERSION + "/" + relative, windows_path(target)]
+        # Names such as "bgm #1 50%+ é.bank" are sent percent-encoded, as the launcher sends them.
+        command += [base_url + "game/" + VERSION + "/" + urllib.parse.quote(relative), windows_path(target)]
     run = measured_run.run(command)
     if run.returncode != 0:
         sys.exit("raw download failed: " + " | ".join(run.lines[-3:]))

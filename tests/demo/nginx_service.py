@@ -35,8 +35,7 @@ http {{
     server {{
         listen 127.0.0.1:{port};
         root {root};
-        location /game/ {{ {game_rate} }}
-        location /gate/ {{ default_type application/json; }}
+{rates}        location /gate/ {{ default_type application/json; }}
         # Usage events are posted here; a static file cannot take a POST. nginx reads a body only
         # for a location that passes the request on, so /track hands it to /accepted, and the
         # body is in the events log.
@@ -82,12 +81,12 @@ def answers(port):
 
 
 class NginxService:
-    def __init__(self, prefix, root, game_rate=None):
-        """game_rate (bytes per second per transfer, nginx's notation such as "4m") slows the game's
-        files down, so that a person can watch their progress."""
+    def __init__(self, prefix, root, rates=None):
+        """rates {URI prefix: bytes per second per transfer, in nginx's notation such as "4m"}
+        slow files down, so that a person can watch their progress."""
         self.prefix = os.path.abspath(prefix)
         self.root = os.path.abspath(root)
-        self.game_rate = f"limit_rate {game_rate};" if game_rate else ""
+        self.rates = "".join(f"        location {uri} {{ limit_rate {rate}; }}\n" for uri, rate in (rates or {}).items())
         self.port = None
 
     def _command(self, *extra):
@@ -100,7 +99,7 @@ class NginxService:
             port = free_port()
             with open(os.path.join(self.prefix, "nginx.conf"), "w") as f:
                 f.write(CONFIG.format(user=user_line(), prefix=self.prefix, port=port, root=self.root,
-                                        game_rate=self.game_rate))
+                                        rates=self.rates))
             if subprocess.run(self._command(), capture_output=True).returncode != 0:
                 continue  # the port was taken meanwhile
             deadline = time.monotonic() + 10

@@ -38,9 +38,9 @@ GAME_MARK = "_ZUL_GAME_JAPAN"
 MSG_SHOW_MAIN = 2026
 MSG_GAME_ASK_PHASE = 2526
 WM_CLOSE = 16
-# Each game transfer is held to this rate, so the progress stays on screen for a while.
+# Each game transfer is held to these rates (MiB/s), so the progress stays on screen for a while.
 GAME_RATE_MIB = 6
-GAME_RATE = f"{GAME_RATE_MIB}m"
+AHEAD_RATE_MIB = 2
 
 SETUP_PAGE = {"tab_assets": "main/tab_asset_setup.xml"}
 OFFER_PAGE = {"tab_predlc": "main/tab_predlc_before.xml"}
@@ -117,7 +117,8 @@ class Service:
     def __init__(self, work, cache):
         self.root = os.path.join(work, "service")
         os.makedirs(self.root, exist_ok=True)
-        self.nginx = NginxService(os.path.join(work, "nginx"), self.root, game_rate=GAME_RATE)
+        rates = {"/game/": f"{GAME_RATE_MIB}m", f"/game/{demo_publisher.VERSION_AHEAD}/": f"{AHEAD_RATE_MIB}m"}
+        self.nginx = NginxService(os.path.join(work, "nginx"), self.root, rates)
         self.cache = cache
 
     def requests(self):
@@ -313,7 +314,8 @@ class Demo:
                 time.sleep(1)
                 self.player.shot("pre-download-popup")
             else:
-                say("no pre-download popup showed over the panel")
+                shown = [demo_screen.xdotool("getwindowname", x, check=False).strip() for x in demo_screen.visible_windows(None)]
+                say(f"no pre-download popup showed over the panel (windows on screen: {shown})")
             self.player.park_pointer()
         if wait_until(lambda: game_phase(self.launcher, self.game_folder, 4), 300, 1):
             say(f"version {demo_publisher.VERSION_AHEAD} is pre-downloaded (the game hears phase 4)")
@@ -338,7 +340,8 @@ def run(args):
     demo = Demo(player, launcher, service, game_folder)
     try:
         port = service.nginx.start()
-        say(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer)")
+        say(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer, "
+             f"those of {demo_publisher.VERSION_AHEAD} at {AHEAD_RATE_MIB} MiB/s)")
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
