@@ -40,11 +40,6 @@ std::wstring MainForm::GetSkinFolder() { return L"main"; }
 
 std::wstring MainForm::GetSkinFile() { return L"skin.xml"; }
 
-template <typename T>
-T* MainForm::FindTyped(const wchar_t* name) const {
-  return dynamic_cast<T*>(FindControlByName(name));
-}
-
 ui::Control* MainForm::CreateControl(const std::wstring& element_name) {
   if (element_name != kBrowserElement) return nullptr;
   // The browser controls are not part of this launcher yet: the web view is a placeholder

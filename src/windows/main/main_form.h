@@ -79,8 +79,11 @@ class MainForm : public ui::WindowImplBase {
   bool CouldStartAutoUpdate() const;
   // MSG_WINDOW_ON_TOP: applies a language the settings window chose.
   void ApplyPendingLanguage();
+  // The control of that name when it has that type, else null.
   template <typename T>
-  T* FindTyped(const wchar_t* name) const;
+  T* FindTyped(const wchar_t* name) const {
+    return dynamic_cast<T*>(FindControlByName(name));
+  }
 
   // --- The message table (main_form_messages.cpp) -------------------------------------------
   // True when the message is one of the table's (each answers 0).
