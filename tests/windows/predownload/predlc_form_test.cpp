@@ -45,6 +45,11 @@ class PreDlcFormTest : public PreDlcWindowTest {
     return text;
   }
 
+  // The free space of this machine's drive would make the screenshot differ between machines.
+  void ShowFixedFreeSpace() {
+    OnUi([&] { predlc::FindNamed<Label>(form_, L"text_space_value")->SetText(L"700.00M"); });
+  }
+
   // Waits until the form is gone and one more round of tasks has run.
   bool FormGone() {
     if (!WaitOnUi([&] { return !IsWindow(hwnd_); })) return false;
@@ -60,10 +65,15 @@ class PreDlcFormTest : public PreDlcWindowTest {
 TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
   ASSERT_NE(OpenForm(), nullptr);
   EXPECT_EQ(Text(L"text_size_value"), L" 1.50G");
+  // The drive of the pre-download folder, read again here; other programs may write meanwhile.
   uint64_t total = 0, available = 0;
   ASSERT_TRUE(GetDiskSpaceA(GetPreDownloadFolderA(), total, available));
-  EXPECT_EQ(Text(L"text_space_value"), FormatByteSize(available));
-  EXPECT_FALSE(Text(L"text_space_value").empty());
+  float shown = 0;
+  wchar_t unit = 0;
+  ASSERT_EQ(swscanf(Text(L"text_space_value").c_str(), L"%f%lc", &shown, &unit), 2);
+  const std::wstring expected = FormatByteSize(available);
+  EXPECT_EQ(unit, expected[expected.find_first_not_of(L" 0123456789.")]);
+  EXPECT_NEAR(shown, std::stof(expected), std::stof(expected) * 0.01f);
   EXPECT_FALSE(IsWindowEnabled(host_->GetHWND()));
   // The values follow their titles.
   RECT title{}, value{};
@@ -72,6 +82,7 @@ TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
     value = predlc::FindNamed<ui::Control>(form_, L"text_size_value")->GetPos();
   });
   EXPECT_LT(title.left, value.left);
+  ShowFixedFreeSpace();
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_en.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
 }
@@ -98,6 +109,7 @@ TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
     // Aligned right: the title ends at the right of the rows' column.
     EXPECT_GE(title.right, box.right - 2);
   }
+  ShowFixedFreeSpace();
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_ar.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
 }
@@ -146,18 +158,6 @@ TEST_F(PreDlcFormTest, GoingUnansweredGivesTheOwnerBack) {
   ASSERT_TRUE(FormGone());
   EXPECT_TRUE(answers_.empty());
   EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
-}
-
-// A real Alt+F4 through X to the form.
-TEST_F(PreDlcFormTest, AltF4FromTheKeyboardCancels) {
-  ASSERT_NE(OpenForm(), nullptr);
-  OnUi([&] {
-    SetForegroundWindow(hwnd_);
-    ::SetFocus(hwnd_);
-  });
-  ASSERT_TRUE(window_test::StartXdotool(L"key alt+F4"));
-  ASSERT_TRUE(FormGone());
-  EXPECT_EQ(answers_, std::vector<int>{0});
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // answers to the game, and the offer's clicks.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
@@ -71,9 +74,9 @@ class PreDlcPagesTest : public PreDlcWindowTest {
 
   // Asks the game's question and returns the reply's (wparam, lparam).
   std::pair<int64_t, int64_t> Ask(UINT question, UINT reply) {
-    const size_t before = GameReplies().size();
+    const size_t before = CountReplies(reply);
     Send(question);
-    EXPECT_TRUE(WaitForGameReplies(before + 1));
+    EXPECT_TRUE(WaitForGameReplies(reply, before + 1));
     return {LastReply(reply, true), LastReply(reply, false)};
   }
 };
@@ -119,6 +122,29 @@ TEST_F(PreDlcPagesTest, EachPageAndStatusShowsItsLookAndPhase) {
     }
     EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE, MSG_PREDOWNLOAD_PHASE).second, c.phase);
     DownloadManager::Instance().paused = false;
+  }
+}
+
+// What the player sees of each page in the panel (the panel's part of the main window).
+TEST_F(PreDlcPagesTest, EachPageLooksAsItsGolden) {
+  SetPreDownloadState(true, 5);
+  const struct {
+    const wchar_t* golden;
+    std::vector<std::array<int64_t, 3>> messages;  // message, wparam, lparam
+  } cases[] = {
+      {L"panel_offer", {{MSG_PREDOWNLOAD_STATE, 1, 0}}},
+      {L"panel_downloading",
+       {{MSG_PREDOWNLOAD_STATE, 2, 1}, {MSG_DOWNLOAD_PROGRESS, 2000000000, 500000000}, {MSG_PREDOWNLOAD_TICK, 0, 0}}},
+      {L"panel_paused", {{MSG_DOWNLOAD_PAUSED, 0, 1}}},
+      {L"panel_complete", {{MSG_PREDOWNLOAD_STATE, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.golden, c.golden + wcslen(c.golden)));
+    for (const auto& m : c.messages) Send(static_cast<UINT>(m[0]), static_cast<WPARAM>(m[1]), static_cast<LPARAM>(m[2]));
+    RECT panel{};
+    OnUi([&] { panel = Tab()->GetPos(true); });
+    EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\" + std::wstring(c.golden) + L".png",
+                              HostPart(panel), testing_support::GoldenTolerance{24, 60}));
   }
 }
 

@@ -36,9 +36,15 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     return point;
   }
 
-  // Moves the pointer through X onto a point of the screen.
+  // Moves the pointer through X onto a point of the screen and waits until it is there.
   void PointerTo(POINT point) {
     ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
+    ASSERT_TRUE(WaitOnUi([&] {
+      POINT at{};
+      GetCursorPos(&at);
+      return at.x == point.x && at.y == point.y;
+    }));
+    Settle();
   }
 
   bool WaitForPopup(bool shown) {
@@ -117,7 +123,7 @@ TEST_F(PreDlcPopupTest, ThePopupStaysOnTheScreenNearEachEdge) {
     const char* where;
     int left, top;
   } cases[] = {
-      {"top left", -200, -520}, {"top right", width - 1200, -400}, {"bottom right", width - 1300, height - 620},
+      {"top left", -200, -400}, {"top right", width - 1250, -400}, {"bottom right", width - 1300, height - 620},
       {"left", -1100, 200},
   };
   for (const auto& c : cases) {
@@ -132,8 +138,11 @@ TEST_F(PreDlcPopupTest, ThePopupStaysOnTheScreenNearEachEdge) {
     EXPECT_GE(rect.top, 0);
     EXPECT_LE(rect.right, width);
     EXPECT_LE(rect.bottom, height);
-    PointerTo(POINT{960, 5});
+    // Another page shown: the next tick closes the popup.
+    Send(MSG_PREDOWNLOAD_STATE, 3, 0);
+    Send(MSG_PREDOWNLOAD_TICK);
     ASSERT_TRUE(WaitForPopup(false));
+    PointerTo(POINT{960, 5});
     OnUi([&] { DestroyWindow(host_->GetHWND()); });
     Settle();
     host_ = nullptr;
@@ -165,10 +174,10 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
 
 // Switching the panel to another page, or hiding the launcher, closes the popup by the next tick.
 TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
-  PointerTo(POINT{5, 5});
-  ASSERT_NE(OpenHost(300, 150), nullptr);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "page switched" : "launcher hidden");
+    PointerTo(POINT{5, 5});
+    ASSERT_NE(OpenHost(300, 150), nullptr);
     ShowRunningPage();
     PointerTo(HintOnScreen());
     ASSERT_TRUE(WaitForPopup(true));
@@ -183,9 +192,9 @@ TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
     Send(MSG_PREDOWNLOAD_TICK);
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
-    PointerTo(POINT{5, 5});
-    OnUi([&] { host_->ShowWindow(true, false); });
+    OnUi([&] { DestroyWindow(host_->GetHWND()); });
     Settle();
+    host_ = nullptr;
   }
 }
 

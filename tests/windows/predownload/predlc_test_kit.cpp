@@ -24,11 +24,31 @@ bool IsGameReply(UINT message) {
   return message == MSG_PREDOWNLOAD_PHASE || message == MSG_PREDOWNLOAD_SIZES || message == MSG_PREDOWNLOAD_SPEED;
 }
 
+// The threads live from the first test to the end of the program.
+class SharedThreads : public testing::Environment {
+ public:
+  static AppThreads& Get() {
+    if (!threads_) threads_ = new AppThreads();
+    return *threads_;
+  }
+  void TearDown() override {
+    delete threads_;
+    threads_ = nullptr;
+  }
+
+ private:
+  static AppThreads* threads_;
+};
+
+AppThreads* SharedThreads::threads_ = nullptr;
+testing::Environment* const g_shared_threads = testing::AddGlobalTestEnvironment(new SharedThreads);
+
 }  // namespace
 
 void PreDlcWindowTest::SetUp() {
   WorkingFolderTest::SetUp();
-  threads_ = std::make_unique<AppThreads>();
+  threads_ = &SharedThreads::Get();
+  messages_before_ = threads_->Messages().size();
   ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(), FALSE));
   LauncherContext& context = LauncherContext::Instance();
   UiHooks hooks;
@@ -44,7 +64,7 @@ void PreDlcWindowTest::SetUp() {
   context.preDownloadResume = false;
   context.preDownloadVersion.Set("");
   DownloadManager::Instance().paused = false;
-  game_window_ = threads_->CreateTopLevelWindow();
+  if (!game_window_) game_window_ = threads_->CreateTopLevelWindow();
   context.gameWindows.Set({game_window_});
   OnUi([] {
     OpenSkinArchive();
@@ -74,7 +94,6 @@ void PreDlcWindowTest::TearDown() {
   context.SetUiHooks(UiHooks());
   context.mainWindow = nullptr;
   DownloadManager::Instance().paused = false;
-  threads_.reset();
   WorkingFolderTest::TearDown();
 }
 
@@ -145,16 +164,23 @@ void PreDlcWindowTest::SetPreDownloadState(bool exists, int phase) {
 }
 
 std::vector<RecordedMessage> PreDlcWindowTest::GameReplies() const {
+  const std::vector<RecordedMessage> all = threads_->Messages();
   std::vector<RecordedMessage> replies;
-  for (const RecordedMessage& message : threads_->Messages()) {
-    if (message.window == game_window_ && IsGameReply(message.message)) replies.push_back(message);
+  for (size_t at = messages_before_; at < all.size(); ++at) {
+    if (all[at].window == game_window_ && IsGameReply(all[at].message)) replies.push_back(all[at]);
   }
   return replies;
 }
 
-bool PreDlcWindowTest::WaitForGameReplies(size_t count) {
+size_t PreDlcWindowTest::CountReplies(UINT message) const {
+  size_t count = 0;
+  for (const RecordedMessage& reply : GameReplies()) count += reply.message == message ? 1 : 0;
+  return count;
+}
+
+bool PreDlcWindowTest::WaitForGameReplies(UINT message, size_t count) {
   const DWORD start = GetTickCount();
-  while (GameReplies().size() < count) {
+  while (CountReplies(message) < count) {
     if (GetTickCount() - start > 10000) return false;
     threads_->Drain();
   }
@@ -164,6 +190,9 @@ bool PreDlcWindowTest::WaitForGameReplies(size_t count) {
 testing_support::PixelImage PreDlcWindowTest::Surface(ui::Window* window) {
   testing_support::PixelImage image;
   OnUi([&] {
+    // Painted now, with whatever changed last.
+    InvalidateRect(window->GetHWND(), nullptr, FALSE);
+    UpdateWindow(window->GetHWND());
     ui::IRenderContext* surface = window->GetRenderContext();
     GdiFlush();
     image = testing_support::CopyPixels(surface->GetBits(), surface->GetWidth(), surface->GetHeight(),

@@ -41,6 +41,8 @@ class PreDlcWindowTest : public WorkingFolderTest {
 
   // Runs fn on the UI thread and returns when it has run.
   void OnUi(const std::function<void()>& fn) { threads_->RunOn(0, fn); }
+  // Runs fn on the worker thread and returns when it has run.
+  void OnWorker(const std::function<void()>& fn) { threads_->RunOn(1, fn); }
   // Lets the UI thread run until condition (checked on it) holds; false after the time.
   bool WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds = 10000);
   // Lets the UI thread handle what is queued and what that posts.
@@ -59,17 +61,21 @@ class PreDlcWindowTest : public WorkingFolderTest {
   // On thread 1: a pre-download state exists (in the given phase) or none.
   void SetPreDownloadState(bool exists, int phase);
 
-  // The game's replies so far (2527, 2529, 2531), oldest first.
+  // The game's replies of this test (2527, 2529, 2531), oldest first.
   std::vector<RecordedMessage> GameReplies() const;
-  // Waits for the count of game replies; false after a time-out.
-  bool WaitForGameReplies(size_t count);
+  // Waits until the game has had count replies of the message; false after a time-out.
+  bool WaitForGameReplies(UINT message, size_t count);
+  size_t CountReplies(UINT message) const;
 
   // The layered surface of a framework window, composited over an opaque dark backdrop.
   testing_support::PixelImage Surface(ui::Window* window);
   // A part of the host's surface.
   testing_support::PixelImage HostPart(const RECT& part);
 
-  std::unique_ptr<AppThreads> threads_;
+  // The launcher's two threads, one pair for the whole program: the framework's animation timer
+  // keeps its window on the UI thread that first used it.
+  AppThreads* threads_ = nullptr;
+  size_t messages_before_ = 0;
   testing_support::RecordedBoxes boxes_;
   MainForm* host_ = nullptr;
   HWND game_window_ = nullptr;
