@@ -16,7 +16,7 @@ PACKAGES=(
   wine wine64 xvfb xauth
   cmake ninja-build make perl dpkg-dev googletest
   python3 curl nginx-light bsdiff
-  g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool
+  g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool x11-apps
   
   fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core
 )

@@ -9,4 +9,8 @@ wine_env_cleanup() {
 }
 trap wine_env_cleanup EXIT
 wineboot -i >/dev/null 2>&1
+# The X server here runs no window manager. Wine waits up to 2 s for one to withdraw each managed
+# window it hides or destroys, so closing the launcher's main window would take 2 s longer than
+# on Windows; launcher.exe's windows are left unmanaged instead (only that program's).
+wine reg add 'HKCU\Software\Wine\AppDefaults\launcher.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w

@@ -8,9 +8,10 @@ Run by scripts/demo.sh inside a Wine prefix (WINEPREFIX set, an X display presen
 
     run_demo.py --build BUILD --work FOLDER [--cache FOLDER]
 
-Until the launcher has windows, this script plays the player: it asks the launcher for a game
+The launcher shows its main window; this script plays the player: it asks the launcher for a game
 pass by message 2026 (what the game button and the game itself do), watches the service's log
-and the game folder, and closes the game and the launcher at the end. Prints what happened and
+and the game folder, and closes the game and the launcher at the end. At each stage it saves a
+screenshot of the display into the build folder (demo_screens/). Prints what happened and
 verifies the game folder against the published version map; exit code 0 only when every file
 matches.
 """
@@ -26,6 +27,7 @@ sys.dont_write_bytecode = True
 import demo_game  # noqa: E402
 import demo_publisher  # noqa: E402
 import demo_report  # noqa: E402
+import screenshot  # noqa: E402
 from nginx_service import NginxService, read_access_log, read_events_log  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
@@ -153,6 +155,21 @@ def wait_for_pre_download_offer(launcher, service, game_folder, since):
     return True
 
 
+class Screens:
+    """Numbered screenshots of the display, one per stage, in the build folder."""
+
+    def __init__(self, build):
+        self.folder = os.path.join(build, "demo_screens")
+        os.makedirs(self.folder, exist_ok=True)
+        self.count = 0
+
+    def take(self, stage):
+        self.count += 1
+        path = os.path.join(self.folder, "%02d_%s.png" % (self.count, stage))
+        if screenshot.save_screen(path):
+            step(f"screenshot {path}")
+
+
 def installed_version(game_folder):
     try:
         with open(os.path.join(game_folder, "version_map.txt")) as f:
@@ -170,6 +187,7 @@ def run(args):
     service = Service(work, args.cache)
     launcher = Launcher(os.path.join(work, "launcher"), args.build)
     marks = {}
+    screens = Screens(args.build)
     try:
         port = service.nginx.start()
         step(f"nginx serves {service.root} on 127.0.0.1:{port}")
@@ -181,18 +199,24 @@ def run(args):
         marks["start"] = (len(service.requests()), time.monotonic())
         launcher.start()
         ask_for_game_pass(launcher, service, False, "1_0_0")
+        screens.take("installing")
         wait_for(lambda: installed_version(game_folder) == "1_0_0", 600, "version 1_0_0 installed")
         step("version 1_0_0 installed")
+        screens.take("installed")
         demo_publisher.switch_gate(service.root, "1_0_1")
         demo_publisher.announce_ahead(service.root, service.nginx.base_url())
         step(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead; "
              "asking for a game pass that starts the game")
         marks["update"] = (len(service.requests()), time.monotonic())
         ask_for_game_pass(launcher, service, True, "1_0_1")
+        screens.take("updating")
         command_line = os.path.join(game_folder, "command_line.txt")
         wait_for(lambda: os.path.exists(command_line), 600, "the game to start")
         step("the stand-in game started")
-        wait_for_pre_download_offer(launcher, service, game_folder, marks["update"][0])
+        screens.take("game_started")
+        if wait_for_pre_download_offer(launcher, service, game_folder, marks["update"][0]):
+            launcher.post(LAUNCHER_MARK, MSG_SHOW_MAIN)
+            screens.take("pre_download_offered")
         marks["end"] = (len(service.requests()), time.monotonic())
     finally:
         launcher.stop()

@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
+#include "app/startup/launcher_ui.h"
 #include "app/startup/launcher_worker_machine.h"
 #include "app/startup/main_thread.h"
-#include "app/startup/windowless_main_window.h"
 #include "update/download/download_manager.h"
 #include "update/patch/patcher.h"
 #include "update/states/state_factory.h"
@@ -17,7 +16,14 @@ namespace {
 // The launcher context as the process's threads see it.
 class ContextLauncherServices : public LauncherServices {
  public:
-  void LoadOnStartup() override { context_.LoadOnStartup(); }
+  void LoadOnStartup() override {
+    InstallUiHooks(context_);
+    context_.LoadOnStartup();
+  }
+  void StartUi() override { StartLauncherUi(context_); }
+  void OnUiTick() override { context_.PostToMainWindow(MSG_PREDOWNLOAD_TICK, 0, 0); }
+  bool OpenMainWindow() override { return OpenLauncherMainWindow(context_) != nullptr; }
+  void ShutDownUi() override { ShutDownLauncherUi(); }
   void SaveDownloadLog() override { context_.SaveDownloadLog(); }
   // Thread 0 at exit: no transfer may start any more (the worker stops them all when it ends),
   // and a request or patch under way gives up.
@@ -32,13 +38,10 @@ class ContextLauncherServices : public LauncherServices {
   bool BrowserFilesUpdated() override { return context_.browserFilesUpdated; }
   bool FontsUpdated() override { return context_.fontsUpdated; }
   WorkerMachine& Worker() override { return worker_; }
-  void OpenMainWindow() override { mainWindow_ = std::make_unique<WindowlessMainWindow>(context_); }
-  void CloseMainWindow() override { mainWindow_.reset(); }
 
  private:
   LauncherContext& context_ = LauncherContext::Instance();
   LauncherWorkerMachine worker_{context_};
-  std::unique_ptr<WindowlessMainWindow> mainWindow_;
 };
 
 }  // namespace

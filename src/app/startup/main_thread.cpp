@@ -16,11 +16,14 @@ void MainThread::Init() {
   // UI is built. Without a worker thread the launcher runs on without update machinery.
   worker_.reset(new MiscThread(services_.Worker()));
   if (!worker_->StartWithLoop(nbase::LoopKind::Default)) worker_.reset();
-  services_.OpenMainWindow();
+  services_.StartUi();
+  nbase::PostRepeatingTask(kThreadId, MakeWeakCallback([this] { services_.OnUiTick(); }), kUiTickDelay, -1);
+  // Without its main window nobody could close the launcher: it ends at once instead.
+  if (!services_.OpenMainWindow()) PostQuitMessage(0);
 }
 
 void MainThread::Cleanup() {
-  services_.CloseMainWindow();
+  services_.ShutDownUi();
   services_.SaveDownloadLog();
   services_.StopDownloadManager();
   // Thread 1 runs its Cleanup and ends; one that does not end in time still uses its objects.

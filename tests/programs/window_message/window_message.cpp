@@ -1,6 +1,6 @@
 // Posts one window message to the first top-level window marked with a window property, the way
 // the game and a second launcher reach the launcher's main window. Used by the demo and the
-// benches to ask the windowless launcher for a pass and to close it and the stand-in game.
+// benches to ask the launcher for a pass and to close it and the stand-in game.
 //
 //   window_message.exe <property> <message> <wParam> <lParam> [wait ms]
 //

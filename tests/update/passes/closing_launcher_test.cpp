@@ -71,7 +71,7 @@ HWND LauncherWindow(const ChildProcess& launcher) {
         GetWindowThreadProcessId(window, &process);
         wchar_t name[64] = {};
         GetClassNameW(window, name, 64);
-        if (process != search->process || std::wstring(name) != L"LauncherWindowlessMain") return TRUE;
+        if (process != search->process || std::wstring(name) != L"Launcher") return TRUE;
         search->found = window;
         return FALSE;
       },

@@ -1,0 +1,204 @@
+// Start-up of the launcher against the least a Windows program must do to show a window like
+// its main window, measured in the same run.
+//
+//   bench_startup.exe window                  the reference: one 1340 x 750 layered window, its
+//                                             surface handed over with UpdateLayeredWindow
+//   bench_startup.exe compare <launcher> <n>  starts the reference and the launcher in turn, n
+//                                             times each, and prints the medians and ratios
+//
+// A run's time goes from CreateProcess to the moment the program's layered window is visible and
+// its UI thread waits for input: both programs paint that window's first surface before they
+// first wait, so the time covers the first UpdateLayeredWindow. The working set is read once
+// the window is shown. Each program is then closed with WM_CLOSE and waited for.
+#include <windows.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1340;
+constexpr int kHeight = 750;
+constexpr DWORD kPatienceMs = 120000;
+
+LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    DestroyWindow(window);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// One layered window with an opaque 32-bit surface, centred, shown; then a message loop.
+int RunReferenceWindow() {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = ReferenceProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"StartupBenchReference";
+  RegisterClassW(&window_class);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  HWND window = CreateWindowExW(WS_EX_LAYERED, window_class.lpszClassName, L"Reference", WS_POPUP, left, top,
+                                kWidth, kHeight, nullptr, nullptr, window_class.hInstance, nullptr);
+  if (!window) return 1;
+
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP surface = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, surface);
+  auto* pixels = static_cast<DWORD*>(bits);
+  std::fill(pixels, pixels + kWidth * kHeight, 0xFF1C2330u);
+  POINT origin = {0, 0};
+  POINT position = {left, top};
+  SIZE size = {kWidth, kHeight};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateLayeredWindow(window, screen, &position, &size, memory, &origin, 0, &blend, ULW_ALPHA);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  SelectObject(memory, previous);
+  DeleteObject(surface);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return 0;
+}
+
+struct Search {
+  DWORD process;
+  HWND found;
+};
+
+// A visible layered top-level window of the process, or null.
+HWND ShownLayeredWindow(DWORD process) {
+  Search search = {process, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+        if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+struct RunResult {
+  bool ok = false;
+  double milliseconds = 0;
+  double workingSetMiB = 0;
+};
+
+RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
+  RunResult result;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  std::wstring line = command;
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    return result;
+  }
+  HWND window = nullptr;
+  if (WaitForInputIdle(process.hProcess, kPatienceMs) == 0) {
+    // The window is polled: another process's window gives nothing to wait on.
+    const DWORD begun = GetTickCount();
+    while (!(window = ShownLayeredWindow(process.dwProcessId)) && GetTickCount() - begun < kPatienceMs) Sleep(0);
+  }
+  QueryPerformanceCounter(&now);
+  if (window) {
+    result.ok = true;
+    result.milliseconds = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+    // The shown window settles (a fade-in) before its memory is read.
+    Sleep(1500);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(process.hProcess, &counters, sizeof(counters))) {
+      result.workingSetMiB = counters.WorkingSetSize / (1024.0 * 1024.0);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    result.ok = false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return result;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+int Compare(const std::wstring& launcher, int runs) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring reference = L"\"" + std::wstring(self) + L"\" window";
+  std::vector<double> reference_ms, launcher_ms, reference_mib, launcher_mib;
+  for (int i = 0; i < runs; ++i) {
+    RunResult a = RunOnce(reference, L"");
+    RunResult b = RunOnce(L"\"" + launcher + L"\"", FolderOf(launcher));
+    if (!a.ok || !b.ok) {
+      fwprintf(stderr, L"run %d failed (reference %d, launcher %d)\n", i, a.ok, b.ok);
+      return 1;
+    }
+    wprintf(L"run %d: reference %.0f ms, launcher %.0f ms\n", i + 1, a.milliseconds, b.milliseconds);
+    reference_ms.push_back(a.milliseconds);
+    launcher_ms.push_back(b.milliseconds);
+    reference_mib.push_back(a.workingSetMiB);
+    launcher_mib.push_back(b.workingSetMiB);
+  }
+  const double ref = Median(reference_ms);
+  const double own = Median(launcher_ms);
+  const double limit = 2 * ref + 150;
+  const double mib = Median(launcher_mib);
+  wprintf(L"start to first shown frame (median of %d): reference %.0f ms, launcher %.0f ms\n", runs, ref, own);
+  wprintf(L"  launcher / reference = %.2f; launcher / (2 x reference + 150 ms) = %.2f (target <= 1)\n",
+          ref > 0 ? own / ref : 0.0, own / limit);
+  wprintf(L"working set with the window shown: reference %.1f MiB, launcher %.1f MiB\n", Median(reference_mib), mib);
+  wprintf(L"  launcher / 60 MiB = %.2f (target < 1)\n", mib / 60.0);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) return RunReferenceWindow();
+  if (argv && argc == 4 && wcscmp(argv[1], L"compare") == 0) return Compare(argv[2], _wtoi(argv[3]));
+  fwprintf(stderr, L"usage: bench_startup.exe window | compare <launcher.exe> <runs>\n");
+  return 2;
+}

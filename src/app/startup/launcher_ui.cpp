@@ -1,0 +1,48 @@
+#include "app/startup/launcher_ui.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/context/launcher_context.h"
+#include "app/context/skin_archive.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/text_util.h"
+#include "windows/hooks/window_hooks.h"
+#include "windows/main/main_form.h"
+
+void InstallUiHooks(LauncherContext& context) {
+  UiHooks hooks;
+  FillWindowHooks(context, hooks);
+  context.SetUiHooks(std::move(hooks));
+}
+
+void StartLauncherUi(LauncherContext& context) {
+  std::wstring language;
+  ui::TextUtil::CodePageToWide(context.settings.Get().languageCode, language, CP_ACP);
+  OpenSkinArchive();
+  // The faces of the fonts the context installed stand for the skin's "system" and "button".
+  ApplyLauncherFontFaces();
+  ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", language);
+  UiHooks hooks = context.GetUiHooks();
+  if (hooks.loadCommonConfig) hooks.loadCommonConfig();
+}
+
+MainForm* OpenLauncherMainWindow(LauncherContext& context) {
+  auto* form = new MainForm(context);
+  if (!form->Create(nullptr, MainForm::kClassName, MainForm::kStyle, 0, true, RECT{0, 0, 0, 0})) {
+    // A form whose creation failed is still ours.
+    delete form;
+    return nullptr;
+  }
+  form->CenterWindow();
+  form->ShowWindow(true, true);
+  return form;
+}
+
+void ShutDownLauncherUi() {
+  const std::vector<ui::Window*> windows = ui::GlobalResources::GetWindows();
+  for (ui::Window* window : windows) ui::GlobalResources::RemoveWindow(window);
+  ui::GlobalResources::Shutdown();
+}

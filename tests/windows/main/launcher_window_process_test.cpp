@@ -1,0 +1,77 @@
+// launcher.exe in a folder of its own shows its main window, found as a second launcher and the
+// game find it; closing that window saves the download record and ends the process with 0.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/system/window_marks.h"
+#include "support/child_process.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using testing_support::BinaryPath;
+using testing_support::ChildProcess;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+constexpr DWORD kPatience = 120000;
+
+class LauncherWindowProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CopyFileW(BinaryPath(L"bin\\launcher.exe").c_str(), Path(L"launcher.exe").c_str(), FALSE));
+    ASSERT_TRUE(CreateDirectoryW(Path(L"save").c_str(), nullptr));
+    // Every service on a closed loopback port: the launcher's first pass fails at once.
+    const std::string closed = "http://127.0.0.1:9/";
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\setting.json"),
+                               "{\"GateURLs\": [\"" + closed + "\"], \"DlcURLs\": [\"" + closed +
+                                   "\"], \"TrackURL\": \"" + closed + "track\", \"AttributionURL\": \"" + closed +
+                                   "adjust\", \"IpEchoURL\": \"" + closed + "ip\"}"));
+  }
+
+  std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
+
+  // The launcher's main window, found by its mark as a second launcher finds it.
+  HWND WaitForMainWindow() {
+    HWND found = nullptr;
+    testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          found = FindFirstMarkedWindow(kLauncherWindowProperty);
+          return found && IsWindowVisible(found);
+        },
+        kPatience);
+    return found;
+  }
+
+  TempDir folder_;
+  ChildProcess launcher_;
+};
+
+TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses) {
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  EXPECT_EQ(owner, launcher_.id());
+  wchar_t class_name[64] = {};
+  GetClassNameW(window, class_name, 64);
+  EXPECT_STREQ(class_name, L"Launcher");
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  // The record written at start is replaced by the one saved at exit.
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\Log.json"), "{}"));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
+  const std::string record = ReadFileBytes(Path(L"save\\Log.json"));
+  EXPECT_NE(record.find("downloadSize"), std::string::npos) << record;
+  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
+}
+
+}  // namespace

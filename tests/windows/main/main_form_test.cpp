@@ -1,0 +1,131 @@
+// The main window as the launcher opens it from its own skin: found by its mark, its class, style
+// and size, the controls it keeps, the placeholder web view, its labels, and its close.
+#include "windows/main/main_form.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/system/window_marks.h"
+#include "main_form_test_kit.h"
+#include "support/pump_messages.h"
+#include "ui/core/window/window.h"
+#include "update/patch/patcher.h"
+#include "windows/main/cef_dummy_control.h"
+
+namespace main_form_test {
+namespace {
+
+TEST_F(MainFormTest, IsTheMarkedLauncherWindowOfItsSkinsSize) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), hwnd());
+  EXPECT_EQ(context_.mainWindow.load(), hwnd());
+
+  wchar_t class_name[64] = {};
+  GetClassNameW(hwnd(), class_name, 64);
+  EXPECT_STREQ(class_name, L"Launcher");
+  wchar_t caption[64] = {};
+  GetWindowTextW(hwnd(), caption, 64);
+  EXPECT_STREQ(caption, L"Launcher");
+  // The caption bits go (the skin draws its own); the system menu, frame and minimize box stay.
+  const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, 0);
+  EXPECT_EQ(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX), WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_VISIBLE);
+  EXPECT_TRUE(GetWindowLongW(hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  RECT content = {};
+  RECT client = {};
+  RECT shadow = {};
+  OnUi([&] {
+    content = ContentRect();
+    shadow = form_->GetShadowCorner();
+  });
+  GetClientRect(hwnd(), &client);
+  EXPECT_EQ(content.right - content.left, kWidth);
+  EXPECT_EQ(content.bottom - content.top, kHeight);
+  // The client area is the skin's window and its shadow around it, nothing more.
+  EXPECT_EQ(content.left, shadow.left);
+  EXPECT_EQ(content.top, shadow.top);
+  EXPECT_EQ(client.right, content.right + shadow.right);
+  EXPECT_EQ(client.bottom, content.bottom + shadow.bottom);
+}
+
+TEST_F(MainFormTest, TheWebViewIsAPlaceholderWithoutTheBrowserEngine) {
+  ASSERT_TRUE(Open());
+  OnUi([&] {
+    for (const wchar_t* name : {L"webview", L"webview_debug"}) {
+      ui::Control* view = Find(name);
+      ASSERT_NE(view, nullptr) << name;
+      EXPECT_NE(dynamic_cast<MainComponents::CefDummyControl*>(view), nullptr) << name;
+      EXPECT_EQ(view->GetPos().right - view->GetPos().left, 490);
+      EXPECT_EQ(view->GetPos().bottom - view->GetPos().top, 305);
+    }
+    // Only that one element name is the window's own.
+    EXPECT_EQ(form_->CreateControl(L"CefControlX"), nullptr);
+    EXPECT_EQ(form_->CreateControl(L"cefcontrol"), nullptr);
+  });
+}
+
+TEST_F(MainFormTest, LabelsShowTheTitleTheVersionAndTheHeadlines) {
+  context_.gameVersionLabel.Set("Ver 1.2.3");
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(TextOf(L"wnd_title"), L"Game Launcher");
+  // The version is read again on the worker's announcement, not before.
+  EXPECT_EQ(TextOf(L"text_version"), L"Ver 1.2.3");
+  // The presentation settings of the built-in skin, in English.
+  EXPECT_FALSE(TextOf(L"text_title_main").empty());
+  EXPECT_FALSE(TextOf(L"text_title_sub").empty());
+
+  context_.gameVersionLabel.Set("Ver 1.2.4");
+  EXPECT_EQ(Send(MSG_REFRESH_TEXT), 0);
+  EXPECT_EQ(TextOf(L"text_version"), L"Ver 1.2.4");
+}
+
+TEST_F(MainFormTest, TheGameButtonStartsDisabledOfferingToStart) {
+  ASSERT_TRUE(Open());
+  OnUi([&] {
+    auto* button = dynamic_cast<ui::ButtonTemplate<ui::Control>*>(Find(L"btn_game"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTextId(), L"STRING_START_GAME");
+    EXPECT_FALSE(button->IsEnabled());
+  });
+}
+
+// A window hosted on the test thread: its close ends this thread's UI loop.
+class MainFormCloseTest : public MainFormTest {
+ protected:
+  bool OnTestThread() const override { return true; }
+};
+
+TEST_F(MainFormCloseTest, CloseTakesTheMarkOffAndEndsTheUiLoop) {
+  ASSERT_TRUE(Open());
+  HWND window = hwnd();
+  std::weak_ptr<nbase::WeakFlag> alive = form_->GetOrCreateWeakFlag();
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  MSG quit;
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 0u);
+  EXPECT_EQ(context_.mainWindow.load(), nullptr);
+  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
+  // The close went on to the default handling: the window is gone, and the form with it.
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return alive.expired(); }));
+}
+
+// The tray's "Exit" and the shutdown choice: the window fades out and closes, and a streamed
+// patch on the worker thread is told to stop.
+TEST_F(MainFormCloseTest, ExitClosesTheWindowAfterItsFadeAndStopsAPatch) {
+  ASSERT_TRUE(Open());
+  HWND window = hwnd();
+  patchCancelRequested = false;
+  EXPECT_EQ(SendMessageW(window, MSG_EXIT, 0, 0), 0);
+  EXPECT_TRUE(patchCancelRequested);
+  EXPECT_TRUE(IsWindow(window)) << "closed before its fade";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindow(window); }));
+  EXPECT_EQ(context_.mainWindow.load(), nullptr);
+  patchCancelRequested = false;
+}
+
+}  // namespace
+}  // namespace main_form_test

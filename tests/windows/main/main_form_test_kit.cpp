@@ -1,0 +1,195 @@
+#include "main_form_test_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/startup/fonts.h"
+#include "app/startup/launcher_ui.h"
+#include "support/pump_messages.h"
+#include "support/test_paths.h"
+#include "ui/controls/label/label.h"
+#include "ui/core/dpi_scaler.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/language/language_table.h"
+#include "ui/render/render_context.h"
+
+namespace main_form_test {
+
+namespace {
+
+// A face fontconfig gives Wine on every test machine (the build needs its package), so the
+// goldens do not depend on what earlier runs installed into the prefix.
+constexpr wchar_t kTestFace[] = L"WenQuanYi Micro Hei";
+
+}  // namespace
+
+std::wstring MainFormTest::SkinArchive() const { return testing_support::BinaryPath(L"skin\\skin.zip"); }
+
+void MainFormTest::OnUi(const std::function<void()>& fn) {
+  if (threads_) {
+    threads_->RunOn(0, fn);
+    return;
+  }
+  fn();
+}
+
+void MainFormTest::SetUp() {
+  WorkingFolderTest::SetUp();
+  ASSERT_TRUE(CopyFileW(SkinArchive().c_str(), PathOf(L"resources.zip").c_str(), FALSE));
+  context_.settings.Update([](LauncherSettings& s) {
+    s.languageType = 0;
+    s.languageCode = "en";
+    s.gamePath = L"";
+  });
+  SystemFontFaces = {kTestFace, kTestFace, kTestFace};
+  ButtonFontFaces = SystemFontFaces;
+  PassStateMakers makers;
+  makers.makePrepareState = [](UpdateMode mode) { return std::make_unique<StandingState>(kPrepareStateId, mode); };
+  makers.makePreDownloadState = [] { return std::make_unique<StandingState>(kPreDownloadStateId, kGamePass); };
+  context_.SetStateMakers(makers);
+  if (!OnTestThread()) threads_ = std::make_unique<AppThreads>();
+  OnUi([this] {
+    ui::DpiScaler::Instance().SetForTesting(100, false);
+    InstallUiHooks(context_);
+    StartLauncherUi(context_);
+  });
+  // The language switch installs the launcher's own button faces; keep the test face.
+  context_.SetUiHooks([this] {
+    UiHooks hooks = context_.GetUiHooks();
+    auto reload = hooks.reloadResources;
+    hooks.reloadResources = [reload] {
+      ButtonFontFaces = SystemFontFaces;
+      if (reload) reload();
+    };
+    return hooks;
+  }());
+}
+
+void MainFormTest::TearDown() {
+  OnUi([this] {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    ShutDownLauncherUi();
+    ui::GlobalResources::RemoveAllColors();
+    ui::GlobalResources::RemoveAllClasses();
+    ui::LanguageTable::Instance().Clear();
+  });
+  threads_.reset();
+  // A closed window leaves the loop's end in the queue.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  WorkingFolderTest::TearDown();
+}
+
+bool MainFormTest::Open() {
+  OnUi([this] {
+    form_ = OpenLauncherMainWindow(context_);
+    if (!form_) return;
+    hwnd_ = form_->GetHWND();
+    SetWindowPos(hwnd_, nullptr, kLeft, kTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  if (!form_) return false;
+  // The first paint fades the window in; the test waits until it is opaque.
+  auto shown = [this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; };
+  if (!threads_) return PumpMessagesUntil(shown, 30000);
+  // Thread 0 paints on its own; its state is read there now and then.
+  for (int round = 0; round < 3000; ++round) {
+    bool done = false;
+    OnUi([&] { done = shown(); });
+    if (done) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+void MainFormTest::MakeCurrent(int id, UpdateMode mode) {
+  threads_->RunOn(1, [this, id, mode] { context_.ChangeState(std::make_unique<StandingState>(id, mode)); });
+}
+
+LRESULT MainFormTest::Send(UINT message, WPARAM wparam, LPARAM lparam) {
+  return SendMessageW(hwnd_, message, wparam, lparam);
+}
+
+void MainFormTest::Settle() {
+  if (threads_) threads_->Drain();
+  OnUi([this] {
+    if (!IsWindow(hwnd_)) return;
+    UpdateWindow(hwnd_);
+    PumpPendingMessages();
+  });
+}
+
+ui::Control* MainFormTest::Find(const wchar_t* name) const { return form_->FindControlByName(name); }
+
+std::wstring MainFormTest::TextOf(const wchar_t* name) {
+  std::wstring text = L"<missing>";
+  OnUi([&] {
+    if (auto* label = dynamic_cast<ui::LabelTemplate<ui::Control>*>(Find(name))) text = label->GetText();
+  });
+  return text;
+}
+
+RECT MainFormTest::ContentRect() const {
+  ui::Control* content = form_->GetRoot();
+  if (ui::ShadowBox* shadow = form_->shadow().GetShadowBox()) content = shadow->GetItemAt(0);
+  return content->GetPos();
+}
+
+testing_support::PixelImage MainFormTest::Screenshot() {
+  testing_support::PixelImage image;
+  OnUi([&] {
+    ui::IRenderContext* surface = form_->GetRenderContext();
+    const RECT content = ContentRect();
+    GdiFlush();
+    const int stride = surface->GetWidth() * 4;
+    const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
+    image = testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
+  });
+  return image;
+}
+
+testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor) {
+  testing_support::PixelImage small;
+  small.width = image.width / factor;
+  small.height = image.height / factor;
+  small.bgra.assign(static_cast<size_t>(small.width) * small.height * 4, 0);
+  for (int y = 0; y < small.height; ++y) {
+    for (int x = 0; x < small.width; ++x) {
+      for (int channel = 0; channel < 4; ++channel) {
+        int sum = 0;
+        for (int dy = 0; dy < factor; ++dy) {
+          for (int dx = 0; dx < factor; ++dx) {
+            sum += image.bgra[((static_cast<size_t>(y) * factor + dy) * image.width + x * factor + dx) * 4 + channel];
+          }
+        }
+        small.bgra[(static_cast<size_t>(y) * small.width + x) * 4 + channel] =
+            static_cast<uint8_t>(sum / (factor * factor));
+      }
+    }
+  }
+  return small;
+}
+
+testing_support::PixelImage OverBackground(const testing_support::PixelImage& image, uint32_t rgb) {
+  testing_support::PixelImage out = image;
+  const uint8_t background[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                                 static_cast<uint8_t>(rgb >> 16)};
+  for (size_t i = 0; i < out.bgra.size(); i += 4) {
+    const int alpha = out.bgra[i + 3];
+    for (int channel = 0; channel < 3; ++channel) {
+      const int value = out.bgra[i + channel] + background[channel] * (255 - alpha) / 255;
+      out.bgra[i + channel] = static_cast<uint8_t>(value > 255 ? 255 : value);
+    }
+    out.bgra[i + 3] = 255;
+  }
+  return out;
+}
+
+void SaveScreenshot(const testing_support::PixelImage& image, const std::wstring& name) {
+  const std::wstring folder = testing_support::BinaryPath(L"screenshots");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  testing_support::SavePng(folder + L"\\" + name, image);
+}
+
+}  // namespace main_form_test

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/context/launcher_context.h"
+#include "support/app_threads.h"
+#include "support/context_fixture.h"
+#include "support/golden_image.h"
+#include "windows/main/main_form.h"
+
+namespace main_form_test {
+
+// An update state that only stands there, for the window to see which pass runs.
+class StandingState : public State {
+ public:
+  StandingState(int id, UpdateMode mode) : State(mode), id_(id) {}
+  int GetId() override { return id_; }
+  void OnEnter(State*) override {}
+  void OnUpdate() override {}
+  void OnExit(State*) override {}
+
+ private:
+  int id_;
+};
+
+// Where the tests put the main window on the test screen (the shadow's outer corner).
+constexpr int kLeft = 40;
+constexpr int kTop = 30;
+constexpr int kWidth = 1340;
+constexpr int kHeight = 750;
+
+// The main window as the launcher opens it, on thread 0 of the launcher's two test threads, from
+// a skin archive copied in as resources.zip (the launcher's own by default), in a fresh working
+// folder. Every call into the window or the UI framework goes through OnUi. A test whose window
+// ends the UI loop hosts it on the test thread instead (OnTestThread), with no thread ids.
+class MainFormTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The build's skin archive (the built-in skin) or the recoloured fixture.
+  virtual std::wstring SkinArchive() const;
+  virtual bool OnTestThread() const { return false; }
+
+  void OnUi(const std::function<void()>& fn);
+  // Opens the window and waits for its first full paint; false when it did not open.
+  bool Open();
+  // Makes a state of that id and pass current on the worker thread and waits until it is.
+  void MakeCurrent(int id, UpdateMode mode);
+  // Sends a message to the window from the test thread (it runs on thread 0).
+  LRESULT Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+  // Lets both threads finish what they posted, then thread 0 paint what changed.
+  void Settle();
+
+  HWND hwnd() const { return hwnd_; }
+  // The control of that name in the window, null when there is none (thread 0 only).
+  ui::Control* Find(const wchar_t* name) const;
+  // The text a label shows now (thread 0).
+  std::wstring TextOf(const wchar_t* name);
+  // The skin's own root inside the shadow, in window coordinates (thread 0).
+  RECT ContentRect() const;
+  // The surface last handed to UpdateLayeredWindow, without the shadow around the content.
+  testing_support::PixelImage Screenshot();
+
+  LauncherContext context_;
+  std::unique_ptr<AppThreads> threads_;
+  MainForm* form_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+// The image reduced by a whole factor (box filter), for small goldens that keep the layout and
+// colours but not the glyph edges.
+testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor);
+// The premultiplied surface over an opaque background, as a player would see it.
+testing_support::PixelImage OverBackground(const testing_support::PixelImage& image, uint32_t rgb);
+// Writes the image into the build folder's screenshots\ folder for people to look at.
+void SaveScreenshot(const testing_support::PixelImage& image, const std::wstring& name);
+
+}  // namespace main_form_test
