@@ -5,12 +5,10 @@
 #include <shellapi.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include "app/context/launcher_context.h"
 #include "main_form_session.h"
@@ -138,17 +136,6 @@ class MainFormClose : public WorkingFolderTest {
     ASSERT_TRUE(StartXdotool(L"key alt+F4"));
   }
 
-  // closeToHide in save\EnvConfig.json: -1 when the file is missing or has none.
-  int SavedCloseToHide() const {
-    Json::Value root;
-    std::istringstream in(ReadFile(L"save\\EnvConfig.json"));
-    if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &root, nullptr) || !root.isObject() ||
-        !root["closeToHide"].isBool()) {
-      return -1;
-    }
-    return root["closeToHide"].asBool() ? 1 : 0;
-  }
-
   void RunCase(const CloseCase& c, Input input);
 };
 
@@ -207,7 +194,7 @@ void MainFormClose::RunCase(const CloseCase& c, Input input) {
   if (!session.Ended()) session.Run([&] { asked_count = asked->kinds.size(); });
   else asked_count = asked->kinds.size();
   EXPECT_EQ(asked_count, c.boxes.size());
-  EXPECT_EQ(SavedCloseToHide(), c.savedCloseToHide);
+  EXPECT_EQ(close_test::SavedCloseToHide(), c.savedCloseToHide);
 }
 
 const CloseCase kCloseCases[] = {

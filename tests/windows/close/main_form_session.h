@@ -8,13 +8,17 @@
 
 class LauncherContext;
 class MainForm;
+namespace ui {
+class Control;
+class Window;
+}  // namespace ui
 
 namespace close_test {
 
-// The launcher's UI thread for one test, on a thread of its own so that the test can wait while
-// it runs: registered as thread 0, with the skin archive of the current folder opened and the
-// resource manager started, it shows a MainForm over the test's launcher context until the
-// window closes and ends its loop, as the launcher's does.
+// The launcher's UI loop for one test, on a thread other than the test's so that the test can
+// wait while it runs: registered as thread 0, with the skin archive of the current folder opened
+// and the resource manager started, it shows a MainForm over the test's launcher context until
+// the window closes and ends the loop, as the launcher's does. One session at a time.
 class MainFormSession {
  public:
   explicit MainFormSession(LauncherContext& context);
@@ -39,14 +43,25 @@ class MainFormSession {
   MainForm* form() const { return form_; }
   // The screen centre of a named control of the form.
   bool ControlCentre(const std::wstring& name, POINT& centre);
+  // Waits until the shown framework window of the class (the form's, or a dialog over it) has
+  // the control that find gives, and takes its screen centre; false on time-out.
+  using ControlFinder = std::function<ui::Control*(ui::Window&)>;
+  bool WaitForControlIn(const std::wstring& windowClass, const ControlFinder& find, POINT& centre);
 
   class UiThread;
 
  private:
+  // On the UI thread.
+  bool LocateControl(const std::wstring& windowClass, const ControlFinder& find, POINT& centre) const;
+
   LauncherContext& context_;
-  std::unique_ptr<UiThread> thread_;
+  bool started_ = false;
   MainForm* form_ = nullptr;  // the UI thread's; deleted by itself when its window goes
   HWND window_ = nullptr;
 };
+
+// closeToHide as saved in save\EnvConfig.json of the current folder: 1 or 0; -1 when the file is
+// missing or holds none.
+int SavedCloseToHide();
 
 }  // namespace close_test
