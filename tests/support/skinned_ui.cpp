@@ -13,6 +13,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/window/window.h"
+#include "windows/dialog/dialog_hooks.h"
 
 namespace {
 
@@ -189,4 +190,34 @@ ui::Window* FindFrameworkWindow(HWND hwnd) {
     if (window->GetHWND() == hwnd) return window;
   }
   return nullptr;
+}
+
+void DialogTest::SetUp() {
+  SkinnedUiTest::SetUp();
+  owner_ = CreateOwnerWindow(kOwnerRect);
+  ASSERT_NE(owner_, nullptr);
+  UiHooks hooks;
+  FillDialogHooks(hooks);
+  context_.SetUiHooks(hooks);
+  context_.mainWindow = owner_->GetHWND();
+}
+
+void DialogTest::TearDown() {
+  context_.mainWindow = nullptr;
+  SkinnedUiTest::TearDown();
+}
+
+HWND DialogTest::WaitForDialog(const wchar_t* className) {
+  HWND dialog = nullptr;
+  // Input reaches the controls once the first paint has laid them out.
+  bool shown = WaitOnUi([&] {
+    dialog = FindWindowW(className, nullptr);
+    ui::Window* window = FindFrameworkWindow(dialog);
+    return window && IsWindowVisible(dialog) && !window->IsLayoutPending() && window->GetWindowAlpha() == 255;
+  });
+  return shown ? dialog : nullptr;
+}
+
+bool DialogTest::WaitForDialogGone(const wchar_t* className) {
+  return WaitOnUi([className] { return FindWindowW(className, nullptr) == nullptr; });
 }

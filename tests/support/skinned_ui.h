@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "support/golden_image.h"
@@ -60,6 +61,22 @@ class SkinnedUiTest : public WorkingFolderTest {
   std::map<std::string, std::string> replaced_;
   AppThreads* threads_ = nullptr;
   std::unique_ptr<ui::Window> owner_;
+};
+
+// The launcher's dialogs over an owner window that stands for the main window: a launcher
+// context of the test's own whose hooks show the real message and options boxes.
+class DialogTest : public SkinnedUiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The dialog of the window class once it shows, fully faded in and laid out; else null.
+  HWND WaitForDialog(const wchar_t* className);
+  bool WaitForDialogGone(const wchar_t* className);
+
+  static constexpr RECT kOwnerRect = {100, 80, 900, 580};
+  LauncherContext context_;
+  ui::Window* owner_ = nullptr;
 };
 
 // The live framework window with the handle, or null (thread 0).

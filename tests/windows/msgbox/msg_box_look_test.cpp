@@ -22,28 +22,15 @@
 
 namespace {
 
-constexpr RECT kOwnerRect = {100, 80, 900, 580};
-
-class MsgBoxLookTest : public SkinnedUiTest {
+class MsgBoxLookTest : public DialogTest {
  protected:
-  void SetUp() override {
-    SkinnedUiTest::SetUp();
-    owner_ = CreateOwnerWindow(kOwnerRect);
-    ASSERT_NE(owner_, nullptr);
-  }
 
   // Shows a box for the request and waits until it is fully faded in; null when it did not show.
   ui::Window* Show(MessageBoxRequest request) {
     bool shown = false;
     RunOnUi([&] { shown = ShowMessageBoxRequest(request, owner_->GetHWND(), [](int) {}); });
     if (!shown) return nullptr;
-    HWND box = nullptr;
-    if (!WaitOnUi([&] {
-          box = FindWindowW(L"MsgBox", nullptr);
-          ui::Window* window = FindFrameworkWindow(box);
-          return window && !window->IsLayoutPending() && window->GetWindowAlpha() == 255;
-        }))
-      return nullptr;
+    HWND box = WaitForDialog(L"MsgBox");
     ui::Window* window = nullptr;
     RunOnUi([&] { window = FindFrameworkWindow(box); });
     return window;
@@ -61,8 +48,6 @@ class MsgBoxLookTest : public SkinnedUiTest {
     EXPECT_TRUE(testing_support::MatchesGolden(std::wstring(L"tests\\windows\\msgbox\\goldens\\") + golden, image,
                                                testing_support::GoldenTolerance{24, 200}));
   }
-
-  ui::Window* owner_ = nullptr;
 };
 
 TEST_F(MsgBoxLookTest, AQuestionWithTwoButtons) {

@@ -19,12 +19,9 @@
 #include "ui/controls/label/label.h"
 #include "ui/core/image/state_images.h"
 #include "ui/core/window/window.h"
-#include "windows/dialog/dialog_hooks.h"
 #include "windows/msgbox/msg_box_request.h"
 
 namespace {
-
-constexpr RECT kOwnerRect = {100, 80, 900, 580};
 
 // The answers a requester got, with the thread each arrived on; signals each arrival.
 class Answers {
@@ -59,36 +56,10 @@ class Answers {
   std::vector<DWORD> threads_;
 };
 
-class MsgBoxTest : public SkinnedUiTest {
+class MsgBoxTest : public DialogTest {
  protected:
-  void SetUp() override {
-    SkinnedUiTest::SetUp();
-    owner_ = CreateOwnerWindow(kOwnerRect);
-    ASSERT_NE(owner_, nullptr);
-    UiHooks hooks;
-    FillDialogHooks(hooks);
-    context_.SetUiHooks(hooks);
-    context_.mainWindow = owner_->GetHWND();
-  }
-  void TearDown() override {
-    context_.mainWindow = nullptr;
-    SkinnedUiTest::TearDown();
-  }
-
-  // The box once it shows, else null.
-  HWND WaitForBox() {
-    if (!WaitOnUi([this] { return FindWindowW(L"MsgBox", nullptr) != nullptr; })) return nullptr;
-    HWND box = FindShownWindow(L"MsgBox");
-    // Input reaches the controls once the first paint has laid them out.
-    WaitOnUi([box] {
-      ui::Window* window = FindFrameworkWindow(box);
-      return window && !window->IsLayoutPending() && window->GetWindowAlpha() == 255;
-    });
-    return box;
-  }
-  bool WaitForBoxGone() {
-    return WaitOnUi([] { return FindWindowW(L"MsgBox", nullptr) == nullptr; });
-  }
+  HWND WaitForBox() { return WaitForDialog(L"MsgBox"); }
+  bool WaitForBoxGone() { return WaitForDialogGone(L"MsgBox"); }
   // Asks from thread 1 as the update states do.
   void AskFromWorker(const std::wstring& noKey, const std::wstring& yesKey, bool swapLooks = false) {
     threads().RunOn(1, [&] {
@@ -106,8 +77,6 @@ class MsgBoxTest : public SkinnedUiTest {
     EXPECT_FALSE(context_.messageBoxOpen);
   }
 
-  LauncherContext context_;
-  ui::Window* owner_ = nullptr;
   Answers answers_;
 };
 

@@ -17,27 +17,17 @@
 #include "ui/controls/button/option.h"
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
-#include "windows/dialog/dialog_hooks.h"
 
 namespace {
 
-constexpr RECT kOwnerRect = {100, 80, 900, 580};
-
-class OptionsBoxTest : public SkinnedUiTest {
+class OptionsBoxTest : public DialogTest {
  protected:
   void SetUp() override {
-    SkinnedUiTest::SetUp();
-    owner_ = CreateOwnerWindow(kOwnerRect);
-    ASSERT_NE(owner_, nullptr);
-    UiHooks hooks;
-    FillDialogHooks(hooks);
-    context_.SetUiHooks(hooks);
-    context_.mainWindow = owner_->GetHWND();
+    DialogTest::SetUp();
     arrived_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   }
   void TearDown() override {
-    context_.mainWindow = nullptr;
-    SkinnedUiTest::TearDown();
+    DialogTest::TearDown();
     CloseHandle(arrived_);
   }
 
@@ -55,18 +45,9 @@ class OptionsBoxTest : public SkinnedUiTest {
                                      SetEvent(arrived_);
                                    });
     });
-    HWND box = nullptr;
-    if (!WaitOnUi([&] {
-          box = FindWindowW(L"OptionsBox", nullptr);
-          ui::Window* window = FindFrameworkWindow(box);
-          return window && !window->IsLayoutPending() && window->GetWindowAlpha() == 255;
-        }))
-      return nullptr;
-    return box;
+    return WaitForDialog(L"OptionsBox");
   }
-  bool WaitForBoxGone() {
-    return WaitOnUi([] { return FindWindowW(L"OptionsBox", nullptr) == nullptr; });
-  }
+  bool WaitForBoxGone() { return WaitForDialogGone(L"OptionsBox"); }
   // The option of the given index in the box's list.
   POINT OptionCentre(HWND box, size_t index) {
     POINT centre{-1, -1};
@@ -91,8 +72,6 @@ class OptionsBoxTest : public SkinnedUiTest {
     for (DWORD thread : answerThreads_) EXPECT_EQ(thread, threads().NativeThreadId(0));
   }
 
-  LauncherContext context_;
-  ui::Window* owner_ = nullptr;
   HANDLE arrived_ = nullptr;
   std::mutex lock_;
   std::vector<int> answers_;
