@@ -13,7 +13,7 @@ bytes, measured in one run.
 4. Prints the time per state and the ratio install / (raw download + raw hash), target <= 1.3.
 5. The same install with the launcher's main window on the screen (launcher.exe, its download
    page receiving the progress messages) against the windowless game pass, both timed from the
-   pass's gate request to the installed map (window_install.py), interleaved, best of two each;
+   pass's gate request to the installed map (window_install.py), interleaved, best of three each;
    prints the ratio, target <= 1.05 (the window costs the download nothing).
 
 Usage: bench/install/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
@@ -106,7 +106,7 @@ def compare_with_window(build, install_exe, base_url, work, access_log):
     launcher = os.path.join(work, "launcher")
     game_folder = os.path.join(work, "game")
     bare, shown = [], []
-    for _ in range(2):
+    for _ in range(3):
         bare.append(window_install.windowless(install_exe, base_url, launcher, game_folder, access_log, VERSION))
         seconds = window_install.with_window(build, base_url, launcher, game_folder, access_log, VERSION)
         if seconds is None:
@@ -114,7 +114,7 @@ def compare_with_window(build, install_exe, base_url, work, access_log):
             return
         shown.append(seconds)
     print("\ninstall with the main window shown, against the windowless game pass "
-          "(gate request to installed map, best of 2):")
+          "(gate request to installed map, best of 3, interleaved):")
     print("  windowless %.2f s (%s), with the window %.2f s (%s)"
           % (min(bare), ", ".join("%.2f" % s for s in bare), min(shown), ", ".join("%.2f" % s for s in shown)))
     print("with window / windowless = %.2f / %.2f = %.3f (target <= 1.05)" % (min(shown), min(bare), min(shown) / min(bare)))
