@@ -9,20 +9,13 @@ import shutil
 import subprocess
 import time
 
+import demo_report
 from measured_run import windows_path
 from nginx_service import read_access_log
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 MSG_SHOW_MAIN = 2026
 WM_CLOSE = 16
-
-
-def installed_version(game_folder):
-    try:
-        with open(os.path.join(game_folder, "version_map.txt")) as f:
-            return json.load(f).get("version")
-    except (OSError, ValueError):
-        return None
 
 
 def gate_request_time(access_log, since):
@@ -37,9 +30,9 @@ def wait_installed(game_folder, version, process, timeout=1800):
     ended first or the time ran out."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if installed_version(game_folder) == version:
+        if demo_report.installed_version(game_folder) == version:
             return time.time()
-        if process.poll() is not None and installed_version(game_folder) != version:
+        if process.poll() is not None and demo_report.installed_version(game_folder) != version:
             return None
         time.sleep(0.02)
     return None

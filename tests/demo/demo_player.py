@@ -42,17 +42,17 @@ class Player:
 
     def click(self, window, window_file, name, pages=None):
         """Clicks the control; False when the window's skin has no such control."""
-        at = self.point(window, window_file, name, pages)
-        if at is None:
-            return False
-        self.screen.click(*at)
-        return True
+        return self.point_at(self.screen.click, window, window_file, name, pages)
 
     def hover(self, window, window_file, name, pages=None):
+        """Rests the pointer on the control; False when the window's skin has no such control."""
+        return self.point_at(self.screen.hover, window, window_file, name, pages)
+
+    def point_at(self, action, window, window_file, name, pages):
         at = self.point(window, window_file, name, pages)
         if at is None:
             return False
-        self.screen.hover(*at)
+        action(*at)
         return True
 
     def park_pointer(self):

@@ -160,14 +160,6 @@ def game_phase(launcher, game_folder, phase):
         return False
 
 
-def installed_version(game_folder):
-    try:
-        with open(os.path.join(game_folder, "version_map.txt")) as f:
-            return json.load(f).get("version")
-    except (OSError, ValueError):
-        return None
-
-
 def click_and_see(player, window, window_file, control, effect, pages=None, timeout=15):
     """Clicks the control and waits for the effect; False when the control or the effect is not
     there."""
@@ -251,7 +243,7 @@ class Demo:
         if wait_until(self.service.files_requested("1_0_0", since), 60):
             time.sleep(2)
             self.player.shot("installing-version-1")
-        wait_for(lambda: installed_version(self.game_folder) == "1_0_0", 600, "version 1_0_0 installed")
+        wait_for(lambda: demo_report.installed_version(self.game_folder) == "1_0_0", 600, "version 1_0_0 installed")
         say("version 1_0_0 installed")
         time.sleep(2)
         self.player.shot("version-1-installed")
