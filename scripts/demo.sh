@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
 . "$root/scripts/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")
 shots=${LAUNCHER_DEMO_SHOTS:-$build/demo-shots}
-rm -rf "$shots"
+rm -f "$shots"/[0-9][0-9]-*.png  # the shots of an earlier run
 demo_cleanup() {
   wine_env_cleanup
   if [ "${LAUNCHER_DEMO_KEEP:-0}" = 1 ]; then echo "[demo] kept $work"; else rm -rf "$work"; fi
