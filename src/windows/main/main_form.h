@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/context/main_window_messages.h"
 #include "app/game/game_protocol.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
