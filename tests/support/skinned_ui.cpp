@@ -66,10 +66,10 @@ void SkinnedUiTest::SetUp() {
   WorkingFolderTest::SetUp();
   ASSERT_TRUE(WriteSkinArchive(PathOf(L"resources.zip"), replaced_));
   threads_ = &SharedThreads();
-  RunOnUi([] {
+  RunOnUi([this] {
     ui::DpiScaler::Instance().SetForTesting(100, false);
     OpenSkinArchive();
-    ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", L"en");
+    ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", language_);
   });
   // Away from the windows, so that no hover changes what a golden sees.
   SetCursorPos(1910, 1070);

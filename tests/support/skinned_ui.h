@@ -31,6 +31,9 @@ class SkinnedUiTest : public WorkingFolderTest {
   // to be called from a subclass's SetUp before SkinnedUiTest::SetUp.
   void ReplaceSkinItem(const std::string& name, const std::string& content) { replaced_[name] = content; }
 
+  // The UI language (a language code such as "de"); to be called before SkinnedUiTest::SetUp.
+  void SetLanguage(const std::wstring& code) { language_ = code; }
+
   AppThreads& threads() { return *threads_; }
   void RunOnUi(const std::function<void()>& fn) { threads_->RunOn(0, fn); }
 
@@ -59,6 +62,7 @@ class SkinnedUiTest : public WorkingFolderTest {
 
  private:
   std::map<std::string, std::string> replaced_;
+  std::wstring language_ = L"en";
   AppThreads* threads_ = nullptr;
   std::unique_ptr<ui::Window> owner_;
 };

@@ -219,6 +219,18 @@ TEST_F(MsgBoxTest, ASecondClickOrKeyDuringTheFadeAnswersNothingMore) {
   EXPECT_EQ(keys.answers(), std::vector<int>{1});
 }
 
+// The owner goes while its box is open (the launcher is ending): the box goes with it, answers
+// nothing, and no box counts as open any more.
+TEST_F(MsgBoxTest, ABoxWhoseOwnerIsDestroyedGoesWithoutAnAnswer) {
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  ASSERT_NE(WaitForBox(), nullptr);
+  RunOnUi([this] { DestroyWindow(owner_->GetHWND()); });
+  ASSERT_TRUE(WaitForBoxGone());
+  threads().Drain();
+  EXPECT_TRUE(answers_.answers().empty());
+  EXPECT_FALSE(context_.messageBoxOpen);
+}
+
 TEST_F(MsgBoxTest, WithoutAnOwnerNoBoxIsShownAndTheRequesterHearsNo) {
   context_.mainWindow = nullptr;
   AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");

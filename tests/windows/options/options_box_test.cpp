@@ -143,6 +143,26 @@ TEST_F(OptionsBoxTest, OptionsFollowTheLanguageAndLookAsTheirGolden) {
                                              testing_support::GoldenTolerance{24, 200}));
 }
 
+class GermanOptionsBoxTest : public OptionsBoxTest {
+ protected:
+  void SetUp() override {
+    SetLanguage(L"de");
+    OptionsBoxTest::SetUp();
+  }
+};
+
+TEST_F(GermanOptionsBoxTest, OptionTextsFollowTheUiLanguage) {
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  RunOnUi([&] {
+    auto* list = dynamic_cast<ui::Box*>(FindFrameworkWindow(box)->FindControlByName(L"option_vlist"));
+    ASSERT_TRUE(list && list->children().size() == 2u);
+    EXPECT_EQ(dynamic_cast<ui::Option*>(list->children()[1])->GetText(), L"Launcher beenden");
+  });
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectAnswers({});
+}
+
 TEST_F(OptionsBoxTest, WithoutAMainWindowNothingShows) {
   context_.mainWindow = nullptr;
   threads().RunOn(1, [this] {
