@@ -104,16 +104,25 @@ LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-// Seconds per message for one window.
-double Run(HWND window) {
+struct Times {
+  double handling = 0;  // seconds per message in the handlers
+  double total = 0;     // seconds per message with the repaints
+};
+
+Times Run(HWND window) {
+  Times times;
   const double start = bench_support::Seconds();
   for (int i = 0; i < kMessages; ++i) {
+    const double before = bench_support::Seconds();
     SendMessageW(window, MSG_DOWNLOAD_PROGRESS, kTotal, kTotal / kMessages * i);
     if (i % 10 == 0) SendMessageW(window, MSG_DOWNLOAD_SPEED, kMessages - i, 1048576 + i);
+    times.handling += bench_support::Seconds() - before;
     if (i % kBatch == kBatch - 1) PumpPending();
   }
   PumpPending();
-  return (bench_support::Seconds() - start) / kMessages;
+  times.total = (bench_support::Seconds() - start) / kMessages;
+  times.handling /= kMessages;
+  return times;
 }
 
 double Median(std::vector<double> values) {
@@ -158,17 +167,22 @@ int main() {
                               nullptr, nullptr, wc.hInstance, nullptr);
   PumpPending();
 
-  std::vector<double> panel_times, bare_times;
+  std::vector<double> panel_totals, bare_totals, panel_handling, bare_handling;
   for (int round = 0; round < kRounds; ++round) {
-    panel_times.push_back(Run(panel->GetHWND()));
-    bare_times.push_back(Run(bare));
+    const Times panel_times = Run(panel->GetHWND());
+    const Times bare_times = Run(bare);
+    panel_totals.push_back(panel_times.total);
+    panel_handling.push_back(panel_times.handling);
+    bare_totals.push_back(bare_times.total);
+    bare_handling.push_back(bare_times.handling);
   }
-  const double panel_time = Median(panel_times);
-  const double bare_time = Median(bare_times);
   printf("messages %d (and %d speed reports) per round, %d rounds, medians\n", kMessages, kMessages / 10, kRounds);
-  printf("panel_us_per_message %.3f\n", panel_time * 1e6);
-  printf("bare_us_per_message %.3f\n", bare_time * 1e6);
-  printf("ratio %.1f\n", panel_time / bare_time);
+  printf("panel_us_per_message %.3f\n", Median(panel_totals) * 1e6);
+  printf("bare_us_per_message %.3f\n", Median(bare_totals) * 1e6);
+  printf("ratio %.1f\n", Median(panel_totals) / Median(bare_totals));
+  printf("panel_handler_us_per_message %.3f\n", Median(panel_handling) * 1e6);
+  printf("bare_handler_us_per_message %.3f\n", Median(bare_handling) * 1e6);
+  printf("handler_ratio %.1f\n", Median(panel_handling) / Median(bare_handling));
   DestroyWindow(bare);
   DestroyWindow(panel->GetHWND());
   PumpPending();

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "app/context/disk_space.h"
 #include "app/versions/version_text.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/language/placeholder_text.h"
 
 namespace MainComponents {
 
@@ -19,8 +19,9 @@ std::wstring DownloadPercentText(int64_t done, int64_t total, int languageIndex)
 }
 
 std::wstring FormatLanguageText(const std::wstring& key, const std::wstring& argument) {
-  // The disk-space notice's substitution is the one safe "%ls" filler of the launcher.
-  return FormatDiskSpaceNotice(ui::LanguageTable::Instance().GetString(key), argument);
+  std::wstring text = ui::FillPlaceholders(ui::LanguageTable::Instance().GetString(key), {argument});
+  if (text.size() > 259) text.resize(259);  // the texts' 260-character buffer
+  return text;
 }
 
 std::wstring DownloadSpeedText(double bytesPerSecond) {

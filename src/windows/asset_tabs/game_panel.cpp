@@ -20,13 +20,6 @@ const wchar_t kContinue[] = L"STRING_DOWNLOAD_CONTINUE";
 const wchar_t kUpdateGame[] = L"STRING_UPDATE_GAME";
 const wchar_t kPaused[] = L"STRING_DLC_PAUSED";
 
-template <typename T>
-T* FindByName(ui::Box* root, const std::wstring& name) {
-  return dynamic_cast<T*>(root->FindControl(
-      [&name](ui::Control* control, void*) -> ui::Control* { return control->GetName() == name ? control : nullptr; },
-      nullptr, 0));
-}
-
 bool IsCheckStep(int id) { return id >= kPrepareStateId && id <= kCheckVersionStateId; }
 bool IsRunningStep(int id) { return id >= kPrepareStateId && id <= kApplyUpdateStateId; }
 
@@ -38,8 +31,8 @@ GamePanel::GamePanel(LauncherContext& context) : context_(context) {}
 
 void GamePanel::Init(ui::Box* root) {
   if (!root) return;
-  button_ = FindByName<ui::Button>(root, L"btn_game");
-  tabs_ = FindByName<ui::TabBox>(root, L"tab_assets");
+  button_ = dynamic_cast<ui::Button*>(FindNamedIn(root, L"btn_game"));
+  tabs_ = dynamic_cast<ui::TabBox*>(FindNamedIn(root, L"tab_assets"));
   if (!button_ || !tabs_) {
     button_ = nullptr;
     tabs_ = nullptr;

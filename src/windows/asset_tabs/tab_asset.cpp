@@ -2,8 +2,8 @@
 
 namespace MainComponents {
 
-ui::Control* TabAsset::FindNamedControl(const std::wstring& name) {
-  return FindControl(
+ui::Control* FindNamedIn(ui::Control* root, const std::wstring& name) {
+  return root->FindControl(
       [&name](ui::Control* control, void*) -> ui::Control* { return control->GetName() == name ? control : nullptr; },
       nullptr, 0);
 }

@@ -6,6 +6,9 @@
 
 namespace MainComponents {
 
+// The control named `name` in root's subtree (root included), or null.
+ui::Control* FindNamedIn(ui::Control* root, const std::wstring& name);
+
 // A page of the main window's game panel (tab_assets). The window fills it from its skin file,
 // inserts it into the panel and calls InitControls once; the plain class is the empty page 0.
 // UI thread only.
@@ -22,11 +25,8 @@ class TabAsset : public ui::VBox {
   // The descendant named `name` when it is a T; null otherwise.
   template <typename T>
   T* FindNamed(const std::wstring& name) {
-    return dynamic_cast<T*>(FindNamedControl(name));
+    return dynamic_cast<T*>(FindNamedIn(this, name));
   }
-
- private:
-  ui::Control* FindNamedControl(const std::wstring& name);
 };
 
 }  // namespace MainComponents

@@ -64,6 +64,13 @@ bool ModalDialog::OnRootClick(ui::EventArgs* event) {
   return true;
 }
 
+LRESULT ModalDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
+  // The low four bits of a system command are the system's own.
+  if ((wparam & 0xFFF0) != SC_CLOSE) return ui::WindowImplBase::OnSysCommand(message, wparam, lparam, handled);
+  OnCloseCommand();
+  return 0;
+}
+
 void ModalDialog::OnFinalMessage(HWND hwnd) {
   closing_ = true;
   callback_ = nullptr;

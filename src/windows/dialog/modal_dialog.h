@@ -24,7 +24,8 @@ struct EventArgs;
 // - The callback never runs for a dialog that is dismissed or destroyed unanswered.
 //
 // A subclass names its window class and skin folder, overrides InitWindow (calling this one
-// first) and OnClicked, and maps its keys and SC_CLOSE to Answer or Dismiss.
+// first) and OnClicked, and maps its keys to Answer or Dismiss; the system close command (Alt+F4,
+// the system menu) answers 0 unless it overrides OnCloseCommand.
 //
 //   auto box = std::make_unique<MyDialog>();
 //   if (box->ShowModal(owner, callback)) box.release();  // the window deletes it when it goes
@@ -62,6 +63,11 @@ class ModalDialog : public ui::WindowImplBase {
   void InitWindow() override;
   // A click (41) on a control of the dialog, by the control's name. Not called once closing.
   virtual void OnClicked(const std::wstring& name) {}
+
+  // The system close command (SC_CLOSE); answers 0 unless overridden.
+  virtual void OnCloseCommand() { Answer(0); }
+  // SC_CLOSE runs OnCloseCommand in place of the framework's close; other commands go on.
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
   // Releases the owner when the window goes without Close (its owner was destroyed).
   void OnFinalMessage(HWND hwnd) override;

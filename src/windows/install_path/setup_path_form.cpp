@@ -90,14 +90,6 @@ void SetupPathForm::OnClicked(const std::wstring& name) {
   }
 }
 
-LRESULT SetupPathForm::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
-  if ((wparam & 0xFFF0) == SC_CLOSE) {
-    OnCancel();
-    return 0;
-  }
-  return ui::WindowImplBase::OnSysCommand(message, wparam, lparam, handled);
-}
-
 LRESULT SetupPathForm::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
   if (wparam == VK_ESCAPE) OnCancel();
   if (wparam == VK_RETURN) OnInstall();

@@ -35,8 +35,6 @@ class SetupPathForm : public ModalDialog {
   void InitWindow() override;
   // btn_ok installs, btn_change picks a folder, btn_close cancels.
   void OnClicked(const std::wstring& name) override;
-  // SC_CLOSE cancels.
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
   // Esc cancels, Enter installs; the keys go on to the framework.
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 

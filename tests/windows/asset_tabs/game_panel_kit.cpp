@@ -44,6 +44,8 @@ void GamePanelTest::SetUp() {
   };
   hooks.languageString = [](const std::wstring& key) { return key; };
   context().SetUiHooks(hooks);
+  // Boxes are shown only while there is a main window: the threads' recording window stands in.
+  context().mainWindow = threads_->window();
   SetUsageEventHandler([this](const UsageEvent& event) {
     std::lock_guard<std::mutex> hold(lock_);
     actions_.push_back(ActionOf(event));
@@ -79,6 +81,7 @@ void GamePanelTest::TearDown() {
   threads_->RunOn(1, [] { DownloadManager::Instance().paused = false; });
   Publish(-1, kLauncherPass);
   context().SetUiHooks(UiHooks());
+  context().mainWindow = nullptr;
   context().SetStateMakers(PassStateMakers());
   DropUsageEvents();
   threads_.reset();
@@ -87,7 +90,7 @@ void GamePanelTest::TearDown() {
 
 void GamePanelTest::Publish(int id, UpdateMode mode) {
   threads_->RunOn(1, [this, id, mode] {
-    context().ChangeState(id == -1 ? nullptr : std::make_unique<StepState>(id, mode));
+    context().ChangeState(id == -1 ? nullptr : std::make_unique<main_form_test::StandingState>(id, mode));
   });
 }
 
@@ -107,7 +110,9 @@ void GamePanelTest::SetLanguageIndex(int index) {
 
 void GamePanelTest::LetPassesStart() {
   PassStateMakers makers;
-  makers.makePrepareState = [](UpdateMode mode) { return std::make_unique<StepState>(kPrepareStateId, mode); };
+  makers.makePrepareState = [](UpdateMode mode) {
+    return std::make_unique<main_form_test::StandingState>(kPrepareStateId, mode);
+  };
   context().SetStateMakers(makers);
 }
 
@@ -129,10 +134,7 @@ std::wstring GamePanelTest::ButtonTextId() { return panel_->game_button()->GetTe
 
 ui::Control* GamePanelTest::Find(const std::wstring& name) {
   ui::Control* page = panel_->tabs()->GetItemAt(panel_->tabs()->GetCurSel());
-  if (!page) return nullptr;
-  return page->FindControl(
-      [&name](ui::Control* control, void*) -> ui::Control* { return control->GetName() == name ? control : nullptr; },
-      nullptr, 0);
+  return page ? MainComponents::FindNamedIn(page, name) : nullptr;
 }
 
 std::wstring GamePanelTest::LabelText(const std::wstring& name) {

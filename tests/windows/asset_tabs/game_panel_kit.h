@@ -13,22 +13,10 @@
 #include "support/golden_image.h"
 #include "support/launcher_skin_fixture.h"
 #include "windows/asset_tabs/game_panel.h"
+#include "main_form_test_kit.h"
 #include "window_test_kit.h"
 
 namespace asset_tabs_test {
-
-// A state that only says which step of which pass it is.
-class StepState : public State {
- public:
-  StepState(int id, UpdateMode mode) : State(mode), id_(id) {}
-  int GetId() override { return id_; }
-  void OnEnter(State*) override {}
-  void OnUpdate() override {}
-  void OnExit(State*) override {}
-
- private:
-  int id_;
-};
 
 // Where the host window stands on the screen, and its size.
 constexpr int kLeft = 60;

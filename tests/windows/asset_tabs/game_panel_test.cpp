@@ -13,6 +13,7 @@
 #include "ui/controls/progress/progress.h"
 #include "update/download/download_manager.h"
 #include "windows/asset_tabs/tab_asset_download.h"
+#include "windows/asset_tabs/tab_asset_setup.h"
 
 namespace {
 
@@ -193,6 +194,52 @@ TEST_F(GamePanelTest, WithTheGameRunningAClickShowsOnlyTheMaxGameWindowsBox) {
   EXPECT_EQ(BoxContents(), std::vector<std::wstring>{L"STRING_ERROR_EXCEED_MAX_GAME_INSTANCE"});
   EXPECT_EQ(context().CurrentStateInfo().id, -1);
   EXPECT_TRUE(ReportedActions().empty());
+}
+
+TEST_F(GamePanelTest, ThePathButtonOpensTheInstallPathFormOverTheWindow) {
+  panel_->UpdateGameButton();
+  ASSERT_EQ(panel_->tabs()->GetCurSel(), MainComponents::kGamePageSetup);
+  EXPECT_EQ(LabelText(L"text_set_path"), PathOf(L"game"));
+  EXPECT_EQ(LabelText(L"text_title"), L"Change Installation Path");
+  Click(Find(L"btn_set_path"));
+  HWND form = nullptr;
+  ASSERT_TRUE(WaitFor([&form] { return (form = FindWindowW(L"SetupPathForm", nullptr)) != nullptr; }));
+  EXPECT_EQ(GetWindow(form, GW_OWNER), window_.GetHWND());
+  EXPECT_FALSE(IsWindowEnabled(window_.GetHWND()));
+  DestroyWindow(form);
+  EXPECT_TRUE(WaitFor([this] { return IsWindowEnabled(window_.GetHWND()) != FALSE; }));
+}
+
+TEST_F(GamePanelTest, ConfirmingTheInstallFolderInstallsWithoutStartingTheGame) {
+  panel_->UpdateGameButton();
+  auto* setup = dynamic_cast<MainComponents::TabAssetSetup*>(panel_->tabs()->GetItemAt(MainComponents::kGamePageSetup));
+  ASSERT_NE(setup, nullptr);
+  LetPassesStart();
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = 100ull << 30;
+    available = 1ull << 30;
+    return true;
+  });
+  setup->OnSetupPathResult(1);
+  EXPECT_EQ(BoxContents().size(), 1u);
+  EXPECT_FALSE(Exists(L"game"));
+  EXPECT_TRUE(ReportedActions().empty());
+  EXPECT_EQ(context().CurrentStateInfo().id, -1);
+
+  setup->OnSetupPathResult(0);
+  EXPECT_TRUE(ReportedActions().empty());
+
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = available = 100ull << 30;
+    return true;
+  });
+  context().enterGameAfterPass = true;
+  setup->OnSetupPathResult(1);
+  ASSERT_TRUE(WaitFor([this] { return IsState(context(), kPrepareStateId, kGamePass); }));
+  EXPECT_TRUE(Exists(L"game"));
+  EXPECT_FALSE(context().enterGameAfterPass);
+  EXPECT_EQ(ReportedActions(), kInstallReports);
+  SetDiskSpaceQuery(nullptr);
 }
 
 TEST_F(GamePanelTest, PauseAndResumeRestoreTheButtonEvenOffTheDownloadPage) {

@@ -47,7 +47,8 @@ TEST_F(PagePixelsTest, TheDownloadBarFillsAsFarAsTheDoneShare) {
   for (const int64_t done : {0ll, 1ll << 30, 2500000000ll, 4000000000ll, 5000000000ll}) {
     panel_->OnDownloadProgress(5000000000, done);
     const double expected = static_cast<double>(done) / 5000000000.0;
-    EXPECT_NEAR(FilledShare(Shot(), bar->GetPos(true)), expected, 0.02) << done;
+    const PixelImage image = Shot();
+    EXPECT_NEAR(FilledShare(image, bar->GetPos(true)), expected, 0.02) << done;
   }
 }
 
@@ -58,7 +59,8 @@ TEST_F(PagePixelsTest, TheCheckBarFillsAsFarAsThePercent) {
   ASSERT_NE(bar, nullptr);
   for (const int percent : {0, 33, 80, 100}) {
     panel_->ShowCheckProgress(0, percent);
-    EXPECT_NEAR(FilledShare(Shot(), bar->GetPos(true)), percent / 100.0, 0.02) << percent;
+    const PixelImage image = Shot();
+    EXPECT_NEAR(FilledShare(image, bar->GetPos(true)), percent / 100.0, 0.02) << percent;
   }
 }
 

@@ -57,10 +57,18 @@ TEST(MakeInstallFolder, RefusesAFolderLongerThanAWindowsPath) {
 
 class SetupPathFormTest : public LauncherSkinTest {
  protected:
+  // One UI thread for the whole program, as in the launcher: the framework's animation timers
+  // (the form's closing fade) stay with the first UI thread that used them.
+  static void SetUpTestSuite() { threads_ = new AppThreads(); }
+  static void TearDownTestSuite() {
+    delete threads_;
+    threads_ = nullptr;
+  }
+
   void SetUp() override {
     LauncherSkinTest::SetUp();
-    threads_ = std::make_unique<AppThreads>();
     owner_ = threads_->CreateTopLevelWindow();
+    messages_before_ = threads_->Messages().size();
     context().mainWindow = threads_->window();
     LauncherSettings settings;
     settings.gamePath = L"C:\\Program Files\\Vornak Game";
@@ -84,7 +92,6 @@ class SetupPathFormTest : public LauncherSkinTest {
     context().mainWindow = nullptr;
     context().SetUiHooks(UiHooks());
     SetDiskSpaceQuery(nullptr);
-    threads_.reset();
     LauncherSkinTest::TearDown();
   }
 
@@ -153,17 +160,21 @@ class SetupPathFormTest : public LauncherSkinTest {
   }
   size_t RefreshesPosted() {
     size_t count = 0;
-    for (const RecordedMessage& message : threads_->Messages()) count += message.message == MSG_REFRESH_TEXT;
+    const std::vector<RecordedMessage> messages = threads_->Messages();
+    for (size_t i = messages_before_; i < messages.size(); ++i) count += messages[i].message == MSG_REFRESH_TEXT;
     return count;
   }
 
-  std::unique_ptr<AppThreads> threads_;
+  static AppThreads* threads_;
   HWND owner_ = nullptr;
   HWND form_window_ = nullptr;
+  size_t messages_before_ = 0;
   std::mutex lock_;
   std::vector<int> answers_;
   std::vector<std::wstring> boxes_;
 };
+
+AppThreads* SetupPathFormTest::threads_ = nullptr;
 
 TEST_F(SetupPathFormTest, ShowsTheStoredFolderWithTheNeededAndTheFreeSpace) {
   OpenForm();
@@ -200,7 +211,7 @@ TEST_F(SetupPathFormTest, APickedFolderBecomesTheGameFolderAndIsSavedAtOnce) {
   EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Games\\Vornak Game");
   EXPECT_EQ(Text(L"text_set_path"), L"D:\\Games\\Vornak Game");
   EXPECT_NE(ReadFile(L"save\\EnvConfig.json").find("Vornak Game"), std::string::npos);
-  ASSERT_TRUE(threads_->WaitForMessages(1));
+  ASSERT_TRUE(threads_->WaitForMessages(messages_before_ + 1));
   EXPECT_EQ(RefreshesPosted(), 1u);
 
   WithForm([](SetupPathForm& form) { form.ShowPath(L"D:\\", true); });
