@@ -9,7 +9,7 @@
 
 void MainForm::InitPreDownloadTabs() {
   preDownloadPanel_ = dynamic_cast<ui::TabBox*>(FindControlByName(L"tab_predlc"));
-  predlc::BuildPages(preDownloadPanel_);
+  predlc::BuildPages(preDownloadPanel_, context_);
 }
 
 void MainForm::ClearPreDownloadTabs() {
@@ -22,15 +22,15 @@ void MainForm::ShowPreDownloadPage(int page, int code) { predlc::ShowPage(preDow
 void MainForm::RefreshPreDownloadTexts() { predlc::RefreshForLanguage(preDownloadPanel_); }
 
 void MainForm::OnPreDownloadSpeed(WPARAM wparam, LPARAM lparam) {
-  predlc::TakeDownloadMessage(preDownloadPanel_, MSG_DOWNLOAD_SPEED, wparam, lparam);
+  predlc::TakeDownloadMessage(preDownloadPanel_, context_, MSG_DOWNLOAD_SPEED, wparam, lparam);
 }
 
 void MainForm::OnPreDownloadProgress(WPARAM wparam, LPARAM lparam) {
-  predlc::TakeDownloadMessage(preDownloadPanel_, MSG_DOWNLOAD_PROGRESS, wparam, lparam);
+  predlc::TakeDownloadMessage(preDownloadPanel_, context_, MSG_DOWNLOAD_PROGRESS, wparam, lparam);
 }
 
 void MainForm::OnPreDownloadPaused(LPARAM lparam) {
-  predlc::TakeDownloadMessage(preDownloadPanel_, MSG_DOWNLOAD_PAUSED, 0, lparam);
+  predlc::TakeDownloadMessage(preDownloadPanel_, context_, MSG_DOWNLOAD_PAUSED, 0, lparam);
 }
 
 void MainForm::OnPreDownloadTick() { predlc::Tick(preDownloadPanel_); }

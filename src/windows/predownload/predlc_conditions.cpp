@@ -11,28 +11,28 @@ bool IsUpdateBusy(int currentStateId) {
   return (currentStateId >= 1 && currentStateId <= 3) || currentStateId == 5 || currentStateId == 6;
 }
 
-bool IsUpdateBusy() { return IsUpdateBusy(LauncherContext::Instance().CurrentStateInfo().id); }
+bool IsUpdateBusy(const LauncherContext& context) { return IsUpdateBusy(context.CurrentStateInfo().id); }
 
 bool AreTransfersPaused() { return DownloadManager::Instance().paused; }
 
-bool IsPreDownloadFetching() {
-  LauncherContext& context = LauncherContext::Instance();
+bool IsPreDownloadFetching(const LauncherContext& context) {
   return context.HasPreDownloadState() && context.preDownloadPhase == PreDownloadState::kDownload;
 }
 
-void ShowOccupiedNotice() {
-  LauncherContext::Instance().ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_DLC_OCCUPIED", L"",
-                                                  L"STRING_CONFIRM", nullptr, false);
+void ShowOccupiedNotice(LauncherContext& context) {
+  context.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_DLC_OCCUPIED", L"", L"STRING_CONFIRM",
+                              nullptr, false);
 }
 
-void StartPreDownloadRequest() {
-  LauncherContext& context = LauncherContext::Instance();
+void StartPreDownloadRequest(LauncherContext& context) {
   context.preDownloadResume = true;
   context.StartPreDownload();
 }
 
-void PostGamePhase(int32_t phase) { LauncherContext::Instance().PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, phase); }
+void PostGamePhase(LauncherContext& context, int32_t phase) {
+  context.PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, phase);
+}
 
-int LanguageIndex() { return LauncherContext::Instance().settings.Get().languageType; }
+int LanguageIndex(const LauncherContext& context) { return context.settings.Get().languageType; }
 
 }  // namespace predlc

@@ -16,9 +16,9 @@ std::wstring PreDownloadFreeSpaceText() {
   return FormatByteSize(available);
 }
 
-PreDlcForm* PreDlcForm::Open(ui::Window* owner, ResultCallback callback) {
+PreDlcForm* PreDlcForm::Open(ui::Window* owner, LauncherContext& context, ResultCallback callback) {
   if (!owner || !IsWindow(owner->GetHWND())) return nullptr;
-  auto form = std::make_unique<PreDlcForm>();
+  std::unique_ptr<PreDlcForm> form(new PreDlcForm(context));
   if (!form->ShowModal(owner->GetHWND(), std::move(callback))) return nullptr;
   return form.release();
 }
@@ -29,7 +29,7 @@ void PreDlcForm::InitWindow() {
   space_value_ = predlc::FindNamed<ui::LabelTemplate<ui::Control>>(this, L"text_space_value");
   if (size_value_) size_value_->SetText(L"");
   if (space_value_) space_value_->SetText(L"");
-  if (predlc::LanguageIndex() == predlc::kArabic) ArrangeRightToLeft();
+  if (predlc::LanguageIndex(context_) == predlc::kArabic) ArrangeRightToLeft();
   ShowSizes();
 }
 
@@ -51,7 +51,7 @@ void PreDlcForm::ArrangeRightToLeft() {
 void PreDlcForm::ShowSizes() {
   // Only shown: a short drive does not hold the player back.
   if (size_value_) {
-    const int64_t total = LauncherContext::Instance().preDownloadTotalSize;
+    const int64_t total = context_.preDownloadTotalSize;
     size_value_->SetText(FormatByteSize(total < 0 ? 0 : static_cast<uint64_t>(total)));
   }
   if (space_value_) space_value_->SetText(PreDownloadFreeSpaceText());

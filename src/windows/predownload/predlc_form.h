@@ -2,6 +2,8 @@
 
 #include <string>
 
+class LauncherContext;
+
 #include "ui/controls/label/label.h"
 #include "windows/dialog/modal_dialog.h"
 
@@ -13,7 +15,7 @@ class PreDlcForm : public ModalDialog {
  public:
   // Creates and shows the form over owner; the form deletes itself when it closes. Null when it
   // could not be created (nothing changed then).
-  static PreDlcForm* Open(ui::Window* owner, ResultCallback callback);
+  static PreDlcForm* Open(ui::Window* owner, LauncherContext& context, ResultCallback callback);
 
   std::wstring GetWindowClassName() const override { return L"PreDlcForm"; }
   std::wstring GetSkinFolder() override { return L"predlc"; }
@@ -32,6 +34,9 @@ class PreDlcForm : public ModalDialog {
   void ArrangeRightToLeft();
   void ShowSizes();
 
+  explicit PreDlcForm(LauncherContext& context) : context_(context) {}
+
+  LauncherContext& context_;
   ui::LabelTemplate<ui::Control>* size_value_ = nullptr;
   ui::LabelTemplate<ui::Control>* space_value_ = nullptr;
 };

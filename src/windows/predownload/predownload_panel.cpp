@@ -4,7 +4,6 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
-#include "app/game/game_launch.h"
 #include "ui/core/global_resources.h"
 #include "windows/predownload/predlc_conditions.h"
 #include "windows/predownload/tab_predlc_before.h"
@@ -37,11 +36,12 @@ MainComponents::TabPreDlc* PageAt(ui::TabBox* tab, int index) {
 
 }  // namespace
 
-void BuildPages(ui::TabBox* tab) {
+void BuildPages(ui::TabBox* tab, LauncherContext& context) {
   if (!tab) return;
   for (int index = 0; index < kPageCount; ++index) {
     std::unique_ptr<MainComponents::TabPreDlc> page(kPages[index].make());
     page->SetTabBox(tab);
+    page->SetContext(&context);
     ui::GlobalResources::FillBox(page.get(), kPages[index].skin, nullptr);
     MainComponents::TabPreDlc* added = page.get();
     if (!tab->AddAt(page.release(), static_cast<size_t>(index))) continue;
@@ -90,8 +90,8 @@ void ClosePopup(ui::TabBox* tab) {
   if (MainComponents::TabPreDlcDownload* page = DownloadPage(tab)) page->ClosePopup();
 }
 
-bool TakeDownloadMessage(ui::TabBox* tab, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!IsPreDownloadFetching()) return false;
+bool TakeDownloadMessage(ui::TabBox* tab, LauncherContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!IsPreDownloadFetching(context)) return false;
   MainComponents::TabPreDlcDownload* page = ShownDownloadPage(tab);
   if (!page) return true;
   switch (message) {
@@ -108,31 +108,6 @@ bool TakeDownloadMessage(ui::TabBox* tab, UINT message, WPARAM wparam, LPARAM lp
       return false;
   }
   return true;
-}
-
-bool AnswerGameQuery(ui::TabBox* tab, UINT message) {
-  LauncherContext& context = LauncherContext::Instance();
-  MainComponents::TabPreDlcDownload* download = ShownDownloadPage(tab);
-  switch (message) {
-    case MSG_GAME_ASK_PHASE:
-      if (MainComponents::TabPreDlc* shown = ShownPage(tab)) {
-        shown->NotifyGamePhase();
-      } else {
-        PostGamePhase(0);
-      }
-      return true;
-    case MSG_GAME_ASK_SIZES:
-      context.PostToGameWindows(MSG_PREDOWNLOAD_SIZES, download ? download->total() : 0, download ? download->done() : 0);
-      return true;
-    case MSG_GAME_ASK_SPEED: {
-      const bool running = download && !IsUpdateBusy() && !AreTransfersPaused() && download->status() >= 0;
-      context.PostToGameWindows(MSG_PREDOWNLOAD_SPEED, running ? download->remainingSeconds() : 0,
-                                running ? download->speed() : 0);
-      return true;
-    }
-    default:
-      return false;
-  }
 }
 
 }  // namespace predlc

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "ui/controls/tab/tab_box.h"
+
+class LauncherContext;
 #include "windows/predownload/tab_predlc.h"
 #include "windows/predownload/tab_predlc_download.h"
 
@@ -15,8 +17,9 @@ namespace predlc {
 constexpr int kPageCount = 4;
 constexpr int kDownloadPage = 2;
 
-// Creates the four pages from their skin files into tab, initialises them and shows page 0.
-void BuildPages(ui::TabBox* tab);
+// Creates the four pages from their skin files into tab, for the window's launcher context,
+// initialises them and shows page 0.
+void BuildPages(ui::TabBox* tab, LauncherContext& context);
 // The window closes: closes the popup, drops every page's controls and removes the pages.
 void ClearPages(ui::TabBox* tab);
 
@@ -34,11 +37,7 @@ void ClosePopup(ui::TabBox* tab);
 // MSG_DOWNLOAD_SPEED, MSG_DOWNLOAD_PROGRESS and MSG_DOWNLOAD_PAUSED while the pre-download
 // downloads belong to the pre-download (the shown download page takes them; otherwise they are
 // dropped): true then. False when they belong to the game panel.
-bool TakeDownloadMessage(ui::TabBox* tab, UINT message, WPARAM wparam, LPARAM lparam);
-
-// The game's questions MSG_GAME_ASK_PHASE (2526), MSG_GAME_ASK_SIZES (2528) and
-// MSG_GAME_ASK_SPEED (2530): the answer is sent to the game windows. False for other messages.
-bool AnswerGameQuery(ui::TabBox* tab, UINT message);
+bool TakeDownloadMessage(ui::TabBox* tab, LauncherContext& context, UINT message, WPARAM wparam, LPARAM lparam);
 
 MainComponents::TabPreDlc* ShownPage(ui::TabBox* tab);
 // The download page when it is the one shown, else null.

@@ -1,11 +1,14 @@
 #include "windows/predownload/tab_predlc.h"
 
+#include "app/context/launcher_context.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_conditions.h"
 
 namespace MainComponents {
 
-void TabPreDlc::NotifyGamePhase() { predlc::PostGamePhase(GamePhase()); }
+LauncherContext& TabPreDlc::context() const { return context_ ? *context_ : LauncherContext::Instance(); }
+
+void TabPreDlc::NotifyGamePhase() { predlc::PostGamePhase(context(), GamePhase()); }
 
 void TabPreDlc::AttachHintBox(ui::Box* hint) {
   // The texts lie inside the hint box, so their clicks bubble through it.

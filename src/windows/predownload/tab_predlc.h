@@ -1,5 +1,7 @@
 #pragma once
 
+class LauncherContext;
+
 #include "ui/controls/tab/tab_box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/event/event_args.h"
@@ -24,6 +26,9 @@ class TabPreDlc : public ui::VBox {
   virtual int GamePhase() const { return 0; }
 
   void SetTabBox(ui::TabBox* tab) { tab_ = tab; }
+  // The launcher context of the window the page serves (the process-wide one until set).
+  void SetContext(LauncherContext* context) { context_ = context; }
+  LauncherContext& context() const;
   ui::TabBox* GetTabBox() const { return tab_; }
 
   // The language code of RefreshTexts for a language change.
@@ -45,6 +50,7 @@ class TabPreDlc : public ui::VBox {
 
  private:
   ui::TabBox* tab_ = nullptr;
+  LauncherContext* context_ = nullptr;
 };
 
 }  // namespace MainComponents

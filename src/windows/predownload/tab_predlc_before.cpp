@@ -30,7 +30,7 @@ void TabPreDlcBefore::RefreshTexts(int status) {
   (void)status;
   if (!info_ || !button_) return;
   button_->SetEnabled(true);
-  const bool unfinished = LauncherContext::Instance().HasPendingPreDownloadMap();
+  const bool unfinished = context().HasPendingPreDownloadMap();
   predlc::SetClassKeepingSize(button_, unfinished ? L"btn_continue_predlc" : L"btn_download_predlc");
   info_->SetTextId(unfinished ? L"STRING_PREDLC_CONTINUE" : L"STRING_PREDLC_BEFORE", true);
 }
@@ -42,9 +42,9 @@ bool TabPreDlcBefore::AcceptsHintClickAt(POINT point) const {
 
 bool TabPreDlcBefore::OnDownloadClick(ui::EventArgs* event) {
   if (!button_ || event->sender != button_) return true;
-  if (predlc::IsUpdateBusy()) {
-    predlc::ShowOccupiedNotice();
-  } else if (LauncherContext::Instance().HasPendingPreDownloadMap()) {
+  if (predlc::IsUpdateBusy(context())) {
+    predlc::ShowOccupiedNotice(context());
+  } else if (context().HasPendingPreDownloadMap()) {
     StartPreDownload();
   } else {
     OpenConfirmation();
@@ -54,24 +54,24 @@ bool TabPreDlcBefore::OnDownloadClick(ui::EventArgs* event) {
 
 void TabPreDlcBefore::StartPreDownload() {
   button_->SetEnabled(false);
-  predlc::StartPreDownloadRequest();
+  predlc::StartPreDownloadRequest(context());
 }
 
 void TabPreDlcBefore::OpenConfirmation() {
   ui::Window* owner = GetWindow();
   if (!owner) return;
-  PreDlcForm::Open(owner, MakeWeakCallback([this](int result) { OnPreDlcFormResult(result); }));
+  PreDlcForm::Open(owner, context(), MakeWeakCallback([this](int result) { OnPreDlcFormResult(result); }));
 }
 
 void TabPreDlcBefore::OnPreDlcFormResult(int result) {
   if (result == 0) return;
-  if (predlc::IsUpdateBusy()) {
-    predlc::ShowOccupiedNotice();
+  if (predlc::IsUpdateBusy(context())) {
+    predlc::ShowOccupiedNotice(context());
     return;
   }
   if (button_) button_->SetEnabled(false);
-  predlc::StartPreDownloadRequest();
-  LauncherContext::Instance().PostLauncherEvent("", "", "", "", "pre_install", 0);
+  predlc::StartPreDownloadRequest(context());
+  context().PostLauncherEvent("", "", "", "", "pre_install", 0);
 }
 
 }  // namespace MainComponents

@@ -71,11 +71,11 @@ void TabPreDlcDownload::RefreshTexts(int status) {
 }
 
 int TabPreDlcDownload::GamePhase() const {
-  return predlc::IsUpdateBusy() || predlc::AreTransfersPaused() || status_ < 0 ? 2 : 3;
+  return predlc::IsUpdateBusy(context()) || predlc::AreTransfersPaused() || status_ < 0 ? 2 : 3;
 }
 
 void TabPreDlcDownload::ShowStatus() {
-  const bool waiting = predlc::IsUpdateBusy() || predlc::AreTransfersPaused() || status_ < 0;
+  const bool waiting = predlc::IsUpdateBusy(context()) || predlc::AreTransfersPaused() || status_ < 0;
   predlc::SetClassKeepingSize(button_, waiting ? L"btn_continue_predlc" : L"btn_pause_predlc");
   if (title_) title_->SetText(waiting ? Text(L"STRING_PREDLC_PAUSE") : RunningTitle());
 }
@@ -86,16 +86,16 @@ std::wstring TabPreDlcDownload::RunningTitle() const {
 
 bool TabPreDlcDownload::OnDownloadClick(ui::EventArgs* event) {
   if (!button_ || event->sender != button_) return true;
-  if (predlc::IsUpdateBusy()) {
-    predlc::ShowOccupiedNotice();
+  if (predlc::IsUpdateBusy(context())) {
+    predlc::ShowOccupiedNotice(context());
     return true;
   }
   button_->SetEnabled(false);
-  if (predlc::IsPreDownloadFetching()) {
+  if (predlc::IsPreDownloadFetching(context())) {
     ToggleDownloadPauseAsync();
   } else {
-    LauncherContext::Instance().preDownloadPausedByUser = false;
-    predlc::StartPreDownloadRequest();
+    context().preDownloadPausedByUser = false;
+    predlc::StartPreDownloadRequest(context());
   }
   return true;
 }
@@ -103,7 +103,7 @@ bool TabPreDlcDownload::OnDownloadClick(ui::EventArgs* event) {
 void TabPreDlcDownload::SetPaused(bool paused) {
   // A pause of the running pre-download is the player's: a pass that interrupts it later must
   // not resume it by itself.
-  LauncherContext::Instance().preDownloadPausedByUser = paused;
+  context().preDownloadPausedByUser = paused;
   if (!button_) return;
   button_->SetEnabled(true);
   if (paused) {
@@ -112,13 +112,13 @@ void TabPreDlcDownload::SetPaused(bool paused) {
     status_ = -1;
     if (title_) title_->SetText(Text(L"STRING_PREDLC_PAUSE"));
     ResetPopupTexts();
-    predlc::PostGamePhase(2);
+    predlc::PostGamePhase(context(), 2);
     return;
   }
   predlc::SetClassKeepingSize(button_, L"btn_pause_predlc");
   status_ = saved_status_;
   if (title_) title_->SetText(RunningTitle());
-  predlc::PostGamePhase(3);
+  predlc::PostGamePhase(context(), 3);
 }
 
 void TabPreDlcDownload::SetProgress(int64_t total, int64_t done) {
@@ -144,7 +144,7 @@ void TabPreDlcDownload::SetTimeAndSpeed(int64_t remainingSeconds, int64_t bytesP
 
 void TabPreDlcDownload::UpdatePercentText() {
   if (!info_ || total_ <= 0) return;
-  info_->SetText(predlc::PercentText(total_, done_, predlc::LanguageIndex()));
+  info_->SetText(predlc::PercentText(total_, done_, predlc::LanguageIndex(context())));
 }
 
 void TabPreDlcDownload::ResetPopupTexts() {
@@ -156,7 +156,7 @@ void TabPreDlcDownload::ResetPopupTexts() {
 void TabPreDlcDownload::OnTick() {
   ui::Window* window = GetWindow();
   if (popup_ && !(window && IsWindowVisible(window->GetHWND()))) ClosePopup();
-  if (predlc::IsUpdateBusy() || predlc::AreTransfersPaused() || status_ < 0) return;
+  if (predlc::IsUpdateBusy(context()) || predlc::AreTransfersPaused() || status_ < 0) return;
   dots_ = (dots_ + 1) % 4;
   if (title_) title_->SetText(RunningTitle() + kDots[dots_]);
 }

@@ -29,7 +29,7 @@ class PreDlcFormTest : public PreDlcWindowTest {
   // Opens the form over the host; the answers it gives are collected.
   PreDlcForm* OpenForm() {
     form_ = nullptr;
-    OnUi([&] { form_ = PreDlcForm::Open(host_, [this](int result) { answers_.push_back(result); }); });
+    OnUi([&] { form_ = PreDlcForm::Open(host_, LauncherContext::Instance(), [this](int result) { answers_.push_back(result); }); });
     if (!form_) return nullptr;
     hwnd_ = form_->GetHWND();
     OnUi([&] { InvalidateRect(hwnd_, nullptr, FALSE); });
