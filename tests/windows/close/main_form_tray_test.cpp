@@ -24,13 +24,10 @@ using close_test::MainFormSession;
 using testing_support::ShellHasIcon;
 using testing_support::StartXdotool;
 
-class MainFormTray : public WorkingFolderTest {
+class MainFormTray : public close_test::MainFormSessionTest {
  protected:
   void SetUp() override {
-    WorkingFolderTest::SetUp();
-    ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(),
-                          FALSE));
-    SetCursorPos(1900, 1060);
+    MainFormSessionTest::SetUp();
     LauncherSettings settings = context_.settings.Get();
     settings.closeToHide = true;
     context_.settings.Set(settings);
