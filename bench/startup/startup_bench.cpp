@@ -7,8 +7,9 @@
 //                                             times each, and prints the medians and ratios
 //
 // A run's time goes from CreateProcess to the moment the program's layered window is visible and
-// its UI thread waits for input: both programs paint that window's first surface before they
-// first wait, so the time covers the first UpdateLayeredWindow. The working set is read once
+// its UI thread waits for input: the launcher paints the window's first surface before it first
+// waits, so the time covers its first UpdateLayeredWindow; the reference (a console program, with
+// no input-idle state) hands its surface over right after showing the window. The working set is read once
 // the window is shown. Each program is then closed with WM_CLOSE and waited for.
 #include <windows.h>
 #include <psapi.h>
@@ -123,12 +124,13 @@ RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     return result;
   }
+  // A console program (the reference) has no input-idle state: the wait fails at once for it,
+  // and its window is shown right before its surface is handed over.
+  WaitForInputIdle(process.hProcess, kPatienceMs);
   HWND window = nullptr;
-  if (WaitForInputIdle(process.hProcess, kPatienceMs) == 0) {
-    // The window is polled: another process's window gives nothing to wait on.
-    const DWORD begun = GetTickCount();
-    while (!(window = ShownLayeredWindow(process.dwProcessId)) && GetTickCount() - begun < kPatienceMs) Sleep(0);
-  }
+  // The window is polled: another process's window gives nothing to wait on.
+  const DWORD begun = GetTickCount();
+  while (!(window = ShownLayeredWindow(process.dwProcessId)) && GetTickCount() - begun < kPatienceMs) Sleep(0);
   QueryPerformanceCounter(&now);
   if (window) {
     result.ok = true;

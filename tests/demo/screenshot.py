@@ -24,18 +24,26 @@ def xwd_to_rgb(data):
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
     colours = fields[19]
-    if bits_per_pixel != 32:
-        raise ValueError("only 32-bit pixels are read, not %d" % bits_per_pixel)
+    if bits_per_pixel not in (24, 32):
+        raise ValueError("only 24- and 32-bit pixels are read, not %d" % bits_per_pixel)
+    size = bits_per_pixel // 8
     start = header_size + colours * 12
-    pixel_format = "<I" if byte_order == 0 else ">I"
+    plain = byte_order == 0 and (red_mask, green_mask, blue_mask) == (0xFF0000, 0xFF00, 0xFF)
     rows = []
     for y in range(height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4]
+        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * size]
         row = bytearray(width * 3)
-        for x, (pixel,) in enumerate(struct.iter_unpack(pixel_format, line)):
-            row[x * 3] = _channel(pixel, red_mask)
-            row[x * 3 + 1] = _channel(pixel, green_mask)
-            row[x * 3 + 2] = _channel(pixel, blue_mask)
+        if plain:
+            # Blue, green, red in the low three bytes of each pixel.
+            row[0::3] = line[2::size]
+            row[1::3] = line[1::size]
+            row[2::3] = line[0::size]
+        else:
+            order = "little" if byte_order == 0 else "big"
+            for x in range(width):
+                pixel = int.from_bytes(line[x * size:(x + 1) * size], order)
+                row[x * 3:x * 3 + 3] = bytes(
+                    (_channel(pixel, red_mask), _channel(pixel, green_mask), _channel(pixel, blue_mask)))
         rows.append(bytes(row))
     return width, height, rows
 
@@ -53,10 +61,14 @@ def write_png(path, width, height, rows):
 
 
 def save_screen(path):
-    """Writes the whole display as a PNG; False (with nothing written) when xwd fails."""
+    """Writes the whole display as a PNG; False (with nothing written) when xwd fails or gives a
+    dump of a kind this does not read."""
     dump = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=False)
     if dump.returncode != 0 or not dump.stdout:
         return False
-    width, height, rows = xwd_to_rgb(dump.stdout)
+    try:
+        width, height, rows = xwd_to_rgb(dump.stdout)
+    except (ValueError, struct.error):
+        return False
     write_png(path, width, height, rows)
     return True

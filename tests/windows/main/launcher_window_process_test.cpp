@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "app/system/window_marks.h"
 #include "support/child_process.h"
 #include "support/test_paths.h"
+#include "support/zip_writer.h"
 
 namespace {
 
@@ -48,6 +50,28 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return found;
   }
 
+  // A top-level window of the launcher's process with that class, or null.
+  HWND WindowOfClass(const wchar_t* class_name) {
+    struct Search {
+      DWORD process;
+      const wchar_t* class_name;
+      HWND found;
+    } search = {launcher_.id(), class_name, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          wchar_t name[64] = {};
+          GetClassNameW(window, name, 64);
+          if (owner != search->process || wcscmp(name, search->class_name) != 0) return TRUE;
+          search->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   TempDir folder_;
   ChildProcess launcher_;
 };
@@ -71,6 +95,24 @@ TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses)
   EXPECT_EQ(launcher_.ExitCode(), 0u);
   const std::string record = ReadFileBytes(Path(L"save\\Log.json"));
   EXPECT_NE(record.find("downloadSize"), std::string::npos) << record;
+  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
+}
+
+// A downloaded skin whose main window does not build: the player is told which file failed, and
+// the launcher then ends instead of running on without any window to close it by.
+TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
+  ASSERT_TRUE(testing_support::WriteZip(Path(L"resources.zip"),
+                                        {{"resources/themes/default/main/skin.xml", "<Window size=\"1340,750\"><VBox"}}));
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  HWND box = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr; }, kPatience));
+  wchar_t title[64] = {};
+  GetWindowTextW(box, title, 64);
+  EXPECT_STREQ(title, L"Skin");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
   EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
 }
 
