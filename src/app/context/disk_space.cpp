@@ -7,6 +7,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/shared_value.h"
 #include "runtime/module_path.h"
+#include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
 
 namespace {
@@ -47,11 +48,9 @@ bool QueryDiskSpace(const std::wstring& path, uint64_t& total, uint64_t& availab
   return query ? query(path, total, available) : GetDiskSpaceW(path, total, available);
 }
 
-// The low-space question for one drive: {p2} the amount, {p1} the drive letter.
-std::wstring SpaceQuestion(std::wstring question, const std::wstring& amount, const std::wstring& path) {
-  ui::TextUtil::ReplaceAll(L"{p2}", amount, question);
-  ui::TextUtil::ReplaceAll(L"{p1}", GetDriveLetterW(path), question);
-  return question;
+// The low-space question for one drive: {p1} the drive letter, {p2} the amount.
+std::wstring SpaceQuestion(const std::wstring& question, const std::wstring& amount, const std::wstring& path) {
+  return ui::FillPlaceholders(question, {GetDriveLetterW(path), amount});
 }
 
 std::wstring LanguageString(LauncherContext& context, const wchar_t* key) {
@@ -91,23 +90,7 @@ std::wstring RequiredSpaceText() {
 
 std::wstring FormatDiskSpaceNotice(const std::wstring& translated, const std::wstring& amount) {
   constexpr size_t kMaxLength = 259;
-  std::wstring notice;
-  for (size_t i = 0; i < translated.size(); ++i) {
-    if (translated[i] == L'%') {
-      if (translated.compare(i, 3, L"%ls") == 0) {
-        notice += amount;
-        i += 2;
-        continue;
-      }
-      if (translated.compare(i, 2, L"%s") == 0) {
-        notice += amount;
-        i += 1;
-        continue;
-      }
-      if (translated.compare(i, 2, L"%%") == 0) i += 1;
-    }
-    notice += translated[i];
-  }
+  std::wstring notice = ui::FillPlaceholders(translated, {amount});
   if (notice.size() > kMaxLength) notice.resize(kMaxLength);
   return notice;
 }

@@ -21,10 +21,12 @@ struct EventArgs;
 // - The first Answer or Dismiss wins. It closes the dialog (the root fades out for 300 ms, then
 //   WM_CLOSE destroys the window) and Answer posts the result callback to thread 0, where it runs
 //   after the current click or key handling. Clicks and keys during the fade change nothing.
-// - The callback never runs for a dialog that is dismissed or destroyed unanswered.
+// - The callback never runs for a dialog that is dismissed, or destroyed unanswered (its owner
+//   went first).
 //
 // A subclass names its window class and skin folder, overrides InitWindow (calling this one
-// first) and OnClicked, and maps its keys and SC_CLOSE to Answer or Dismiss.
+// first) and OnClicked, and maps its keys to Answer or Dismiss; the system close command (Alt+F4,
+// the system menu) answers 0 unless it overrides OnCloseCommand.
 //
 //   auto box = std::make_unique<MyDialog>();
 //   if (box->ShowModal(owner, callback)) box.release();  // the window deletes it when it goes
@@ -44,7 +46,9 @@ class ModalDialog : public ui::WindowImplBase {
   bool ShowModal(HWND owner, ResultCallback callback);
 
   // Gives the owner back (its previous enabled state; the focus when it is enabled), then closes
-  // the window the framework's way. Only the first call does anything.
+  // the window the framework's way. Only the first call does anything. A dialog closed this way
+  // before it answered (by a "closebtn" of its skin) counts as closed by the system close
+  // command (OnCloseCommand).
   int Close(UINT result = 0) override;
   // Whether the dialog has answered, been dismissed or started closing.
   bool IsClosing() const { return closing_; }
@@ -62,6 +66,11 @@ class ModalDialog : public ui::WindowImplBase {
   void InitWindow() override;
   // A click (41) on a control of the dialog, by the control's name. Not called once closing.
   virtual void OnClicked(const std::wstring& name) {}
+
+  // The system close command (SC_CLOSE); answers 0 unless overridden.
+  virtual void OnCloseCommand() { Answer(0); }
+  // SC_CLOSE runs OnCloseCommand in place of the framework's close; other commands go on.
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
   // Releases the owner when the window goes without Close (its owner was destroyed).
   void OnFinalMessage(HWND hwnd) override;

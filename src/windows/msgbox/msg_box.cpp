@@ -9,45 +9,26 @@ namespace {
 constexpr int kControlStates[] = {ui::kControlStateNormal, ui::kControlStateHot, ui::kControlStatePushed,
                                   ui::kControlStateDisabled};
 
-void SetLabelText(ui::Label* label, const std::wstring& text, bool isId) {
-  if (isId) {
-    label->SetTextId(text, false);
-  } else {
-    label->SetText(text);
-  }
-}
-
 }  // namespace
 
 MsgBox::MsgBox() = default;
 
 MsgBox::~MsgBox() = default;
 
-void MsgBox::SetTitle(const std::wstring& text, bool isId) {
-  title_ = text;
-  titleIsId_ = isId;
-}
+void MsgBox::SetTitle(const std::wstring& text, bool isId) { title_.Set(text, isId); }
 
-void MsgBox::SetContent(const std::wstring& text, bool isId) {
-  content_ = text;
-  contentIsId_ = isId;
-}
+void MsgBox::SetContent(const std::wstring& text, bool isId) { content_.Set(text, isId); }
 
-void MsgBox::SetDetail(const std::wstring& text, bool isId) {
-  detail_ = text;
-  detailIsId_ = isId;
-}
+void MsgBox::SetDetail(const std::wstring& text, bool isId) { detail_.Set(text, isId); }
 
 void MsgBox::SetButtonTexts(const std::wstring& noText, const std::wstring& yesText) {
-  noText_ = noText;
-  yesText_ = yesText;
-  buttonTextsAreIds_ = false;
+  noText_.Set(noText, false);
+  yesText_.Set(yesText, false);
 }
 
 void MsgBox::SetButtonTextIds(const std::wstring& noId, const std::wstring& yesId) {
-  noText_ = noId;
-  yesText_ = yesId;
-  buttonTextsAreIds_ = true;
+  noText_.Set(noId, true);
+  yesText_.Set(yesId, true);
 }
 
 bool MsgBox::ShowModal(HWND owner, ResultCallback callback, bool swapLooks) {
@@ -58,26 +39,31 @@ bool MsgBox::ShowModal(HWND owner, ResultCallback callback, bool swapLooks) {
 
 void MsgBox::InitWindow() {
   ModalDialog::InitWindow();
-  SetLabel(L"title", title_, titleIsId_);
-  SetLabel(L"content", content_, contentIsId_);
-  SetLabel(L"detail", detail_, detailIsId_);
+  SetLabel(L"title", title_);
+  SetLabel(L"content", content_);
+  SetLabel(L"detail", detail_);
   SetUpButtons();
 }
 
-void MsgBox::SetLabel(const wchar_t* name, const std::wstring& text, bool isId) {
-  if (auto* label = dynamic_cast<ui::Label*>(FindControlByName(name))) SetLabelText(label, text, isId);
+void MsgBox::SetLabel(const wchar_t* name, const DialogText& text) {
+  text.ApplyTo(dynamic_cast<ui::Label*>(FindControlByName(name)));
 }
 
 void MsgBox::SetUpButtons() {
   yesButton_ = dynamic_cast<ui::Button*>(FindControlByName(L"btn_yes"));
   noButton_ = dynamic_cast<ui::Button*>(FindControlByName(L"btn_no"));
   if (!yesButton_ || !noButton_) return;
-  SetLabelText(yesButton_, yesText_, buttonTextsAreIds_);
-  SetLabelText(noButton_, noText_, buttonTextsAreIds_);
+  yesText_.ApplyTo(yesButton_);
+  noText_.ApplyTo(noButton_);
   yesButton_->SetFadeVisible(!yesText_.empty());
   noButton_->SetFadeVisible(!noText_.empty());
-  // Enter or space then answers with the focused button.
-  ui::Window::SetFocus(yesText_.empty() ? noButton_ : yesButton_);
+  // Enter or space then answers with the focused button. A box without buttons focuses none: a
+  // hidden button must not answer.
+  if (!yesText_.empty()) {
+    ui::Window::SetFocus(yesButton_);
+  } else if (!noText_.empty()) {
+    ui::Window::SetFocus(noButton_);
+  }
 }
 
 void MsgBox::SwapButtonLooks() {
@@ -105,11 +91,5 @@ void MsgBox::OnClicked(const std::wstring& name) {
 LRESULT MsgBox::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
   if (wparam == VK_ESCAPE) OnNo();
   handled = false;
-  return 0;
-}
-
-LRESULT MsgBox::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
-  if ((wparam & 0xFFF0) != SC_CLOSE) return ModalDialog::OnSysCommand(message, wparam, lparam, handled);
-  OnNo();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/controls/button/button.h"
+#include "windows/dialog/dialog_text.h"
 #include "windows/dialog/modal_dialog.h"
 
 // The launcher's message box: a title, a content text, a smaller detail text and up to two
@@ -34,25 +35,20 @@ class MsgBox : public ModalDialog {
   void OnClicked(const std::wstring& name) override;
   // Escape answers no; the key still goes on to the framework.
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
-  // SC_CLOSE answers no.
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
  private:
   void OnYes() { Answer(1); }
   void OnNo() { Answer(0); }
-  void SetLabel(const wchar_t* name, const std::wstring& text, bool isId);
+  void SetLabel(const wchar_t* name, const DialogText& text);
   void SetUpButtons();
   void SwapButtonLooks();
 
-  bool titleIsId_ = false;
-  std::wstring title_;
-  bool contentIsId_ = false;
-  std::wstring content_;
-  bool detailIsId_ = false;
-  std::wstring detail_;
-  bool buttonTextsAreIds_ = false;
-  std::wstring noText_;
-  std::wstring yesText_;
+  DialogText title_;
+  DialogText content_;
+  DialogText detail_;
+  // Both literal or both language ids.
+  DialogText noText_;
+  DialogText yesText_;
   ui::Button* noButton_ = nullptr;   // owned by the control tree
   ui::Button* yesButton_ = nullptr;  // owned by the control tree
 };

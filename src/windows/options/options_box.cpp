@@ -9,27 +9,11 @@
 #include "ui/core/box/box.h"
 #include "ui/core/event/event_args.h"
 
-namespace {
-
-template <typename Label>
-void SetLabelText(Label* label, const std::wstring& text, bool isId) {
-  if (isId) {
-    label->SetTextId(text, false);
-  } else {
-    label->SetText(text);
-  }
-}
-
-}  // namespace
-
 OptionsBox::OptionsBox() = default;
 
 OptionsBox::~OptionsBox() = default;
 
-void OptionsBox::SetContent(const std::wstring& text, bool isId) {
-  content_ = text;
-  contentIsId_ = isId;
-}
+void OptionsBox::SetContent(const std::wstring& text, bool isId) { content_.Set(text, isId); }
 
 void OptionsBox::SetOptions(const std::wstring& groupName, const std::vector<std::wstring>& options, bool areIds) {
   groupName_ = groupName;
@@ -37,18 +21,14 @@ void OptionsBox::SetOptions(const std::wstring& groupName, const std::vector<std
   optionsAreIds_ = areIds;
 }
 
-void OptionsBox::SetButtonText(const std::wstring& text, bool isId) {
-  buttonText_ = text;
-  buttonIsId_ = isId;
-}
+void OptionsBox::SetButtonText(const std::wstring& text, bool isId) { buttonText_.Set(text, isId); }
 
 void OptionsBox::InitWindow() {
   ModalDialog::InitWindow();
-  if (auto* content = dynamic_cast<ui::Label*>(FindControlByName(L"content")))
-    SetLabelText(content, content_, contentIsId_);
+  content_.ApplyTo(dynamic_cast<ui::Label*>(FindControlByName(L"content")));
   AddOptions();
   if (auto* ok = dynamic_cast<ui::Button*>(FindControlByName(L"btn_ok"))) {
-    SetLabelText(ok, buttonText_, buttonIsId_);
+    buttonText_.ApplyTo(ok);
     // Enter or space then confirms.
     ui::Window::SetFocus(ok);
   }
@@ -61,7 +41,7 @@ void OptionsBox::AddOptions() {
     auto* option = new ui::Option();
     option->SetClass(L"btn_radio");
     option->SetGroup(groupName_);
-    SetLabelText(option, options_[i], optionsAreIds_);
+    DialogText{options_[i], optionsAreIds_}.ApplyTo(option);
     if (!list->AddAt(option, i)) {
       delete option;
       continue;
@@ -92,11 +72,5 @@ LRESULT OptionsBox::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
     return 0;
   }
   handled = false;
-  return 0;
-}
-
-LRESULT OptionsBox::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
-  if ((wparam & 0xFFF0) != SC_CLOSE) return ModalDialog::OnSysCommand(message, wparam, lparam, handled);
-  OnOk();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/dialog/dialog_text.h"
 #include "windows/dialog/modal_dialog.h"
 
 // A question with radio choices and one confirm button. The confirm button and the system close
@@ -30,20 +31,18 @@ class OptionsBox : public ModalDialog {
   void OnClicked(const std::wstring& name) override;
   // Escape closes without an answer and is handled; other keys go on to the framework.
   LRESULT OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
-  // SC_CLOSE answers like the confirm button.
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
+  // The system close command answers like the confirm button.
+  void OnCloseCommand() override { OnOk(); }
 
  private:
   void OnOk() { Answer(selectedIndex_); }
   void AddOptions();
   bool OnOptionSelected(ui::EventArgs* event);
 
-  bool contentIsId_ = false;
-  std::wstring content_;
+  DialogText content_;
   std::wstring groupName_;
   bool optionsAreIds_ = false;
   std::vector<std::wstring> options_;
   int selectedIndex_ = 0;
-  bool buttonIsId_ = false;
-  std::wstring buttonText_;
+  DialogText buttonText_;
 };

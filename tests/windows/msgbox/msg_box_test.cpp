@@ -1,0 +1,305 @@
+// The message box as the player meets it: requested from any thread through the launcher
+// context, shown over its owner on the UI thread, answered by real keys and clicks through the
+// X server, and the answer delivered once on thread 0 after the box has closed.
+#include "windows/msgbox/msg_box.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/context/launcher_context.h"
+#include "app/context/ui_hooks.h"
+#include "support/skinned_ui.h"
+#include "ui/controls/label/label.h"
+#include "ui/core/image/state_images.h"
+#include "ui/core/window/window.h"
+#include "windows/msgbox/msg_box_request.h"
+
+namespace {
+
+// The answers a requester got, with the thread each arrived on; signals each arrival.
+class Answers {
+ public:
+  Answers() : arrived_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~Answers() { CloseHandle(arrived_); }
+
+  BoxAnswerCallback Callback() {
+    return [this](int answer) {
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        answers_.push_back(answer);
+        threads_.push_back(GetCurrentThreadId());
+      }
+      SetEvent(arrived_);
+    };
+  }
+  bool WaitForOne() { return WaitForSingleObject(arrived_, 30000) == WAIT_OBJECT_0; }
+  std::vector<int> answers() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return answers_;
+  }
+  std::vector<DWORD> threads() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return threads_;
+  }
+
+ private:
+  HANDLE arrived_;
+  std::mutex lock_;
+  std::vector<int> answers_;
+  std::vector<DWORD> threads_;
+};
+
+class MsgBoxTest : public DialogTest {
+ protected:
+  HWND WaitForBox() { return WaitForDialog(L"MsgBox"); }
+  bool WaitForBoxGone() { return WaitForDialogGone(L"MsgBox"); }
+  // Asks from thread 1 as the update states do.
+  void AskFromWorker(const std::wstring& noKey, const std::wstring& yesKey, bool swapLooks = false) {
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD", noKey,
+                                   yesKey, answers_.Callback(), swapLooks);
+    });
+  }
+  // One answer, on thread 0, with the owner enabled again and the pending flag cleared.
+  void ExpectOneAnswer(int expected) {
+    ASSERT_TRUE(answers_.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+    threads().Drain();
+    EXPECT_EQ(answers_.answers(), std::vector<int>{expected});
+    EXPECT_EQ(answers_.threads(), std::vector<DWORD>{threads().NativeThreadId(0)});
+    EXPECT_FALSE(context_.messageBoxOpen);
+  }
+
+  Answers answers_;
+};
+
+TEST_F(MsgBoxTest, RequestedFromTheWorkerAndAnsweredByTheKeyboard) {
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(context_.messageBoxOpen);
+  EXPECT_FALSE(IsEnabledOnUi(owner_->GetHWND()));
+  EXPECT_EQ(GetWindow(box, GW_OWNER), owner_->GetHWND());
+  // The focus is on the yes button: Return presses it.
+  ASSERT_TRUE(PressKey(box, L"Return"));
+  ExpectOneAnswer(1);
+  EXPECT_TRUE(IsEnabledOnUi(owner_->GetHWND()));
+}
+
+TEST_F(MsgBoxTest, RequestedFromAnUnregisteredThreadAndAnsweredByAClick) {
+  std::thread asker([&] {
+    context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"STRING_CANCEL",
+                                 L"STRING_ERROR_RETRY", answers_.Callback(), false);
+  });
+  asker.join();
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ClickAt(ControlCentre(box, L"btn_no")));
+  ExpectOneAnswer(0);
+}
+
+// Every way of closing the box but the yes button answers no.
+TEST_F(MsgBoxTest, EscapeAltF4AndTheSystemCloseAnswerNo) {
+  const std::vector<std::function<bool(HWND)>> closers = {
+      [](HWND box) { return PressKey(box, L"Escape"); },
+      [](HWND box) { return PressKey(box, L"alt+F4"); },
+      [](HWND box) { return PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; },
+  };
+  for (size_t i = 0; i < closers.size(); ++i) {
+    SCOPED_TRACE(i);
+    Answers answers;
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
+                                   L"STRING_CONFIRM", answers.Callback(), false);
+    });
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(closers[i](box));
+    ASSERT_TRUE(answers.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+    threads().Drain();
+    EXPECT_EQ(answers.answers(), std::vector<int>{0});
+    EXPECT_TRUE(IsEnabledOnUi(owner_->GetHWND()));
+  }
+}
+
+// A skin whose box has close buttons, its own and the framework's caption button: both answer no.
+class MsgBoxCloseButtonTest : public MsgBoxTest {
+ protected:
+  void SetUp() override {
+    ReplaceSkinItem("resources/themes/default/msgbox/skin.xml",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<Window shadowattached=\"false\" size=\"300,200\">\n"
+                    "  <VBox bkcolor=\"white\">\n"
+                    "    <HBox height=\"30\">\n"
+                    "      <Button name=\"btn_close\" width=\"40\" height=\"30\" bkcolor=\"red\"/>\n"
+                    "      <Button name=\"closebtn\" width=\"40\" height=\"30\" bkcolor=\"black\"/>\n"
+                    "    </HBox>\n"
+                    "    <Label name=\"content\"/>\n"
+                    "    <Button name=\"btn_yes\" width=\"100\" height=\"40\" bkcolor=\"black\"/>\n"
+                    "  </VBox>\n"
+                    "</Window>\n");
+    MsgBoxTest::SetUp();
+  }
+};
+
+TEST_F(MsgBoxCloseButtonTest, CloseButtonsAnswerNo) {
+  for (const wchar_t* button : {L"btn_close", L"closebtn"}) {
+    SCOPED_TRACE(std::string(button, button + wcslen(button)));
+    Answers answers;
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
+                                   L"STRING_CONFIRM", answers.Callback(), false);
+    });
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickAt(ControlCentre(box, button)));
+    ASSERT_TRUE(answers.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+    threads().Drain();
+    EXPECT_EQ(answers.answers(), std::vector<int>{0});
+  }
+}
+
+TEST_F(MsgBoxTest, AnOwnerDisabledBeforeStaysDisabled) {
+  RunOnUi([this] { EnableWindow(owner_->GetHWND(), FALSE); });
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectOneAnswer(0);
+  EXPECT_FALSE(IsEnabledOnUi(owner_->GetHWND()));
+}
+
+// Two boxes over one owner: whichever closes first, the owner stays disabled until the last one
+// has closed.
+TEST_F(MsgBoxTest, TheOwnerComesBackOnlyWithTheLastBox) {
+  Answers first, second;
+  for (Answers* answers : {&first, &second}) {
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
+                                   L"STRING_CONFIRM", answers->Callback(), false);
+    });
+  }
+  std::vector<HWND> boxes;
+  ASSERT_TRUE(WaitOnUi([&] {
+    boxes.clear();
+    for (HWND w = FindWindowW(L"MsgBox", nullptr); w; w = FindWindowExW(nullptr, w, L"MsgBox", nullptr))
+      boxes.push_back(w);
+    return boxes.size() == 2;
+  }));
+  // The older box answers first.
+  HWND older = GetWindow(boxes[0], GW_HWNDNEXT) == boxes[1] ? boxes[1] : boxes[0];
+  ASSERT_TRUE(PostMessageW(older, WM_SYSCOMMAND, SC_CLOSE, 0));
+  ASSERT_TRUE(first.WaitForOne() || second.WaitForOne());
+  threads().Drain();
+  EXPECT_FALSE(IsEnabledOnUi(owner_->GetHWND()));
+  HWND newer = older == boxes[0] ? boxes[1] : boxes[0];
+  ASSERT_TRUE(PostMessageW(newer, WM_SYSCOMMAND, SC_CLOSE, 0));
+  ASSERT_TRUE(WaitForBoxGone());
+  threads().Drain();
+  EXPECT_EQ(first.answers().size() + second.answers().size(), 2u);
+  EXPECT_TRUE(IsEnabledOnUi(owner_->GetHWND()));
+}
+
+// The box fades for 300 ms before its window goes; a second click or key meanwhile changes
+// nothing.
+TEST_F(MsgBoxTest, ASecondClickOrKeyDuringTheFadeAnswersNothingMore) {
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ClickAt(ControlCentre(box, L"btn_yes"), 2));
+  ExpectOneAnswer(1);
+
+  Answers keys;
+  threads().RunOn(1, [&] {
+    context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"STRING_CANCEL",
+                                 L"STRING_CONFIRM", keys.Callback(), false);
+  });
+  box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(PressKey(box, L"Return Escape Return"));
+  ASSERT_TRUE(keys.WaitForOne());
+  ASSERT_TRUE(WaitForBoxGone());
+  threads().Drain();
+  EXPECT_EQ(keys.answers(), std::vector<int>{1});
+}
+
+// The owner goes while its box is open (the launcher is ending): the box goes with it, answers
+// nothing, and no box counts as open any more.
+TEST_F(MsgBoxTest, ABoxWhoseOwnerIsDestroyedGoesWithoutAnAnswer) {
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  ASSERT_NE(WaitForBox(), nullptr);
+  RunOnUi([this] { DestroyWindow(owner_->GetHWND()); });
+  ASSERT_TRUE(WaitForBoxGone());
+  threads().Drain();
+  EXPECT_TRUE(answers_.answers().empty());
+  EXPECT_FALSE(context_.messageBoxOpen);
+}
+
+TEST_F(MsgBoxTest, WithoutAnOwnerNoBoxIsShownAndTheRequesterHearsNo) {
+  context_.mainWindow = nullptr;
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  ASSERT_TRUE(answers_.WaitForOne());
+  EXPECT_EQ(answers_.answers(), std::vector<int>{0});
+  EXPECT_EQ(FindShownWindow(L"MsgBox"), nullptr);
+  // The hook itself shows nothing and never answers.
+  bool shown = true, answered = false;
+  RunOnUi([&] {
+    MessageBoxRequest request;
+    request.owner = reinterpret_cast<ui::Window*>(0x1234);  // long gone
+    shown = ShowMessageBoxRequest(request, nullptr, [&](int) { answered = true; });
+  });
+  threads().Drain();
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(answered);
+}
+
+// Only the yes button, with the focus; swapped looks give it the grey images.
+TEST_F(MsgBoxTest, ButtonsFollowTheirTextsAndSwappedLooks) {
+  AskFromWorker(L"", L"STRING_CONFIRM", true);
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  RunOnUi([&] {
+    ui::Window* window = FindFrameworkWindow(box);
+    ASSERT_NE(window, nullptr);
+    ui::Control* yes = window->FindControlByName(L"btn_yes");
+    ui::Control* no = window->FindControlByName(L"btn_no");
+    ASSERT_TRUE(yes && no);
+    EXPECT_TRUE(yes->IsVisible());
+    EXPECT_FALSE(no->IsVisible());
+    EXPECT_EQ(window->GetFocus(), yes);
+    EXPECT_NE(yes->GetStateImage(ui::kStateImageBk, ui::kControlStateNormal).find(L"gray"), std::wstring::npos);
+    EXPECT_NE(no->GetStateImage(ui::kStateImageBk, ui::kControlStateNormal).find(L"blue"), std::wstring::npos);
+  });
+  ASSERT_TRUE(PressKey(box, L"space"));
+  ExpectOneAnswer(1);
+}
+
+// Without button texts no button shows and none has the focus; Escape still answers no.
+TEST_F(MsgBoxTest, ABoxWithoutButtonsEndsOnlyByClosing) {
+  threads().RunOn(1, [&] {
+    context_.PostMessageBoxRequest(nullptr, L"", L"Title", L"", L"Content", L"", L"", L"", L"", answers_.Callback(),
+                                   false);
+  });
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  RunOnUi([&] {
+    ui::Window* window = FindFrameworkWindow(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->FindControlByName(L"btn_yes")->IsVisible());
+    EXPECT_FALSE(window->FindControlByName(L"btn_no")->IsVisible());
+    EXPECT_EQ(window->GetFocus(), nullptr);
+  });
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectOneAnswer(0);
+}
+
+}  // namespace
