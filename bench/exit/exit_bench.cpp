@@ -15,17 +15,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
 #include "app/system/window_marks.h"
 #include "../support/bench_clock.h"
+#include "../support/reference_window.h"
 
 namespace {
 
-constexpr int kWidth = 1340;
-constexpr int kHeight = 750;
 constexpr UINT kExitItemId = 2028;
 constexpr DWORD kPatienceMs = 60000;
 const wchar_t kReferenceMark[] = L"ExitBenchReference";
@@ -40,50 +38,6 @@ LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
-}
-
-// One layered window with an opaque surface, centred, shown and marked; then a message loop.
-int RunReferenceWindow() {
-  WNDCLASSW window_class = {};
-  window_class.lpfnWndProc = ReferenceProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"ExitBenchReference";
-  RegisterClassW(&window_class);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND window = CreateWindowExW(WS_EX_LAYERED, window_class.lpszClassName, L"Reference", WS_POPUP, left, top,
-                                kWidth, kHeight, nullptr, nullptr, window_class.hInstance, nullptr);
-  if (!window) return 1;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP surface = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, surface);
-  auto* pixels = static_cast<DWORD*>(bits);
-  std::fill(pixels, pixels + kWidth * kHeight, 0xFF1C2330u);
-  POINT origin = {0, 0};
-  POINT position = {left, top};
-  SIZE size = {kWidth, kHeight};
-  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  UpdateLayeredWindow(window, screen, &position, &size, memory, &origin, 0, &blend, ULW_ALPHA);
-  MarkWindow(window, kReferenceMark);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  SelectObject(memory, previous);
-  DeleteObject(surface);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return 0;
 }
 
 int MeasureExit(const wchar_t* property, DWORD settleMs) {
@@ -112,7 +66,10 @@ int MeasureExit(const wchar_t* property, DWORD settleMs) {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) return RunReferenceWindow();
+  if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) {
+    return bench_support::RunReferenceWindow(L"ExitBenchReference", ReferenceProc,
+                                             [](HWND window) { MarkWindow(window, kReferenceMark); });
+  }
   if (argv && (argc == 3 || argc == 4) && wcscmp(argv[1], L"exit") == 0) {
     return MeasureExit(argv[2], argc == 4 ? wcstoul(argv[3], nullptr, 10) : 0);
   }

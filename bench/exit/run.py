@@ -29,25 +29,13 @@ sys.dont_write_bytecode = True
 import demo_game  # noqa: E402
 import demo_publisher  # noqa: E402
 from nginx_service import NginxService, read_access_log  # noqa: E402
+from run_demo import wait_for, wine_path  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 REFERENCE_MARK = "ExitBenchReference"
 MSG_SHOW_MAIN = 2026
 SETTLE_MS = 2000  # the window is up; start-up work behind it gets this long to settle
 CLOSED = "http://127.0.0.1:9/"
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.1)
-    raise TimeoutError("timed out waiting for " + what)
 
 
 class Bench:
@@ -112,22 +100,28 @@ def main():
         service_root = os.path.join(work, "service")
         nginx = NginxService(os.path.join(work, "nginx"), service_root)
         nginx.start()
-        game_folder = os.path.join(work, "game")
         base = nginx.base_url()
-        download = bench.launcher_folder(
-            "download", {"GateURLs": [base + "gate/"], "TrackURL": base + "track",
-                         "AttributionURL": base + "v1/adjust", "IpEchoURL": base + "ip"},
-            {"gamePath": wine_path(game_folder), "closeToHide": False, "downloadLimit": True, "downloadSpeed": 1000})
-        subprocess.run(["wine", "launcher.exe", "make_version", "1.0.0"], cwd=download, check=True)
-        demo_publisher.publish(service_root, versions, os.path.join(build, "bin", "stand_in_game.exe"),
-                               os.path.join(download, "launcher_version_map.txt"), base, versions=1)
 
-        def start_download():
+        def download_folder(name):
+            """A launcher folder of its own, with a game folder of its own: every round starts the
+            download afresh, as the first did."""
+            return bench.launcher_folder(
+                name, {"GateURLs": [base + "gate/"], "TrackURL": base + "track",
+                       "AttributionURL": base + "v1/adjust", "IpEchoURL": base + "ip"},
+                {"gamePath": wine_path(os.path.join(work, name + "-game")), "closeToHide": False,
+                 "downloadLimit": True, "downloadSpeed": 1000})
+
+        first = download_folder("download-0")
+        subprocess.run(["wine", "launcher.exe", "make_version", "1.0.0"], cwd=first, check=True)
+        demo_publisher.publish(service_root, versions, os.path.join(build, "bin", "stand_in_game.exe"),
+                               os.path.join(first, "launcher_version_map.txt"), base, versions=1)
+
+        def start_download(folder):
             since = len(read_access_log(nginx.access_log()))
 
             def downloading():
                 subprocess.run(["wine", "window_message.exe", LAUNCHER_MARK, str(MSG_SHOW_MAIN), "1", "0", "30000"],
-                               cwd=download, capture_output=True)
+                               cwd=folder, capture_output=True)
                 return any("/game/1_0_0/" in entry[3] and not entry[3].endswith(".txt")
                            for entry in read_access_log(nginx.access_log())[since:])
             wait_for(downloading, 120, "the game download")
@@ -136,7 +130,8 @@ def main():
         for round_index in range(runs):
             results["reference"].append(bench.reference())
             results["idle"].append(bench.launcher_exit(idle))
-            results["download"].append(bench.launcher_exit(download, start_download))
+            folder = first if round_index == 0 else download_folder("download-%d" % round_index)
+            results["download"].append(bench.launcher_exit(folder, lambda: start_download(folder)))
             print("round %d: reference %.0f ms, idle %.0f ms, download %.0f ms" % (
                 round_index + 1, results["reference"][-1], results["idle"][-1], results["download"][-1]), flush=True)
 

@@ -30,6 +30,12 @@ bool ModalDialog::ShowModal(HWND owner, ResultCallback callback) {
 
 int ModalDialog::Close(UINT result) {
   if (closing_) return 0;
+  // Closed by the framework itself (a "closebtn" of the skin): answered as the system close
+  // command, so that a requester waiting for an answer still gets one.
+  if (callback_) {
+    OnCloseCommand();
+    if (closing_) return 1;
+  }
   closing_ = true;
   HWND owner = ownerLock_.owner();
   if (ownerLock_.Release()) ::SetFocus(owner);
@@ -38,18 +44,18 @@ int ModalDialog::Close(UINT result) {
 
 void ModalDialog::Answer(int answer) {
   if (closing_) return;
-  // The answer is the callback's alone; the window's close code stays 0.
-  Close(0);
-  if (!callback_) return;
+  // Taken before the close, which then finds nothing left to answer. The answer is the
+  // callback's alone; the window's close code stays 0.
   ResultCallback callback = std::move(callback_);
   callback_ = nullptr;
-  nbase::PostTaskToThread(kUiThreadId, [callback, answer] { callback(answer); });
+  Close(0);
+  if (callback) nbase::PostTaskToThread(kUiThreadId, [callback, answer] { callback(answer); });
 }
 
 void ModalDialog::Dismiss() {
   if (closing_) return;
-  Close(0);
   callback_ = nullptr;
+  Close(0);
 }
 
 void ModalDialog::InitWindow() {

@@ -21,7 +21,8 @@ struct EventArgs;
 // - The first Answer or Dismiss wins. It closes the dialog (the root fades out for 300 ms, then
 //   WM_CLOSE destroys the window) and Answer posts the result callback to thread 0, where it runs
 //   after the current click or key handling. Clicks and keys during the fade change nothing.
-// - The callback never runs for a dialog that is dismissed or destroyed unanswered.
+// - The callback never runs for a dialog that is dismissed, or destroyed unanswered (its owner
+//   went first).
 //
 // A subclass names its window class and skin folder, overrides InitWindow (calling this one
 // first) and OnClicked, and maps its keys to Answer or Dismiss; the system close command (Alt+F4,
@@ -45,7 +46,9 @@ class ModalDialog : public ui::WindowImplBase {
   bool ShowModal(HWND owner, ResultCallback callback);
 
   // Gives the owner back (its previous enabled state; the focus when it is enabled), then closes
-  // the window the framework's way. Only the first call does anything.
+  // the window the framework's way. Only the first call does anything. A dialog closed this way
+  // before it answered (by a "closebtn" of its skin) counts as closed by the system close
+  // command (OnCloseCommand).
   int Close(UINT result = 0) override;
   // Whether the dialog has answered, been dismissed or started closing.
   bool IsClosing() const { return closing_; }

@@ -57,8 +57,13 @@ void MsgBox::SetUpButtons() {
   noText_.ApplyTo(noButton_);
   yesButton_->SetFadeVisible(!yesText_.empty());
   noButton_->SetFadeVisible(!noText_.empty());
-  // Enter or space then answers with the focused button.
-  ui::Window::SetFocus(yesText_.empty() ? noButton_ : yesButton_);
+  // Enter or space then answers with the focused button. A box without buttons focuses none: a
+  // hidden button must not answer.
+  if (!yesText_.empty()) {
+    ui::Window::SetFocus(yesButton_);
+  } else if (!noText_.empty()) {
+    ui::Window::SetFocus(noButton_);
+  }
 }
 
 void MsgBox::SwapButtonLooks() {

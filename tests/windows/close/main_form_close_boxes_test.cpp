@@ -16,29 +16,18 @@
 #include "update/states/state.h"
 #include "windows/dialog/dialog_hooks.h"
 #include "windows/main/main_form.h"
+#include "windows/main/main_form_test_kit.h"
 
 namespace {
 
 using close_test::MainFormSession;
 
-class DownloadingState : public State {
- public:
-  DownloadingState() : State(kGamePass) {}
-  int GetId() override { return kDownloadFilesStateId; }
-  void OnEnter(State*) override {}
-  void OnUpdate() override {}
-  void OnExit(State*) override {}
-};
-
 ui::Control* Named(ui::Window& window, const wchar_t* name) { return window.FindControlByName(name); }
 
-class MainFormCloseWithBoxes : public WorkingFolderTest {
+class MainFormCloseWithBoxes : public close_test::MainFormSessionTest {
  protected:
   void SetUp() override {
-    WorkingFolderTest::SetUp();
-    ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(),
-                          FALSE));
-    SetCursorPos(1900, 1060);
+    MainFormSessionTest::SetUp();
     UiHooks hooks;
     FillDialogHooks(hooks);
     context_.SetUiHooks(hooks);
@@ -81,7 +70,7 @@ TEST_F(MainFormCloseWithBoxes, TheFirstCloseAsksAndTheExitChoiceIsSavedAndExits)
 }
 
 TEST_F(MainFormCloseWithBoxes, WhileADownloadRunsCancelKeepsTheWindowAndConfirmExits) {
-  context_.ChangeState(std::make_unique<DownloadingState>());
+  context_.ChangeState(std::make_unique<main_form_test::StandingState>(kDownloadFilesStateId, kGamePass));
   MainFormSession session(context_);
   ASSERT_TRUE(session.Open());
   const HWND window = session.window();

@@ -18,10 +18,12 @@
 #include "support/xdotool.h"
 #include "update/states/state.h"
 #include "windows/main/main_form.h"
+#include "windows/main/main_form_test_kit.h"
 
 namespace {
 
 using close_test::MainFormSession;
+using main_form_test::StandingState;
 using testing_support::ShellHasIcon;
 using testing_support::StartXdotool;
 
@@ -48,19 +50,6 @@ struct CloseCase {
   bool closeAgainExits = false;
 };
 
-// A state that only carries its number and pass.
-class StandingState : public State {
- public:
-  StandingState(int id, UpdateMode mode) : State(mode), id_(id) {}
-  int GetId() override { return id_; }
-  void OnEnter(State*) override {}
-  void OnUpdate() override {}
-  void OnExit(State*) override {}
-
- private:
-  int id_;
-};
-
 void SetTransfer(LauncherContext& context, Transfer transfer) {
   switch (transfer) {
     case Transfer::kNone:
@@ -82,16 +71,8 @@ void SetTransfer(LauncherContext& context, Transfer transfer) {
   }
 }
 
-class MainFormClose : public WorkingFolderTest {
+class MainFormClose : public close_test::MainFormSessionTest {
  protected:
-  void SetUp() override {
-    WorkingFolderTest::SetUp();
-    ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(),
-                          FALSE));
-    // Keep the pointer off the window until a test moves it.
-    SetCursorPos(1900, 1060);
-  }
-
   // The boxes the window asked for, on the UI thread; the answer of the last one is kept.
   struct AskedBoxes {
     std::vector<Box> kinds;

@@ -8,6 +8,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/context/skin_archive.h"
 #include "runtime/thread.h"
+#include "support/test_paths.h"
 #include "runtime/thread_registry.h"
 #include "ui/core/global_resources.h"
 #include "windows/main/main_form.h"
@@ -178,6 +179,13 @@ bool MainFormSession::LocateControl(const std::wstring& windowClass, const Contr
     return ClientToScreen(handle, &centre) != FALSE;
   }
   return false;
+}
+
+void MainFormSessionTest::SetUp() {
+  WorkingFolderTest::SetUp();
+  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"skin\\skin.zip").c_str(), PathOf(L"resources.zip").c_str(),
+                        FALSE));
+  SetCursorPos(1900, 1060);
 }
 
 int SavedCloseToHide() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "support/context_fixture.h"
+
 class LauncherContext;
 class MainForm;
 namespace ui {
@@ -58,6 +60,13 @@ class MainFormSession {
   bool started_ = false;
   MainForm* form_ = nullptr;  // the UI thread's; deleted by itself when its window goes
   HWND window_ = nullptr;
+};
+
+// A test in a fresh working folder holding the build's skin archive as resources.zip, with the
+// pointer parked off the main window's place.
+class MainFormSessionTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override;
 };
 
 // closeToHide as saved in save\EnvConfig.json of the current folder: 1 or 0; -1 when the file is

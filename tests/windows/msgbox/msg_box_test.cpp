@@ -130,7 +130,7 @@ TEST_F(MsgBoxTest, EscapeAltF4AndTheSystemCloseAnswerNo) {
   }
 }
 
-// A skin whose box has a close button: it answers no.
+// A skin whose box has close buttons, its own and the framework's caption button: both answer no.
 class MsgBoxCloseButtonTest : public MsgBoxTest {
  protected:
   void SetUp() override {
@@ -138,7 +138,10 @@ class MsgBoxCloseButtonTest : public MsgBoxTest {
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<Window shadowattached=\"false\" size=\"300,200\">\n"
                     "  <VBox bkcolor=\"white\">\n"
-                    "    <Button name=\"btn_close\" width=\"40\" height=\"30\" bkcolor=\"red\"/>\n"
+                    "    <HBox height=\"30\">\n"
+                    "      <Button name=\"btn_close\" width=\"40\" height=\"30\" bkcolor=\"red\"/>\n"
+                    "      <Button name=\"closebtn\" width=\"40\" height=\"30\" bkcolor=\"black\"/>\n"
+                    "    </HBox>\n"
                     "    <Label name=\"content\"/>\n"
                     "    <Button name=\"btn_yes\" width=\"100\" height=\"40\" bkcolor=\"black\"/>\n"
                     "  </VBox>\n"
@@ -147,12 +150,22 @@ class MsgBoxCloseButtonTest : public MsgBoxTest {
   }
 };
 
-TEST_F(MsgBoxCloseButtonTest, TheCloseButtonAnswersNo) {
-  AskFromWorker(L"", L"STRING_CONFIRM");
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(ClickAt(ControlCentre(box, L"btn_close")));
-  ExpectOneAnswer(0);
+TEST_F(MsgBoxCloseButtonTest, CloseButtonsAnswerNo) {
+  for (const wchar_t* button : {L"btn_close", L"closebtn"}) {
+    SCOPED_TRACE(std::string(button, button + wcslen(button)));
+    Answers answers;
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
+                                   L"STRING_CONFIRM", answers.Callback(), false);
+    });
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickAt(ControlCentre(box, button)));
+    ASSERT_TRUE(answers.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+    threads().Drain();
+    EXPECT_EQ(answers.answers(), std::vector<int>{0});
+  }
 }
 
 TEST_F(MsgBoxTest, AnOwnerDisabledBeforeStaysDisabled) {
@@ -268,6 +281,25 @@ TEST_F(MsgBoxTest, ButtonsFollowTheirTextsAndSwappedLooks) {
   });
   ASSERT_TRUE(PressKey(box, L"space"));
   ExpectOneAnswer(1);
+}
+
+// Without button texts no button shows and none has the focus; Escape still answers no.
+TEST_F(MsgBoxTest, ABoxWithoutButtonsEndsOnlyByClosing) {
+  threads().RunOn(1, [&] {
+    context_.PostMessageBoxRequest(nullptr, L"", L"Title", L"", L"Content", L"", L"", L"", L"", answers_.Callback(),
+                                   false);
+  });
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  RunOnUi([&] {
+    ui::Window* window = FindFrameworkWindow(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->FindControlByName(L"btn_yes")->IsVisible());
+    EXPECT_FALSE(window->FindControlByName(L"btn_no")->IsVisible());
+    EXPECT_EQ(window->GetFocus(), nullptr);
+  });
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectOneAnswer(0);
 }
 
 }  // namespace
