@@ -13,4 +13,7 @@ wineboot -i >/dev/null 2>&1
 # window it hides or destroys, so closing the launcher's main window would take 2 s longer than
 # on Windows; launcher.exe's windows are left unmanaged instead (only that program's).
 wine reg add 'HKCU\Software\Wine\AppDefaults\launcher.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The same for the shell's notification-area icons, which Wine's explorer shows in windows of
+# its own: removing an icon would otherwise hold its owner 2 s.
+wine reg add 'HKCU\Software\Wine\AppDefaults\explorer.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w

@@ -11,6 +11,10 @@ bytes, measured in one run.
    thread, on a fresh launcher folder and an empty game folder (best of two), and reports the time
    in each state; the game folder is then checked file by file against the published map.
 4. Prints the time per state and the ratio install / (raw download + raw hash), target <= 1.3.
+5. The same install with the launcher's main window on the screen (launcher.exe, its download
+   page receiving the progress messages) against the windowless game pass, both timed from the
+   pass's gate request to the installed map (window_install.py), interleaved, best of three each;
+   prints the ratio, target <= 1.05 (the window costs the download nothing).
 
 Usage: bench/install/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -21,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -33,6 +38,7 @@ import demo_report  # noqa: E402
 import measured_run  # noqa: E402
 from measured_run import windows_path  # noqa: E402
 from nginx_service import NginxService  # noqa: E402
+import window_install  # noqa: E402
 
 MIB = 1 << 20
 # The demo game is about 279 MiB at scale 1.
@@ -61,7 +67,8 @@ def raw_download(exe, base_url, files, folder):
     command = ["wine", exe, "raw"]
     for relative, _ in files:
         target = os.path.join(folder, relative.replace("/", "_"))
-        command += [base_url + "game/" + VERSION + "/" + relative, windows_path(target)]
+        # Names such as "bgm #1 50%+ é.bank" are sent percent-encoded, as the launcher sends them.
+        command += [base_url + "game/" + VERSION + "/" + urllib.parse.quote(relative), windows_path(target)]
     run = measured_run.run(command)
     if run.returncode != 0:
         sys.exit("raw download failed: " + " | ".join(run.lines[-3:]))
@@ -93,6 +100,24 @@ def install(exe, base_url, launcher, game_folder):
         sys.exit("the game pass failed: " + " | ".join(run.lines[-4:]))
     states = [(line.split()[2:-1], float(line.split()[-1])) for line in run.lines if line.startswith("state ")]
     return run.values["total"], [(" ".join(name), seconds) for name, seconds in states]
+
+
+def compare_with_window(build, install_exe, base_url, work, access_log):
+    launcher = os.path.join(work, "launcher")
+    game_folder = os.path.join(work, "game")
+    bare, shown = [], []
+    for _ in range(3):
+        bare.append(window_install.windowless(install_exe, base_url, launcher, game_folder, access_log, VERSION))
+        seconds = window_install.with_window(build, base_url, launcher, game_folder, access_log, VERSION)
+        if seconds is None:
+            print("\nlauncher.exe shows no main window: the install with the window was not measured")
+            return
+        shown.append(seconds)
+    print("\ninstall with the main window shown, against the windowless game pass "
+          "(gate request to installed map, best of 3, interleaved):")
+    print("  windowless %.2f s (%s), with the window %.2f s (%s)"
+          % (min(bare), ", ".join("%.2f" % s for s in bare), min(shown), ", ".join("%.2f" % s for s in shown)))
+    print("with window / windowless = %.2f / %.2f = %.3f (target <= 1.05)" % (min(shown), min(bare), min(shown) / min(bare)))
 
 
 def main():
@@ -139,6 +164,7 @@ def main():
               % (total, download + hashing, total / (download + hashing)))
         if mismatches:
             sys.exit("the installed game folder differs from the published version")
+        compare_with_window(build, install_exe, base_url, work, nginx.access_log())
     finally:
         nginx.stop()
         shutil.rmtree(work, ignore_errors=True)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the install benchmark (run.py) in a throw-away Wine prefix (build first: scripts/build.sh).
+# Runs the install benchmark (run.py) in a throw-away Wine prefix on a virtual screen, where the
+# launcher's main window shows during the windowed install (build first: scripts/build.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
 . "$here/../../scripts/wine-env.sh"
 python3 "$here/run.py" "$@"

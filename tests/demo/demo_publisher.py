@@ -29,8 +29,9 @@ import make_patch  # noqa: E402
 VERSIONS = ["1_0_0", "1_0_1"]
 # Published before its release: only the pre-download service names its host.
 VERSION_AHEAD = "1_0_2"
-# The one data file that version 3 adds to version 2's.
-AHEAD_NEW_FILE = ("TOLV_Data/level2", 2 << 20)
+# The one data file that version 3 adds to version 2's: large enough that the pre-download's
+# progress stays on screen for a few seconds at the demo's rate.
+AHEAD_NEW_FILE = ("TOLV_Data/level2", 40 << 20)
 GAME_EXE = "TOLV.exe"
 
 
@@ -126,7 +127,7 @@ def publish_ahead(root, versions_folder, stand_in, hashes):
         entries[relative] = (hashes.md5(full), os.path.getsize(full))
     path, size = AHEAD_NEW_FILE
     new_file = os.path.join(versions_folder, "ahead", path)
-    if not os.path.exists(new_file):
+    if not os.path.exists(new_file) or os.path.getsize(new_file) != size:
         demo_game.write_pattern(new_file, size, demo_game.file_seed(path, 3))
     link_file(new_file, os.path.join(folder, path))
     entries[path] = (hashes.md5(new_file), size)

@@ -101,6 +101,15 @@ def print_usage_events(events):
     print()
 
 
+def installed_version(game_folder):
+    """The version of the game folder's installed map, or None."""
+    try:
+        with open(os.path.join(game_folder, "version_map.txt")) as f:
+            return json.load(f).get("version")
+    except (OSError, ValueError):
+        return None
+
+
 def md5_of(path):
     digest = hashlib.md5()
     with open(path, "rb") as f:

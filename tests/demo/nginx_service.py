@@ -35,7 +35,7 @@ http {{
     server {{
         listen 127.0.0.1:{port};
         root {root};
-        location /gate/ {{ default_type application/json; }}
+{rates}        location /gate/ {{ default_type application/json; }}
         # Usage events are posted here; a static file cannot take a POST. nginx reads a body only
         # for a location that passes the request on, so /track hands it to /accepted, and the
         # body is in the events log.
@@ -81,9 +81,12 @@ def answers(port):
 
 
 class NginxService:
-    def __init__(self, prefix, root):
+    def __init__(self, prefix, root, rates=None):
+        """rates {URI prefix: bytes per second per transfer, in nginx's notation such as "4m"}
+        slow files down, so that a person can watch their progress."""
         self.prefix = os.path.abspath(prefix)
         self.root = os.path.abspath(root)
+        self.rates = "".join(f"        location {uri} {{ limit_rate {rate}; }}\n" for uri, rate in (rates or {}).items())
         self.port = None
 
     def _command(self, *extra):
@@ -95,7 +98,8 @@ class NginxService:
         for _ in range(5):
             port = free_port()
             with open(os.path.join(self.prefix, "nginx.conf"), "w") as f:
-                f.write(CONFIG.format(user=user_line(), prefix=self.prefix, port=port, root=self.root))
+                f.write(CONFIG.format(user=user_line(), prefix=self.prefix, port=port, root=self.root,
+                                        rates=self.rates))
             if subprocess.run(self._command(), capture_output=True).returncode != 0:
                 continue  # the port was taken meanwhile
             deadline = time.monotonic() + 10

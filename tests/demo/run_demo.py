@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""The README's demo: a local update service on Debian's nginx, and launcher.exe under Wine
-installing version 1 of the demo game, then patching it to version 2 and starting it, while the
-service announces version 3 ahead of its release and the resting launcher offers it for
-pre-download.
+"""The README's demo: a local update service on Debian's nginx, and launcher.exe under Wine played
+through its window as a player would: the game button installs version 1 of the demo game (through
+the install page's folder form when it is there), a click updates it to version 2 and starts the
+stand-in game, and, while the game runs, the launcher offers version 3 (announced ahead of its
+release) for pre-download; the player accepts the offer in the pre-download panel and its
+confirmation form, and version 3 downloads beside the running game.
 
 Run by scripts/demo.sh inside a Wine prefix (WINEPREFIX set, an X display present):
 
-    run_demo.py --build BUILD --work FOLDER [--cache FOLDER]
+    run_demo.py --build BUILD --work FOLDER [--shots FOLDER] [--cache FOLDER]
 
-The launcher shows its main window; this script plays the player: it asks the launcher for a game
-pass by message 2026 (what the game button and the game itself do), watches the service's log
-and the game folder, and closes the game and the launcher at the end. At each stage it saves a
-screenshot of the display into the build folder (demo_screens/). Prints what happened and
+Clicks are real X events (xdotool) at the controls' places in the skin; a screenshot of each
+stage goes into the shots folder. Where a piece of the window is missing, the stage falls back
+to the window message the game button would cause (2026) and says so. Prints what happened and
 verifies the game folder against the published version map; exit code 0 only when every file
 matches.
 """
@@ -27,32 +28,34 @@ sys.dont_write_bytecode = True
 import demo_game  # noqa: E402
 import demo_publisher  # noqa: E402
 import demo_report  # noqa: E402
-import screenshot  # noqa: E402
+import demo_screen  # noqa: E402
+import skin_places  # noqa: E402
+from demo_player import MAIN_SKIN, Player, images_folder, say, wait_until  # noqa: E402
 from nginx_service import NginxService, read_access_log, read_events_log  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 GAME_MARK = "_ZUL_GAME_JAPAN"
 MSG_SHOW_MAIN = 2026
 MSG_GAME_ASK_PHASE = 2526
-PRE_DOWNLOAD_OFFERED = "2527 0 1"
 WM_CLOSE = 16
+# Each game transfer is held to these rates (MiB/s), so the progress stays on screen for a while.
+GAME_RATE_MIB = 6
+AHEAD_RATE_MIB = 2
+
+SETUP_PAGE = {"tab_assets": "main/tab_asset_setup.xml"}
+OFFER_PAGE = {"tab_predlc": "main/tab_predlc_before.xml"}
+PRE_DOWNLOAD_PAGE = {"tab_predlc": "main/tab_predlc_download.xml"}
+SETUP_FORM = ("SetupPathForm", "setup/skin.xml")
+PRE_DOWNLOAD_FORM = ("PreDlcForm", "predlc/skin.xml")
 
 
 def wine_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def step(text):
-    print(f"[demo] {text}", flush=True)
-
-
 def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.1)
-    raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+    if not wait_until(condition, timeout, 0.1):
+        raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
 
 
 class Launcher:
@@ -77,14 +80,22 @@ class Launcher:
         return os.path.join(self.folder, "launcher_version_map.txt")
 
     def configure(self, base_url, game_folder):
+        # UpdateInterval 1 (minute): the pre-download check is due every two minutes of the
+        # machine's up-time, so the demo sees the offer soon after the game starts.
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
             json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
-                       "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip"}, f, indent="\t")
+                       "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip",
+                       "UpdateInterval": 1}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
             json.dump({"gamePath": wine_path(game_folder)}, f, indent="\t")
 
     def start(self):
         self.process = subprocess.Popen(["wine", "launcher.exe"], cwd=self.folder)
+
+    def start_again(self):
+        """A second start, as a player double-clicks the launcher once more: it finds the first
+        launcher, brings its window back and ends."""
+        self.wine("launcher.exe", timeout=60)
 
     def post(self, mark, message, wparam=0, lparam=0, wait_ms=30000):
         result = self.wine("window_message.exe", mark, str(message), str(wparam), str(lparam), str(wait_ms))
@@ -106,128 +117,245 @@ class Service:
     def __init__(self, work, cache):
         self.root = os.path.join(work, "service")
         os.makedirs(self.root, exist_ok=True)
-        self.nginx = NginxService(os.path.join(work, "nginx"), self.root)
+        rates = {"/game/": f"{GAME_RATE_MIB}m", f"/game/{demo_publisher.VERSION_AHEAD}/": f"{AHEAD_RATE_MIB}m"}
+        self.nginx = NginxService(os.path.join(work, "nginx"), self.root, rates)
         self.cache = cache
 
     def requests(self):
         return read_access_log(self.nginx.access_log())
 
-    def requested(self, prefix, since=0):
-        return any(uri.startswith(prefix) for _, _, _, uri, _, _ in self.requests()[since:])
+    def requested(self, prefix, since=0, exclude=()):
+        return any(uri.startswith(prefix) and not uri.endswith(exclude)
+                   for _, _, _, uri, _, _ in self.requests()[since:])
+
+    def game_pass_started(self, version, since):
+        return lambda: self.requested(f"/game/{version}/", since)
+
+    def files_requested(self, version, since):
+        """A file of the version (not its map or patch list) was fetched since the mark."""
+        return lambda: self.requested(f"/game/{version}/", since, ("version_map.txt", "patch_list.txt"))
 
 
 def ask_for_game_pass(launcher, service, start_game, version):
-    """Posts 2026 until the launcher takes it: a request made while a pass still runs is ignored,
-    so the sign of a taken one is the game pass reaching this version's download hosts."""
+    """The fallback for a missing game button: posts 2026 until the launcher takes it. A request
+    made while a pass still runs is ignored, so the sign of a taken one is the game pass reaching
+    this version's download hosts."""
     since = len(service.requests())
     for _ in range(60):
         if not launcher.post(LAUNCHER_MARK, MSG_SHOW_MAIN, 1, 1 if start_game else 0):
             raise RuntimeError("the launcher's main window did not appear")
-        try:
-            wait_for(lambda: service.requested(f"/game/{version}/", since), 3, "the game pass")
+        if wait_until(service.game_pass_started(version, since), 3):
             return
-        except TimeoutError:
-            continue
     raise TimeoutError("the launcher never started the game pass")
 
 
-def wait_for_pre_download_offer(launcher, service, game_folder, since):
-    """The resting launcher checks for a pre-download once its period (31 min of the machine's
-    up-time) has passed: it reads the announced version's map and patch list, and the panel then
-    offers it. Asked for the phase on the game's behalf, the launcher tells the game 1 (offered)."""
-    ahead = f"/game/{demo_publisher.VERSION_AHEAD}/"
+def game_phase(launcher, game_folder, phase):
+    """Asks the launcher for the pre-download phase on the game's behalf (the stand-in game asks
+    only once, at its start) and tells whether the launcher answered this phase."""
+    launcher.post(LAUNCHER_MARK, MSG_GAME_ASK_PHASE)
     try:
-        wait_for(lambda: service.requested(ahead + "patchs/", since), 120, "the pre-download check")
-    except TimeoutError:
-        step("no pre-download check yet: it is due once the machine has been up for 31 minutes")
+        with open(os.path.join(game_folder, "protocol.txt")) as f:
+            return f"2527 0 {phase}" in f.read()
+    except OSError:
         return False
-    protocol = os.path.join(game_folder, "protocol.txt")
-
-    def offered():
-        launcher.post(LAUNCHER_MARK, MSG_GAME_ASK_PHASE)
-        try:
-            with open(protocol) as f:
-                return PRE_DOWNLOAD_OFFERED in f.read()
-        except OSError:
-            return False
-    wait_for(offered, 60, "the pre-download offer")
-    step(f"version {demo_publisher.VERSION_AHEAD} is offered for pre-download (the game hears phase 1)")
-    return True
 
 
-class Screens:
-    """Numbered screenshots of the display, one per stage, in the build folder."""
-
-    def __init__(self, build):
-        self.folder = os.path.join(build, "demo_screens")
-        os.makedirs(self.folder, exist_ok=True)
-        self.count = 0
-
-    def take(self, stage):
-        self.count += 1
-        path = os.path.join(self.folder, "%02d_%s.png" % (self.count, stage))
-        if screenshot.save_screen(path):
-            step(f"screenshot {path}")
+def click_and_see(player, window, window_file, control, effect, pages=None, timeout=15):
+    """Clicks the control and waits for the effect; False when the control or the effect is not
+    there."""
+    if window is None or not player.click(window, window_file, control, pages):
+        return False
+    player.park_pointer()
+    return wait_until(effect, timeout)
 
 
-def installed_version(game_folder):
-    try:
-        with open(os.path.join(game_folder, "version_map.txt")) as f:
-            return json.load(f).get("version")
-    except (OSError, ValueError):
-        return None
+def answer_form(player, form, accept_control, effect):
+    """Accepts a dialog: its accept button, else Enter in it (both as a player would)."""
+    title, skin_file = form
+    dialog = player.dialog(title, 10)
+    if dialog is None:
+        return False
+    player.shot(title)
+    accepted = click_and_see(player, dialog, skin_file, accept_control, effect)
+    if not accepted and player.dialog(title) is not None:
+        player.screen.key(dialog, "Return")
+        accepted = wait_until(effect, 15)
+    if accepted and not wait_until(lambda: player.dialog(title) is None, 5):
+        say(f"the {title} window is still on the screen after its answer")
+    return accepted
+
+
+class Demo:
+    def __init__(self, player, launcher, service, game_folder):
+        self.player = player
+        self.launcher = launcher
+        self.service = service
+        self.game_folder = game_folder
+        self.marks = {}
+
+    def mark(self, name):
+        self.marks[name] = (len(self.service.requests()), time.monotonic())
+
+    def since(self):
+        return len(self.service.requests())
+
+    def show_main_window(self, stage):
+        """The main window on screen: a hidden one is brought back by starting the launcher again."""
+        if self.player.main_window() is not None:
+            return self.player.main_window()
+        say("the launcher's window is hidden; starting launcher.exe again brings it back")
+        self.launcher.start_again()
+        window = self.player.main_window(10)
+        if window is None:
+            self.player.used_fallback(stage, "no launcher window came back")
+        return window
+
+    def start(self):
+        self.mark("start")
+        self.launcher.start()
+        window = self.player.main_window(60)
+        if window is None:
+            self.player.used_fallback("start", "no window titled Launcher on the screen")
+        # The launcher pass settles once the launcher's own map has been compared.
+        wait_until(lambda: self.service.requested("/launcher/"), 60)
+        time.sleep(3)
+        self.player.shot("launcher-started")
+
+    def install(self):
+        """Version 1: the install page's folder form, else the game button, else message 2026."""
+        stage = "install of version 1_0_0"
+        since = self.since()
+        started = self.service.game_pass_started("1_0_0", since)
+        window = self.player.main_window()
+        how = None
+        if click_and_see(self.player, window, MAIN_SKIN, "btn_set_path", lambda: self.player.dialog(SETUP_FORM[0]),
+                         SETUP_PAGE, 10):
+            if answer_form(self.player, SETUP_FORM, "btn_ok", started):
+                how = "the install page's folder form (INSTALL)"
+        if how is None and click_and_see(self.player, self.player.main_window(), MAIN_SKIN, "btn_game", started):
+            how = "the game button (DOWNLOAD; the game starts at the end)"
+        if how is None:
+            self.player.used_fallback(stage, "no install page, folder form or game button that starts the pass; "
+                                             "message 2026 asked for the pass")
+            ask_for_game_pass(self.launcher, self.service, False, "1_0_0")
+        else:
+            self.player.used_window(f"{stage} through {how}")
+        if wait_until(self.service.files_requested("1_0_0", since), 60):
+            time.sleep(2)
+            self.player.shot("installing-version-1")
+        wait_for(lambda: demo_report.installed_version(self.game_folder) == "1_0_0", 600, "version 1_0_0 installed")
+        say("version 1_0_0 installed")
+        time.sleep(2)
+        self.player.shot("version-1-installed")
+        if os.path.exists(os.path.join(self.game_folder, "command_line.txt")):
+            say("the game started after the install; the player quits it before the update")
+            self.launcher.post(GAME_MARK, WM_CLOSE, wait_ms=0)
+            wait_until(lambda: demo_screen.find_window("TOLV") is None, 10)
+            os.remove(os.path.join(self.game_folder, "command_line.txt"))
+
+    def update_and_play(self):
+        stage = "update to version 1_0_1 and game start"
+        demo_publisher.switch_gate(self.service.root, "1_0_1")
+        demo_publisher.announce_ahead(self.service.root, self.service.nginx.base_url())
+        say(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead")
+        self.mark("update")
+        since = self.since()
+        window = self.show_main_window(stage)
+        if click_and_see(self.player, window, MAIN_SKIN, "btn_game", self.service.game_pass_started("1_0_1", since)):
+            self.player.used_window(f"{stage} through the game button")
+        else:
+            self.player.used_fallback(stage, "the game button started no pass; message 2026 asked for one")
+            ask_for_game_pass(self.launcher, self.service, True, "1_0_1")
+        if wait_until(self.service.files_requested("1_0_1", since), 60):
+            time.sleep(1)
+            self.player.shot("updating-to-version-2")
+        command_line = os.path.join(self.game_folder, "command_line.txt")
+        wait_for(lambda: os.path.exists(command_line), 600, "the game to start")
+        say("the stand-in game started")
+        time.sleep(2)
+        self.player.shot("game-started", whole_screen=True)
+
+    def pre_download(self):
+        stage = f"pre-download of {demo_publisher.VERSION_AHEAD}"
+        ahead = f"/game/{demo_publisher.VERSION_AHEAD}/"
+        say("waiting for the pre-download check (due every two minutes of up-time with UpdateInterval 1)")
+        if not wait_until(lambda: self.service.requested(ahead + "patchs/", self.marks["update"][0]), 200):
+            self.player.used_fallback(stage, "no pre-download check came")
+            return
+        wait_until(lambda: game_phase(self.launcher, self.game_folder, 1), 30)
+        say(f"version {demo_publisher.VERSION_AHEAD} is offered for pre-download (the game hears phase 1)")
+        window = self.show_main_window(stage)
+        time.sleep(1)
+        self.player.shot("pre-download-offer")
+        since = self.since()
+        fetched = self.service.files_requested(demo_publisher.VERSION_AHEAD, since)
+        form_open = lambda: self.player.dialog(PRE_DOWNLOAD_FORM[0]) is not None  # noqa: E731
+        if not click_and_see(self.player, window, MAIN_SKIN, "btn_download_ctrl", form_open, OFFER_PAGE, 10):
+            self.player.used_fallback(stage, "no pre-download offer button or confirmation form in the window; "
+                                             "nothing else can ask for a pre-download, so it is left offered")
+            return
+        if not answer_form(self.player, PRE_DOWNLOAD_FORM, "btn_confirm", fetched):
+            self.player.used_fallback(stage, "confirming the form started no pre-download")
+            return
+        self.player.used_window(f"{stage} through the pre-download panel and its confirmation form")
+        time.sleep(2)
+        self.player.shot("pre-download-running")
+        # Resting the pointer on the panel shows the pre-download's popup with its sizes and speed.
+        if self.player.hover(self.player.main_window(), MAIN_SKIN, "box_hint", PRE_DOWNLOAD_PAGE):
+            if wait_until(lambda: self.player.dialog("PreDlcPopupForm"), 3):
+                time.sleep(1)
+                self.player.shot("pre-download-popup")
+            else:
+                shown = [demo_screen.xdotool("getwindowname", x, check=False).strip() for x in demo_screen.visible_windows(None)]
+                say(f"no pre-download popup showed over the panel (windows on screen: {shown})")
+            self.player.park_pointer()
+        if wait_until(lambda: game_phase(self.launcher, self.game_folder, 4), 300, 1):
+            say(f"version {demo_publisher.VERSION_AHEAD} is pre-downloaded (the game hears phase 4)")
+        else:
+            say("the pre-download did not report completion within 5 minutes")
+        time.sleep(1)
+        self.player.shot("pre-download-complete")
 
 
 def run(args):
     work = os.path.abspath(args.work)
     game_folder = os.path.join(work, "game")
     started = time.monotonic()
-    step("generating the demo game (cached in %s)" % args.cache)
+    say("generating the demo game (cached in %s)" % args.cache)
     versions_folder = demo_game.ensure_versions(args.cache, 1.0)
     service = Service(work, args.cache)
     launcher = Launcher(os.path.join(work, "launcher"), args.build)
-    marks = {}
-    screens = Screens(args.build)
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    skin = skin_places.Skin(os.path.join(root, "resources", "themes", "default"), images_folder(args.build))
+    player = Player(demo_screen.Screen(args.shots), skin)
+    say(f"screenshots go to {args.shots}")
+    demo = Demo(player, launcher, service, game_folder)
     try:
         port = service.nginx.start()
-        step(f"nginx serves {service.root} on 127.0.0.1:{port}")
+        say(f"nginx serves {service.root} on 127.0.0.1:{port} (game files at {GAME_RATE_MIB} MiB/s per transfer, "
+             f"those of {demo_publisher.VERSION_AHEAD} at {AHEAD_RATE_MIB} MiB/s)")
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
         launcher.configure(service.nginx.base_url(), game_folder)
-        step("service publishes version 1_0_0; starting launcher.exe")
-        marks["start"] = (len(service.requests()), time.monotonic())
-        launcher.start()
-        ask_for_game_pass(launcher, service, False, "1_0_0")
-        screens.take("installing")
-        wait_for(lambda: installed_version(game_folder) == "1_0_0", 600, "version 1_0_0 installed")
-        step("version 1_0_0 installed")
-        screens.take("installed")
-        demo_publisher.switch_gate(service.root, "1_0_1")
-        demo_publisher.announce_ahead(service.root, service.nginx.base_url())
-        step(f"service moves to version 1_0_1 and announces {demo_publisher.VERSION_AHEAD} ahead; "
-             "asking for a game pass that starts the game")
-        marks["update"] = (len(service.requests()), time.monotonic())
-        ask_for_game_pass(launcher, service, True, "1_0_1")
-        screens.take("updating")
-        command_line = os.path.join(game_folder, "command_line.txt")
-        wait_for(lambda: os.path.exists(command_line), 600, "the game to start")
-        step("the stand-in game started")
-        screens.take("game_started")
-        if wait_for_pre_download_offer(launcher, service, game_folder, marks["update"][0]):
-            launcher.post(LAUNCHER_MARK, MSG_SHOW_MAIN)
-            screens.take("pre_download_offered")
-        marks["end"] = (len(service.requests()), time.monotonic())
+        say("service publishes version 1_0_0; starting launcher.exe")
+        demo.start()
+        demo.install()
+        demo.update_and_play()
+        demo.pre_download()
+        demo.mark("end")
     finally:
         launcher.stop()
         service.nginx.stop()
-    step("launcher and nginx stopped")
+    say("launcher and nginx stopped")
     print()
-    demo_report.print_phases(service.requests(), marks)
+    demo_report.print_phases(service.requests(), demo.marks)
     demo_report.print_game_hand_over(game_folder)
     demo_report.print_usage_events(read_events_log(service.nginx.events_log()))
     mismatches = demo_report.verify_folder(game_folder, os.path.join(service.root, "game", "1_0_1", "version_map.txt"))
-    step(f"total time {time.monotonic() - started:.1f} s")
+    player.summary()
+    say(f"screenshots: {args.shots}")
+    say(f"total time {time.monotonic() - started:.1f} s")
     return 0 if mismatches == 0 else 1
 
 
@@ -237,6 +365,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--shots", required=True)
     parser.add_argument("--cache", default=os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                                                         "launcher-demo"))
     return run(parser.parse_args())

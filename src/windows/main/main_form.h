@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/context/main_window_messages.h"
 #include "app/game/game_protocol.h"
-#include "app/game/predownload_page.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/window/window_impl_base.h"
@@ -210,10 +210,6 @@ class MainForm : public ui::WindowImplBase {
     void operator()(MainComponents::GamePanel* panel) const;
   };
   std::unique_ptr<MainComponents::GamePanel, GamePanelDeleter> gameSide_;
-
-  // --- Pre-download panel state -------------------------------------------------------------
-  // What the panel shows, followed from the update machine's messages.
-  PreDownloadPage preDownloadModel_;
 };
 
 // Whether MSG_SHOW_MAIN may start a pass now: not while any launcher-pass state is current, nor

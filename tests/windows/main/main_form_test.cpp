@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/context/main_window_messages.h"
 #include "app/system/window_marks.h"
 #include "main_form_test_kit.h"
 #include "support/pump_messages.h"

@@ -1,0 +1,78 @@
+// The time from the player's exit choice to the end of the process, for the launcher and for the
+// least a Windows program must do to end on the same choice, measured by the same code.
+//
+//   bench_exit.exe window                     the reference: one 1340 x 750 layered window,
+//                                             marked with the property "ExitBenchReference",
+//                                             that ends its process on the exit choice
+//   bench_exit.exe exit <property> [settle]   waits for the first window marked with the
+//                                             property, lets it settle for `settle` ms (default
+//                                             0), makes the exit choice and waits for the
+//                                             window's process to end; prints "exit_ms <ms>"
+//
+// The exit choice is what the tray menu's "Exit" item sends the main window: WM_COMMAND with the
+// item id 2028. Exit code 0 when measured, 1 when the window never came or the process did not
+// end within a minute, 2 on a bad command line.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "app/system/window_marks.h"
+#include "../support/bench_clock.h"
+#include "../support/reference_window.h"
+
+namespace {
+
+constexpr UINT kExitItemId = 2028;
+constexpr DWORD kPatienceMs = 60000;
+const wchar_t kReferenceMark[] = L"ExitBenchReference";
+
+LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_COMMAND && LOWORD(wparam) == kExitItemId) {
+    DestroyWindow(window);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+int MeasureExit(const wchar_t* property, DWORD settleMs) {
+  HWND window = nullptr;
+  const DWORD begun = GetTickCount();
+  // Another process's window gives nothing to wait on: it is polled.
+  while (!(window = FindFirstMarkedWindow(property)) && GetTickCount() - begun < kPatienceMs) Sleep(20);
+  if (!window) return 1;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
+  if (!process) return 1;
+  Sleep(settleMs);
+  const double start = bench_support::Seconds();
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(kExitItemId, 0), 0);
+  const bool ended = WaitForSingleObject(process, kPatienceMs) == WAIT_OBJECT_0;
+  const double end = bench_support::Seconds();
+  CloseHandle(process);
+  if (!ended) return 1;
+  wprintf(L"exit_ms %.1f\n", (end - start) * 1000.0);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) {
+    return bench_support::RunReferenceWindow(L"ExitBenchReference", ReferenceProc,
+                                             [](HWND window) { MarkWindow(window, kReferenceMark); });
+  }
+  if (argv && (argc == 3 || argc == 4) && wcscmp(argv[1], L"exit") == 0) {
+    return MeasureExit(argv[2], argc == 4 ? wcstoul(argv[3], nullptr, 10) : 0);
+  }
+  fwprintf(stderr, L"usage: bench_exit.exe window | exit <property> [settle ms]\n");
+  return 2;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Exit time of launcher.exe against a bare window, measured in one run (see run.sh).
+
+Each round times, with bench_exit.exe, the span from the exit choice (WM_COMMAND 2028, what the
+tray menu's "Exit" item sends) to the end of the process, for:
+  reference  a bare layered window of the main window's size, ending on that choice;
+  idle       the launcher at rest, its update services a closed loopback port (its first pass
+             fails at once and its error box is open);
+  download   the launcher downloading the demo game from Debian's nginx on 127.0.0.1, held at
+             about 200 KB/s by its own speed limit so that the transfers still run at the exit.
+Prints the median of each and the launcher's medians against the reference (target: every
+launcher exit under 2 s).
+
+Usage: run.py BUILD_DIR RUNS   (inside a Wine prefix with an X display; run.sh sets both up)
+"""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "demo"))
+sys.dont_write_bytecode = True
+import demo_game  # noqa: E402
+import demo_publisher  # noqa: E402
+from nginx_service import NginxService, read_access_log  # noqa: E402
+from run_demo import wait_for, wine_path  # noqa: E402
+
+LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
+REFERENCE_MARK = "ExitBenchReference"
+MSG_SHOW_MAIN = 2026
+SETTLE_MS = 2000  # the window is up; start-up work behind it gets this long to settle
+CLOSED = "http://127.0.0.1:9/"
+
+
+class Bench:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.tool = os.path.join(build, "bin", "bench_exit.exe")
+
+    def measure_exit(self, mark, settle_ms, cwd=None):
+        """Runs bench_exit.exe exit against the marked window: milliseconds to the process end."""
+        result = subprocess.run(["wine", self.tool, "exit", mark, str(settle_ms)], cwd=cwd,
+                                capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            if line.startswith("exit_ms "):
+                return float(line.split()[1])
+        raise RuntimeError("no exit measured for %s: %s %s" % (mark, result.stdout, result.stderr))
+
+    def reference(self):
+        process = subprocess.Popen(["wine", self.tool, "window"])
+        ms = self.measure_exit(REFERENCE_MARK, SETTLE_MS)
+        process.wait(60)
+        return ms
+
+    def launcher_folder(self, name, setting, env_config):
+        folder = os.path.join(self.work, name)
+        os.makedirs(os.path.join(folder, "save"), exist_ok=True)
+        shutil.copy(os.path.join(self.build, "bin", "launcher.exe"), folder)
+        shutil.copy(os.path.join(self.build, "bin", "window_message.exe"), folder)
+        with open(os.path.join(folder, "save", "setting.json"), "w") as f:
+            json.dump(setting, f)
+        with open(os.path.join(folder, "save", "EnvConfig.json"), "w") as f:
+            json.dump(env_config, f)
+        return folder
+
+    def launcher_exit(self, folder, before_exit=None):
+        process = subprocess.Popen(["wine", "launcher.exe"], cwd=folder)
+        try:
+            if before_exit:
+                before_exit()
+            return self.measure_exit(LAUNCHER_MARK, SETTLE_MS, cwd=folder)
+        finally:
+            try:
+                process.wait(60)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+def main():
+    build, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+    work = tempfile.mkdtemp(prefix="exit-bench-")
+    bench = Bench(build, work)
+    nginx = None
+    try:
+        idle = bench.launcher_folder("idle", {"GateURLs": [CLOSED], "DlcURLs": [CLOSED], "TrackURL": CLOSED + "track",
+                                              "AttributionURL": CLOSED + "adjust", "IpEchoURL": CLOSED + "ip"},
+                                     {"closeToHide": False})
+        # One start off the record: fonts installed and files written, as at a player's first start.
+        bench.launcher_exit(idle)
+
+        cache = os.environ.get("LAUNCHER_BENCH_CACHE", os.path.expanduser("~/.cache/launcher-bench"))
+        versions = demo_game.ensure_versions(cache, 0.25, versions=1)
+        service_root = os.path.join(work, "service")
+        nginx = NginxService(os.path.join(work, "nginx"), service_root)
+        nginx.start()
+        base = nginx.base_url()
+
+        def download_folder(name):
+            """A launcher folder of its own, with a game folder of its own: every round starts the
+            download afresh, as the first did."""
+            return bench.launcher_folder(
+                name, {"GateURLs": [base + "gate/"], "TrackURL": base + "track",
+                       "AttributionURL": base + "v1/adjust", "IpEchoURL": base + "ip"},
+                {"gamePath": wine_path(os.path.join(work, name + "-game")), "closeToHide": False,
+                 "downloadLimit": True, "downloadSpeed": 1000})
+
+        first = download_folder("download-0")
+        subprocess.run(["wine", "launcher.exe", "make_version", "1.0.0"], cwd=first, check=True)
+        demo_publisher.publish(service_root, versions, os.path.join(build, "bin", "stand_in_game.exe"),
+                               os.path.join(first, "launcher_version_map.txt"), base, versions=1)
+
+        def start_download(folder):
+            since = len(read_access_log(nginx.access_log()))
+
+            def downloading():
+                subprocess.run(["wine", "window_message.exe", LAUNCHER_MARK, str(MSG_SHOW_MAIN), "1", "0", "30000"],
+                               cwd=folder, capture_output=True)
+                return any("/game/1_0_0/" in entry[3] and not entry[3].endswith(".txt")
+                           for entry in read_access_log(nginx.access_log())[since:])
+            wait_for(downloading, 120, "the game download")
+
+        results = {"reference": [], "idle": [], "download": []}
+        for round_index in range(runs):
+            results["reference"].append(bench.reference())
+            results["idle"].append(bench.launcher_exit(idle))
+            folder = first if round_index == 0 else download_folder("download-%d" % round_index)
+            results["download"].append(bench.launcher_exit(folder, lambda: start_download(folder)))
+            print("round %d: reference %.0f ms, idle %.0f ms, download %.0f ms" % (
+                round_index + 1, results["reference"][-1], results["idle"][-1], results["download"][-1]), flush=True)
+
+        reference = statistics.median(results["reference"])
+        print("exit choice to process end (median of %d):" % runs)
+        print("  reference window  %7.0f ms" % reference)
+        for name in ("idle", "download"):
+            median = statistics.median(results[name])
+            worst = max(results[name])
+            print("  launcher %-8s %7.0f ms  (worst %.0f ms; %.1f x reference; worst / 2000 ms = %.2f, target < 1)" % (
+                name, median, worst, median / reference if reference else 0, worst / 2000.0))
+        print("  launcher with a folder picker open: not measured (nothing in this build opens one)")
+    finally:
+        if nginx:
+            nginx.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Exit time of the launcher (from the tray menu's exit choice to the end of its process) against a
+# bare window ending on the same choice, in one throw-away Wine prefix (build first:
+# scripts/build.sh). Runs under Xvfb when no display is set.
+#   run.sh [runs]   (default 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+. "$here/../../scripts/wine-env.sh"
+python3 "$here/run.py" "${LAUNCHER_BUILD_DIR:-$here/../../build}" "${1:-5}"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+// The notification icon's menu: a menu bar that only carries a popup, and the popup's items by
+// id. UI thread only.
+class TrayMenu {
+ public:
+  TrayMenu() = default;
+  ~TrayMenu();
+  TrayMenu(const TrayMenu&) = delete;
+  TrayMenu& operator=(const TrayMenu&) = delete;
+
+  // Makes the menu bar and an empty popup, replacing menus made before. False when the system
+  // refuses either (nothing is left made then).
+  bool Create();
+  // Appends a text item; the id enters the table only when the system took the item, and an id
+  // already there keeps its first text.
+  bool AddItem(UINT id, const std::wstring& text);
+  // Forgets every item and destroys the popup and the bar.
+  void Destroy();
+
+  bool exists() const { return popup_ != nullptr; }
+  bool HasItem(UINT id) const { return items_.count(id) != 0; }
+  const std::map<UINT, std::wstring>& items() const { return items_; }
+
+  // Opens the popup at the cursor over `owner` (brought to the front, as the system wants for a
+  // notification-area menu) and returns once it has closed; the chosen item reaches `owner` as
+  // WM_COMMAND. Nothing when there is no popup.
+  void Track(HWND owner) const;
+
+ private:
+  HMENU menuBar_ = nullptr;
+  HMENU popup_ = nullptr;
+  std::map<UINT, std::wstring> items_;
+};

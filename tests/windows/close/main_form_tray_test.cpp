@@ -1,0 +1,100 @@
+// The main window's notification-area icon as the shell and other programs use it: the icon's
+// callback messages posted as the shell posts them (the test display has no visible tray to
+// click), the menu chosen with the keyboard, and a notice sent by another program.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
+#include "main_form_session.h"
+#include "support/child_process.h"
+#include "support/context_fixture.h"
+#include "support/notify_icon_probe.h"
+#include "support/test_paths.h"
+#include "support/xdotool.h"
+#include "windows/main/main_form.h"
+#include "windows/tray/tray_notice.h"
+
+namespace {
+
+using close_test::MainFormSession;
+using testing_support::ShellHasIcon;
+using testing_support::StartXdotool;
+
+class MainFormTray : public close_test::MainFormSessionTest {
+ protected:
+  void SetUp() override {
+    MainFormSessionTest::SetUp();
+    LauncherSettings settings = context_.settings.Get();
+    settings.closeToHide = true;
+    context_.settings.Set(settings);
+  }
+
+  // The shell's callback with the icon's mouse message in the low word (version 4 callbacks).
+  static void PostIconMessage(HWND window, UINT mouse) { PostMessageW(window, MSG_TRAY_NOTIFY, 0, MAKELPARAM(mouse, 0)); }
+
+  LauncherContext context_;
+};
+
+TEST_F(MainFormTray, TheIconLivesWithTheWindowAndADoubleClickBringsTheHiddenWindowBack) {
+  MainFormSession session(context_);
+  ASSERT_TRUE(session.Open());
+  const HWND window = session.window();
+  EXPECT_TRUE(ShellHasIcon(window));
+  EXPECT_NE(GetPropW(window, L"NotifyTrayData"), nullptr);
+
+  ASSERT_TRUE(session.Run([window] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }));
+  ASSERT_FALSE(IsWindowVisible(window)) << "close-to-hide hides the window";
+  PostIconMessage(window, WM_LBUTTONDBLCLK);
+  ASSERT_TRUE(session.WaitUntil([window] { return IsWindowVisible(window) != FALSE; }));
+
+  PostMessageW(window, MSG_EXIT, 0, 0);
+  ASSERT_TRUE(session.WaitForEnd());
+  EXPECT_FALSE(ShellHasIcon(window)) << "the icon goes with the window";
+}
+
+TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
+  MainFormSession session(context_);
+  ASSERT_TRUE(session.Open());
+  const HWND window = session.window();
+  // The keys reach the menu through the window's keyboard focus, given by a click on the logo.
+  RECT frame = {};
+  GetWindowRect(window, &frame);
+  ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(frame.left + 100) + L" " +
+                           std::to_wstring(frame.top + 120) + L" click 1"));
+  ASSERT_TRUE(session.WaitUntil([window] { return GetFocus() == window; }));
+
+  PostIconMessage(window, WM_RBUTTONDOWN);
+  // The menu runs its own loop on the UI thread; it is open once the thread shows a menu window.
+  ASSERT_TRUE(session.WaitUntil([] {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  }));
+  ASSERT_TRUE(StartXdotool(L"key Down Down Return"));
+  ASSERT_TRUE(session.WaitForEnd()) << "the menu's exit did not end the launcher";
+}
+
+TEST_F(MainFormTray, ANoticeBlockShorterThanANoticeLeavesTheWindowAnswering) {
+  MainFormSession session(context_);
+  ASSERT_TRUE(session.Open());
+  const HWND window = session.window();
+  for (size_t bytes : {size_t{0}, size_t{640}, sizeof(TrayNoticeData) - 1, sizeof(TrayNoticeData)}) {
+    SCOPED_TRACE(bytes);
+    const std::wstring command = L"\"" + testing_support::BinaryPath(L"bin\\tray_notice_sender.exe") + L"\" " +
+                                 std::to_wstring(reinterpret_cast<uintptr_t>(window)) + L" " +
+                                 std::to_wstring(bytes) + L" Title Text \"\" " +
+                                 std::to_wstring(reinterpret_cast<uintptr_t>(window));
+    testing_support::ChildProcess sender;
+    ASSERT_TRUE(sender.Start(command));
+    ASSERT_TRUE(sender.Wait(30000));
+    EXPECT_EQ(sender.ExitCode(), 0u) << "the window took the message";
+  }
+  ASSERT_TRUE(session.Run([] {}));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(ShellHasIcon(window));
+}
+
+}  // namespace

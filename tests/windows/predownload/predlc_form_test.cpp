@@ -1,0 +1,164 @@
+// The pre-download confirmation over the launcher's window: the sizes and the free space, the
+// right-to-left layout, and how each way of answering reaches the offer page once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/context/disk_space.h"
+#include "app/files/working_folders.h"
+#include "app/versions/version_text.h"
+#include "predlc_test_kit.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/window/window_test_kit.h"
+#include "windows/predownload/named_controls.h"
+#include "windows/predownload/predlc_form.h"
+
+namespace predlc_test {
+namespace {
+
+using Label = ui::LabelTemplate<ui::Control>;
+
+class PreDlcFormTest : public PreDlcWindowTest {
+ protected:
+  void SetUp() override {
+    PreDlcWindowTest::SetUp();
+    ASSERT_NE(OpenHost(), nullptr);
+    LauncherContext::Instance().preDownloadTotalSize = 1610612736;
+  }
+
+  // Opens the form over the host; the answers it gives are collected.
+  PreDlcForm* OpenForm() {
+    form_ = nullptr;
+    OnUi([&] { form_ = PreDlcForm::Open(host_, LauncherContext::Instance(), [this](int result) { answers_.push_back(result); }); });
+    if (!form_) return nullptr;
+    hwnd_ = form_->GetHWND();
+    OnUi([&] { InvalidateRect(hwnd_, nullptr, FALSE); });
+    const bool painted = WaitOnUi([&] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; });
+    return painted ? form_ : nullptr;
+  }
+
+  std::wstring Text(const wchar_t* name) {
+    std::wstring text;
+    OnUi([&] {
+      if (auto* label = predlc::FindNamed<Label>(form_, name)) text = label->GetText();
+    });
+    return text;
+  }
+
+  // The free space of this machine's drive would make the screenshot differ between machines.
+  void ShowFixedFreeSpace() {
+    OnUi([&] { predlc::FindNamed<Label>(form_, L"text_space_value")->SetText(L"700.00M"); });
+  }
+
+  // Waits until the form is gone and one more round of tasks has run.
+  bool FormGone() {
+    if (!WaitOnUi([&] { return !IsWindow(hwnd_); })) return false;
+    Settle();
+    return true;
+  }
+
+  PreDlcForm* form_ = nullptr;
+  HWND hwnd_ = nullptr;
+  std::vector<int> answers_;
+};
+
+TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
+  ASSERT_NE(OpenForm(), nullptr);
+  EXPECT_EQ(Text(L"text_size_value"), L" 1.50G");
+  // The drive of the pre-download folder, read again here; other programs may write meanwhile.
+  uint64_t total = 0, available = 0;
+  ASSERT_TRUE(GetDiskSpaceA(GetPreDownloadFolderA(), total, available));
+  float shown = 0;
+  wchar_t unit = 0;
+  ASSERT_EQ(swscanf(Text(L"text_space_value").c_str(), L"%f%lc", &shown, &unit), 2);
+  const std::wstring expected = FormatByteSize(available);
+  EXPECT_EQ(unit, expected[expected.find_first_not_of(L" 0123456789.")]);
+  EXPECT_NEAR(shown, std::stof(expected), std::stof(expected) * 0.01f);
+  EXPECT_FALSE(IsWindowEnabled(host_->GetHWND()));
+  // The values follow their titles.
+  RECT title{}, value{};
+  OnUi([&] {
+    title = predlc::FindNamed<ui::Control>(form_, L"text_size_title")->GetPos();
+    value = predlc::FindNamed<ui::Control>(form_, L"text_size_value")->GetPos();
+  });
+  EXPECT_LT(title.left, value.left);
+  ShowFixedFreeSpace();
+  EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_en.png", Surface(form_),
+                            testing_support::GoldenTolerance{24, 400}));
+}
+
+// Arabic reads right to left: each value stands before its title, the rows aligned right.
+TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
+  LauncherSettings settings = LauncherContext::Instance().settings.Get();
+  settings.languageType = 13;
+  LauncherContext::Instance().settings.Set(settings);
+  OnUi([] {
+    ui::GlobalResources::SetLanguageCode(L"ar");
+    ui::GlobalResources::Reload(L"", nullptr);
+  });
+  ASSERT_NE(OpenForm(), nullptr);
+  for (const auto& row : {std::make_pair(L"text_size_title", L"text_size_value"),
+                          std::make_pair(L"text_space_title", L"text_space_value")}) {
+    RECT title{}, value{}, box{};
+    OnUi([&] {
+      title = predlc::FindNamed<ui::Control>(form_, row.first)->GetPos();
+      value = predlc::FindNamed<ui::Control>(form_, row.second)->GetPos();
+      box = predlc::FindNamed<ui::Control>(form_, row.second)->GetParent()->GetParent()->GetPos();
+    });
+    EXPECT_LT(value.left, title.left);
+    // Aligned right: the title ends at the right of the rows' column.
+    EXPECT_GE(title.right, box.right - 2);
+  }
+  ShowFixedFreeSpace();
+  EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_ar.png", Surface(form_),
+                            testing_support::GoldenTolerance{24, 400}));
+}
+
+// Enter confirms; Escape, the close button, the cancel button and Alt+F4 cancel. Each reaches
+// the opener once, after the form began to close, and the owner is enabled again.
+TEST_F(PreDlcFormTest, EveryWayOfAnsweringAnswersOnce) {
+  const struct {
+    const char* how;
+    int answer;
+    std::function<void(PreDlcForm*, HWND)> act;
+  } cases[] = {
+      {"Enter, twice", 1,
+       [](PreDlcForm*, HWND hwnd) {
+         SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+         SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+       }},
+      {"Escape", 0, [](PreDlcForm*, HWND hwnd) { SendMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"Alt+F4", 0, [](PreDlcForm*, HWND hwnd) { SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"close button", 0,
+       [](PreDlcForm* form, HWND) { predlc::FindNamed<ui::Control>(form, L"btn_close")->Activate(); }},
+      {"cancel button", 0,
+       [](PreDlcForm* form, HWND) { predlc::FindNamed<ui::Control>(form, L"btn_cancel")->Activate(); }},
+      {"confirm button", 1,
+       [](PreDlcForm* form, HWND) { predlc::FindNamed<ui::Control>(form, L"btn_confirm")->Activate(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    answers_.clear();
+    ASSERT_NE(OpenForm(), nullptr);
+    OnUi([&] {
+      c.act(form_, hwnd_);
+      // Posted, not called inside the key or click handler.
+      EXPECT_TRUE(answers_.empty());
+    });
+    ASSERT_TRUE(FormGone());
+    EXPECT_EQ(answers_, std::vector<int>{c.answer});
+    EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
+  }
+}
+
+// Destroyed without an answer (a stray WM_CLOSE): no answer, and the owner is enabled again.
+TEST_F(PreDlcFormTest, GoingUnansweredGivesTheOwnerBack) {
+  ASSERT_NE(OpenForm(), nullptr);
+  OnUi([&] { SendMessageW(hwnd_, WM_CLOSE, 0, 0); });
+  ASSERT_TRUE(FormGone());
+  EXPECT_TRUE(answers_.empty());
+  EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
+}
+
+}  // namespace
+}  // namespace predlc_test
