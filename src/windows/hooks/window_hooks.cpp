@@ -3,6 +3,7 @@
 #include "app/context/common_config.h"
 #include "app/context/language_hooks.h"
 #include "app/startup/fonts.h"
+#include "windows/dialog/dialog_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/window/window.h"
@@ -60,6 +61,5 @@ void FillWindowHooks(LauncherContext& context, UiHooks& hooks) {
   FillLanguageHooks(hooks);
   FillResourceHooks(context, hooks);
   FillMainWindowHooks(hooks);
-  // The message box and the options box (showMessageBox, showOptionsBox) are filled here by the
-  // dialogs' own function.
+  FillDialogHooks(hooks);
 }
