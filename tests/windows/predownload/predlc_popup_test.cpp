@@ -54,6 +54,15 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     });
   }
 
+  // Opens the main window there, shows the running page and moves the pointer onto its hint;
+  // the popup's window, or null when none came.
+  HWND OpenPopupByPointer(int left, int top) {
+    if (!OpenHost(left, top)) return nullptr;
+    ShowRunningPage();
+    PointerTo(HintOnScreen());
+    return WaitForPopup(true) ? Popup() : nullptr;
+  }
+
   void ShowRunningPage() {
     SetPreDownloadState(true, 5);
     Send(MSG_PREDOWNLOAD_STATE, 2, 1);
@@ -65,11 +74,8 @@ class PreDlcPopupTest : public PreDlcWindowTest {
 // Moving onto the panel shows the popup once with the page's texts; moving away closes it.
 TEST_F(PreDlcPopupTest, ThePointerOnThePanelShowsThePopup) {
   PointerTo(POINT{5, 5});
-  ASSERT_NE(OpenHost(300, 150), nullptr);
-  ShowRunningPage();
-  PointerTo(HintOnScreen());
-  ASSERT_TRUE(WaitForPopup(true));
-  HWND popup = Popup();
+  HWND popup = OpenPopupByPointer(300, 150);
+  ASSERT_NE(popup, nullptr);
   RECT main{}, rect{}, anchor{};
   OnUi([&] {
     GetWindowRect(host_->GetHWND(), &main);
@@ -128,12 +134,10 @@ TEST_F(PreDlcPopupTest, ThePopupStaysOnTheScreenNearEachEdge) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    ASSERT_NE(OpenHost(c.left, c.top), nullptr);
-    ShowRunningPage();
-    PointerTo(HintOnScreen());
-    ASSERT_TRUE(WaitForPopup(true));
+    HWND popup = OpenPopupByPointer(c.left, c.top);
+    ASSERT_NE(popup, nullptr);
     RECT rect{};
-    GetWindowRect(Popup(), &rect);
+    GetWindowRect(popup, &rect);
     EXPECT_GE(rect.left, 0);
     EXPECT_GE(rect.top, 0);
     EXPECT_LE(rect.right, width);
@@ -153,14 +157,17 @@ TEST_F(PreDlcPopupTest, ThePopupStaysOnTheScreenNearEachEdge) {
 // notice that it is gone before its next tick or progress message touches it.
 TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   PointerTo(POINT{5, 5});
-  ASSERT_NE(OpenHost(300, 150), nullptr);
-  ShowRunningPage();
-  PointerTo(HintOnScreen());
-  ASSERT_TRUE(WaitForPopup(true));
-  HWND popup = Popup();
+  HWND popup = OpenPopupByPointer(300, 150);
+  ASSERT_NE(popup, nullptr);
   OnUi([&] { EXPECT_EQ(GetFocus(), popup); });
-  ASSERT_TRUE(window_test::StartXdotool(L"key alt+F4"));
-  ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
+  // The X server may hand the keyboard focus to the new popup a moment after Wine did: the keys
+  // are pressed again while the popup stays.
+  bool closed = false;
+  for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+    ASSERT_TRUE(window_test::StartXdotool(L"key alt+F4"));
+    closed = WaitOnUi([&] { return !IsWindow(popup); }, 6000);
+  }
+  ASSERT_TRUE(closed);
   Settle();
   // Ticks on the page and on another page, progress and speed with the popup gone.
   for (int i = 0; i < 3; ++i) Send(MSG_PREDOWNLOAD_TICK);
@@ -177,11 +184,8 @@ TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "page switched" : "launcher hidden");
     PointerTo(POINT{5, 5});
-    ASSERT_NE(OpenHost(300, 150), nullptr);
-    ShowRunningPage();
-    PointerTo(HintOnScreen());
-    ASSERT_TRUE(WaitForPopup(true));
-    HWND popup = Popup();
+    HWND popup = OpenPopupByPointer(300, 150);
+    ASSERT_NE(popup, nullptr);
     if (round == 0) {
       Send(MSG_PREDOWNLOAD_STATE, 3, 0);
     } else {

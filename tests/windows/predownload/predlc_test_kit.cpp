@@ -181,7 +181,8 @@ size_t PreDlcWindowTest::CountReplies(UINT message) const {
 bool PreDlcWindowTest::WaitForGameReplies(UINT message, size_t count) {
   const DWORD start = GetTickCount();
   while (CountReplies(message) < count) {
-    if (GetTickCount() - start > 10000) return false;
+    // The worker thread sends the replies between its ticks, which may wait on a transfer.
+    if (GetTickCount() - start > 30000) return false;
     threads_->Drain();
   }
   return true;

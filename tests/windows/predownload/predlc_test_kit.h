@@ -15,21 +15,12 @@
 #include "ui/controls/tab/tab_box.h"
 #include "ui/core/window/window_impl_base.h"
 #include "windows/main/main_form.h"
+#include "windows/main/main_form_test_kit.h"
 
 namespace predlc_test {
 
 // An update state that only stands there, with the id and pass it is given.
-class FixedState : public State {
- public:
-  FixedState(int id, UpdateMode mode) : State(mode), id_(id) {}
-  int GetId() override { return id_; }
-  void OnEnter(State*) override {}
-  void OnUpdate() override {}
-  void OnExit(State*) override {}
-
- private:
-  int id_;
-};
+using FixedState = main_form_test::StandingState;
 
 // The launcher's main window on the launcher's UI thread (thread 0 of AppThreads), with the
 // launcher's own skin; the process-wide launcher context set back after each test, message boxes
