@@ -157,7 +157,11 @@ bool SkinnedUiTest::ClickAt(POINT screen, int clicks) {
 bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
   auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
   if (!xWindow) return false;
-  return StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key);
+  // The X focus first, and the keys only once Wine has made the window the focus on its side
+  // too: keys that arrive before that go to whichever window Wine still thinks has the focus.
+  if (!StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
+  if (!WaitOnUi([window] { return GetForegroundWindow() == window && GetFocus() == window; })) return false;
+  return StartXdotool(L"key --delay 40 " + key);
 }
 
 testing_support::PixelImage SkinnedUiTest::CaptureSurface(ui::Window* window) {

@@ -51,7 +51,7 @@ class SkinnedUiTest : public WorkingFolderTest {
   // Real input through the X server (xdotool): a left click at a screen point, and a key (an
   // xdotool key name such as "Escape" or "Return") sent to the X window behind a window.
   static bool ClickAt(POINT screen, int clicks = 1);
-  static bool PressKey(HWND window, const std::wstring& key);
+  bool PressKey(HWND window, const std::wstring& key);
 
   // The centre of a named control of the framework window with the handle, in screen
   // coordinates; {-1, -1} when there is no such control.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,6 +68,34 @@ class MsgBoxTest : public DialogTest {
                                    yesKey, answers_.Callback(), swapLooks);
     });
   }
+  // Asks for a box with only a yes button, closes it with closer and gives the answers it got.
+  std::vector<int> AskAndClose(const std::function<bool(HWND)>& closer) {
+    Answers answers;
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
+                                   L"STRING_CONFIRM", answers.Callback(), false);
+    });
+    HWND box = WaitForBox();
+    // Each step says where it stopped.
+    if (!box) {
+      ADD_FAILURE() << "the box did not show";
+      return {};
+    }
+    if (!closer(box)) {
+      ADD_FAILURE() << "the box could not be closed";
+      return {};
+    }
+    if (!answers.WaitForOne()) {
+      ADD_FAILURE() << "no answer came";
+      return {};
+    }
+    if (!WaitForBoxGone()) {
+      ADD_FAILURE() << "the box stayed";
+      return {};
+    }
+    threads().Drain();
+    return answers.answers();
+  }
   // One answer, on thread 0, with the owner enabled again and the pending flag cleared.
   void ExpectOneAnswer(int expected) {
     ASSERT_TRUE(answers_.WaitForOne());
@@ -108,24 +137,13 @@ TEST_F(MsgBoxTest, RequestedFromAnUnregisteredThreadAndAnsweredByAClick) {
 // Every way of closing the box but the yes button answers no.
 TEST_F(MsgBoxTest, EscapeAltF4AndTheSystemCloseAnswerNo) {
   const std::vector<std::function<bool(HWND)>> closers = {
-      [](HWND box) { return PressKey(box, L"Escape"); },
-      [](HWND box) { return PressKey(box, L"alt+F4"); },
+      [this](HWND box) { return PressKey(box, L"Escape"); },
+      [this](HWND box) { return PressKey(box, L"alt+F4"); },
       [](HWND box) { return PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; },
   };
   for (size_t i = 0; i < closers.size(); ++i) {
     SCOPED_TRACE(i);
-    Answers answers;
-    threads().RunOn(1, [&] {
-      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
-                                   L"STRING_CONFIRM", answers.Callback(), false);
-    });
-    HWND box = WaitForBox();
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(closers[i](box));
-    ASSERT_TRUE(answers.WaitForOne());
-    ASSERT_TRUE(WaitForBoxGone());
-    threads().Drain();
-    EXPECT_EQ(answers.answers(), std::vector<int>{0});
+    EXPECT_EQ(AskAndClose(closers[i]), std::vector<int>{0});
     EXPECT_TRUE(IsEnabledOnUi(owner_->GetHWND()));
   }
 }
@@ -153,18 +171,7 @@ class MsgBoxCloseButtonTest : public MsgBoxTest {
 TEST_F(MsgBoxCloseButtonTest, CloseButtonsAnswerNo) {
   for (const wchar_t* button : {L"btn_close", L"closebtn"}) {
     SCOPED_TRACE(std::string(button, button + wcslen(button)));
-    Answers answers;
-    threads().RunOn(1, [&] {
-      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_ERROR_UPDATE", L"",
-                                   L"STRING_CONFIRM", answers.Callback(), false);
-    });
-    HWND box = WaitForBox();
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(ClickAt(ControlCentre(box, button)));
-    ASSERT_TRUE(answers.WaitForOne());
-    ASSERT_TRUE(WaitForBoxGone());
-    threads().Drain();
-    EXPECT_EQ(answers.answers(), std::vector<int>{0});
+    EXPECT_EQ(AskAndClose([&](HWND box) { return ClickAt(ControlCentre(box, button)); }), std::vector<int>{0});
   }
 }
 
