@@ -158,10 +158,14 @@ TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesT
   testing_support::EnsureGdiplus();
   const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"ru", L"en", L"de", L"fr", L"es",
                                 L"it", L"pt_BR", L"pl", L"tr", L"id", L"ms"};
+  // Both before the first GDI+ look-up: Wine's GDI+ takes the installed fonts once, at that
+  // look-up, as Windows' does at start-up.
+  PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
+  PrivateFont bold(ResourceBytes(launcher_, kFontResourceIds[3]));
+  ASSERT_TRUE(regular.loaded());
+  ASSERT_TRUE(bold.loaded());
   for (int row : {2, 3}) {
     SCOPED_TRACE(row);
-    PrivateFont font(ResourceBytes(launcher_, kFontResourceIds[row]));
-    ASSERT_TRUE(font.loaded());
     Gdiplus::FontFamily family(kFontFaceNames[row]);
     EXPECT_EQ(family.GetLastStatus(), Gdiplus::Ok);
 
