@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes one of the launcher's CJK sans font files from a font of Debian's font packages.
+"""Makes the launcher's two CJK sans font files (regular and bold) from Debian's font packages.
 
 The launcher installs its CJK sans under fixed family names and asks GDI and GDI+ for exactly
 those names, so a font carrying its own family name would never be found by them and text would
@@ -8,13 +8,21 @@ and gives it the family name the launcher asks for, in English and Simplified Ch
 names alike (GDI matches either). Outlines, metrics and the copyright and licence records stay
 as they are; the typographic family records are dropped so that no other name wins.
 
+The launcher draws every language's text in this face, and Wine's GDI+ takes no glyph from
+another font, so the scripts the CJK font lacks (Thai, Arabic) are merged in from other Debian
+fonts, with their layout rules (Arabic joining forms, Thai mark placement).
+
 The output is reproducible: the font's own dates are kept.
 
 Runs with Debian's python3 and python3-fonttools.
-Usage: make_cjk_font.py --source FILE [--face-index N] --weight Regular|Bold --out FILE
+Usage: make_cjk_font.py --source FILE [--face-index N] [--add FILE=RANGES ...]
+                        --out-regular FILE --out-bold FILE
 """
 import argparse
+import os
+import tempfile
 
+from fontTools import merge, subset
 from fontTools.ttLib import TTFont
 
 # Windows names: Unicode BMP encoding, in English (US) and Chinese (PRC).
@@ -51,17 +59,60 @@ def rename(font, family, postscript):
             names.setName(text, name_id, WINDOWS, UNICODE_BMP, language)
 
 
+def parse_ranges(text):
+    """Code points of "0E00-0E7F,FB50-FDFF"."""
+    points = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        points.extend(range(int(first, 16), int(last or first, 16) + 1))
+    return points
+
+
+def script_part(path, ranges, out):
+    """The glyphs of some scripts of another font, with their layout rules and without hinting
+    (its instructions would call the CJK font's functions)."""
+    font = TTFont(path, recalcTimestamp=False)
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = []
+    options.hinting = False
+    options.drop_tables += ["MATH", "FFTM"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=ranges)
+    subsetter.subset(font)
+    font.save(out)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--face-index", type=int, default=0)
-    parser.add_argument("--weight", required=True, choices=("Regular", "Bold"))
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--add", action="append", default=[], metavar="FILE=RANGES",
+                        help="glyphs of a script the source lacks, e.g. Loma.ttf=0E00-0E7F")
+    parser.add_argument("--out-regular", required=True)
+    parser.add_argument("--out-bold", required=True)
     args = parser.parse_args()
-    # Lazy: the glyph tables are copied as they are, never decoded.
-    font = TTFont(args.source, fontNumber=args.face_index, lazy=True, recalcTimestamp=False, recalcBBoxes=False)
-    rename(font, FAMILY_PREFIX + args.weight, POSTSCRIPT_PREFIX + args.weight)
-    font.save(args.out, reorderTables=False)
+    with tempfile.TemporaryDirectory() as work:
+        base = os.path.join(work, "base.ttf")
+        font = TTFont(args.source, fontNumber=args.face_index, recalcTimestamp=False)
+        # Vertical metrics only the CJK font has cannot be merged; horizontal text needs none.
+        for tag in ("vhea", "vmtx", "FFTM"):
+            if tag in font:
+                del font[tag]
+        font.save(base)
+        parts = [base]
+        for index, item in enumerate(args.add):
+            path, _, ranges = item.rpartition("=")
+            parts.append(os.path.join(work, f"part{index}.ttf"))
+            script_part(path, parse_ranges(ranges), parts[-1])
+        merged = merge.Merger().merge(parts) if len(parts) > 1 else TTFont(base)
+        # The merged font keeps the source's dates, so the output depends on the inputs alone.
+        merged["head"].created = font["head"].created
+        merged["head"].modified = font["head"].modified
+        merged.recalcTimestamp = False
+        for weight, out in (("Regular", args.out_regular), ("Bold", args.out_bold)):
+            rename(merged, FAMILY_PREFIX + weight, POSTSCRIPT_PREFIX + weight)
+            merged.save(out)
 
 
 if __name__ == "__main__":

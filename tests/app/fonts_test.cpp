@@ -41,15 +41,13 @@ std::string ResourceBytes(HMODULE module, int id) {
   return std::string(bytes, SizeofResource(module, resource));
 }
 
-// Every character of a language file's texts, the language names of the language menu left out
-// (each is written in its own script).
+// Every character of a language file's texts.
 std::wstring LanguageTextCharacters(const std::wstring& code) {
   std::istringstream lines(ReadFileBytes(testing_support::SourcePath(L"resources\\lang\\" + code + L".ini")));
   std::string all, line;
   while (std::getline(lines, line)) {
     size_t equals = line.find('=');
     if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
-    if (line.compare(0, 12, "STRING_LANG_") == 0) continue;
     all += line.substr(equals + 1);
   }
   std::wstring wide(all.size(), L'\0');
@@ -153,11 +151,12 @@ TEST_F(FontsTest, InstallsTheEmbeddedFontsIntoTheSystemFontsFolderAndRegistry) {
 
 // The launcher's text asks GDI and GDI+ for the CJK sans by the table's face names; a font file
 // with another family name is never chosen, and every CJK text then shows as empty boxes in
-// whatever font GDI falls back to.
+// whatever font GDI falls back to. Every language's text is drawn in that face, so it must hold
+// Thai and Arabic too (Wine's GDI+ takes no glyph from another font).
 TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesTexts) {
   testing_support::EnsureGdiplus();
-  const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"ru", L"en", L"de", L"fr", L"es",
-                                L"it", L"pt_BR", L"pl", L"tr", L"id", L"ms"};
+  const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"th", L"ar", L"ru", L"en",
+                                L"de", L"fr", L"es", L"it", L"pt_BR", L"pl", L"tr", L"id", L"ms"};
   // Both before the first GDI+ look-up: Wine's GDI+ takes the installed fonts once, at that
   // look-up, as Windows' does at start-up.
   PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
