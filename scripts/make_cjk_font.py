@@ -83,6 +83,20 @@ def script_part(path, ranges, out):
     font.save(out)
 
 
+LINE_METRICS = {
+    "hhea": ("ascent", "descent", "lineGap"),
+    "OS/2": ("usWinAscent", "usWinDescent", "sTypoAscender", "sTypoDescender", "sTypoLineGap"),
+}
+
+
+def keep_line_metrics(source, merged):
+    """The merge takes the tallest font's line metrics (Loma's, for its stacked Thai marks), which
+    would space every language's lines half as far apart again; the CJK font's stay."""
+    for table, fields in LINE_METRICS.items():
+        for field in fields:
+            setattr(merged[table], field, getattr(source[table], field))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
@@ -106,6 +120,7 @@ def main():
             parts.append(os.path.join(work, f"part{index}.ttf"))
             script_part(path, parse_ranges(ranges), parts[-1])
         merged = merge.Merger().merge(parts) if len(parts) > 1 else TTFont(base)
+        keep_line_metrics(font, merged)
         # The merged font keeps the source's dates, so the output depends on the inputs alone.
         merged["head"].created = font["head"].created
         merged["head"].modified = font["head"].modified

@@ -157,6 +157,9 @@ TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesT
   testing_support::EnsureGdiplus();
   const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"th", L"ar", L"ru", L"en",
                                 L"de", L"fr", L"es", L"it", L"pt_BR", L"pl", L"tr", L"id", L"ms"};
+  // A launcher run by another test may have installed these fonts before this process started,
+  // which then knows the faces by the files SetUp removed: they are put back first.
+  ASSERT_TRUE(InstallFontsFrom(launcher_));
   // Both before the first GDI+ look-up: Wine's GDI+ takes the installed fonts once, at that
   // look-up, as Windows' does at start-up.
   PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
