@@ -83,18 +83,23 @@ def script_part(path, ranges, out):
     font.save(out)
 
 
-LINE_METRICS = {
-    "hhea": ("ascent", "descent", "lineGap"),
-    "OS/2": ("usWinAscent", "usWinDescent", "sTypoAscender", "sTypoDescender", "sTypoLineGap"),
-}
-
-
-def keep_line_metrics(source, merged):
-    """The merge takes the tallest font's line metrics (Loma's, for its stacked Thai marks), which
-    would space every language's lines half as far apart again; the CJK font's stay."""
-    for table, fields in LINE_METRICS.items():
-        for field in fields:
-            setattr(merged[table], field, getattr(source[table], field))
+def keep_line_metrics(source, merged, parts):
+    """The merge takes the tallest font's line metrics (Loma's, made for stacked Thai marks), which
+    would space every language's lines far apart. The CJK font's spacing stays, with the ascent
+    raised only as far as the added characters reach in their own places (not their stacked
+    forms), so that a Thai tone mark is not cut off at the top of a line. The descent stays: the
+    few deeper Arabic and Thai descenders would add more space below every line than they need."""
+    ascent = source["hhea"].ascent
+    for part in parts:
+        glyphs = part["glyf"]
+        for name in set(part.getBestCmap().values()):
+            if glyphs[name].numberOfContours != 0:
+                ascent = max(ascent, glyphs[name].yMax)
+    hhea, os2 = merged["hhea"], merged["OS/2"]
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, source["hhea"].descent, source["hhea"].lineGap
+    os2.usWinAscent, os2.usWinDescent = ascent, source["OS/2"].usWinDescent
+    os2.sTypoAscender, os2.sTypoDescender = ascent, source["OS/2"].sTypoDescender
+    os2.sTypoLineGap = source["OS/2"].sTypoLineGap
 
 
 def main():
@@ -120,7 +125,7 @@ def main():
             parts.append(os.path.join(work, f"part{index}.ttf"))
             script_part(path, parse_ranges(ranges), parts[-1])
         merged = merge.Merger().merge(parts) if len(parts) > 1 else TTFont(base)
-        keep_line_metrics(font, merged)
+        keep_line_metrics(font, merged, [TTFont(part) for part in parts[1:]])
         # The merged font keeps the source's dates, so the output depends on the inputs alone.
         merged["head"].created = font["head"].created
         merged["head"].modified = font["head"].modified
