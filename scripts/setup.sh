@@ -18,7 +18,7 @@ PACKAGES=(
   python3 curl nginx-light bsdiff
   g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool x11-apps
   
-  fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core
+  fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core python3-fonttools
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

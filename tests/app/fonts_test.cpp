@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/system/command_line.h"
 #include "app/startup/copy_lists.h"
 #include "app/json/json_util.h"
 #include "app/records/language_tables.h"
 #include "app/registry/registry.h"
+#include "ui/render/gdiplus_headers.h"
 #include "support/child_process.h"
+#include "support/gdiplus_session.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -36,6 +40,41 @@ std::string ResourceBytes(HMODULE module, int id) {
   const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
   return std::string(bytes, SizeofResource(module, resource));
 }
+
+// Every character of a language file's texts.
+std::wstring LanguageTextCharacters(const std::wstring& code) {
+  std::istringstream lines(ReadFileBytes(testing_support::SourcePath(L"resources\\lang\\" + code + L".ini")));
+  std::string all, line;
+  while (std::getline(lines, line)) {
+    size_t equals = line.find('=');
+    if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
+    all += line.substr(equals + 1);
+  }
+  std::wstring wide(all.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, all.data(), static_cast<int>(all.size()), &wide[0],
+                                  static_cast<int>(wide.size())));
+  std::wstring printable;
+  for (wchar_t c : wide) {
+    if (c >= L' ' && c != 0xFEFF) printable += c;
+  }
+  return printable;
+}
+
+// A font held by this process only, from memory.
+class PrivateFont {
+ public:
+  explicit PrivateFont(const std::string& bytes) {
+    DWORD count = 0;
+    handle_ = AddFontMemResourceEx(const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), nullptr, &count);
+  }
+  ~PrivateFont() {
+    if (handle_ != nullptr) RemoveFontMemResourceEx(handle_);
+  }
+  bool loaded() const { return handle_ != nullptr; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
 
 FILETIME LastWrite(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -108,6 +147,53 @@ TEST_F(FontsTest, InstallsTheEmbeddedFontsIntoTheSystemFontsFolderAndRegistry) {
   // Removing fonts that are not installed finds nothing to do.
   UninstallFonts(undeleted);
   EXPECT_TRUE(undeleted.empty());
+}
+
+// The launcher's text asks GDI and GDI+ for the CJK sans by the table's face names; a font file
+// with another family name is never chosen, and every CJK text then shows as empty boxes in
+// whatever font GDI falls back to. Every language's text is drawn in that face, so it must hold
+// Thai and Arabic too (Wine's GDI+ takes no glyph from another font).
+TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesTexts) {
+  testing_support::EnsureGdiplus();
+  const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"th", L"ar", L"ru", L"en",
+                                L"de", L"fr", L"es", L"it", L"pt_BR", L"pl", L"tr", L"id", L"ms"};
+  // A launcher run by another test may have installed these fonts before this process started,
+  // which then knows the faces by the files SetUp removed: they are put back first.
+  ASSERT_TRUE(InstallFontsFrom(launcher_));
+  // Both before the first GDI+ look-up: Wine's GDI+ takes the installed fonts once, at that
+  // look-up, as Windows' does at start-up.
+  PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
+  PrivateFont bold(ResourceBytes(launcher_, kFontResourceIds[3]));
+  ASSERT_TRUE(regular.loaded());
+  ASSERT_TRUE(bold.loaded());
+  for (int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    Gdiplus::FontFamily family(kFontFaceNames[row]);
+    EXPECT_EQ(family.GetLastStatus(), Gdiplus::Ok);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT face = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, kFontFaceNames[row]);
+    HGDIOBJ previous = SelectObject(dc, face);
+    wchar_t chosen[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, chosen);
+    EXPECT_STREQ(chosen, kFontFaceNames[row]);
+    for (const wchar_t* language : languages) {
+      std::wstring text = LanguageTextCharacters(language);
+      ASSERT_FALSE(text.empty()) << language;
+      std::vector<WORD> glyphs(text.size());
+      GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+      std::wstring missing;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (glyphs[i] == 0xFFFF && missing.find(text[i]) == std::wstring::npos) missing += text[i];
+      }
+      EXPECT_TRUE(missing.empty()) << testing::PrintToString(language) << " has no glyph for "
+                                   << testing::PrintToString(missing);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(face);
+    DeleteDC(dc);
+  }
 }
 
 TEST_F(FontsTest, TheTextOptionDecidesAntiAliasing) {

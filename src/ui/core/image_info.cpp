@@ -61,7 +61,9 @@ bool PaletteHasAlpha(Gdiplus::Bitmap& bitmap) {
 }  // namespace
 
 ImageInfo::~ImageInfo() {
-  for (HBITMAP handle : handles_) DeleteObject(handle);
+  for (HBITMAP handle : handles_) {
+    if (handle) DeleteObject(handle);
+  }
 }
 
 std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap, const std::wstring& path,
@@ -96,23 +98,18 @@ std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap
   info->alpha_ = (format & PixelFormatAlpha) != 0;
   if (format & PixelFormatIndexed) info->alpha_ = PaletteHasAlpha(*bitmap);
 
-  for (UINT frame = 0; frame < frames; ++frame) {
-    if (frames > 1 && bitmap->SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) {
+  if (frames == 1) info->frames_.push_back(std::move(bitmap));
+  for (UINT frame = 0; frame < frames && frames > 1; ++frame) {
+    if (bitmap->SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) {
       return Refused(failure, "a frame cannot be selected");
     }
-    HBITMAP handle = nullptr;
-    if (bitmap->GetHBITMAP(Gdiplus::Color(0xFF000000), &handle) != Gdiplus::Ok || !handle) {
-      return Refused(failure, "a frame cannot be converted");
-    }
-    info->handles_.push_back(handle);
-    if (frames == 1) break;
     // Each frame of an animation keeps a copy of its own pixels.
     std::unique_ptr<Gdiplus::Bitmap> copy(
         bitmap->Clone(0, 0, static_cast<INT>(width), static_cast<INT>(height), PixelFormat32bppARGB));
     if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return Refused(failure, "a frame cannot be copied");
     info->frames_.push_back(std::move(copy));
   }
-  if (frames == 1) info->frames_.push_back(std::move(bitmap));
+  info->handles_.assign(info->frames_.size(), nullptr);
 
   if (format == PixelFormat32bppARGB) {
     info->alpha_ = false;
@@ -133,7 +130,11 @@ int ImageInfo::frame_delay(int frame) const {
 
 HBITMAP ImageInfo::frame_handle(int frame) const {
   if (frame < 0 || frame >= static_cast<int>(handles_.size())) return nullptr;
-  return handles_[static_cast<size_t>(frame)];
+  HBITMAP& handle = handles_[static_cast<size_t>(frame)];
+  if (!handle && frames_[static_cast<size_t>(frame)]->GetHBITMAP(Gdiplus::Color(0xFF000000), &handle) != Gdiplus::Ok) {
+    handle = nullptr;
+  }
+  return handle;
 }
 
 Gdiplus::Bitmap* ImageInfo::frame_bitmap(int frame) const {

@@ -17,8 +17,8 @@ class ImageInfo {
   ImageInfo& operator=(const ImageInfo&) = delete;
   ~ImageInfo();
 
-  // The image of a decoded GDI+ bitmap: each frame as a GDI bitmap and a drawable GDI+ bitmap,
-  // the frame delays, and whether any pixel is not opaque. Null with a reason when GDI+
+  // The image of a decoded GDI+ bitmap: each frame as a drawable GDI+ bitmap (and as a GDI
+  // bitmap when one is asked for), the frame delays, and whether any pixel is not opaque. Null with a reason when GDI+
   // reports a failure, the image has no pixels, or it is too large to hold (a damaged or
   // hostile file).
   static std::unique_ptr<ImageInfo> FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap,
@@ -33,6 +33,8 @@ class ImageInfo {
   // Delay of a frame in hundredths of a second; 0 when the image has none for it.
   int frame_delay(int frame) const;
   bool has_frame_delays() const { return !delays_.empty(); }
+  // The frame as a GDI bitmap, made on first use (controls draw the GDI+ bitmap, so most images
+  // never need this second copy of their pixels); null out of range or when it cannot be made.
   HBITMAP frame_handle(int frame) const;
   // The drawable bitmap of a frame; null out of range.
   Gdiplus::Bitmap* frame_bitmap(int frame) const;
@@ -50,7 +52,7 @@ class ImageInfo {
   bool alpha_ = false;
   bool cached_ = false;
   std::vector<UINT> delays_;
-  std::vector<HBITMAP> handles_;
+  mutable std::vector<HBITMAP> handles_;  // one per frame, null until asked for
   std::vector<std::unique_ptr<Gdiplus::Bitmap>> frames_;
 };
 
