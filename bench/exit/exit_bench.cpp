@@ -43,8 +43,9 @@ LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// A visible dialog window (class "#32770", as the shell's folder picker is) of the process.
-HWND FindDialogOf(DWORD processId) {
+// The shell's folder picker of the process: a visible dialog window (class "#32770") holding the
+// folder tree, so that a message box is not taken for it.
+HWND FindPickerOf(DWORD processId) {
   struct Search {
     DWORD processId;
     HWND found;
@@ -57,6 +58,7 @@ HWND FindDialogOf(DWORD processId) {
         wchar_t className[16] = {};
         GetClassNameW(window, className, 16);
         if (owner != search->processId || !IsWindowVisible(window) || wcscmp(className, L"#32770") != 0) return TRUE;
+        if (!FindWindowExW(window, nullptr, L"SysTreeView32", nullptr)) return TRUE;
         search->found = window;
         return FALSE;
       },
@@ -80,7 +82,7 @@ int MeasureExit(const wchar_t* property, DWORD settleMs, bool withPicker) {
   if (!PollFor([&] { return (window = FindFirstMarkedWindow(property)) != nullptr; })) return 1;
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
-  if (withPicker && !PollFor([&] { return FindDialogOf(process_id) != nullptr; })) return 1;
+  if (withPicker && !PollFor([&] { return FindPickerOf(process_id) != nullptr; })) return 1;
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
   if (!process) return 1;
   Sleep(settleMs);
