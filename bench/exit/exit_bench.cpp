@@ -24,6 +24,7 @@
 #include "app/system/window_marks.h"
 #include "../support/bench_clock.h"
 #include "../support/reference_window.h"
+#include "support/process_windows.h"
 
 namespace {
 
@@ -43,27 +44,12 @@ LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// The shell's folder picker of the process: a visible dialog window (class "#32770") holding the
-// folder tree, so that a message box is not taken for it.
+// The shell's folder picker of the process: a visible dialog window holding the folder tree, so
+// that a message box is not taken for it.
 HWND FindPickerOf(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search = {processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        if (owner != search->processId || !IsWindowVisible(window) || wcscmp(className, L"#32770") != 0) return TRUE;
-        if (!FindWindowExW(window, nullptr, L"SysTreeView32", nullptr)) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return testing_support::FindProcessWindow(processId, [](HWND window) {
+    return testing_support::IsVisibleDialog(window) && FindWindowExW(window, nullptr, L"SysTreeView32", nullptr);
+  });
 }
 
 // Another process's windows give nothing to wait on: they are polled.
