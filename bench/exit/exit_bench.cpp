@@ -4,10 +4,13 @@
 //   bench_exit.exe window                     the reference: one 1340 x 750 layered window,
 //                                             marked with the property "ExitBenchReference",
 //                                             that ends its process on the exit choice
-//   bench_exit.exe exit <property> [settle]   waits for the first window marked with the
-//                                             property, lets it settle for `settle` ms (default
-//                                             0), makes the exit choice and waits for the
-//                                             window's process to end; prints "exit_ms <ms>"
+//   bench_exit.exe exit <property> [settle] [picker]
+//                                             waits for the first window marked with the
+//                                             property (and, with "picker", for a visible
+//                                             dialog window of its process, the folder picker),
+//                                             lets it settle for `settle` ms (default 0), makes
+//                                             the exit choice and waits for the window's process
+//                                             to end; prints "exit_ms <ms>"
 //
 // The exit choice is what the tray menu's "Exit" item sends the main window: WM_COMMAND with the
 // item id 2028. Exit code 0 when measured, 1 when the window never came or the process did not
@@ -21,6 +24,7 @@
 #include "app/system/window_marks.h"
 #include "../support/bench_clock.h"
 #include "../support/reference_window.h"
+#include "support/process_windows.h"
 
 namespace {
 
@@ -40,14 +44,31 @@ LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-int MeasureExit(const wchar_t* property, DWORD settleMs) {
-  HWND window = nullptr;
+// The shell's folder picker of the process: a visible dialog window holding the folder tree, so
+// that a message box is not taken for it.
+HWND FindPickerOf(DWORD processId) {
+  return testing_support::FindProcessWindow(processId, [](HWND window) {
+    return testing_support::IsVisibleDialog(window) && FindWindowExW(window, nullptr, L"SysTreeView32", nullptr);
+  });
+}
+
+// Another process's windows give nothing to wait on: they are polled.
+template <typename Find>
+bool PollFor(Find find) {
   const DWORD begun = GetTickCount();
-  // Another process's window gives nothing to wait on: it is polled.
-  while (!(window = FindFirstMarkedWindow(property)) && GetTickCount() - begun < kPatienceMs) Sleep(20);
-  if (!window) return 1;
+  while (!find()) {
+    if (GetTickCount() - begun >= kPatienceMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+int MeasureExit(const wchar_t* property, DWORD settleMs, bool withPicker) {
+  HWND window = nullptr;
+  if (!PollFor([&] { return (window = FindFirstMarkedWindow(property)) != nullptr; })) return 1;
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
+  if (withPicker && !PollFor([&] { return FindPickerOf(process_id) != nullptr; })) return 1;
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
   if (!process) return 1;
   Sleep(settleMs);
@@ -70,9 +91,11 @@ int main() {
     return bench_support::RunReferenceWindow(L"ExitBenchReference", ReferenceProc,
                                              [](HWND window) { MarkWindow(window, kReferenceMark); });
   }
-  if (argv && (argc == 3 || argc == 4) && wcscmp(argv[1], L"exit") == 0) {
-    return MeasureExit(argv[2], argc == 4 ? wcstoul(argv[3], nullptr, 10) : 0);
+  if (argv && argc >= 3 && argc <= 5 && wcscmp(argv[1], L"exit") == 0) {
+    const bool withPicker = argc == 5 && wcscmp(argv[4], L"picker") == 0;
+    if (argc == 5 && !withPicker) return 2;
+    return MeasureExit(argv[2], argc >= 4 ? wcstoul(argv[3], nullptr, 10) : 0, withPicker);
   }
-  fwprintf(stderr, L"usage: bench_exit.exe window | exit <property> [settle ms]\n");
+  fwprintf(stderr, L"usage: bench_exit.exe window | exit <property> [settle ms] [picker]\n");
   return 2;
 }

@@ -7,7 +7,10 @@ tray menu's "Exit" item sends) to the end of the process, for:
   idle       the launcher at rest, its update services a closed loopback port (its first pass
              fails at once and its error box is open);
   download   the launcher downloading the demo game from Debian's nginx on 127.0.0.1, held at
-             about 200 KB/s by its own speed limit so that the transfers still run at the exit.
+             about 200 KB/s by its own speed limit so that the transfers still run at the exit;
+  picker     the launcher with the shell's folder picker open, reached as a player does: a click
+             on the install page's folder button opens the install-path form, a click on its
+             change button opens the picker (real X clicks at the controls' places in the skin).
 Prints the median of each and the launcher's medians against the reference (target: every
 launcher exit under 2 s).
 
@@ -29,7 +32,10 @@ sys.dont_write_bytecode = True
 import demo_game  # noqa: E402
 import demo_publisher  # noqa: E402
 from nginx_service import NginxService, read_access_log  # noqa: E402
-from run_demo import wait_for, wine_path  # noqa: E402
+import demo_screen  # noqa: E402
+import skin_places  # noqa: E402
+from demo_player import MAIN_SKIN, Player, images_folder, wait_until  # noqa: E402
+from run_demo import SETUP_FORM, SETUP_PAGE, wait_for, wine_path  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 REFERENCE_MARK = "ExitBenchReference"
@@ -44,10 +50,11 @@ class Bench:
         self.work = work
         self.tool = os.path.join(build, "bin", "bench_exit.exe")
 
-    def measure_exit(self, mark, settle_ms, cwd=None):
-        """Runs bench_exit.exe exit against the marked window: milliseconds to the process end."""
-        result = subprocess.run(["wine", self.tool, "exit", mark, str(settle_ms)], cwd=cwd,
-                                capture_output=True, text=True)
+    def measure_exit(self, mark, settle_ms, cwd=None, picker=False):
+        """Runs bench_exit.exe exit against the marked window (once its process shows a dialog
+        window, with picker): milliseconds to the process end."""
+        command = ["wine", self.tool, "exit", mark, str(settle_ms)] + (["picker"] if picker else [])
+        result = subprocess.run(command, cwd=cwd, capture_output=True, text=True)
         for line in result.stdout.splitlines():
             if line.startswith("exit_ms "):
                 return float(line.split()[1])
@@ -70,12 +77,12 @@ class Bench:
             json.dump(env_config, f)
         return folder
 
-    def launcher_exit(self, folder, before_exit=None):
+    def launcher_exit(self, folder, before_exit=None, picker=False):
         process = subprocess.Popen(["wine", "launcher.exe"], cwd=folder)
         try:
             if before_exit:
                 before_exit()
-            return self.measure_exit(LAUNCHER_MARK, SETTLE_MS, cwd=folder)
+            return self.measure_exit(LAUNCHER_MARK, SETTLE_MS, cwd=folder, picker=picker)
         finally:
             try:
                 process.wait(60)
@@ -126,24 +133,41 @@ def main():
                            for entry in read_access_log(nginx.access_log())[since:])
             wait_for(downloading, 120, "the game download")
 
-        results = {"reference": [], "idle": [], "download": []}
+        player = Player(demo_screen.Screen(os.path.join(work, "shots")),
+                        skin_places.Skin(os.path.join(ROOT, "resources", "themes", "default"), images_folder(build)))
+
+        def open_picker():
+            """The install page's folder button, then the form's change button, clicked as a player
+            would; the measure waits for the picker's window itself."""
+            window = player.main_window(60)
+            if window is None or not wait_until(lambda: player.click(window, MAIN_SKIN, "btn_set_path", SETUP_PAGE)
+                                                and player.dialog(SETUP_FORM[0], 3) is not None, 60):
+                raise RuntimeError("the install page's folder button opened no install-path form")
+            form = player.dialog(SETUP_FORM[0])
+            if not player.click(form, SETUP_FORM[1], "btn_change"):
+                raise RuntimeError("the install-path form has no change button")
+            player.park_pointer()
+
+        results = {"reference": [], "idle": [], "download": [], "picker": []}
         for round_index in range(runs):
             results["reference"].append(bench.reference())
             results["idle"].append(bench.launcher_exit(idle))
             folder = first if round_index == 0 else download_folder("download-%d" % round_index)
             results["download"].append(bench.launcher_exit(folder, lambda: start_download(folder)))
-            print("round %d: reference %.0f ms, idle %.0f ms, download %.0f ms" % (
-                round_index + 1, results["reference"][-1], results["idle"][-1], results["download"][-1]), flush=True)
+            results["picker"].append(bench.launcher_exit(download_folder("picker-%d" % round_index), open_picker,
+                                                         picker=True))
+            print("round %d: reference %.0f ms, idle %.0f ms, download %.0f ms, picker %.0f ms" % (
+                round_index + 1, results["reference"][-1], results["idle"][-1], results["download"][-1],
+                results["picker"][-1]), flush=True)
 
         reference = statistics.median(results["reference"])
         print("exit choice to process end (median of %d):" % runs)
         print("  reference window  %7.0f ms" % reference)
-        for name in ("idle", "download"):
+        for name in ("idle", "download", "picker"):
             median = statistics.median(results[name])
             worst = max(results[name])
             print("  launcher %-8s %7.0f ms  (worst %.0f ms; %.1f x reference; worst / 2000 ms = %.2f, target < 1)" % (
                 name, median, worst, median / reference if reference else 0, worst / 2000.0))
-        print("  launcher with a folder picker open: not measured (nothing in this build opens one)")
     finally:
         if nginx:
             nginx.stop()

@@ -16,37 +16,22 @@
 #include "browser/modal/async_modal_runner_manager.h"
 #include "support/app_threads.h"
 #include "support/child_process.h"
+#include "support/process_windows.h"
 #include "support/test_paths.h"
 
 namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
+using testing_support::FindProcessWindow;
+using testing_support::IsVisibleDialog;
 using testing_support::TempDir;
 
 constexpr DWORD kPatienceMs = 60000;
 const wchar_t kTitle[] = L"Select Directory";
 
-// The first visible dialog window (class "#32770") of the process.
-HWND FindDialog(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search = {processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        if (owner != search->processId || !IsWindowVisible(window) || wcscmp(className, L"#32770") != 0) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+// The first visible dialog window of the process.
+HWND FindDialog(DWORD processId) { return FindProcessWindow(processId, IsVisibleDialog); }
 
 // Waits for the picker to show; another thread makes it and no event tells when.
 HWND WaitForDialog(DWORD processId) {

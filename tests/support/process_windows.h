@@ -1,0 +1,39 @@
+// Finding another process's top-level windows. Header-only: the test programs and the benchmarks
+// share it.
+#pragma once
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace testing_support {
+
+// The first top-level window of the process that `matches` accepts; null when none does.
+template <typename Matches>
+HWND FindProcessWindow(DWORD processId, Matches matches) {
+  struct Search {
+    DWORD processId;
+    Matches& matches;
+    HWND found;
+  } search = {processId, matches, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search->processId || !search->matches(window)) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A visible standard dialog window (class "#32770"), as the shell's folder picker is.
+inline bool IsVisibleDialog(HWND window) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  return IsWindowVisible(window) && wcscmp(className, L"#32770") == 0;
+}
+
+}  // namespace testing_support
