@@ -7,7 +7,10 @@ tray menu's "Exit" item sends) to the end of the process, for:
   idle       the launcher at rest, its update services a closed loopback port (its first pass
              fails at once and its error box is open);
   download   the launcher downloading the demo game from Debian's nginx on 127.0.0.1, held at
-             about 200 KB/s by its own speed limit so that the transfers still run at the exit;
+             about 200 KB/s per transfer by nginx so that the transfers still run at the exit.
+             The launcher's own limit cannot hold it: on loopback libcurl takes whole files in
+             its first reads (it keeps a cap only on average), so the game would be installed
+             before the exit choice and the round would measure a launcher at rest;
   picker     the launcher with the shell's folder picker open, reached as a player does: a click
              on the install page's folder button opens the install-path form, a click on its
              change button opens the picker (real X clicks at the controls' places in the skin).
@@ -42,6 +45,7 @@ REFERENCE_MARK = "ExitBenchReference"
 MSG_SHOW_MAIN = 2026
 SETTLE_MS = 2000  # the window is up; start-up work behind it gets this long to settle
 CLOSED = "http://127.0.0.1:9/"
+DOWNLOAD_RATE = "200k"  # per transfer: the demo game's big files take minutes
 
 
 class Bench:
@@ -105,7 +109,7 @@ def main():
         cache = os.environ.get("LAUNCHER_BENCH_CACHE", os.path.expanduser("~/.cache/launcher-bench"))
         versions = demo_game.ensure_versions(cache, 0.25, versions=1)
         service_root = os.path.join(work, "service")
-        nginx = NginxService(os.path.join(work, "nginx"), service_root)
+        nginx = NginxService(os.path.join(work, "nginx"), service_root, rates={"/game/": DOWNLOAD_RATE})
         nginx.start()
         base = nginx.base_url()
 
@@ -115,8 +119,7 @@ def main():
             return bench.launcher_folder(
                 name, {"GateURLs": [base + "gate/"], "TrackURL": base + "track",
                        "AttributionURL": base + "v1/adjust", "IpEchoURL": base + "ip"},
-                {"gamePath": wine_path(os.path.join(work, name + "-game")), "closeToHide": False,
-                 "downloadLimit": True, "downloadSpeed": 1000})
+                {"gamePath": wine_path(os.path.join(work, name + "-game")), "closeToHide": False})
 
         first = download_folder("download-0")
         subprocess.run(["wine", "launcher.exe", "make_version", "1.0.0"], cwd=first, check=True)
@@ -154,6 +157,8 @@ def main():
             results["idle"].append(bench.launcher_exit(idle))
             folder = first if round_index == 0 else download_folder("download-%d" % round_index)
             results["download"].append(bench.launcher_exit(folder, lambda: start_download(folder)))
+            if os.path.exists(os.path.join(work, os.path.basename(folder) + "-game", "version_map.txt")):
+                raise RuntimeError("the game was installed before the exit: the round measured no download")
             results["picker"].append(bench.launcher_exit(download_folder("picker-%d" % round_index), open_picker,
                                                          picker=True))
             print("round %d: reference %.0f ms, idle %.0f ms, download %.0f ms, picker %.0f ms" % (

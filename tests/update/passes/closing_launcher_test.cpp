@@ -1,6 +1,7 @@
 // The launcher (launcher.exe in a folder of its own, against the loopback update service) is
 // closed while its pass waits on a stalled gate request and while it applies a patch of a few
-// hundred MiB: it ends within 2 s, and the next start completes the pass.
+// hundred MiB: it ends within 2 s, and the next start completes the pass. Exited from the tray
+// menu while it installs the game, its next start goes on with the download by itself.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,13 +14,16 @@
 #include "app/json/json_util.h"
 #include "app/digest/md5.h"
 #include "servers/update_service_server.h"
+#include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
+#include "update/passes/update_pass_fixture.h"
 #include "update/patch_builder.h"
 
 namespace {
 
+using pass_testing::BytesSentOf;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
 using testing_support::BinaryPath;
@@ -35,6 +39,11 @@ const char kBigName[] = "data/big.bin";
 const int64_t kBigSize = 320LL << 20;  // several of the patcher's 50 MiB pieces
 const size_t kBlock = 8 << 20;
 const std::string kTail = "the new version's tail";
+const std::string kGameFilePath = "/data/game.pak";
+const int64_t kGameFileSize = 8 << 20;
+const UINT kMsgShowMain = 2026;   // wParam 1: the player asks for a game pass
+const WORD kTrayExitItem = 2028;  // the tray menu's "Exit"
+const DWORD kRequestPeriodMs = 500;
 
 struct FileEntry {
   std::string path;
@@ -228,6 +237,74 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStar
   int64_t size = 0;
   EXPECT_TRUE(ComputeFileMd5W(Path(L"data\\big.bin"), md5, size));
   EXPECT_EQ(md5, newDigest.HexDigest());
+}
+
+// The install is cut by the tray menu's exit while a big file is half fetched; the next start
+// continues by itself (no request from the player) from the resume file, and installs the game.
+TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFromWhereItStopped) {
+  const std::wstring game = Path(L"game");
+  Json::Value env;
+  env["gamePath"] = testing_support::Narrow(game);
+  env["closeToHide"] = false;
+  ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), FormatJsonText(env)));
+  // The launcher map the service publishes is the installed one: only the game has work.
+  const std::string launcherMap = MapText("1.0.0", {launcherEntry_});
+  ASSERT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), launcherMap));
+  server_.AddFile("/launcher_version_map.txt", launcherMap);
+  Json::Value others;
+  others["DlcAddr"].append(server_.HostUrl(0));
+  Json::Value gate;
+  gate["DlcAddr"].append(server_.HostUrl(0));
+  gate["Others"] = FormatJsonText(others);
+  server_.AddFile("/get/urls", FormatJsonText(gate));
+  const std::string big = testing_support::PatternContent(0, kGameFileSize);
+  const std::string small = "a small game file";
+  server_.AddFile(kGameFilePath, big);
+  server_.AddFile("/small.txt", small);
+  const std::string map = MapText("1.0.0", {EntryOf(kGameFilePath.substr(1), big), EntryOf("small.txt", small)});
+  server_.AddFile("/version_map.txt", map);
+  server_.AddFault({FaultKind::kThrottle, kGameFileSize / 8, -1, kGameFilePath});
+
+  {
+    ChildProcess launcher;
+    ASSERT_TRUE(Start(launcher));
+    // The main window comes once the start-up work is done; a launcher that ended brings none.
+    HWND window = nullptr;
+    for (DWORD waited = 0; !window && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
+      window = LauncherWindow(launcher);
+      if (!window && WaitForSingleObject(launcher.handle(), kRequestPeriodMs) == WAIT_OBJECT_0) break;
+    }
+    ASSERT_NE(window, nullptr);
+    // The player's request for a game pass, asked again while it is refused (the launcher's own
+    // pass still runs) until the big file is a quarter fetched.
+    const auto quarterSent = [](const std::vector<HttpRequest>& log) {
+      return BytesSentOf(log, kGameFilePath) >= kGameFileSize / 4;
+    };
+    bool fetching = false;
+    for (DWORD waited = 0; !fetching && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
+      ASSERT_TRUE(PostMessageW(window, kMsgShowMain, 1, 0));
+      fetching = server_.WaitUntil(quarterSent, kRequestPeriodMs);
+    }
+    ASSERT_TRUE(fetching);
+    ASSERT_TRUE(PostMessageW(window, WM_COMMAND, MAKEWPARAM(kTrayExitItem, 0), 0));
+    ASSERT_TRUE(launcher.Wait(kCloseBoundMs)) << "still running " << kCloseBoundMs << " ms after the exit";
+    EXPECT_FALSE(FileExists(game + L"\\version_map.txt"));
+    EXPECT_TRUE(FileExists(game + L"\\tmp_version_map.txt"));
+    EXPECT_TRUE(FileExists(Path(L"update\\data\\game.pak.cfg")));
+  }
+  const int64_t sentBeforeExit = BytesSentOf(server_.Requests(), kGameFilePath);
+  server_.ClearFaults();
+  server_.ClearLog();
+
+  ChildProcess launcher;
+  ASSERT_TRUE(Start(launcher));
+  EXPECT_TRUE(testing_support::WaitForCondition(
+      game, [&] { return ReadFileBytes(game + L"\\version_map.txt") == map; }, kRunTimeoutMs));
+  EXPECT_EQ(ReadFileBytes(game + L"\\" + testing_support::Wide(kGameFilePath.substr(1))), big);
+  // Only what the first run had not written was fetched again (a range in flight may repeat).
+  EXPECT_LT(sentBeforeExit + BytesSentOf(server_.Requests(), kGameFilePath), kGameFileSize + kGameFileSize / 2);
+  EXPECT_TRUE(CloseAndWaitForEnd(launcher));
 }
 
 }  // namespace

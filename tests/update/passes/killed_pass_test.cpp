@@ -11,6 +11,7 @@
 
 namespace {
 
+using pass_testing::BytesSentOf;
 using pass_testing::Files;
 using pass_testing::PatchFixture;
 using pass_testing::UpdatePassTest;
@@ -30,14 +31,6 @@ const int64_t kBigSize = 3 << 20;
 const int64_t kThrottleBytesPerSecond = 512 << 10;
 const UINT kKilledExitCode = 99;
 const DWORD kRunTimeoutMs = 120000;
-
-int64_t BytesSentOf(const std::vector<HttpRequest>& log, const std::string& path) {
-  int64_t sent = 0;
-  for (const HttpRequest& request : log) {
-    if (request.path == path) sent += request.body_bytes_sent;
-  }
-  return sent;
-}
 
 class KilledPassTest : public UpdatePassTest {
  protected:

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "servers/http_exchange.h"
 #include "support/recorded_boxes.h"
 #include "update/passes/folder_against_map.h"
 #include "update/update_state_fixture.h"
@@ -22,6 +23,15 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 // A file of the patch fixtures made by bsdiff at build time (old, new or patch).
 std::string PatchFixture(const std::wstring& name);
+
+// The body bytes the service sent for `path` over all the requests in the log.
+inline int64_t BytesSentOf(const std::vector<test_servers::HttpRequest>& log, const std::string& path) {
+  int64_t sent = 0;
+  for (const test_servers::HttpRequest& request : log) {
+    if (request.path == path) sent += request.body_bytes_sent;
+  }
+  return sent;
+}
 
 // A message box the states asked thread 0 to show, with the way to answer it.
 using RecordedBox = testing_support::RecordedBox;
