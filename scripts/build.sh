@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up (scripts/setup.sh) and cross-builds launcher.exe, the tests and the benches.
-# Build folder: $LAUNCHER_BUILD_DIR, default build/ in the work tree.
+# Build folder: $LAUNCHER_BUILD_DIR, default build/ in the work tree; $LAUNCHER_JOBS parallel
+# jobs, default one per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$("$root/scripts/setup.sh" | tail -1)
@@ -9,5 +10,5 @@ if [ ! -f "$build/build.ninja" ] || ! grep -qs "LAUNCHER_DEPS:PATH=$deps\$" "$bu
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLAUNCHER_DEPS="$deps" >/dev/null
 fi
-cmake --build "$build" -- -j"$(nproc)" >&2
+cmake --build "$build" -- -j"${LAUNCHER_JOBS:-$(nproc)}" >&2
 echo "$build"

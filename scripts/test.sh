@@ -8,4 +8,4 @@ if [ -z "${LAUNCHER_IN_XVFB:-}" ] && [ -z "${DISPLAY:-}" ]; then
   LAUNCHER_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 . "$root/scripts/wine-env.sh"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j"${LAUNCHER_JOBS:-$(nproc)}" "$@"
