@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <map>
 #include <string>
 
+#include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
 #include "support/child_process.h"
+#include "support/golden_image.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 
@@ -72,9 +75,83 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return search.found;
   }
 
+  // The top left of the window as the screen shows it (the title and version labels), once
+  // the window has painted it.
+  testing_support::PixelImage CaptureTitleArea(HWND window) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const int width = 420, height = 80;
+    testing_support::PixelImage image;
+    testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          image = CaptureScreen(frame.left, frame.top, width, height);
+          return HasText(image);
+        },
+        kPatience);
+    return image;
+  }
+
+  static testing_support::PixelImage CaptureScreen(int x, int y, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
+    GdiFlush();
+    testing_support::PixelImage image =
+        testing_support::CopyPixels(static_cast<const uint8_t*>(bits), width, height, width * 4);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;
+    return image;
+  }
+
+  // Light text on the dark title bar: some bright pixels.
+  static bool HasText(const testing_support::PixelImage& image) {
+    int bright = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if ((image.At(x, y) & 0xFF) > 0xC0) ++bright;
+      }
+    }
+    return bright > 20;
+  }
+
   TempDir folder_;
   ChildProcess launcher_;
 };
+
+// The launcher installs its fonts at every start, but a font installed by a running process
+// reaches it only at its next start: the first window a player ever sees must still be drawn in
+// the launcher's own faces, as every later one is.
+TEST_F(LauncherWindowProcessTest, TheFirstStartDrawsWithTheLaunchersOwnFonts) {
+  std::map<std::wstring, DWORD> undeleted;
+  UninstallFonts(undeleted);  // as on a machine the launcher never ran on
+  ASSERT_TRUE(undeleted.empty());
+  testing_support::PixelImage starts[2];
+  for (testing_support::PixelImage& image : starts) {
+    ChildProcess launcher;
+    ASSERT_TRUE(launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    image = CaptureTitleArea(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher.WaitWhilePumping(kPatience));
+  }
+  // Both starts drew the same pixels; with another face the text would differ.
+  EXPECT_TRUE(HasText(starts[0]));
+  EXPECT_EQ(starts[0].bgra, starts[1].bgra);
+}
 
 TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses) {
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
