@@ -72,8 +72,17 @@ cache_key() {
 
 fetch_source() { # name -> prints the unpacked folder
   local name=$1 dir=$2
-  (cd "$dir" && apt-get source -qq "$name/$RELEASE" >/dev/null 2>&1) || { log "apt-get source $name failed"; return 1; }
+  (cd "$dir" && apt-get source -qq "$name/$RELEASE" >/dev/null 2>&1) || unpack_upstream "$dir" \
+    || { log "apt-get source $name failed"; return 1; }
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1
+}
+
+# A mirror that serves a package's upstream tarball but not Debian's packaging of it: the
+# upstream source, as the recipes need no Debian patch.
+unpack_upstream() {
+  local dir=$1 tarball
+  tarball=$(find "$dir" -maxdepth 1 -name '*.orig.tar.*' | head -1)
+  [ -n "$tarball" ] && tar -xf "$tarball" -C "$dir"
 }
 
 # --- recipes ---

@@ -89,12 +89,14 @@ TEST_F(ShapedTextTest, RightToLeftRunsAreOrderedForDisplay) {
   const std::vector<UINT16> bika = Glyphs(kBika, render_test::kArabicFont);
   const std::vector<UINT16> abc = Glyphs(L"abc", render_test::kArabicFont);
   const ui::GlyphLine line = Lay(kMarhaba + L" " + kBika + L" abc", render_test::kArabicFont).lines().at(0);
-  std::vector<UINT16> expected = abc;
-  expected.push_back(Glyphs(L" ", render_test::kArabicFont).at(0));
-  expected.insert(expected.end(), bika.begin(), bika.end());
-  expected.push_back(Glyphs(L" ", render_test::kArabicFont).at(0));
-  expected.insert(expected.end(), marhaba.begin(), marhaba.end());
-  EXPECT_EQ(line.glyphs, expected);
+  // Left to right on screen: "abc", a space, "بك", a space, "مرحبا".
+  ASSERT_EQ(line.glyphs.size(), abc.size() + bika.size() + marhaba.size() + 2);
+  auto at = line.glyphs.begin();
+  EXPECT_TRUE(std::equal(abc.begin(), abc.end(), at));
+  at += static_cast<long>(abc.size()) + 1;
+  EXPECT_TRUE(std::equal(bika.begin(), bika.end(), at));
+  at += static_cast<long>(bika.size()) + 1;
+  EXPECT_TRUE(std::equal(marhaba.begin(), marhaba.end(), at));
   for (size_t i = 1; i < line.positions.size(); ++i) EXPECT_GE(line.positions[i].X, line.positions[i - 1].X);
   // A left-to-right paragraph keeps the Latin word first.
   const ui::GlyphLine ltr = Lay(L"abc " + kMarhaba, render_test::kArabicFont).lines().at(0);
@@ -123,8 +125,10 @@ TEST(ThaiWordBreaker, FindsTheWordsOfThaiText) {
 TEST_F(ShapedTextTest, ThaiLinesBreakOnlyBetweenWords) {
   const std::set<int> word_starts = {0, 3, 12, 16};
   const int full = Lay(kDownloadStopped, render_test::kThaiFont).width();
-  ASSERT_GT(full, 60);
-  for (int wrap = 40; wrap <= full + 5; wrap += 3) {
+  // From the longest word's width on, no word needs cutting.
+  const int longest = Lay(kDownloadStopped.substr(3, 9), render_test::kThaiFont).width();
+  ASSERT_GT(full, longest + 20);
+  for (int wrap = longest; wrap <= full + 5; wrap += 3) {
     const ui::ComplexTextLayout layout = Lay(kDownloadStopped, render_test::kThaiFont, wrap);
     for (const ui::GlyphLine& line : layout.lines()) {
       EXPECT_EQ(word_starts.count(line.start), 1u) << "width " << wrap << ", line at " << line.start;

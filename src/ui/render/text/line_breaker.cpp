@@ -1,5 +1,7 @@
 #include "ui/render/text/line_breaker.h"
 
+#include <cstddef>
+
 namespace ui {
 
 namespace {

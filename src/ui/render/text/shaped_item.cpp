@@ -1,5 +1,7 @@
 #include "ui/render/text/shaped_item.h"
 
+#include <algorithm>
+
 #include "ui/render/text/shaping_font.h"
 
 namespace ui {
@@ -77,7 +79,8 @@ std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* t
   SCRIPT_CONTROL control = {};
   SCRIPT_STATE state = {};
   state.uBidiLevel = right_to_left ? 1 : 0;
-  std::vector<SCRIPT_ITEM> items(static_cast<size_t>(length) + 1);
+  // One item per character at most, and Uniscribe wants room for two.
+  std::vector<SCRIPT_ITEM> items(static_cast<size_t>(std::max(length, 2)) + 1);
   int count = 0;
   HRESULT result = E_OUTOFMEMORY;
   for (int attempt = 0; attempt < kMaxGrowth && result == E_OUTOFMEMORY; ++attempt) {
