@@ -98,9 +98,10 @@ TEST_F(RenderTest, TextEffectScene) {
 }
 
 // Arabic as labels and buttons draw it (shaped by Uniscribe, drawn as glyphs), beside the text
-// effect's own joined drawing of the same words; and Thai wrapped between its words.
+// effect's drawings of the same words (its spaced units, and its outlines of the shaped glyphs);
+// and Thai wrapped between its words.
 TEST_F(RenderTest, ShapedTextScene) {
-  auto context = MakeContext(240, 200, 0xFFFFFFFFu);
+  auto context = MakeContext(240, 232, 0xFFFFFFFFu);
   using render_test::kArabicFont;
   const std::wstring hello = L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643";  // مرحبا بك
   context->DrawText(RECT{4, 2, 236, 28}, hello, 0xFF000000u, kArabicFont, DT_SINGLELINE | DT_RIGHT);
@@ -118,6 +119,10 @@ TEST_F(RenderTest, ShapedTextScene) {
                     L"\u0E01\u0E32\u0E23\u0E14\u0E32\u0E27\u0E19\u0E4C\u0E42\u0E2B\u0E25\u0E14"
                     L"\u0E2B\u0E22\u0E38\u0E14\u0E25\u0E07",
                     0xFF000000u, render_test::kThaiFont, 0);
+  // The text effect without spacing outlines the same shaped glyphs.
+  ui::TextEffect_GdiPlus gradient;
+  gradient.SetTextGradient(0xFFC04000u, 0xFF2040C0u, 0.5f, 1.0f);
+  context->DrawTextEx(RECT{4, 200, 236, 230}, hello, 0xFF000000u, kArabicFont, DT_RIGHT, &gradient);
   EXPECT_TRUE(MatchesGolden(Golden(L"shaped_text"), render_test::Snapshot(*context)));
 }
 

@@ -12,6 +12,7 @@
 #include "app/system/window_marks.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
+#include "ui/render/render_context_gdiplus.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 
@@ -93,26 +94,14 @@ class LauncherWindowProcessTest : public ::testing::Test {
   }
 
   static testing_support::PixelImage CaptureScreen(int x, int y, int width, int height) {
+    ui::RenderContext_GdiPlus surface;
+    surface.Resize(width, height, true);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
-    GdiFlush();
-    testing_support::PixelImage image =
-        testing_support::CopyPixels(static_cast<const uint8_t*>(bits), width, height, width * 4);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    surface.BitBlt(0, 0, width, height, screen, x, y, SRCCOPY);
     ReleaseDC(nullptr, screen);
-    for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;
+    GdiFlush();
+    testing_support::PixelImage image = testing_support::CopyPixels(surface.GetBits(), width, height, width * 4);
+    for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;  // the screen has no alpha
     return image;
   }
 

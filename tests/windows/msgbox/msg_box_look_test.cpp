@@ -43,6 +43,16 @@ class MsgBoxLookTest : public DialogTest {
     });
     return text;
   }
+  // The question asked when the player closes the launcher during a download.
+  static MessageBoxRequest CloseQuestion() {
+    MessageBoxRequest request;
+    request.titleKey = L"STRING_ERROR_NOTICE";
+    request.contentKey = L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD";
+    request.noKey = L"STRING_CANCEL";
+    request.yesKey = L"STRING_CONFIRM";
+    request.swapButtonLooks = true;
+    return request;
+  }
   void ExpectLooksAsGolden(ui::Window* box, const wchar_t* golden) {
     const testing_support::PixelImage image = CaptureSurface(box);
     ASSERT_GT(image.width, 0);
@@ -52,13 +62,7 @@ class MsgBoxLookTest : public DialogTest {
 };
 
 TEST_F(MsgBoxLookTest, AQuestionWithTwoButtons) {
-  MessageBoxRequest request;
-  request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentKey = L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD";
-  request.noKey = L"STRING_CANCEL";
-  request.yesKey = L"STRING_CONFIRM";
-  request.swapButtonLooks = true;
-  ui::Window* box = Show(request);
+  ui::Window* box = Show(CloseQuestion());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(LabelText(box, L"title"), L"NOTICE");
   ExpectLooksAsGolden(box, L"question.png");
@@ -79,13 +83,7 @@ class ArabicMsgBoxLookTest : public MsgBoxLookTest {
 };
 
 TEST_F(ArabicMsgBoxLookTest, AQuestionWithTwoButtons) {
-  MessageBoxRequest request;
-  request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentKey = L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD";
-  request.noKey = L"STRING_CANCEL";
-  request.yesKey = L"STRING_CONFIRM";
-  request.swapButtonLooks = true;
-  ui::Window* box = Show(request);
+  ui::Window* box = Show(CloseQuestion());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(LabelText(box, L"title"), ui::LanguageTable::Instance().GetString(L"STRING_ERROR_NOTICE"));
   ExpectLooksAsGolden(box, L"question_ar.png");
