@@ -77,17 +77,18 @@ class LauncherWindowProcessTest : public ::testing::Test {
   }
 
   // The top left of the window as the screen shows it (the title and version labels), once
-  // the window has painted it.
+  // the window has painted it and it holds still (two looks in a row alike).
   testing_support::PixelImage CaptureTitleArea(HWND window) {
     RECT frame = {};
     GetWindowRect(window, &frame);
     const int width = 420, height = 80;
-    testing_support::PixelImage image;
+    testing_support::PixelImage image, previous;
     testing_support::WaitForCondition(
         folder_.path(),
         [&] {
+          previous = image;
           image = CaptureScreen(frame.left, frame.top, width, height);
-          return HasText(image);
+          return HasText(image) && image.bgra == previous.bgra;
         },
         kPatience);
     return image;
