@@ -102,6 +102,9 @@ void TextEffect_GdiPlus::DrawText(const RECT& rect, const std::wstring& text, DW
   if (spacing_ > 0) {
     const auto unit_format = UnitFormat(*format);
     for (const PlacedUnit& unit : PlaceUnits(rect, text, *graphics, *font, *format)) {
+      // A unit of joined Arabic letters, or a Thai letter with its marks, is shaped as a whole.
+      const RECT at = {unit.x, unit.y, unit.x, unit.y};
+      if (NeedsShaping(unit.text) && AddShapedOutline(path, at, unit.text, *font, *graphics, *unit_format)) continue;
       path.AddString(unit.text.c_str(), static_cast<INT>(unit.text.size()), &family, Gdiplus::FontStyleBold,
                      EmSizeInPixels(*font, *graphics),
                      Gdiplus::RectF(static_cast<Gdiplus::REAL>(unit.x), static_cast<Gdiplus::REAL>(unit.y), 0, 0),
