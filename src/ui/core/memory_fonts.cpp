@@ -21,8 +21,9 @@ bool MemoryFonts::Add(const void* bytes, size_t size) {
   HANDLE handle = AddFontMemResourceEx(const_cast<void*>(bytes), static_cast<DWORD>(size), nullptr, &count);
   if (!handle || count == 0) return false;
   files_.push_back(File{bytes, size, handle});
-  // Made again with the new file at the next look-up.
-  collection_.reset();
+  // Made again with the new file at the next look-up; fonts made from the old one may still be
+  // in use, so it is kept until the collections are released.
+  if (collection_) retired_.push_back(std::move(collection_));
   return true;
 }
 
@@ -46,6 +47,9 @@ std::unique_ptr<Gdiplus::FontFamily> MemoryFonts::FindFamily(const std::wstring&
   return family;
 }
 
-void MemoryFonts::ReleaseCollection() { collection_.reset(); }
+void MemoryFonts::ReleaseCollection() {
+  collection_.reset();
+  retired_.clear();
+}
 
 }  // namespace ui

@@ -25,7 +25,8 @@ class MemoryFonts {
   // is not running.
   std::unique_ptr<Gdiplus::FontFamily> FindFamily(const std::wstring& face);
 
-  // Drops the GDI+ collection (before GDI+ shuts down); the next FindFamily makes it again.
+  // Drops the GDI+ collections (after the fonts made from them, before GDI+ shuts down); the
+  // next FindFamily makes one again.
   void ReleaseCollection();
 
  private:
@@ -43,6 +44,7 @@ class MemoryFonts {
   };
   std::vector<File> files_;
   std::unique_ptr<Gdiplus::PrivateFontCollection> collection_;
+  std::vector<std::unique_ptr<Gdiplus::PrivateFontCollection>> retired_;
 };
 
 }  // namespace ui
