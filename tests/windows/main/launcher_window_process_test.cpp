@@ -173,7 +173,9 @@ TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
   HWND box = nullptr;
   ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr; }, kPatience));
+      // The box gets its title as it initialises, just after its window is made.
+      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && GetWindowTextLengthW(box) > 0; },
+      kPatience));
   wchar_t title[64] = {};
   GetWindowTextW(box, title, 64);
   EXPECT_STREQ(title, L"Skin");
