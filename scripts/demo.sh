@@ -6,7 +6,8 @@
 # player accepts the pre-download of version 3 in the window. A screenshot of each stage is saved
 # in $LAUNCHER_DEMO_SHOTS (default: demo-shots/ in the build folder). Prints what happened (with
 # the usage events the launcher sent) and verifies the game folder.
-# The work folder is removed at the end unless LAUNCHER_DEMO_KEEP=1.
+# The work folder is removed at the end unless LAUNCHER_DEMO_KEEP=1. --language CODE (for example
+# ar, th, ja) plays it in another of the launcher's languages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/build.sh")

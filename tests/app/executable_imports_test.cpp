@@ -58,7 +58,8 @@ TEST(ExecutableImports, LauncherIsPe64AndImportsOnlySystemDlls) {
       "kernel32.dll", "user32.dll",   "gdi32.dll",    "gdiplus.dll", "advapi32.dll", "shell32.dll",
       "shlwapi.dll",  "ole32.dll",    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "imm32.dll",
       "uxtheme.dll",  "msimg32.dll",  "winmm.dll",    "ws2_32.dll",  "crypt32.dll",  "bcrypt.dll",
-      "iphlpapi.dll", "wldap32.dll",  "msvcrt.dll",   "version.dll", "secur32.dll",  "normaliz.dll"};
+      "iphlpapi.dll", "wldap32.dll",  "msvcrt.dll",   "version.dll", "secur32.dll",  "normaliz.dll",
+      "usp10.dll"};
   const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   ASSERT_NE(dir.VirtualAddress, 0u);
   size_t offset = RvaToOffset(image, *nt, dos->e_lfanew, dir.VirtualAddress);

@@ -58,6 +58,11 @@ def wait_for(condition, timeout, what):
         raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
 
 
+# The launcher's languages by their index in its settings.
+LANGUAGES = ("en", "zh_CN", "ja", "ko", "zh_TW", "vi", "fr", "id", "it", "es", "tr", "th", "pt_BR", "ar", "ru", "de",
+             "pl", "ms")
+
+
 class Launcher:
     """A demo launcher folder with launcher.exe, its map and its gate configuration."""
 
@@ -79,7 +84,7 @@ class Launcher:
         self.wine("launcher.exe", "make_version", "1.0.0", check=True)
         return os.path.join(self.folder, "launcher_version_map.txt")
 
-    def configure(self, base_url, game_folder):
+    def configure(self, base_url, game_folder, language):
         # UpdateInterval 1 (minute): the pre-download check is due every two minutes of the
         # machine's up-time, so the demo sees the offer soon after the game starts.
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
@@ -87,7 +92,8 @@ class Launcher:
                        "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip",
                        "UpdateInterval": 1}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
-            json.dump({"gamePath": wine_path(game_folder)}, f, indent="\t")
+            json.dump({"gamePath": wine_path(game_folder), "languageType": LANGUAGES.index(language)}, f,
+                      indent="\t")
 
     def start(self):
         self.process = subprocess.Popen(["wine", "launcher.exe"], cwd=self.folder)
@@ -337,7 +343,7 @@ def run(args):
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
-        launcher.configure(service.nginx.base_url(), game_folder)
+        launcher.configure(service.nginx.base_url(), game_folder, args.language)
         say("service publishes version 1_0_0; starting launcher.exe")
         demo.start()
         demo.install()
@@ -366,6 +372,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--language", default="en", choices=LANGUAGES, help="the launcher's language")
     parser.add_argument("--cache", default=os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                                                         "launcher-demo"))
     return run(parser.parse_args())

@@ -17,6 +17,7 @@
 #include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/render_context.h"
@@ -104,6 +105,9 @@ class SetupPathFormTest : public LauncherSkinTest {
       return true;
     });
   }
+
+  // Opens the form and compares its surface with the golden of that name.
+  void ExpectLooksAsGolden(const wchar_t* golden);
 
   // Opens the form over the owner on thread 0; its answers are counted.
   void OpenForm() {
@@ -285,6 +289,29 @@ TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {
 
 TEST_F(SetupPathFormTest, LooksAsItsGolden) {
   SetFreeSpace(900ull << 20);
+  ExpectLooksAsGolden(L"setup_path_form.png");
+}
+
+// In Arabic, in the launcher's own faces: letters joined, words right to left.
+class ArabicSetupPathFormTest : public SetupPathFormTest {
+ protected:
+  void SetUp() override {
+    testing_support::UseLauncherFonts();
+    SetupPathFormTest::SetUp();
+    SwitchLanguage(L"ar");
+  }
+  void TearDown() override {
+    SetupPathFormTest::TearDown();
+    testing_support::StopUsingLauncherFonts();
+  }
+};
+
+TEST_F(ArabicSetupPathFormTest, LooksAsItsGolden) {
+  SetFreeSpace(900ull << 20);
+  ExpectLooksAsGolden(L"setup_path_form_ar.png");
+}
+
+void SetupPathFormTest::ExpectLooksAsGolden(const wchar_t* golden) {
   OpenForm();
   testing_support::PixelImage image;
   WithForm([&](SetupPathForm& form) {
@@ -296,7 +323,7 @@ TEST_F(SetupPathFormTest, LooksAsItsGolden) {
     ui::IRenderContext* render = form.GetRenderContext();
     image = testing_support::CopyPixels(render->GetBits(), render->GetWidth(), render->GetHeight(), render->GetWidth() * 4);
   });
-  EXPECT_TRUE(testing_support::MatchesGolden(L"tests\\windows\\install_path\\goldens\\setup_path_form.png", image,
+  EXPECT_TRUE(testing_support::MatchesGolden(std::wstring(L"tests\\windows\\install_path\\goldens\\") + golden, image,
                                              testing_support::GoldenTolerance{24, 80}));
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <map>
 #include <string>
 
+#include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
 #include "support/child_process.h"
+#include "support/golden_image.h"
+#include "ui/render/render_context_gdiplus.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 
@@ -72,9 +76,72 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return search.found;
   }
 
+  // The top left of the window as the screen shows it (the title and version labels), once
+  // the window has painted it and it holds still (two looks in a row alike).
+  testing_support::PixelImage CaptureTitleArea(HWND window) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const int width = 420, height = 80;
+    testing_support::PixelImage image, previous;
+    testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          previous = image;
+          image = CaptureScreen(frame.left, frame.top, width, height);
+          return HasText(image) && image.bgra == previous.bgra;
+        },
+        kPatience);
+    return image;
+  }
+
+  static testing_support::PixelImage CaptureScreen(int x, int y, int width, int height) {
+    ui::RenderContext_GdiPlus surface;
+    surface.Resize(width, height, true);
+    HDC screen = GetDC(nullptr);
+    surface.BitBlt(0, 0, width, height, screen, x, y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    testing_support::PixelImage image = testing_support::CopyPixels(surface.GetBits(), width, height, width * 4);
+    for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;  // the screen has no alpha
+    return image;
+  }
+
+  // Light text on the dark title bar: some bright pixels.
+  static bool HasText(const testing_support::PixelImage& image) {
+    int bright = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if ((image.At(x, y) & 0xFF) > 0xC0) ++bright;
+      }
+    }
+    return bright > 20;
+  }
+
   TempDir folder_;
   ChildProcess launcher_;
 };
+
+// The launcher installs its fonts at every start, but a font installed by a running process
+// reaches it only at its next start: the first window a player ever sees must still be drawn in
+// the launcher's own faces, as every later one is.
+TEST_F(LauncherWindowProcessTest, TheFirstStartDrawsWithTheLaunchersOwnFonts) {
+  std::map<std::wstring, DWORD> undeleted;
+  UninstallFonts(undeleted);  // as on a machine the launcher never ran on
+  ASSERT_TRUE(undeleted.empty());
+  testing_support::PixelImage starts[2];
+  for (testing_support::PixelImage& image : starts) {
+    ChildProcess launcher;
+    ASSERT_TRUE(launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    image = CaptureTitleArea(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher.WaitWhilePumping(kPatience));
+  }
+  // Both starts drew the same pixels; with another face the text would differ.
+  EXPECT_TRUE(HasText(starts[0]));
+  EXPECT_EQ(starts[0].bgra, starts[1].bgra);
+}
 
 TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses) {
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
@@ -106,7 +173,9 @@ TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
   HWND box = nullptr;
   ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr; }, kPatience));
+      // The box gets its title as it initialises, just after its window is made.
+      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && GetWindowTextLengthW(box) > 0; },
+      kPatience));
   wchar_t title[64] = {};
   GetWindowTextW(box, title, 64);
   EXPECT_STREQ(title, L"Skin");
