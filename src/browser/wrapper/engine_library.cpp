@@ -25,7 +25,9 @@ bool EngineLibrary::Load(const std::wstring& path) {
 #define CEF_FIND_EXPORT(name, result, params) complete = Find(module, #name, found.name) && complete;
   CEF_EXPORTS(CEF_FIND_EXPORT)
 #undef CEF_FIND_EXPORT
-  if (!complete) {
+  // A library of another interface generation is refused like one that is no engine.
+  const char* hash = complete ? found.cef_api_hash(0) : nullptr;
+  if (!hash || std::strcmp(hash, CEF_API_HASH_PLATFORM) != 0) {
     FreeLibrary(module);
     return false;
   }

@@ -15,8 +15,8 @@ struct EngineFunctions {
 
 class EngineLibrary {
  public:
-  // Loads the library at `path` once per process; false (and nothing kept) when it is missing or
-  // lacks any export. A library already loaded stays.
+  // Loads the library at `path` once per process; false (and nothing kept) when it is missing,
+  // lacks any export or speaks another interface generation. A library already loaded stays.
   static bool Load(const std::wstring& path);
   static bool IsLoaded();
   // Whether the loaded library speaks this interface generation.
