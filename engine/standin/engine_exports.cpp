@@ -2,6 +2,7 @@
 // command lines and the cookie manager.
 #include <shlobj.h>
 
+#include "browser/modal/wait_serving_sends.h"
 #include "standin/browser/client_calls.h"
 #include "standin/browser/engine_browser.h"
 #include "standin/cookie_manager.h"
@@ -55,14 +56,15 @@ HANDLE NewRendererJob() {
   return job;
 }
 
-// Runs `work` on the engine's UI thread and waits for it.
+// Runs `work` on the engine's UI thread and waits for it, serving what that thread sends to the
+// caller's windows meanwhile (the engine's UI thread has windows under the launcher's).
 void RunOnUi(const std::function<void()>& work) {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (PostTo(TID_UI, [&work, done] {
         work();
         SetEvent(done);
       })) {
-    WaitForSingleObject(done, INFINITE);
+    qor_comp::WaitServingSends(done, ~0ULL);
   }
   CloseHandle(done);
 }

@@ -1,5 +1,7 @@
 #include "standin/task_thread.h"
 
+#include "browser/modal/wait_serving_sends.h"
+
 namespace standin {
 namespace {
 
@@ -7,11 +9,13 @@ thread_local int currentThreadId = -1;
 
 }  // namespace
 
-TaskThread::TaskThread(cef_thread_id_t id) : id_(id), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+TaskThread::TaskThread(cef_thread_id_t id)
+    : id_(id), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 TaskThread::~TaskThread() {
   Stop();
   CloseHandle(wake_);
+  CloseHandle(ended_);
 }
 
 void TaskThread::Start() {
@@ -20,11 +24,12 @@ void TaskThread::Start() {
   bool running = false;
   thread_ = std::thread([&] {
     {
+      // Notified under the lock: Start cannot return (and end these locals) before it is done.
       std::lock_guard<std::mutex> hold(started);
       threadId_ = GetCurrentThreadId();
       running = true;
+      ready.notify_one();
     }
-    ready.notify_one();
     Loop();
   });
   std::unique_lock<std::mutex> hold(started);
@@ -43,7 +48,9 @@ void TaskThread::Stop() {
     accepting_ = false;
   }
   SetEvent(wake_);
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+  qor_comp::WaitServingSends(ended_, ~0ULL);
+  thread_.join();
 }
 
 bool TaskThread::Post(Task task, int64_t delayMs) {
@@ -98,6 +105,7 @@ void TaskThread::Loop() {
     }
   }
   currentThreadId = -1;
+  SetEvent(ended_);
 }
 
 }  // namespace standin

@@ -25,7 +25,8 @@ class TaskThread {
   TaskThread& operator=(const TaskThread&) = delete;
 
   void Start();
-  // Runs the queued work that is due, then ends the thread; later posts are refused.
+  // Runs the queued work, then ends the thread; later posts are refused. The wait serves what
+  // the thread sends to the caller's windows.
   void Stop();
   // Runs the loop on the calling thread until Stop (the render process's main thread).
   void RunHere();
@@ -46,6 +47,7 @@ class TaskThread {
   std::thread thread_;
   DWORD threadId_ = 0;
   HANDLE wake_;
+  HANDLE ended_;  // set when the loop has returned
   std::mutex lock_;
   std::multimap<std::chrono::steady_clock::time_point, Task> tasks_;
   bool stopping_ = false;

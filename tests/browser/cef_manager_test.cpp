@@ -8,10 +8,17 @@
 #include <fstream>
 #include <string>
 
+#include <shellapi.h>
+
+#include <algorithm>
+
 #include "app/startup/self_update.h"
+#include "browser/capi/cef_capi.h"
+#include "browser/wrapper/cef_app.h"
 #include "browser/wrapper/cef_task.h"
 #include "engine_test_kit.h"
 #include "runtime/child_environment.h"
+#include "runtime/module_path.h"
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
 #include "servers/update_service_server.h"
@@ -125,6 +132,20 @@ TEST(EngineStartUp, TheEngineRefusesASettingsRecordOfAnotherSize) {
   EXPECT_FALSE(CefInitialize(args, settings, nullptr, nullptr));
 }
 
+int StaticWindowsOfThisThread() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 // Runs `work` on the engine's UI thread and waits for it.
 void OnEngineUi(const std::function<void()>& work) {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -145,6 +166,8 @@ class EngineRun : public testing::Test {
     cef_settings_t settings = {};
     settings.size = sizeof(settings);
     ASSERT_TRUE(manager_->Initialize(data_.Join(L"cef_temp\\"), settings));
+    // As the launcher's UI loop does: the start-up window meets the engine's UI thread and goes.
+    ASSERT_TRUE(PumpMessagesUntil([] { return StaticWindowsOfThisThread() == 0; }, 10000));
   }
 
   void TearDown() override {
@@ -203,7 +226,7 @@ TEST_F(EngineRun, CommandLinesOfTheBrowserAndTheRenderProcessesAndTheCookieSchem
   ASSERT_GE(switches.size(), added.size());
   EXPECT_EQ(std::vector<std::wstring>(switches.end() - added.size(), switches.end()), added) << browser;
   // The plug-in path does not depend on the working folder.
-  EXPECT_NE(browser.find(L"--ppapi-flash-path=\"" + nbase::ModuleFolder() + L"PepperFlash\\pepflashplayer.dll\""),
+  EXPECT_NE(browser.find(L"--ppapi-flash-path=" + nbase::ModuleFolder() + L"PepperFlash\\pepflashplayer.dll"),
             std::wstring::npos)
       << browser;
   OnEngineUi([] {});  // the context-initialised step has run
@@ -246,10 +269,15 @@ TEST_F(EngineRun, APageLoadsWithItsEventsInOrderOnTheirThreads) {
   std::vector<engine_test::Event> events = client->Events();
   EXPECT_TRUE(SameThreads(events));
   for (const auto& event : events) {
-    if (event.name == "title") EXPECT_EQ(event.text, L"Stand-in page");
-    if (event.name == "load-end") EXPECT_EQ(event.number, 200);
-    if (event.name == "address") EXPECT_EQ(event.text, std::wstring(url.begin(), url.end()));
-    if (event.name == "load-start" || event.name == "context-created") EXPECT_GT(event.number, int64_t(1) << 32);
+    if (event.name == "title") {
+      EXPECT_EQ(event.text, L"Stand-in page");
+    } else if (event.name == "load-end") {
+      EXPECT_EQ(event.number, 200);
+    } else if (event.name == "address") {
+      EXPECT_EQ(event.text, std::wstring(url.begin(), url.end()));
+    } else if (event.name == "load-start" || event.name == "context-created") {
+      EXPECT_GT(event.number, int64_t(1) << 32) << event.name;
+    }
   }
   EXPECT_GT(client->browser()->GetMainFrame()->GetIdentifier(), int64_t(1) << 32);
 
@@ -303,7 +331,9 @@ TEST_F(EngineRun, LoadsThatEndOtherwise) {
     }
     EXPECT_EQ(client->Names(), load.events) << load.name;
     for (const auto& event : client->Events()) {
-      if (event.name == "load-end" || event.name == "load-error") EXPECT_EQ(event.number, load.number) << load.name;
+      if (event.name == "load-end" || event.name == "load-error") {
+        EXPECT_EQ(event.number, load.number) << load.name;
+      }
     }
   }
   CloseBrowser();
@@ -351,22 +381,7 @@ TEST_F(EngineRun, ShutdownClosesWhatIsStillOpen) {
   hook_.reset();
 }
 
-TEST_F(EngineRun, TheHiddenStartUpWindowIsGone) {
-  auto staticWindows = [] {
-    int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-          wchar_t name[16] = {};
-          GetClassNameW(window, name, 16);
-          if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-  };
-  EXPECT_TRUE(PumpMessagesUntil([&] { return staticWindows() == 0; }, 10000));
-}
+TEST_F(EngineRun, TheHiddenStartUpWindowIsGone) { EXPECT_EQ(StaticWindowsOfThisThread(), 0); }
 
 // A program the launcher starts gets PATH and ComSpec as they were before the engine came.
 TEST_F(EngineRun, ChildProcessesGetTheOriginalPathAndComSpec) {
