@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include <tlhelp32.h>
@@ -26,6 +27,22 @@ void PointServicesAtLoopback(const TempDir& folder) {
       folder.Join(L"save\\setting.json"),
       "{\"GateURLs\": [\"" + closed + "\"], \"DlcURLs\": [\"" + closed + "\"], \"TrackURL\": \"" + closed +
           "track\", \"AttributionURL\": \"" + closed + "adjust\", \"IpEchoURL\": \"" + closed + "ip\"}"));
+}
+
+// launcher.exe in `folder` with a `cef` folder holding the given files of the build's engine.
+bool PrepareLauncherFolder(const TempDir& folder, std::initializer_list<const wchar_t*> engineFiles) {
+  if (!CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), folder.Join(L"launcher.exe").c_str(), FALSE) ||
+      !CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr)) {
+    return false;
+  }
+  for (const wchar_t* file : engineFiles) {
+    if (!CopyFileW(testing_support::BinaryPath(std::wstring(L"cef\\") + file).c_str(),
+                   folder.Join(std::wstring(L"cef\\") + file).c_str(), FALSE)) {
+      return false;
+    }
+  }
+  PointServicesAtLoopback(folder);
+  return !testing::Test::HasFatalFailure();
 }
 
 // Starts launcher.exe from `folder`, waits until its main thread takes messages, asks it to end
@@ -50,10 +67,7 @@ DWORD RunAndCloseLauncher(const TempDir& folder) {
 // An engine folder without the engine library: the launcher starts as without the folder.
 TEST(ProgramEntry, TheLauncherRunsWithAnEngineFolderButNoEngine) {
   TempDir folder;
-  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), folder.Join(L"launcher.exe").c_str(),
-                        FALSE));
-  ASSERT_TRUE(CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr));
-  PointServicesAtLoopback(folder);
+  ASSERT_TRUE(PrepareLauncherFolder(folder, {}));
   EXPECT_EQ(RunAndCloseLauncher(folder), 0u);
   // The launcher loaded itself (a first run writes its settings) ...
   EXPECT_TRUE(testing_support::FileExists(folder.Join(L"save\\EnvConfig.json")));
@@ -91,14 +105,7 @@ int ProcessesRunningFrom(const std::wstring& folder) {
 // closed through its main window, ends with 0 and leaves no engine process behind.
 TEST(ProgramEntry, TheLauncherStartsTheEngineAndEndsWithItsWindow) {
   TempDir folder;
-  ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), folder.Join(L"launcher.exe").c_str(),
-                        FALSE));
-  ASSERT_TRUE(CreateDirectoryW(folder.Join(L"cef").c_str(), nullptr));
-  for (const wchar_t* file : {L"qor_libcef.dll", L"cef_helper.exe", L"dummy_cmd.exe"}) {
-    ASSERT_TRUE(CopyFileW(testing_support::BinaryPath(std::wstring(L"cef\\") + file).c_str(),
-                          folder.Join(std::wstring(L"cef\\") + file).c_str(), FALSE));
-  }
-  PointServicesAtLoopback(folder);
+  ASSERT_TRUE(PrepareLauncherFolder(folder, {L"qor_libcef.dll", L"cef_helper.exe", L"dummy_cmd.exe"}));
   testing_support::ChildProcess launcher;
   ASSERT_TRUE(launcher.Start(L"\"" + folder.Join(L"launcher.exe") + L"\"", folder.path()));
   HWND window = nullptr;

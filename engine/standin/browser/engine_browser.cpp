@@ -1,6 +1,6 @@
 #include "standin/browser/engine_browser.h"
 
-#include "standin/browser/client_calls.h"
+#include "standin/browser/browser_record.h"
 #include "standin/browser/engine_frame.h"
 #include "standin/engine_context.h"
 #include "standin/engine_log.h"
@@ -19,30 +19,10 @@ EngineBrowser::EngineBrowser(int id, ClientRef<cef_client_t> client, const cef_w
   using S = cef_browser_t;
   S* s = record();
   s->get_host = [](S* self) { return (new EngineHost(From(self)))->Hand(); };
-  s->can_go_back = [](S*) { return 0; };
-  s->go_back = [](S*) {};
-  s->can_go_forward = [](S*) { return 0; };
-  s->go_forward = [](S*) {};
+  FillBrowserRecord<EngineBrowser>(s);
   s->is_loading = [](S* self) { return From(self)->loading() ? 1 : 0; };
   s->reload = [](S* self) { From(self)->Reload(); };
-  s->stop_load = [](S*) {};
   s->get_identifier = [](S* self) { return From(self)->id_; };
-  s->is_same = [](S* self, S* that) {
-    bool same = From(that) == From(self);
-    ReleaseRecord(that);
-    return same ? 1 : 0;
-  };
-  s->is_popup = [](S*) { return 0; };
-  s->get_main_frame = [](S* self) { return From(self)->NewMainFrame(); };
-  s->get_focused_frame = [](S* self) { return From(self)->NewMainFrame(); };
-  s->get_frame_byident = [](S* self, int64_t identifier) -> cef_frame_t* {
-    return identifier == From(self)->mainFrameId() ? From(self)->NewMainFrame() : nullptr;
-  };
-  s->get_frame_count = [](S*) -> size_t { return 1; };
-  s->send_process_message = [](S*, cef_process_id_t, cef_process_message_t* message) {
-    ReleaseRecord(message);
-    return 0;
-  };
 }
 
 EngineBrowser::~EngineBrowser() {
