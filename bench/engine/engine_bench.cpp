@@ -47,7 +47,15 @@ int Paint(const std::wstring& folder) {
   CefWindowInfo info;
   info.SetAsWindowless(nullptr, false);
   CefBrowserHost::CreateBrowser(info, client.get(), "about:blank", CefBrowserSettings(), nullptr);
-  if (WaitForSingleObject(client->painted(), 60000) != WAIT_OBJECT_0) return 4;
+  // Thread 0's loop, as in the launcher: the start-up window meets the engine's UI thread here.
+  HANDLE painted = client->painted();
+  for (;;) {
+    DWORD woken = MsgWaitForMultipleObjects(1, &painted, FALSE, 60000, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) break;
+    if (woken != WAIT_OBJECT_0 + 1) return 4;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
   std::printf("initialize_to_first_paint_ms %.1f\n", NowMs() - start);
   manager->Shutdown();
   return 0;
