@@ -65,7 +65,7 @@ cache_key() {
   {
     x86_64-w64-mingw32-g++-posix --version | head -1
     dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev mingw-w64-x86-64-dev googletest
-    for s in openssl curl libjsoncpp zlib libdatrie libthai; do echo "$s $(source_version $s)"; done
+    for s in openssl curl libjsoncpp zlib libdatrie libthai duktape; do echo "$s $(source_version $s)"; done
     sed -n "/^# --- recipes ---$/,/^# --- end of recipes ---$/p" "$0"
   } | sha256sum | cut -c1-16
 }
@@ -148,6 +148,15 @@ build_libthai() {
    && make -s -C include install >/dev/null)
 }
 
+# The stand-in browser engine's script interpreter: Duktape's one-file distribution (ES5).
+build_duktape() {
+  local src; src=$(fetch_source duktape "$WORK/duktape")
+  mkdir -p "$PREFIX/include/duktape" "$WORK/duktape-obj"
+  $TRIPLE-gcc-posix -O2 -std=c99 -c "$src/src/duktape.c" -o "$WORK/duktape-obj/duktape.o"
+  $TRIPLE-ar rcs "$PREFIX/lib/libduktape.a" "$WORK/duktape-obj/duktape.o"
+  cp "$src"/src/{duktape.h,duk_config.h} "$PREFIX/include/duktape/"
+}
+
 build_googletest() {
   cmake -S /usr/src/googletest -B "$WORK/gtest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF >/dev/null
@@ -163,9 +172,9 @@ build_dependencies() {
   log "building dependencies into $PREFIX (one time)"
   rm -rf "$PREFIX"; mkdir -p "$PREFIX"
   WORK=$(mktemp -d); JOBS=$(nproc)
-  mkdir -p "$WORK"/{openssl,curl,jsoncpp,zlib,libdatrie,libthai}
+  mkdir -p "$WORK"/{openssl,curl,jsoncpp,zlib,libdatrie,libthai,duktape}
   local step
-  for step in openssl curl jsoncpp minizip libdatrie libthai googletest; do
+  for step in openssl curl jsoncpp minizip libdatrie libthai duktape googletest; do
     if ! "build_$step" >"$WORK/$step.log" 2>&1; then
       tail -40 "$WORK/$step.log" >&2; log "building $step failed"; exit 1
     fi

@@ -19,6 +19,7 @@ matches.
 import argparse
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -74,6 +75,11 @@ class Launcher:
         for name in ("launcher.exe", "window_message.exe"):
             with open(os.path.join(build, "bin", name), "rb") as source:
                 demo_publisher.make_patch.write_file(os.path.join(folder, name), source.read())
+        # The stand-in browser engine as the launcher's `cef` folder, there before the launcher's
+        # map is made, so that the map lists it.
+        engine = os.path.join(build, "cef")
+        if os.path.isdir(engine):
+            shutil.copytree(engine, os.path.join(folder, "cef"), dirs_exist_ok=True)
 
     def wine(self, *args, **kwargs):
         return subprocess.run(["wine", *args], cwd=self.folder, **kwargs)

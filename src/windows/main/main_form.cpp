@@ -2,7 +2,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/game/game_launch.h"
-#include "browser/browser_engine.h"
+#include "browser/cef_manager.h"
 #include "runtime/thread_registry.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/tab/tab_box.h"
