@@ -109,3 +109,13 @@ bool AppThreads::WaitForMessages(size_t count) const {
   std::unique_lock<std::mutex> hold(lock_);
   return changed_.wait_for(hold, kPatience, [&] { return messages_.size() >= count; });
 }
+
+bool AppThreads::WaitForMessage(size_t from, const std::function<bool(const RecordedMessage&)>& match) const {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, kPatience, [&] {
+    for (size_t at = from; at < messages_.size(); ++at) {
+      if (match(messages_[at])) return true;
+    }
+    return false;
+  });
+}

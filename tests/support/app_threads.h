@@ -41,6 +41,9 @@ class AppThreads {
   std::vector<RecordedMessage> Messages() const;
   // Waits until at least count messages were recorded; false after a generous time-out.
   bool WaitForMessages(size_t count) const;
+  // Waits until a message recorded at index `from` or later satisfies `match`; false after the
+  // same time-out.
+  bool WaitForMessage(size_t from, const std::function<bool(const RecordedMessage&)>& match) const;
 
   class Thread;
 

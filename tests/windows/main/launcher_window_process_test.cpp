@@ -105,8 +105,10 @@ TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
                                         {{"resources/themes/default/main/skin.xml", "<Window size=\"1340,750\"><VBox"}}));
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
   HWND box = nullptr;
+  // The box exists before its dialog set-up gives it its title; it is shown after that.
   ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr; }, kPatience));
+      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && IsWindowVisible(box); },
+      kPatience));
   wchar_t title[64] = {};
   GetWindowTextW(box, title, 64);
   EXPECT_STREQ(title, L"Skin");
