@@ -159,7 +159,7 @@ class GameProtocolTest : public MainFormMessagesTest {
  protected:
   void SetUp() override {
     MainFormMessagesTest::SetUp();
-    game_ = threads_->CreateTopLevelWindow();
+    game_ = threads_->CreateGameWindow();
     Send(MSG_GAME_REGISTER, 0, reinterpret_cast<LPARAM>(game_));
   }
 
