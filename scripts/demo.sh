@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/build.sh")
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/virtual-display.sh" "$0" "$@"; fi
 . "$root/scripts/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")
 shots=${LAUNCHER_DEMO_SHOTS:-$build/demo-shots}

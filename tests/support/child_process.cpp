@@ -18,6 +18,7 @@ bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& fo
   std::wstring line = commandLine;
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    start_error_ = GetLastError();
     return false;
   }
   CloseHandle(info.hThread);

@@ -172,9 +172,9 @@ TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
                                         {{"resources/themes/default/main/skin.xml", "<Window size=\"1340,750\"><VBox"}}));
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
   HWND box = nullptr;
+  // The box exists before its dialog set-up gives it its title; it is shown after that.
   ASSERT_TRUE(testing_support::WaitForCondition(
-      // The box gets its title as it initialises, just after its window is made.
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && GetWindowTextLengthW(box) > 0; },
+      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && IsWindowVisible(box); },
       kPatience));
   wchar_t title[64] = {};
   GetWindowTextW(box, title, 64);

@@ -64,7 +64,7 @@ void PreDlcWindowTest::SetUp() {
   context.preDownloadResume = false;
   context.preDownloadVersion.Set("");
   DownloadManager::Instance().paused = false;
-  if (!game_window_) game_window_ = threads_->CreateTopLevelWindow();
+  if (!game_window_) game_window_ = threads_->CreateGameWindow();
   context.gameWindows.Set({game_window_});
   OnUi([] {
     OpenSkinArchive();
