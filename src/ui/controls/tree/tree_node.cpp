@@ -42,8 +42,8 @@ void TreeNode::SetInternVisible(bool visible) {
   for (Control* child : children()) child->SetInternVisible(own_visibility);
 }
 
-bool TreeNode::OnExpandToggle(const EventArgs& event) {
-  auto* node = dynamic_cast<TreeNode*>(event.sender);
+bool TreeNode::OnExpandToggle(EventArgs* event) {
+  auto* node = event ? dynamic_cast<TreeNode*>(event->sender) : nullptr;
   if (!node) return true;
   node->expanded_ = !node->expanded_;
   if (node->tree_view_) node->tree_view_->Arrange();

@@ -28,7 +28,7 @@ class TreeNode : public ListContainerElement {
 
   // An event handler for a node's expander: the sender node is expanded or collapsed and its
   // view re-arranged. Events from anything but a node change nothing. Lets dispatch go on.
-  virtual bool OnExpandToggle(const EventArgs& event);
+  virtual bool OnExpandToggle(EventArgs* event);
 
   // Links child under this node, at the end: its subtree takes the depths below this node's and
   // this node's view. Refused for null, this node itself, a node that already has a parent
