@@ -14,6 +14,7 @@
 #include "ui/core/global_resources_markup.h"
 #include "ui/core/markup/markup_builder.h"
 #include "ui/core/window/window.h"
+#include "ui/core/window/window_test_kit.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ TEST_F(ChildBoxTest, NotBuiltWithoutAWindow) {
   // Bound to a window later with the tree: built then.
   loose.SetWindowAndParent(&window_, &root_, true);
   EXPECT_EQ(Dump(&loose), "[ChildBox:[item[inner]]]");
+}
+
+}  // namespace
+
+namespace {
+
+std::string NestedBoxes(int levels, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<VBox>";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += "</VBox>";
+  return text;
+}
+
+// The deepest tree the limits allow (every nested file as deep as a build may go) is laid out and
+// painted in a real window.
+TEST_F(ChildBoxTest, TheDeepestAllowedTreeLaysOutAndPaints) {
+  const int files = ui::MarkupBuilder::kMaxNestedBuilds + 1;
+  for (int i = 0; i < files; ++i) {
+    const std::string next = "<ChildBox xmlfile=\"deep" + std::to_string(i + 1) + ".xml\"/>";
+    WriteFile(testing_support::Wide("deep" + std::to_string(i) + ".xml"),
+              "<Window>" + NestedBoxes(ui::MarkupBuilder::kMaxDepth - 2, next) + "</Window>");
+  }
+  window_test::TestWindow window;
+  auto* root = new ui::VBox();
+  auto* child = new ui::ChildBox();
+  child->SetAttribute(L"xmlfile", L"deep0.xml");
+  root->Add(child);
+  window.shadow().SetAttached(false);
+  ASSERT_TRUE(window.Open(root, RECT{100, 100, 300, 300}, false));
+  int depth = 0;
+  for (ui::Control* at = child; at;) {
+    auto* box = dynamic_cast<ui::Box*>(at);
+    at = box && !box->children().empty() ? box->children()[0] : nullptr;
+    ++depth;
+  }
+  EXPECT_GT(depth, ui::MarkupBuilder::kMaxNestedBuilds * (ui::MarkupBuilder::kMaxDepth - 2));
+  window.Destroy();
 }
 
 }  // namespace
