@@ -11,13 +11,14 @@ void ChildBox::Init() {
   if (xml_file_.empty() || built_) return;
   built_ = true;
   // Held while the built box is added too: binding it initialises the child boxes inside it,
-  // which must see this file as being built.
+  // which must see this file as being built. A refused build has been noted already.
   MarkupBuilder::NestedBuild nested(xml_file_);
-  Box* built = nested.allowed() ? GlobalResources::CreateBoxCached(xml_file_, nullptr) : nullptr;
+  if (!nested.allowed()) return RemoveAll();
+  Box* built = GlobalResources::CreateBoxCached(xml_file_, nullptr);
   if (!built) {
-    if (nested.allowed()) MarkupBuilder::NoteToRunningBuild(MarkupBuildNote::Kind::kRefused, L"ChildBox: " + xml_file_ + L" gives no box; the box stays empty");
-    RemoveAll();
-    return;
+    MarkupBuilder::NoteToRunningBuild(MarkupBuildNote::Kind::kRefused,
+                                      L"ChildBox: " + xml_file_ + L" gives no box; the box stays empty");
+    return RemoveAll();
   }
   Add(built);
 }

@@ -122,7 +122,8 @@ void MarkupBuilder::NoteToRunningBuild(MarkupBuildNote::Kind kind, const std::ws
 MarkupBuilder::NestedBuild::NestedBuild(const std::wstring& file) {
   const std::wstring identity = FileIdentity(file);
   if (IsBuilding(identity)) {
-    NoteToRunningBuild(MarkupBuildNote::Kind::kRefused, file + L" is being built already and is not built inside itself");
+    NoteToRunningBuild(MarkupBuildNote::Kind::kRefused,
+                       file + L" is being built already and is not built inside itself");
     return;
   }
   if (NestedFiles().size() >= static_cast<size_t>(kMaxNestedBuilds)) {

@@ -8,6 +8,7 @@
 
 #include "support/ascii_text.h"
 #include "support/context_fixture.h"
+#include "support/nested_markup.h"
 #include "ui/controls/virtual_list/child_box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
@@ -183,18 +184,6 @@ TEST_F(ChildBoxTest, NotBuiltWithoutAWindow) {
   EXPECT_EQ(Dump(&loose), "[ChildBox:[item[inner]]]");
 }
 
-}  // namespace
-
-namespace {
-
-std::string NestedBoxes(int levels, const std::string& inner) {
-  std::string text;
-  for (int i = 0; i < levels; ++i) text += "<VBox>";
-  text += inner;
-  for (int i = 0; i < levels; ++i) text += "</VBox>";
-  return text;
-}
-
 // The deepest tree the limits allow (every nested file as deep as a build may go) is laid out and
 // painted in a real window.
 TEST_F(ChildBoxTest, TheDeepestAllowedTreeLaysOutAndPaints) {
@@ -202,7 +191,7 @@ TEST_F(ChildBoxTest, TheDeepestAllowedTreeLaysOutAndPaints) {
   for (int i = 0; i < files; ++i) {
     const std::string next = "<ChildBox xmlfile=\"deep" + std::to_string(i + 1) + ".xml\"/>";
     WriteFile(testing_support::Wide("deep" + std::to_string(i) + ".xml"),
-              "<Window>" + NestedBoxes(ui::MarkupBuilder::kMaxDepth - 2, next) + "</Window>");
+              "<Window>" + testing_support::NestedVBoxes(ui::MarkupBuilder::kMaxDepth - 2, next) + "</Window>");
   }
   window_test::TestWindow window;
   auto* root = new ui::VBox();

@@ -9,6 +9,7 @@
 
 #include "support/ascii_text.h"
 #include "support/context_fixture.h"
+#include "support/nested_markup.h"
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
@@ -213,19 +214,12 @@ TEST_F(MarkupBuilderTest, HugeIncludeCountIsCapped) {
   EXPECT_EQ(Notes(builder_), "Window[1]/VBox[1]/Include[1]: count 2000000000 lowered to 100\n");
 }
 
-std::string Nested(int levels, const std::string& inner) {
-  std::string text;
-  for (int i = 0; i < levels; ++i) text += "<VBox>";
-  text += inner;
-  for (int i = 0; i < levels; ++i) text += "</VBox>";
-  return text;
-}
-
 TEST_F(MarkupBuilderTest, DeepSkinsStopWithAClearFailure) {
   // Each file is well within the parser's own limit; together they are too deep.
   for (int i = 0; i < 10; ++i) {
     const std::string next = "<Include source=\"level" + std::to_string(i + 1) + ".xml\"/>";
-    WriteFile(testing_support::Wide("level" + std::to_string(i) + ".xml"), "<Window>" + Nested(20, next) + "</Window>");
+    WriteFile(testing_support::Wide("level" + std::to_string(i) + ".xml"),
+              "<Window>" + testing_support::NestedVBoxes(20, next) + "</Window>");
   }
   WriteFile(L"level10.xml", "<Window><Control/></Window>");
   EXPECT_EQ(Build(L"level0.xml"), nullptr);
