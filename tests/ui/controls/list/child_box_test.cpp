@@ -8,6 +8,7 @@
 
 #include "support/ascii_text.h"
 #include "support/context_fixture.h"
+#include "support/control_dump.h"
 #include "support/nested_markup.h"
 #include "ui/controls/virtual_list/child_box.h"
 #include "ui/core/box/box_kinds.h"
@@ -24,12 +25,9 @@ using Kind = ui::MarkupBuildNote::Kind;
 
 // name[children,...], with "ChildBox:" before the names of child boxes.
 std::string Dump(const ui::Control* control) {
-  std::string text = (dynamic_cast<const ui::ChildBox*>(control) ? "ChildBox:" : "") + Narrow(control->GetName());
-  auto* box = dynamic_cast<const ui::Box*>(control);
-  if (!box || box->children().empty()) return text;
-  text += "[";
-  for (size_t i = 0; i < box->children().size(); ++i) text += (i ? "," : "") + Dump(box->children()[i]);
-  return text + "]";
+  return testing_support::DumpControls(control, [](const ui::Control& at) {
+    return (dynamic_cast<const ui::ChildBox*>(&at) ? "ChildBox:" : "") + Narrow(at.GetName());
+  });
 }
 
 std::string Notes(const ui::MarkupBuilder& builder) {
