@@ -7,6 +7,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/skin_archive.h"
+#include "app/startup/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/text_util.h"
 #include "windows/hooks/window_hooks.h"
@@ -21,6 +22,7 @@ void InstallUiHooks(LauncherContext& context) {
 void StartLauncherUi(LauncherContext& context) {
   std::wstring language;
   ui::TextUtil::CodePageToWide(context.settings.Get().languageCode, language, CP_ACP);
+  InstallFrameworkHooks();
   OpenSkinArchive();
   // The faces of the fonts the context installed stand for the skin's "system" and "button".
   ApplyLauncherFontFaces();
