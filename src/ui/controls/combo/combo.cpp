@@ -39,6 +39,11 @@ Combo::~Combo() {
   list_.reset();
 }
 
+void Combo::SetWindowAndParent(Window* window, Box* parent, bool init) {
+  Box::SetWindowAndParent(window, parent, init);
+  if (!drop_window_) list_->SetWindowAndParent(window, nullptr, init);
+}
+
 AttributeResult Combo::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"dropbox") {
     SetDropBoxAttributeList(value);

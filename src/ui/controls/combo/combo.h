@@ -23,6 +23,8 @@ class Combo : public Box {
   // Destroys an open pop-up first, so that it never reaches a dead combo or list.
   ~Combo() override;
 
+  // The list (while it is not lent to the pop-up) lives in the combo's window, with no parent.
+  void SetWindowAndParent(Window* window, Box* parent, bool init) override;
   // Opens the pop-up (when visible, enabled and closed) and sends click (41).
   void Activate() override;
   // Closes an open pop-up.

@@ -1,6 +1,6 @@
 #include "ui/controls/rich_edit/rich_edit.h"
 
-#include <textserv.h>
+#include "ui/controls/rich_edit/text_services.h"
 
 #include "ui/controls/rich_edit/txt_win_host.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"

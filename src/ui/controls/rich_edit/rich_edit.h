@@ -1,7 +1,6 @@
 #pragma once
 
-#include <windows.h>
-#include <richedit.h>
+#include "ui/controls/rich_edit/text_services.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,6 @@
+#include <windows.h>
 #include <imm.h>
-#include <textserv.h>
+#include "ui/controls/rich_edit/text_services.h"
 #include <windowsx.h>
 
 #include <algorithm>

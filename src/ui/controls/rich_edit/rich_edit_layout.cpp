@@ -1,4 +1,4 @@
-#include <textserv.h>
+#include "ui/controls/rich_edit/text_services.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include <textserv.h>
+#include "ui/controls/rich_edit/text_services.h"
 
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/rich_edit/txt_win_host.h"

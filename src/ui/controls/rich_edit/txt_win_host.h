@@ -1,8 +1,6 @@
 #pragma once
 
-#include <windows.h>
-#include <richedit.h>
-#include <textserv.h>
+#include "ui/controls/rich_edit/text_services.h"
 
 #include <cstdint>
 #include <string>
