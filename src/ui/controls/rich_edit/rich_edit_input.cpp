@@ -17,8 +17,9 @@ namespace {
 
 bool IsMouseEvent(EventType type) { return type >= EventType::MouseMove && type <= EventType::ScrollWheel; }
 
+// The state of a key when the message being handled was sent: a key already released by the
+// time the message is handled (typing ahead) still counts, and one pressed since does not.
 bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
-bool IsKeyPressedNow(int key) { return GetAsyncKeyState(key) < 0; }
 
 // The keys that paste: Ctrl+V and Shift+Insert.
 bool IsPasteKey(WPARAM key) {
@@ -69,7 +70,7 @@ void RichEdit::HandleEvent(EventArgs& event) {
     case EventType::RButtonUp:
       return SendMouseMessage(WM_RBUTTONUP, event);
     case EventType::ScrollWheel:
-      if (IsKeyPressedNow(VK_CONTROL)) return;  // Ctrl+wheel is the services' zoom: not here
+      if (IsKeyDown(VK_CONTROL)) return;  // Ctrl+wheel is the services' zoom: not here
       return ScrollableBox::HandleEvent(event);
     case EventType::SetCursor:
       return OnSetCursor(event);
@@ -121,8 +122,8 @@ void RichEdit::RaiseEvent(EventType type) { SendEvent(type); }
 
 void RichEdit::OnKeyDown(EventArgs& event) {
   const WPARAM key = static_cast<WPARAM>(event.wparam);
-  if (key == VK_RETURN && !IsKeyPressedNow(VK_SHIFT)) {
-    if (want_return_msg_ && IsKeyPressedNow(VK_CONTROL) == return_msg_want_ctrl_) {
+  if (key == VK_RETURN && !IsKeyDown(VK_SHIFT)) {
+    if (want_return_msg_ && IsKeyDown(VK_CONTROL) == return_msg_want_ctrl_) {
       RaiseEvent(EventType::Return);
       return;
     }
