@@ -75,6 +75,9 @@ bool CTxtWinHost::Init(const CreateRecord* record) {
     para_format_.wAlignment = PFA_RIGHT;
   }
   SetBit(kInPlaceActive, true);
+  // Transparent from the start: Wine's services read the back style when they are made and do
+  // not take a later change of it, so text drawn over the field's background would erase it.
+  SetBit(kTransparent, true);
   if (!MakeTextServices()) return false;
   if (record && !record->text.empty()) return SUCCEEDED(services_->TxSetText(record->text.c_str()));
   return true;
