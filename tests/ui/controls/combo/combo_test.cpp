@@ -87,6 +87,16 @@ class ComboWindow {
     WaitClosed();
     window_.Destroy();
   }
+  // Destroys the window (and the tree with the combo) at once, open or not.
+  void DestroyNow() {
+    combo_ = nullptr;
+    window_.Destroy();
+  }
+  // Takes the combo out of the tree, which deletes it once the message loop comes back.
+  void RemoveCombo() {
+    root_->Remove(combo_);
+    combo_ = nullptr;
+  }
 
   bool opened() const { return opened_ && combo_; }
   ui::Combo& combo() { return *combo_; }
@@ -109,6 +119,11 @@ class ComboWindow {
   }
   bool WaitClosed() {
     return PumpMessagesUntil([this] { return (!combo_ || !Popup()) && !FindWindowW(L"ComboWnd", nullptr); });
+  }
+  // The pop-up of any combo of this thread.
+  static bool AnyPopupLeft() {
+    HWND popup = FindWindowW(L"ComboWnd", nullptr);
+    return popup && GetWindowThreadProcessId(popup, nullptr) == GetCurrentThreadId();
   }
   RECT PopupRect() const {
     RECT rect{};
@@ -357,6 +372,46 @@ TEST_F(ComboXInput, AClickOutsideClosesWithoutAComboEvent) {
   ASSERT_TRUE(window_->WaitClosed());
   EXPECT_TRUE(window_->seen().empty());
   EXPECT_EQ(window_->combo().GetCurSel(), 1);
+}
+
+// The combo, its items and its window go in every order while the pop-up is open; nothing of
+// them is reached afterwards (CTest runs the lifetime cases again under Wine's heap checks).
+TEST(ComboLifetime, DyingWhileOpen) {
+  {
+    SCOPED_TRACE("the window goes: the pop-up it owns goes first");
+    ComboWindow window(4, L"width=\"200\"");
+    ASSERT_TRUE(window.opened());
+    ASSERT_TRUE(window.Open());
+    window.DestroyNow();
+    EXPECT_TRUE(PumpMessagesUntil([] { return !ComboWindow::AnyPopupLeft(); }));
+  }
+  {
+    SCOPED_TRACE("the combo is taken out of its window");
+    ComboWindow window(4, L"width=\"200\"");
+    ASSERT_TRUE(window.opened());
+    ASSERT_TRUE(window.Open());
+    window.RemoveCombo();
+    EXPECT_TRUE(PumpMessagesUntil([] { return !ComboWindow::AnyPopupLeft(); }));
+  }
+  {
+    SCOPED_TRACE("the items go while they are shown, then the pop-up closes");
+    ComboWindow window(4, L"width=\"200\"");
+    ASSERT_TRUE(window.opened());
+    ASSERT_TRUE(window.Open());
+    window.combo().RemoveAll();
+    PumpPendingMessages();
+    window.combo().Deactivate();
+    EXPECT_TRUE(window.WaitClosed());
+  }
+  {
+    SCOPED_TRACE("a choice, and the window goes before the pop-up's closing messages arrive");
+    ComboWindow window(4, L"width=\"200\"");
+    ASSERT_TRUE(window.opened());
+    ASSERT_TRUE(window.Open());
+    window.combo().GetListBox()->GetItemAt(1)->Activate();
+    window.DestroyNow();
+    EXPECT_TRUE(PumpMessagesUntil([] { return !ComboWindow::AnyPopupLeft(); }));
+  }
 }
 
 TEST(ComboGolden, TheOpenPopup) {

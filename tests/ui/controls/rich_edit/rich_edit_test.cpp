@@ -175,6 +175,27 @@ TEST(RichEditFocus, ReadOnlyFieldsSelectAllOnDoubleClickAndDropTheSelectionOnKil
   EXPECT_EQ(ro->GetSelText(), L"");
 }
 
+// A field goes while it has the focus, its caret blinks and the services keep timers: nothing of
+// it is reached afterwards (CTest runs the lifetime cases again under Wine's heap checks).
+TEST(RichEditLifetime, DyingWhileFocused) {
+  for (const bool whole_window : {true, false}) {
+    SCOPED_TRACE(whole_window ? "the window goes" : "the field is taken out of its window");
+    auto window = std::make_unique<EditWindow>(NumberField(L"speed", L"text=\"1\"") + NumberField(L"other"));
+    ASSERT_TRUE(window->opened());
+    ui::RichEdit* speed = window->Edit(L"speed");
+    speed->SetFocus();
+    for (wchar_t digit : std::wstring(L"2345")) SendMessageW(window->window().GetHWND(), WM_CHAR, digit, 0);
+    ASSERT_EQ(speed->GetText().size(), 5u);
+    if (whole_window) {
+      window.reset();
+    } else {
+      speed->GetParent()->Remove(speed);
+    }
+    // Blink ticks and deferred deletion come and go.
+    PumpMessagesUntil([] { return false; }, 700);
+  }
+}
+
 struct AttributeCase {
   const wchar_t* name;
   const wchar_t* value;
