@@ -2,6 +2,7 @@
 
 #include "ui/controls/rich_edit/text_services.h"
 
+#include "ui/controls/rich_edit/font_char_format.h"
 #include "ui/controls/rich_edit/txt_win_host.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/animation/animation_timer_manager.h"
@@ -90,15 +91,7 @@ void RichEdit::InitDefaultCharFormat(CHARFORMAT2W& format) const {
   LOGFONTW logfont = {};
   GetObjectW(handle, sizeof(logfont), &logfont);
   HDC dc = GetWindow() ? GetWindow()->GetPaintDC() : nullptr;
-  int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
-  if (ppi <= 0) ppi = 96;
-  format.yHeight = logfont.lfHeight * -1440 / ppi;
-  if (logfont.lfWeight >= FW_BOLD) format.dwEffects |= CFE_BOLD;
-  if (logfont.lfItalic) format.dwEffects |= CFE_ITALIC;
-  if (logfont.lfUnderline) format.dwEffects |= CFE_UNDERLINE;
-  format.bCharSet = logfont.lfCharSet;
-  format.bPitchAndFamily = logfont.lfPitchAndFamily;
-  lstrcpynW(format.szFaceName, logfont.lfFaceName, LF_FACESIZE);
+  ApplyFontToCharFormat(logfont, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0, format);
   format.dwMask = kCharFormatMask;
   format.crTextColor = ToColorRef(GlobalResources::GetColor(current_text_color_));
   format.yOffset = 0;
@@ -265,13 +258,8 @@ void RichEdit::SetDisabledTextColor(const std::wstring& color) {
 }
 
 AttributeResult RichEdit::SetFocusedImage(const std::wstring& image) {
-  ImageDrawAttributes parsed;
-  parsed.image_string = parsed.image_name = image;
-  AttributeResult result = parsed.Parse(image);
-  if (result.refused()) return result;
-  focused_image_.ReleaseImage();
-  focused_image_ = std::move(parsed);
-  Invalidate();
+  AttributeResult result = ReplaceImageRecord(focused_image_, image);
+  if (!result.refused()) Invalidate();
   return result;
 }
 

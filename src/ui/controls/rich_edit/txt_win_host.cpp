@@ -1,5 +1,6 @@
 #include "ui/controls/rich_edit/txt_win_host.h"
 
+#include "ui/controls/rich_edit/font_char_format.h"
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/window/window.h"
@@ -132,13 +133,7 @@ void CTxtWinHost::SetFont(HFONT font) {
   if (!font) return;
   LOGFONTW logfont = {};
   if (!GetObjectW(font, sizeof(logfont), &logfont)) return;
-  char_format_.yHeight = MulDiv(logfont.lfHeight, -1440, PixelsPerInch(LOGPIXELSY));
-  if (logfont.lfWeight >= FW_BOLD) char_format_.dwEffects |= CFE_BOLD;
-  if (logfont.lfItalic) char_format_.dwEffects |= CFE_ITALIC;
-  if (logfont.lfUnderline) char_format_.dwEffects |= CFE_UNDERLINE;
-  char_format_.bCharSet = logfont.lfCharSet;
-  char_format_.bPitchAndFamily = logfont.lfPitchAndFamily;
-  lstrcpynW(char_format_.szFaceName, logfont.lfFaceName, LF_FACESIZE);
+  ApplyFontToCharFormat(logfont, PixelsPerInch(LOGPIXELSY), char_format_);
   PropertyBitsChanged(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
 }
 
