@@ -13,6 +13,7 @@
 #include "ui/controls/rich_edit/txt_win_host.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/dpi_scaler.h"
+#include "ui/core/window/caption_pass_through.h"
 
 namespace {
 
@@ -194,6 +195,14 @@ TEST(RichEditLifetime, DyingWhileFocused) {
     // Blink ticks and deferred deletion come and go.
     PumpMessagesUntil([] { return false; }, 700);
   }
+}
+
+// A press on a field in a window's caption band edits the text; it does not drag the window.
+TEST(RichEditCaption, AFieldIsNoPartOfTheDraggableCaption) {
+  ui::RichEdit edit;
+  ui::Control plain;
+  EXPECT_TRUE(ui::IsCaptionPassThrough(&edit));
+  EXPECT_FALSE(ui::IsCaptionPassThrough(&plain));
 }
 
 struct AttributeCase {
