@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/bench_clock.h"
+#include "../support/gui_object_counts.h"
 #include "bench_window.h"
 #include "ui/controls/combo/combo.h"
 #include "ui/controls/combo/combo_wnd.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr int kCycles = 200;
 constexpr int kItems = 5;
 constexpr SIZE kPopup = {200, 150};
-
-struct GuiCounts {
-  DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-};
 
 bool PopupShown(ui::Combo& combo) {
   ui::CComboWnd* popup = combo.GetDropDownWindow();
@@ -124,11 +120,11 @@ int RunComboBench() {
   PumpUntil([combo] { return PopupShown(*combo); });
   combo->Deactivate();
   PumpUntil([combo] { return PopupGone(*combo); });
-  const GuiCounts before;
+  const bench_support::GuiObjectCounts before = bench_support::CountGuiObjects();
   const double bare = MakeAndDestroyBarePopups(window.GetHWND());
   const double cycles = OpenAndCloseCombo(*combo);
   PumpPending();
-  const GuiCounts after;
+  const bench_support::GuiObjectCounts after = bench_support::CountGuiObjects();
   const bool popup_left = FindWindowW(L"ComboWnd", nullptr) != nullptr;
 
   std::printf("combo_cycles %d\n", kCycles);
