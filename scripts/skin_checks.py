@@ -154,6 +154,13 @@ ATTRIBUTES = {
     "Option": _CONTROL | _LABEL | _CHECK | {"group"}, "OptionBox": _CONTROL | _BOX | _LABEL | _CHECK | {"group"},
     "Progress": _CONTROL | _LABEL | _PROGRESS,
 }
+# The combo and the rich edit: their own names, then the box's (a rich edit skips the scrolling
+# box's: its text services scroll).
+ATTRIBUTES["Combo"] = _CONTROL | _BOX | {"dropbox", "vscrollbar", "dropboxsize", "popuptop"}
+ATTRIBUTES["RichEdit"] = _CONTROL | _BOX | set("""vscrollbar hscrollbar autovscroll autohscroll multiline
+    readonly password number linespace textpadding align normaltextcolor disabledtextcolor caretcolor
+    promptcolor prompttext prompttextid focusedimage font text textid wanttab wantreturnmsg
+    returnmsgwantctrl rich""".split())
 ATTRIBUTES["Class"] = {"name", "value", "_value"}.union(*(ATTRIBUTES[e] for e in ATTRIBUTES if e not in (
     "Window", "Global", "Font", "TextColor", "Include", "Event", "BubbledEvent")))
 

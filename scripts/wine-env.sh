@@ -16,6 +16,12 @@ wine reg add 'HKCU\Software\Wine\AppDefaults\launcher.exe\X11 Driver' /v Managed
 # The same for the shell's notification-area icons, which Wine's explorer shows in windows of
 # its own: removing an icon would otherwise hold its owner 2 s.
 wine reg add 'HKCU\Software\Wine\AppDefaults\explorer.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The same for the programs whose layered windows take the focus as the launcher's do: the combo's
+# drop-down when it opens, an edit field when it is clicked. Managed, a drop-down's closing waits
+# for the window manager, and a click does not activate a layered window without one.
+for program in ui_controls_combo_tests.exe ui_controls_rich_edit_tests.exe bench_edit_combo.exe; do
+  wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
+done
 wineserver -w
 
 # What the test runs add to the prefix (scripts/test.sh).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup/fonts.h"
+#include "app/startup/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/render_context_gdiplus.h"
@@ -183,6 +184,7 @@ int main() {
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
   {
+    InstallFrameworkHooks();
     TextAntiAliasEnabled = true;
     ui::GlobalResources::AddFont(kFont, L"DejaVu Sans", 12, false, false, false, true);
     Gdiplus::Font* font = ui::GlobalResources::GetFont(kFont)->gdiplus_font;

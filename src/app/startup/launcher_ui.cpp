@@ -9,6 +9,7 @@
 #include "app/context/skin_archive.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
+#include "app/startup/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/text_util.h"
 #include "windows/hooks/window_hooks.h"
@@ -37,6 +38,7 @@ void UseEmbeddedFonts() {
 void StartLauncherUi(LauncherContext& context) {
   std::wstring language;
   ui::TextUtil::CodePageToWide(context.settings.Get().languageCode, language, CP_ACP);
+  InstallFrameworkHooks();
   OpenSkinArchive();
   UseEmbeddedFonts();
   // The faces of the fonts the context installed stand for the skin's "system" and "button".

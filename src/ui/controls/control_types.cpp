@@ -3,12 +3,14 @@
 #include "ui/controls/button/button.h"
 #include "ui/controls/button/check_box.h"
 #include "ui/controls/button/option.h"
+#include "ui/controls/combo/combo.h"
 #include "ui/controls/label/label.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
 #include "ui/controls/progress/circle_progress.h"
 #include "ui/controls/progress/progress.h"
 #include "ui/controls/progress/slider.h"
+#include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/controls/tab/tab_box.h"
 #include "ui/controls/tree/tree_node.h"
@@ -58,6 +60,9 @@ void RegisterControlTypes() {
   ControlFactory::Register(L"Progress", [] { return new Progress(); });
   ControlFactory::Register(L"Slider", [] { return new Slider(); });
   ControlFactory::Register(L"CircleProgress", [] { return new CircleProgress(); });
+  // Combo and rich edit.
+  ControlFactory::Register(L"Combo", [] { return static_cast<Control*>(new Combo()); });
+  ControlFactory::Register(L"RichEdit", [] { return static_cast<Control*>(new RichEdit()); });
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #include "ui/render/render_context_gdiplus.h"
 
-#include "app/startup/fonts.h"
+#include "ui/core/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
 #include "ui/render/gdiplus_headers.h"
@@ -34,9 +34,10 @@ Gdiplus::RectF LayoutOf(const RECT& rect) {
                         static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
 }
 
-// The process-wide switch decides on every call; off, GDI+ keeps its defaults.
+// The program's switch decides on every call; off, GDI+ keeps its defaults.
 void ApplyTextQuality(Gdiplus::Graphics& graphics, bool for_effect) {
-  if (!TextAntiAliasEnabled) return;
+  const auto& anti_alias = GetFrameworkHooks().textAntiAlias;
+  if (!anti_alias || !anti_alias()) return;
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   if (for_effect) graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);

@@ -69,6 +69,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   // For a handle bound without Create.
   void SetLayeredWindow(bool layered) { layered_ = layered; }
   IRenderContext* GetRenderContext() const { return render_context_.get(); }
+  // The window's own device context, taken when the handle was bound (null before).
+  HDC GetPaintDC() const { return hdc_; }
 
   void SetResourcePath(const std::wstring& path);
   const std::wstring& GetResourcePath() const { return resource_path_; }
@@ -106,6 +108,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* GetMouseOverControl() const { return under_mouse_; }
   void SetMouseOverControl(Control* control) { under_mouse_ = control; }
   Control* GetPressedControl() const { return pressed_; }
+  // The mouse capture with the window's record of it (a control that drives the mouse itself).
+  void TakeCapture();
+  void DropCapture();
   POINT GetLastMousePos() const { return last_mouse_point_; }
   void SetLastMousePos(POINT point) { last_mouse_point_ = point; }
   HWND GetTooltipWindow() const { return tooltip_; }
@@ -181,8 +186,6 @@ class Window : public virtual nbase::SupportWeakCallback {
   void OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
   void DeleteDeferredControls();
   bool IsOwned(const Control* control) const;
-  void TakeCapture();
-  void DropCapture();
   void ShowTooltip(Control* control);
   void HideTooltip();
 

@@ -86,9 +86,6 @@ TEST_F(MarkupBuilderTest, MarkupGivesItsTree) {
       // Resource elements are no controls; the first other child starts the tree.
       {L"<Window><Class name=\"k\" width=\"1\"/><Font id=\"9\" name=\"\"/><Image/><TextColor/><VBox/></Window>",
        "VBox", ""},
-      // A type that is not built yet goes with its subtree; the build goes on.
-      {L"<Window><VBox><RichEdit name=\"l\"><Control name=\"in\"/></RichEdit><Control name=\"after\"/></VBox></Window>",
-       "VBox[Control:after]", "Window[1]/VBox[1]/RichEdit[1]: control type RichEdit is not built yet; skipped with its subtree\n"},
       {L"<Window><VBox><Mystery/><Control/></VBox></Window>", "VBox[Control]",
        "Window[1]/VBox[1]/Mystery[1]: no control type Mystery; skipped with its subtree\n"},
       // A control that is not a box keeps no children.
@@ -110,6 +107,21 @@ TEST_F(MarkupBuilderTest, MarkupGivesItsTree) {
       EXPECT_EQ(Notes(builder_), "");
     }
   }
+}
+
+// A type of the factory's names that is not built yet goes with its subtree; the build goes on.
+// (Once every type is built there is no such element left to try.)
+TEST_F(MarkupBuilderTest, ATypeNotBuiltYetIsSkippedWithItsSubtree) {
+  std::wstring unbuilt;
+  for (const std::wstring& name : ui::ControlFactory::FactoryNames()) {
+    if (!ui::ControlFactory::IsRegistered(name)) unbuilt = name;
+  }
+  if (unbuilt.empty()) GTEST_SKIP() << "every control type of the factory is built";
+  std::unique_ptr<ui::Control> tree = Build(L"<Window><VBox><" + unbuilt + L" name=\"l\"><Control name=\"in\"/></" +
+                                            unbuilt + L"><Control name=\"after\"/></VBox></Window>");
+  EXPECT_EQ(Dump(tree.get()), "VBox[Control:after]");
+  EXPECT_EQ(Notes(builder_), "Window[1]/VBox[1]/" + Narrow(unbuilt) + "[1]: control type " + Narrow(unbuilt) +
+                                 " is not built yet; skipped with its subtree\n");
 }
 
 TEST_F(MarkupBuilderTest, UnparsableMarkupGivesNull) {
