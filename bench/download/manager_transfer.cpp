@@ -37,13 +37,25 @@ void OnFileDone(int, int code, std::string, std::string message) {
   SetEvent(g_outcome->done);
 }
 
+// The launcher around the manager: nothing configured but the player's speed limit.
+class LimitedContext : public UnconfiguredContext {
+ public:
+  explicit LimitedContext(int32_t limitKBps) : limitKBps_(limitKBps) {}
+  SpeedLimitSetting SpeedLimit(int32_t) override { return {limitKBps_ > 0, limitKBps_}; }
+
+ private:
+  int32_t limitKBps_;
+};
+
 // The worker's machine with one download in place of the update states.
 class DownloadOnlyMachine : public WorkerMachine {
  public:
-  explicit DownloadOnlyMachine(const ManagedDownload& download) : download_(download) {}
+  explicit DownloadOnlyMachine(const ManagedDownload& download)
+      : download_(download), context_(download.limitKBps) {}
 
   void ResetOnWorkerStart() override {
     DownloadManager& manager = DownloadManager::Instance();
+    manager.SetContext(&context_);
     manager.Init();
     manager.ActiveHostList = {download_.host};
   }
@@ -59,10 +71,14 @@ class DownloadOnlyMachine : public WorkerMachine {
   void UpdateCurrentState() override {}
   void UpdatePreDownloadState() override {}
   void PumpTransfers() override { DownloadManager::Instance().Pump(); }
-  void StopAllOnWorkerEnd() override { DownloadManager::Instance().Shutdown(); }
+  void StopAllOnWorkerEnd() override {
+    DownloadManager::Instance().Shutdown();
+    DownloadManager::Instance().SetContext(nullptr);
+  }
 
  private:
   const ManagedDownload& download_;
+  LimitedContext context_;
   bool started_ = false;
 };
 
