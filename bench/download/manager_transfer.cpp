@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/startup/misc_thread.h"
@@ -21,9 +22,34 @@ struct Outcome {
 
 Outcome* g_outcome = nullptr;
 
+// From the first byte of the file to its last: the transfer itself, without the thread's start
+// before it or the file's digest check after it.
+struct TransferSpan {
+  int64_t size = 0;
+  std::chrono::steady_clock::time_point first;
+  std::chrono::steady_clock::time_point last;
+  bool started = false;
+  bool ended = false;
+};
+
+TransferSpan g_span;
+
+void NoteTransferSpan() {
+  const int64_t done = DownloadManager::Instance().doneBytes;
+  if (!g_span.started && done > 0) {
+    g_span.first = std::chrono::steady_clock::now();
+    g_span.started = true;
+  }
+  if (!g_span.ended && done >= g_span.size) {
+    g_span.last = std::chrono::steady_clock::now();
+    g_span.ended = true;
+  }
+}
+
 // libcurl reports each transfer's speed many times a second, also in the middle of one long
 // perform: the count printed here is current to a few megabytes.
 void PrintDoneBytes(int, double) {
+  NoteTransferSpan();
   static DWORD lastPrint = 0;
   if (static_cast<uint32_t>(GetTickCount() - lastPrint) < kProgressPeriodMs) return;
   lastPrint = GetTickCount();
@@ -88,6 +114,8 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
   CreateDirectoryA("save", nullptr);  // the manager's trace log goes there
   Outcome outcome;
   g_outcome = &outcome;
+  g_span = TransferSpan();
+  g_span.size = download.size;
   DownloadOnlyMachine machine(download);
   {
     MiscThread worker(machine);
@@ -98,6 +126,9 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
     WaitForSingleObject(outcome.done, INFINITE);
   }
   g_outcome = nullptr;
+  if (g_span.ended) {
+    printf("transfer_seconds %.6f\n", std::chrono::duration<double>(g_span.last - g_span.first).count());
+  }
   message = outcome.message;
   return outcome.code;
 }

@@ -14,7 +14,7 @@ and the ratios (c)/(b) (targets: wall <= 1.15, CPU <= 1.3) and (c)/(a); the mana
 the same); and the resume overhead: (c) killed once half the file is in, then run again to the
 end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
 the file in the second run); and (c) under a speed limit of 25 MiB/s for the 128 MiB file: the
-rate over the whole transfer against the limit (target: within 2%).
+rate from the file's first byte to its last against the limit (target: within 2%).
 
 Usage: bench/download/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -192,9 +192,11 @@ def print_limited(files, bench):
     for _ in range(LIMIT_ROUNDS):
         run = bench.manager("small.bin", size, md5, limit_kbps=LIMIT_KBPS)
         check(run, "download manager under a limit", bench.target, md5)
-        rate = size / run.values["seconds"]
+        seconds = run.values["transfer_seconds"]
+        rate = size / seconds
         ratios.append(rate / limit)
-        print("  %6.2f s  %7.2f MiB/s  rate/limit = %.4f" % (run.values["seconds"], rate / MIB, rate / limit))
+        print("  %6.2f s from the first byte to the last (%.2f s in all)  %7.2f MiB/s  rate/limit = %.4f"
+              % (seconds, run.values["seconds"], rate / MIB, rate / limit))
     middle = sorted(ratios)[len(ratios) // 2]
     print("  median rate/limit = %.4f (target: within 2%%, 0.98 to 1.02)" % middle)
 

@@ -6,7 +6,6 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/digest/md5.h"
-#include "runtime/monotonic_clock.h"
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
@@ -155,8 +154,9 @@ TEST_F(TransferPumpTest, PacedTransfersGoOnAfterAPauseAndWhenTheLimitIsSwitchedO
   for (const download_test::Completion& done : Completions()) EXPECT_EQ(0, done.code) << done.message;
 }
 
-// How much a download had done when: by the pacer's clock (which leaves out the time the machine
-// held the process up) and by the wall clock.
+// How much a download had done when: by the pacer's clock (the time it gave budget for: a stretch
+// in which the machine held the process up counts only as it is made up) and by the wall clock
+// (the pacer's reading at the start of the pump, which the budget of that pump was given up to).
 struct DoneAt {
   int64_t pacedMicros;
   int64_t wallMicros;
@@ -180,9 +180,9 @@ std::vector<int64_t> DoneAtQuarters(const std::vector<DoneAt>& samples, int64_t 
 // The limit is for all transfers together and holds from the start: after the first second, the
 // bytes received in every second (four 250 ms steps) stay within 10% of it, whether one file or
 // five come at once from a service with no limit of its own. The seconds are those of the pacer's
-// clock, which does not count a stretch in which the machine held the process up (then nothing
-// can arrive, and nothing is made up by a burst afterwards); by the wall clock no second may
-// exceed the limit by more than 10% either.
+// clock: while the machine holds the process up nothing can arrive, and that stretch is made up
+// only slowly afterwards, never by a burst; so by the wall clock no second may exceed the limit by
+// more than 10% either.
 TEST_F(TransferPumpTest, SpeedLimitHoldsOverEverySecondForOneFileAndForFive) {
   const int32_t setting = 256;  // KB/s
   const int64_t limit = setting * 1024;
@@ -206,7 +206,7 @@ TEST_F(TransferPumpTest, SpeedLimitHoldsOverEverySecondForOneFileAndForFive) {
       const int64_t done = manager.doneBytes - doneBefore;
       // A sample per change: millions of them would hold the loop up as the list grows.
       if (samples.empty() || samples.back().doneBytes != done) {
-        samples.push_back({manager.pacer().pacedMicros(), nbase::MonotonicMicros(), done});
+        samples.push_back({manager.pacer().pacedMicros(), manager.pacer().lastReadingMicros(), done});
       }
       return Completions().size() >= static_cast<size_t>(files);
     }));
@@ -218,9 +218,7 @@ TEST_F(TransferPumpTest, SpeedLimitHoldsOverEverySecondForOneFileAndForFive) {
     ASSERT_TRUE(first != samples.end() && last != samples.end());
     for (int64_t DoneAt::*clock : {&DoneAt::pacedMicros, &DoneAt::wallMicros}) {
       const bool paced = clock == &DoneAt::pacedMicros;
-      // The first byte came in the pump after the sample before it.
-      const int64_t start = (first == samples.begin() ? *first : *(first - 1)).*clock;
-      const std::vector<int64_t> done = DoneAtQuarters(samples, clock, start, (*last).*clock);
+      const std::vector<int64_t> done = DoneAtQuarters(samples, clock, (*first).*clock, (*last).*clock);
       ASSERT_GE(done.size(), 12u) << "the download took less than three seconds";
       int checked = 0;
       for (size_t q = 4; q + 4 < done.size(); ++q, ++checked) {

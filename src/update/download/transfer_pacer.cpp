@@ -5,6 +5,10 @@
 namespace {
 
 constexpr int64_t kMicrosPerSecond = 1000000;
+// Stalls are made up at this share of the rate on top of it.
+constexpr int64_t kCatchUpShare = 40;
+// The most the budget holds: one step's worth with its share of making up.
+constexpr int64_t kMaxBudgetMicros = TransferPacer::kMaxStepMicros + TransferPacer::kMaxStepMicros / kCatchUpShare;
 // libcurl takes no smaller receive buffer.
 constexpr long kSmallestPiece = 1024;
 constexpr int64_t kPiecesPerSecond = 100;
@@ -12,8 +16,9 @@ constexpr int64_t kPiecesPerSecond = 100;
 }  // namespace
 
 void TransferPacer::SetRate(int64_t bytesPerSecond) {
+  if (!active()) owedMicros_ = 0;  // stalls while nothing was paced are nobody's due
   rate_ = std::max<int64_t>(0, bytesPerSecond);
-  budget_ = std::min(budget_, rate_ * kMaxStepMicros);
+  budget_ = std::min(budget_, rate_ * kMaxBudgetMicros);
 }
 
 void TransferPacer::Advance(int64_t nowMicros) {
@@ -21,10 +26,19 @@ void TransferPacer::Advance(int64_t nowMicros) {
     lastReading_ = nowMicros;
     return;
   }
-  const int64_t step = std::min(nowMicros - lastReading_, kMaxStepMicros);
+  const int64_t elapsed = nowMicros - lastReading_;
   lastReading_ = nowMicros;
-  pacedMicros_ += step;
-  budget_ = std::min(budget_ + rate_ * step, rate_ * kMaxStepMicros);
+  const int64_t step = std::min(elapsed, kMaxStepMicros);
+  if (active()) owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
+  const int64_t madeUp = std::min(owedMicros_, step / kCatchUpShare);
+  owedMicros_ -= madeUp;
+  pacedMicros_ += step + madeUp;
+  budget_ = std::min(budget_ + rate_ * (step + madeUp), rate_ * kMaxBudgetMicros);
+}
+
+void TransferPacer::Rest() {
+  lastReading_ = -1;
+  owedMicros_ = 0;
 }
 
 bool TransferPacer::Take(size_t bytes) {

@@ -39,7 +39,10 @@ void DownloadManager::Pump() {
   if (!running) return;
   PumpPosts();
   ApplyPendingSpeedLimit();
-  if (waitingTasks.empty() && activeTasks.empty()) return;
+  if (waitingTasks.empty() && activeTasks.empty()) {
+    pacer_.Rest();  // the time until the next job is no stall
+    return;
+  }
   ContinuePacedTransfers();
   nowTick = PumpClock();
   const uint32_t sliceStart = nowTick;
