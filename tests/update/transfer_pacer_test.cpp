@@ -72,12 +72,11 @@ TEST(TransferPacer, RestAndALimitSwitchedOnOweNothing) {
   pacer.Advance(10010 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), 10 * kMs);
 
-  TransferPacer off;
-  off.Advance(0);
-  off.Advance(500 * kMs);
-  off.SetRate(1000);
-  off.Advance(510 * kMs);
-  EXPECT_EQ(off.pacedMicros(), 30 * kMs);  // 20 ms of the stall's step, 10 ms now
+  pacer.SetRate(0);
+  pacer.SetRate(1000);
+  pacer.Advance(20000 * kMs);  // starts the clock again
+  pacer.Advance(20010 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), 20 * kMs);
 }
 
 TEST(TransferPacer, OffTakesEverythingAndALowerRateCutsTheBudget) {

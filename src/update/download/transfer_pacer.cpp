@@ -16,7 +16,8 @@ constexpr int64_t kPiecesPerSecond = 100;
 }  // namespace
 
 void TransferPacer::SetRate(int64_t bytesPerSecond) {
-  if (!active()) owedMicros_ = 0;  // stalls while nothing was paced are nobody's due
+  // Switched on: its clock starts at the next reading, with nothing owed.
+  if (!active() && bytesPerSecond > 0) Rest();
   rate_ = std::max<int64_t>(0, bytesPerSecond);
   budget_ = std::min(budget_, rate_ * kMaxBudgetMicros);
 }
@@ -29,7 +30,7 @@ void TransferPacer::Advance(int64_t nowMicros) {
   const int64_t elapsed = nowMicros - lastReading_;
   lastReading_ = nowMicros;
   const int64_t step = std::min(elapsed, kMaxStepMicros);
-  if (active()) owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
+  owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
   const int64_t madeUp = std::min(owedMicros_, step / kCatchUpShare);
   owedMicros_ -= madeUp;
   pacedMicros_ += step + madeUp;

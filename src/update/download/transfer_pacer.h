@@ -23,7 +23,8 @@ class TransferPacer {
   static constexpr int64_t kMaxStepMicros = 20000;
   static constexpr int64_t kMaxOwedMicros = 1000000;
 
-  // Bytes per second for all transfers together; 0 (or less) turns pacing off.
+  // Bytes per second for all transfers together; 0 (or less) turns pacing off. Switched on, the
+  // pacer starts its clock afresh at the next reading.
   void SetRate(int64_t bytesPerSecond);
   int64_t rate() const { return rate_; }
   bool active() const { return rate_ > 0; }

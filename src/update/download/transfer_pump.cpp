@@ -174,6 +174,7 @@ void DownloadManager::SetPacerRate() {
 }
 
 void DownloadManager::ContinuePacedTransfers() {
+  if (!pacer_.active()) return;  // nothing to do without a limit
   pacer_.Advance(nbase::MonotonicMicros());
   if (paused || activeTasks.empty()) return;
   // A different transfer goes first each time, so that each gets its share of the budget.
