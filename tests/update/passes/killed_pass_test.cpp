@@ -156,7 +156,8 @@ TEST_F(KilledPassTest, KilledMidDownloadAndMidApplyThenRestartedEndsWithTheRemot
 }
 
 // An update with a real patch, small whole-file patches and a file that comes whole, in this
-// order of paths: the second file reaching a step of its own is a patched one.
+// order of paths: the second file reaching a step of its own is a patched one. Installed afresh,
+// every file comes whole.
 class KilledApplyTest : public KilledPassTest {
  protected:
   KilledApplyTest() {
@@ -178,23 +179,39 @@ class KilledApplyTest : public KilledPassTest {
                               {"TOLV.exe", "old game"}});
     DeleteFolderTreeW(LauncherPath(L"update"));
   }
+  // Nothing installed yet: an empty game folder and update folder.
+  void EmptyGameFolder() {
+    DeleteFolderTreeW(GamePath(L""));
+    CreateDirectoryW(GamePath(L"").c_str(), nullptr);
+    DeleteFolderTreeW(LauncherPath(L"update"));
+  }
 
   std::string map_;
 };
 
-// Killed at each step of an apply slice, then run again: the game folder ends as the map says,
-// and the update folder holds nothing, no patch, temporary or apply list of the finished pass.
+// Killed at each step of an apply slice of an update or an install, then run again: the game
+// folder ends as the map says, and the update folder holds nothing, no patch, temporary or apply
+// list of the finished pass.
 TEST_F(KilledApplyTest, KilledAtEachStepOfAnApplySliceLeavesNothingBehind) {
   struct Case {
+    bool install;
     const char* step;
     int time;  // the n-th time the step is reached
   };
-  const Case cases[] = {{"apply list begun", 1},   {"patch output created", 2}, {"apply file built", 2},
-                        {"apply file moved", 2},   {"apply file moved", 3},     {"apply list written", 1},
-                        {"apply slice ended", 1}, {"apply map committed", 1}};
+  const Case cases[] = {{false, "apply list begun", 1},   {false, "patch output created", 2},
+                        {false, "apply file built", 2},   {false, "apply file moved", 2},
+                        {false, "apply file moved", 3},   {false, "apply list written", 1},
+                        {false, "apply slice ended", 1},  {false, "apply map committed", 1},
+                        {true, "apply list begun", 1},    {true, "apply file built", 2},
+                        {true, "apply file moved", 2},    {true, "apply list written", 1},
+                        {true, "apply map committed", 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.time));
-    InstallOldVersion();
+    SCOPED_TRACE(std::string(c.install ? "install, " : "update, ") + c.step + " " + std::to_string(c.time));
+    if (c.install) {
+      EmptyGameFolder();
+    } else {
+      InstallOldVersion();
+    }
     {
       ChildProcess runner;
       const std::string step(c.step);
