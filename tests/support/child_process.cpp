@@ -69,12 +69,6 @@ bool WaitForCondition(const std::wstring& folder, const std::function<bool()>& c
   return holds;
 }
 
-DWORD EndedProcessId() {
-  ChildProcess process;
-  if (!process.Start(L"cmd.exe /c exit 0") || !process.Wait(60000)) return 0;
-  return process.id();
-}
-
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

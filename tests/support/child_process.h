@@ -33,10 +33,6 @@ class ChildProcess {
   DWORD start_error_ = 0;
 };
 
-// The id of a process that has ended (a command interpreter that exits at once): no process of
-// this id runs, unless the system hands the id out again. 0 when it could not be started.
-DWORD EndedProcessId();
-
 // Waits until `condition` holds, re-checking whenever something changes in `folder` (and at
 // least every 100 ms). False when it still does not hold after `milliseconds`.
 bool WaitForCondition(const std::wstring& folder, const std::function<bool()>& condition, DWORD milliseconds);

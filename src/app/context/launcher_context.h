@@ -71,6 +71,9 @@ class LauncherContext {
   // T0, once, before the worker thread starts: folders, extra configuration, settings, download
   // record, gid.txt, command-line language, gate configuration, fonts, the file-name remap.
   void LoadOnStartup();
+  // Part of the start-up (before any rewrite of this run): removes the temporary files of
+  // rewrites that a kill cut short, in the launcher's folders and the game folder.
+  void RemoveStaleTemporaries();
   // T1, when the worker thread starts: download manager, update flags, version maps,
   // pre-download folders, local versions.
   void ResetVersionState();

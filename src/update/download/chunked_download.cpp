@@ -192,7 +192,7 @@ bool DownloadManager::IsActiveTask(const DownloadTask* task) const {
 
 bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
   error.clear();
-  int64_t cap = SpeedCap(speedMode);
+  SetPacerRate();
   try {
     MakeFolderOf(task.filePath);
     FinishTask(task, 0, "prepare", false);  // a file or handle left from an earlier try
@@ -216,11 +216,15 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
     task.answerChecked = false;
     task.answerRejected = false;
     task.writeError = 0;
+    task.heldByPacer = false;
     curl_easy_setopt(task.handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(task.handle, CURLOPT_WRITEDATA, &task);
     curl_easy_setopt(task.handle, CURLOPT_XFERINFODATA, &task);
     curl_easy_setopt(task.handle, CURLOPT_RANGE, range.c_str());
-    curl_easy_setopt(task.handle, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(cap));
+    // The pacer holds the limit for all transfers together, piece by piece; libcurl's own cap of
+    // one transfer on average is not used.
+    curl_easy_setopt(task.handle, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(task.handle, CURLOPT_BUFFERSIZE, pieceBytes_);
     curl_easy_setopt(task.handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(task.handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds));
     curl_easy_setopt(task.handle, CURLOPT_ERRORBUFFER, task.errorBuffer);
@@ -458,6 +462,10 @@ size_t DownloadManager::ReceiveChunkData(DownloadTask& task, const char* data, s
     WriteTrace("non work task:" + std::to_string(reinterpret_cast<uintptr_t>(task.file) & 0xFFFFFFFFu) +
                ":begin:" + std::to_string(task.current) + ":end:" + std::to_string(task.end) + "\n");
     return 0;
+  }
+  if (!pacer_.Take(size)) {
+    task.heldByPacer = true;
+    return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the piece and hands it over again
   }
   if (!task.answerChecked) {
     long status = 0;
