@@ -40,6 +40,11 @@ duk_ret_t NativeTitle(duk_context* heap) {
   return 1;
 }
 
+duk_ret_t NativeUrl(duk_context* heap) {
+  duk_push_string(heap, Self(heap).href().c_str());
+  return 1;
+}
+
 duk_ret_t NativeTag(duk_context* heap) {
   const Element* element = NodeArgument(heap, 0);
   duk_push_string(heap, element ? element->tag.c_str() : "");
@@ -143,7 +148,7 @@ struct Native {
 };
 
 const Native kNatives[] = {
-    {"title", NativeTitle, 0},         {"tag", NativeTag, 1},           {"attribute", NativeAttribute, 2},
+    {"title", NativeTitle, 0},         {"url", NativeUrl, 0},           {"tag", NativeTag, 1},           {"attribute", NativeAttribute, 2},
     {"style", NativeStyle, 1},         {"text", NativeText, 1},         {"find", NativeFind, 1},
     {"body", NativeBody, 0},           {"parent", NativeParent, 1},     {"focusable", NativeFocusable, 1},
     {"focus", NativeFocus, 1},         {"activate", NativeActivate, 1}, {"open", NativeOpen, 2},
@@ -244,6 +249,12 @@ bool ScriptContext::CallHook(const char* name, int arguments) {
   // [arguments...] -> [hook, hooks, arguments...] -> [result]
   duk_push_global_stash(context_);
   duk_get_prop_string(context_, -1, kHooks);
+  if (!duk_is_object(context_, -1)) {
+    // The prelude failed (logged): there is nothing to call.
+    duk_pop_n(context_, 2 + arguments);
+    duk_push_undefined(context_);
+    return false;
+  }
   duk_get_prop_string(context_, -1, name);
   duk_remove(context_, -3);
   duk_swap_top(context_, -2);

@@ -52,6 +52,8 @@ class ScriptContext {
   void* owner() const { return owner_; }
   Page& page() { return page_; }
   ScriptHost& host() { return host_; }
+  // The address the page was loaded from, or the last one script assigned.
+  const std::string& href() const { return href_; }
 
   // Runs a script at global scope; an error ends that script only (and goes to the console).
   bool Run(const std::string& code);
