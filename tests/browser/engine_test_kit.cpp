@@ -5,6 +5,7 @@
 #include "browser/cef_manager.h"
 #include "browser/wrapper/cef_task.h"
 #include "standin/standin_exports.h"
+#include "support/pump_messages.h"
 
 namespace engine_test {
 namespace {
@@ -42,6 +43,35 @@ bool CopyEngineTo(const std::wstring& folder) {
     }
   }
   return true;
+}
+
+int StaticWindowsOfThisThread() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+bool StartEngine(const std::wstring& dataFolder) {
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  if (!manager->AddEngineFolderToPath(EngineHome().path())) return false;
+  cef_settings_t settings = {};
+  settings.size = sizeof(settings);
+  if (!manager->Initialize(dataFolder, settings)) return false;
+  return PumpMessagesUntil([] { return StaticWindowsOfThisThread() == 0; }, 10000);
+}
+
+void StopEngine() {
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  manager->Shutdown();
+  manager->initialized = false;
 }
 
 const testing_support::TempDir& EngineHome() {

@@ -20,6 +20,13 @@ const testing_support::TempDir& EngineHome();
 // Copies the engine's files into <folder>cef\.
 bool CopyEngineTo(const std::wstring& folder);
 
+// Starts the engine in this process (data in `dataFolder`) as the launcher's UI loop does: the
+// start-up window meets the engine's UI thread and goes. StopEngine ends it.
+bool StartEngine(const std::wstring& dataFolder);
+void StopEngine();
+// Windows of the "Static" class the calling thread owns (the engine's start-up window).
+int StaticWindowsOfThisThread();
+
 // The engine's test exports (the library must be loaded).
 struct Standin {
   static int LiveObjects();

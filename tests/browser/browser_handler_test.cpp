@@ -1,0 +1,363 @@
+// The browser handler: its closures and paint mailbox, the decisions it takes itself, and pages
+// driving it through the stand-in engine, with events arriving on thread 0.
+#include "browser/handler/browser_handler.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "browser/bridge/cef_js_bridge.h"
+#include "browser/cef_manager.h"
+#include "browser/handler/delegate_core.h"
+#include "browser/handler/frame_mailbox.h"
+#include "browser/handler/unregisted_callback_list.h"
+#include "engine_test_kit.h"
+#include "runtime/thread.h"
+#include "runtime/thread_registry.h"
+#include "servers/update_service_server.h"
+#include "support/app_threads.h"
+#include "support/child_process.h"
+#include "support/test_paths.h"
+
+namespace {
+
+bool OnThread0() {
+  nbase::ThreadLocalRecord* record = nbase::FrameworkThread::CurrentRecord();
+  return record && record->registered_id == 0;
+}
+
+using qor_comp::BrowserHandler;
+using qor_comp::DelegateCore;
+using qor_comp::FrameMailbox;
+
+TEST(UnregistedCallbackList, RunsEachClosureOnceInOrderAndKeepsThoseAddedMeanwhile) {
+  qor_comp::UnregistedCallbackList<nbase::StdClosure> list;
+  std::vector<int> ran;
+  list.AddCallback([&] { ran.push_back(1); });
+  nbase::StdClosure removeSecond = list.AddCallback([&] { ran.push_back(2); });
+  list.AddCallback(nbase::StdClosure());  // empty: skipped, no bad call
+  list.AddCallback([&] {
+    ran.push_back(3);
+    list.AddCallback([&] { ran.push_back(4); });
+  });
+  removeSecond();
+  list.Notify();
+  EXPECT_EQ(ran, std::vector<int>({1, 3}));
+  EXPECT_EQ(list.size(), 1u) << "the closure added during the run waits for the next one";
+  list.Notify();
+  EXPECT_EQ(ran, std::vector<int>({1, 3, 4}));
+  EXPECT_EQ(list.size(), 0u);
+}
+
+TEST(UnregistedCallbackList, KeysNeverCollideAndARemoverOutlivesItsList) {
+  nbase::StdClosure remover;
+  {
+    qor_comp::UnregistedCallbackList<nbase::StdClosure> list;
+    for (int i = 0; i < 1000; ++i) list.AddCallback([] {});
+    EXPECT_EQ(list.size(), 1000u);
+    remover = list.AddCallback([] {});
+  }
+  remover();  // the list is gone: nothing happens
+}
+
+std::vector<uint32_t> Pixels(int width, int height, uint32_t value) {
+  return std::vector<uint32_t>(static_cast<size_t>(width) * height, value);
+}
+
+TEST(FrameMailbox, RefusesFramesOfNoOrTooLargeSize) {
+  FrameMailbox mailbox;
+  std::vector<uint32_t> pixels = Pixels(4, 4, 1);
+  struct Case {
+    const void* pixels;
+    int width;
+    int height;
+  } cases[] = {{nullptr, 4, 4}, {pixels.data(), 0, 4}, {pixels.data(), 4, -1}, {pixels.data(), -4, -4},
+               {pixels.data(), FrameMailbox::kMaxSide + 1, 1}, {pixels.data(), 70000, 70000}};
+  for (const Case& test : cases) {
+    bool needed = false;
+    EXPECT_FALSE(mailbox.Put(PET_VIEW, nullptr, {}, test.pixels, test.width, test.height, &needed))
+        << test.width << "x" << test.height;
+    EXPECT_FALSE(needed);
+  }
+  EXPECT_EQ(mailbox.Take(PET_VIEW), nullptr);
+}
+
+TEST(FrameMailbox, TheNewestFrameWinsDirtyRectsMergeAndEachTypeKeepsItsOwnBuffers) {
+  FrameMailbox mailbox;
+  std::vector<uint32_t> small = Pixels(10, 10, 0x11111111), large = Pixels(20, 30, 0x22222222);
+  std::vector<uint32_t> popup = Pixels(5, 5, 0x33333333);
+  bool needed = false;
+  ASSERT_TRUE(mailbox.Put(PET_VIEW, nullptr, {CefRect(0, 0, 1, 1)}, small.data(), 10, 10, &needed));
+  EXPECT_TRUE(needed);
+  ASSERT_TRUE(mailbox.Put(PET_VIEW, nullptr, {CefRect(5, 5, 2, 2)}, large.data(), 20, 30, &needed));
+  EXPECT_FALSE(needed) << "one delivery waits already";
+  ASSERT_TRUE(mailbox.Put(PET_POPUP, nullptr, {CefRect(0, 0, 5, 5)}, popup.data(), 5, 5, &needed));
+  EXPECT_TRUE(needed) << "the popup has its own delivery";
+  EXPECT_EQ(mailbox.WaitingDeliveries(PET_VIEW), 1);
+
+  FrameMailbox::Frame* view = mailbox.Take(PET_VIEW);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->width, 20);
+  EXPECT_EQ(view->height, 30);
+  EXPECT_EQ(view->pixels.size(), large.size() * 4);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(view->pixels.data())[599], 0x22222222u);
+  EXPECT_EQ(view->dirty.size(), 2u);
+  EXPECT_EQ(mailbox.WaitingDeliveries(PET_VIEW), 0);
+  EXPECT_EQ(mailbox.Take(PET_VIEW), nullptr) << "taken once";
+  FrameMailbox::Frame* shown = mailbox.Take(PET_POPUP);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(shown->pixels.data())[0], 0x33333333u) << "no view pixels";
+  EXPECT_LE(mailbox.BufferBytes(PET_VIEW), 3 * large.size() * 4);
+}
+
+class FakeRequestCallback : public CefRequestCallback {
+ public:
+  void Continue(bool allow) override { answers.push_back(allow ? 1 : 0); }
+  void Cancel() override { answers.push_back(-1); }
+  std::vector<int> answers;
+  IMPLEMENT_REFCOUNTING(FakeRequestCallback);
+};
+
+TEST(BrowserHandler, QuotaUpTo20MiBIsGrantedAndNegativeSizesAreNot) {
+  CefRefPtr<BrowserHandler> handler = new BrowserHandler();
+  const std::pair<int64_t, int> cases[] = {{20971520, 1}, {20971521, 0}, {-1, 0}, {0, 1}, {INT64_MIN, 0}};
+  for (const auto& test : cases) {
+    CefRefPtr<FakeRequestCallback> callback = new FakeRequestCallback();
+    EXPECT_TRUE(handler->OnQuotaRequest(nullptr, "http://127.0.0.1/", test.first, callback.get()));
+    EXPECT_EQ(callback->answers, std::vector<int>({test.second})) << test.first;
+  }
+}
+
+TEST(BrowserHandler, APopupWithoutABrowserOpensNothing) {
+  CefRefPtr<BrowserHandler> handler = new BrowserHandler();
+  CefWindowInfo info;
+  CefRefPtr<CefClient> client;
+  CefBrowserSettings settings;
+  EXPECT_TRUE(handler->OnBeforePopup(nullptr, nullptr, "http://127.0.0.1/", "", WOD_NEW_FOREGROUND_TAB, true,
+                                     CefPopupFeatures(), info, client, settings, nullptr));
+  EXPECT_FALSE(client);
+}
+
+// A control as the handler sees it: records what arrives, on which thread, until destroyed.
+class RecordingDelegate : public BrowserHandler::HandlerDelegate {
+ public:
+  struct Entry {
+    std::string name;
+    std::wstring text;
+    bool onThread0 = false;
+  };
+
+  void OnTitleChange(CefRefPtr<CefBrowser>, const CefString& title) override { Record("title", title.ToWString()); }
+  void OnAddressChange(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString& url) override {
+    Record("address", url.ToWString());
+  }
+  void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int) override { Record("load-end", L""); }
+  void OnAfterCreated(CefRefPtr<CefBrowser>) override { Record("after-created", L""); }
+  void OnBeforeClose(CefRefPtr<CefBrowser>) override { Record("before-close", L""); }
+  void OnPaint(CefRefPtr<CefBrowser>, cef_paint_element_type_t, const std::vector<CefRect>&, const void*, int width,
+               int) override {
+    Record("paint", std::to_wstring(width));
+  }
+
+  // Waits for an entry of `name` whose text passes `accept`; false after a generous time.
+  bool WaitFor(const std::string& name, const std::function<bool(const std::wstring&)>& accept, std::wstring* text) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] {
+      for (const Entry& entry : entries_) {
+        if (entry.name != name || !accept(entry.text)) continue;
+        if (text) *text = entry.text;
+        return true;
+      }
+      return false;
+    });
+  }
+  bool WaitFor(const std::string& name) {
+    return WaitFor(name, [](const std::wstring&) { return true; }, nullptr);
+  }
+  std::vector<Entry> Entries() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return entries_;
+  }
+
+ private:
+  void Record(const std::string& name, const std::wstring& text) {
+    std::lock_guard<std::mutex> hold(lock_);
+    entries_.push_back({name, text, OnThread0()});
+    changed_.notify_all();
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<Entry> entries_;
+};
+
+// The engine with one handler whose control lives on thread 0.
+class HandlerRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine_test::StartEngine(data_.Join(L"cef_temp\\")));
+    threads_.reset(new AppThreads);
+    handler_ = new BrowserHandler();
+    bridge_ = std::make_shared<qor_comp::CefJSBridge>();
+    threads_->RunOn(0, [this] {
+      delegate_.reset(new RecordingDelegate);
+      core_ = std::make_shared<DelegateCore>(delegate_.get());
+      core_->UpdateDecisions([this](qor_comp::ControlDecisions& decisions) { decisions.bridge = bridge_; });
+    });
+    handler_->SetHandlerDelegate(core_);
+    handler_->SetViewRect({0, 0, 200, 100});
+  }
+
+  void TearDown() override {
+    if (handler_->GetBrowser()) {
+      handler_->CloseAllBrowser();
+      EXPECT_TRUE(delegate_->WaitFor("before-close"));
+    }
+    threads_->RunOn(0, [this] {
+      core_->Detach();
+      delegate_.reset();
+    });
+    handler_ = nullptr;
+    threads_.reset();
+    engine_test::StopEngine();
+    EXPECT_EQ(qor_comp::CefManager::GetInstance()->openBrowserCount, 0);
+    EXPECT_EQ(engine_test::Standin::LiveObjects(), 0);
+  }
+
+  void CreateBrowser(const std::string& url) {
+    CefWindowInfo info;
+    info.SetAsWindowless(nullptr, false);
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, handler_.get(), url, CefBrowserSettings(), nullptr));
+    ASSERT_TRUE(delegate_->WaitFor("after-created"));
+  }
+
+  // Waits for a title of the page other than its address.
+  std::wstring ScriptTitle() {
+    std::wstring title;
+    EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"://") == std::wstring::npos; },
+                                   &title));
+    return title;
+  }
+
+  testing_support::TempDir data_;
+  test_servers::UpdateServiceServer server_;
+  std::unique_ptr<AppThreads> threads_;
+  CefRefPtr<BrowserHandler> handler_;
+  std::shared_ptr<qor_comp::CefJSBridge> bridge_;
+  std::unique_ptr<RecordingDelegate> delegate_;
+  std::shared_ptr<DelegateCore> core_;
+};
+
+TEST_F(HandlerRun, APageCallingAnUnknownNativeFunctionHearsThatItDoesNotExist) {
+  server_.AddFile("/call.html",
+                  "<html><head><script>"
+                  "QorCefWebInstance.call('nope', function (error, result) {"
+                  "  document.title = error + ' ' + JSON.stringify(result);"
+                  "});"
+                  "</script></head><body></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "call.html");
+  EXPECT_EQ(ScriptTitle(), L"true {\"message\":\"Function does not exist.\"}");
+  for (const RecordingDelegate::Entry& entry : delegate_->Entries()) EXPECT_TRUE(entry.onThread0) << entry.name;
+}
+
+TEST_F(HandlerRun, ARegisteredFunctionAnswersPagesOfAllowedOriginsOnly) {
+  std::string base = server_.HostUrl(0);
+  bridge_->RegisterNativeFunction("echo", qor_comp::CefJSBridge::kAnyBrowser,
+                                  [](const std::string& parameters, const qor_comp::CefJSBridge::ReportFunction& report) {
+                                    EXPECT_TRUE(OnThread0());
+                                    report(false, parameters);
+                                  });
+  server_.AddFile("/echo.html",
+                  "<html><head><script>"
+                  "QorCefWebInstance.call('echo', {big: 5000000000}, function (error, result) {"
+                  "  document.title = error + ' ' + JSON.stringify(result);"
+                  "});"
+                  "</script></head><body></body></html>");
+  CreateBrowser(base + "echo.html");
+  EXPECT_EQ(ScriptTitle(), L"true {\"message\":\"Function does not exist.\"}") << "the origin is not allowed";
+
+  bridge_->AllowOrigin(base.substr(0, base.size() - 1));
+  handler_->GetBrowser()->Reload();
+  EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"false") == 0; }, nullptr));
+  std::wstring title;
+  delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"false") == 0; }, &title);
+  EXPECT_EQ(title, L"false {\"big\":5000000000}");
+}
+
+struct PopupCase {
+  const char* name;
+  std::string target;       // relative to the server, or a whole URL
+  int answer;               // the control's answer: -1 none given
+  bool loads;
+};
+
+TEST_F(HandlerRun, PopupsLoadIntoTheCurrentBrowserOnlyWhenAllowedAndOnlyWebPages) {
+  std::string base = server_.HostUrl(0);
+  server_.AddFile("/target.html", "<html><head><title>target</title></head><body></body></html>");
+  const PopupCase cases[] = {
+      {"an empty target", "", 1, false},
+      {"the control allows it", base + "target.html", 1, true},
+      {"the control refuses it", base + "target.html", 0, false},
+      {"no answer of the control", base + "target.html", -1, false},
+      {"a file target", "file:///c:/windows/win.ini", 1, false},
+  };
+  int serial = 0;
+  for (const PopupCase& test : cases) {
+    std::string page = "/open" + std::to_string(++serial) + ".html";
+    server_.AddFile(page, "<html><head><script>window.open('" + test.target + "'); document.title = 'opened " +
+                              std::to_string(serial) + "';</script></head><body></body></html>");
+    int answer = test.answer;
+    core_->UpdateDecisions([answer](qor_comp::ControlDecisions& decisions) {
+      decisions.beforePopup = nullptr;
+      if (answer >= 0) decisions.beforePopup = [answer](const std::wstring&) { return answer == 1; };
+    });
+    if (serial == 1) {
+      CreateBrowser(base + page.substr(1));
+    } else {
+      handler_->GetBrowser()->GetMainFrame()->LoadURL(base + page.substr(1));
+    }
+    std::wstring opened = L"opened " + std::to_wstring(serial);
+    ASSERT_TRUE(delegate_->WaitFor("title", [&](const std::wstring& text) { return text == opened; }, nullptr))
+        << test.name;
+    if (test.loads) {
+      EXPECT_TRUE(delegate_->WaitFor("title", [&](const std::wstring& text) { return text == L"target"; }, nullptr))
+          << test.name;
+      continue;
+    }
+    // Whatever the popup caused has reached the engine's UI thread by the time a new load is
+    // asked for; the page stays.
+    threads_->RunOn(0, [] {});
+    EXPECT_NE(handler_->GetBrowser()->GetMainFrame()->GetURL().ToString().find(page), std::string::npos)
+        << test.name;
+  }
+}
+
+TEST_F(HandlerRun, TwoBrowsersOnOneHandlerCloseSecondThenFirst) {
+  server_.AddFile("/a.html", "<html><head><title>a</title></head><body></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "a.html");
+  CefRefPtr<CefBrowser> first = handler_->GetBrowser();
+  CefWindowInfo info;
+  info.SetAsWindowless(nullptr, false);
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, handler_.get(), server_.HostUrl(0) + "a.html", CefBrowserSettings(),
+                                            nullptr));
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return handler_->GetBrowserList().size() == 2; },
+                                                30000));
+  CefRefPtr<CefBrowser> second = handler_->GetBrowser();
+  EXPECT_FALSE(second->IsSame(first)) << "the newest browser is the current one";
+  EXPECT_EQ(qor_comp::CefManager::GetInstance()->openBrowserCount, 2);
+  second->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return handler_->GetBrowserList().size() == 1; },
+                                                30000));
+  EXPECT_TRUE(handler_->GetBrowser()->IsSame(first));
+  first->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return handler_->GetBrowserList().empty(); },
+                                                30000));
+  EXPECT_FALSE(handler_->GetBrowser());
+  EXPECT_EQ(qor_comp::CefManager::GetInstance()->openBrowserCount, 0);
+}
+
+}  // namespace
