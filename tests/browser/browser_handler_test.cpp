@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "browser/bridge/bridge_messages.h"
 #include "browser/bridge/cef_js_bridge.h"
 #include "browser/cef_manager.h"
 #include "browser/handler/delegate_core.h"
@@ -358,6 +359,139 @@ TEST_F(HandlerRun, TwoBrowsersOnOneHandlerCloseSecondThenFirst) {
                                                 30000));
   EXPECT_FALSE(handler_->GetBrowser());
   EXPECT_EQ(qor_comp::CefManager::GetInstance()->openBrowserCount, 0);
+}
+
+// Page scripts whose answers come back through the title.
+struct ScriptCase {
+  const char* name;
+  std::string script;
+  std::wstring title;
+};
+
+TEST_F(HandlerRun, DialogsAnswerAsDismissedAndQuotaIsGrantedUpTo20MiB) {
+  const ScriptCase cases[] = {
+      {"alert, confirm and prompt show nothing",
+       "document.title = 'answers ' + confirm('c') + ' ' + prompt('p', 'd') + ' ' + typeof alert('a');",
+       L"answers false null undefined"},
+      {"quota requests",
+       "var answers = [], count = 0;"
+       "function done(i, text) { answers[i] = text; if (++count === 3) document.title = answers.join(','); }"
+       "[20971520, 20971521, -1].forEach(function (size, i) {"
+       "  navigator.webkitPersistentStorage.requestQuota(size,"
+       "    function (granted) { done(i, 'granted ' + granted); }, function () { done(i, 'refused'); });"
+       "});",
+       L"granted 20971520,refused,refused"},
+  };
+  int dialogsBefore = engine_test::Standin::DefaultUi("js-dialog");
+  int serial = 0;
+  for (const ScriptCase& test : cases) {
+    std::string page = "/script" + std::to_string(++serial) + ".html";
+    server_.AddFile(page, "<html><head><script>" + test.script + "</script></head><body></body></html>");
+    std::string url = server_.HostUrl(0) + page.substr(1);
+    if (serial == 1) {
+      CreateBrowser(url);
+    } else {
+      handler_->GetBrowser()->GetMainFrame()->LoadURL(url);
+    }
+    std::wstring expected = test.title;
+    EXPECT_TRUE(delegate_->WaitFor("title", [&](const std::wstring& text) { return text == expected; }, nullptr))
+        << test.name;
+  }
+  EXPECT_EQ(engine_test::Standin::DefaultUi("js-dialog"), dialogsBefore) << "the engine showed a dialog itself";
+}
+
+TEST_F(HandlerRun, TheHandlerEmptiesTheContextMenuWhichAClientWithoutOneGetsShown) {
+  server_.AddFile("/menu.html", "<html><head><title>menu</title></head><body></body></html>");
+  std::string url = server_.HostUrl(0) + "menu.html";
+  CreateBrowser(url);
+  ASSERT_TRUE(delegate_->WaitFor("load-end"));
+  CefMouseEvent click = {};
+  click.x = 20;
+  click.y = 20;
+  int before = engine_test::Standin::DefaultUi("context-menu");
+  handler_->GetBrowser()->GetHost()->SendMouseClickEvent(click, MBT_RIGHT, false, 1);
+  handler_->GetBrowser()->GetHost()->SendMouseClickEvent(click, MBT_RIGHT, true, 1);
+  engine_test::OnEngineUi([] {});
+  EXPECT_EQ(engine_test::Standin::DefaultUi("context-menu"), before) << "a menu without items shows nothing";
+
+  CefRefPtr<engine_test::RecordingClient> other = new engine_test::RecordingClient(100, 100);
+  CefWindowInfo info;
+  info.SetAsWindowless(nullptr, false);
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, other.get(), url, CefBrowserSettings(), nullptr));
+  ASSERT_TRUE(other->WaitFor("after-created"));
+  other->browser()->GetHost()->SendMouseClickEvent(click, MBT_RIGHT, true, 1);
+  engine_test::OnEngineUi([] {});
+  std::wstring labels;
+  EXPECT_EQ(engine_test::Standin::DefaultUi("context-menu", &labels), before + 1);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), L','), 2) << "three items: " << labels;
+  other->browser()->GetHost()->CloseBrowser(true);
+  EXPECT_TRUE(other->WaitFor("before-close"));
+}
+
+struct MessageCase {
+  const char* name;
+  const char* message;
+  std::function<void(CefRefPtr<CefListValue>)> fill;
+  bool handled;
+};
+
+TEST_F(HandlerRun, MalformedRendererMessagesAreDropped) {
+  using namespace qor_comp::bridge_messages;
+  server_.AddFile("/blank.html", "<html><body></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "blank.html");
+  const MessageCase cases[] = {
+      {"a call without arguments", kCallCppFunction, [](CefRefPtr<CefListValue>) {}, false},
+      {"a call with a number for its name", kCallCppFunction,
+       [](CefRefPtr<CefListValue> list) {
+         list->SetInt(0, 1);
+         list->SetString(1, "{}");
+         list->SetInt(2, 1);
+         list->SetString(3, "1");
+       },
+       false},
+      {"a call with a frame id that is no number", kCallCppFunction,
+       [](CefRefPtr<CefListValue> list) {
+         list->SetString(0, "nope");
+         list->SetString(1, "{}");
+         list->SetInt(2, 1);
+         list->SetString(3, "12x");
+       },
+       false},
+      {"a call from a frame id above 2^32", kCallCppFunction,
+       [](CefRefPtr<CefListValue> list) {
+         list->SetString(0, "nope");
+         list->SetString(1, "{}");
+         list->SetInt(2, 1);
+         list->SetString(3, "4294967297");
+       },
+       true},
+      {"a result with its arguments swapped", kExecuteCppCallback,
+       [](CefRefPtr<CefListValue> list) {
+         list->SetInt(0, 1);
+         list->SetString(1, "{}");
+       },
+       false},
+      {"a focus report with a text", kFocusedNodeChanged,
+       [](CefRefPtr<CefListValue> list) { list->SetString(0, "true"); }, false},
+      {"a focus report with an extra argument", kFocusedNodeChanged,
+       [](CefRefPtr<CefListValue> list) {
+         list->SetBool(0, true);
+         list->SetBool(1, true);
+       },
+       false},
+      {"an unknown message", "Unknown", [](CefRefPtr<CefListValue> list) { list->SetBool(0, true); }, false},
+      {"a focus report", kFocusedNodeChanged, [](CefRefPtr<CefListValue> list) { list->SetBool(0, true); }, true},
+  };
+  for (const MessageCase& test : cases) {
+    bool editableBefore = handler_->IsFocusedNodeEditable();
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(test.message);
+    ASSERT_TRUE(message) << test.name;
+    test.fill(message->GetArgumentList());
+    EXPECT_EQ(handler_->OnProcessMessageReceived(handler_->GetBrowser(), PID_RENDERER, message), test.handled)
+        << test.name;
+    if (!test.handled) EXPECT_EQ(handler_->IsFocusedNodeEditable(), editableBefore) << test.name;
+  }
+  EXPECT_TRUE(handler_->IsFocusedNodeEditable());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 namespace {
 
 using engine_test::EngineHome;
+using engine_test::OnEngineUi;
 using engine_test::RecordingClient;
 using engine_test::Standin;
 using testing_support::TempDir;
@@ -130,17 +131,6 @@ TEST(EngineStartUp, TheEngineRefusesASettingsRecordOfAnotherSize) {
   settings.size = sizeof(settings) - 8;
   CefMainArgs args(GetModuleHandleW(nullptr));
   EXPECT_FALSE(CefInitialize(args, settings, nullptr, nullptr));
-}
-
-// Runs `work` on the engine's UI thread and waits for it.
-void OnEngineUi(const std::function<void()>& work) {
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_TRUE(CefPostTask(TID_UI, new CefClosureTask([&] {
-    work();
-    SetEvent(done);
-  })));
-  EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
-  CloseHandle(done);
 }
 
 // The engine running in this process, with one browser client.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <gtest/gtest.h>
+
 #include "browser/cef_manager.h"
 #include "browser/wrapper/cef_task.h"
 #include "standin/standin_exports.h"
@@ -97,6 +99,23 @@ std::wstring Standin::CookieSchemes() {
   wchar_t buffer[256] = {};
   int length = Export<qor_standin_cookie_schemes_fn>("qor_standin_cookie_schemes")(buffer, 256);
   return std::wstring(buffer, std::min(length, 255));
+}
+
+int Standin::DefaultUi(const char* kind, std::wstring* last) {
+  wchar_t buffer[1024] = {};
+  int count = Export<qor_standin_default_ui_fn>("qor_standin_default_ui")(kind, buffer, 1024);
+  if (last) *last = buffer;
+  return count;
+}
+
+void OnEngineUi(const std::function<void()>& work) {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(CefPostTask(TID_UI, new CefClosureTask([&] {
+    work();
+    SetEvent(done);
+  })));
+  EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
+  CloseHandle(done);
 }
 
 void Standin::SetEventHook(void (*hook)(const char*, int64_t)) {

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,7 +36,12 @@ struct Standin {
   static std::wstring CommandLine(int which);
   static std::wstring CookieSchemes();
   static void SetEventHook(void (*hook)(const char*, int64_t));
+  // How many dialogs or menus of `kind` the engine showed itself; `last` gets the last one's text.
+  static int DefaultUi(const char* kind, std::wstring* last = nullptr);
 };
+
+// Runs `work` on the engine's UI thread and waits for it (after what was posted there before).
+void OnEngineUi(const std::function<void()>& work);
 
 struct Event {
   std::string name;
