@@ -216,7 +216,8 @@ class HandlerRun : public testing::Test {
   void TearDown() override {
     if (handler_->GetBrowser()) {
       handler_->CloseAllBrowser();
-      EXPECT_TRUE(delegate_->WaitFor("before-close"));
+      EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [this] { return handler_->GetBrowserList().empty(); },
+                                                    30000));
     }
     threads_->RunOn(0, [this] {
       core_->Detach();
@@ -492,6 +493,97 @@ TEST_F(HandlerRun, MalformedRendererMessagesAreDropped) {
     if (!test.handled) EXPECT_EQ(handler_->IsFocusedNodeEditable(), editableBefore) << test.name;
   }
   EXPECT_TRUE(handler_->IsFocusedNodeEditable());
+}
+
+TEST_F(HandlerRun, PageSideMisuseThrowsAndPageFunctionsRegisterOncePerLoadAndAnswerNativeCalls) {
+  server_.AddFile("/bridge.html",
+                  "<html><head><script>"
+                  "var out = [];"
+                  "function attempt(name, f) {"
+                  "  try { f(); out.push(name + ':ok'); } catch (e) { out.push(name + ':' + (e.message || e)); }"
+                  "}"
+                  "attempt('noCallback', function () { QorCefWebInstance.call('nope', {a: 1}); });"
+                  "attempt('nameOnly', function () { QorCefWebInstance.call('nope'); });"
+                  "attempt('numberName', function () { QorCefWebInstance.call(5, function () {}); });"
+                  "attempt('register', function () {"
+                  "  QorCefWebInstance.register('f', function (p) {"
+                  "    document.title = 'called ' + JSON.stringify(p); return {ok: true};"
+                  "  });"
+                  "});"
+                  "attempt('again', function () { QorCefWebInstance.register('f', function () {}); });"
+                  "QorCefWebInstance.call('nope', {a: 1}, function (error, result) {"
+                  "  document.title = out.join(' ') + ' | ' + error + ' ' + result.message;"
+                  "});"
+                  "</script></head><body></body></html>");
+  const std::wstring expected =
+      L"noCallback:Invalid arguments. nameOnly:Invalid arguments. numberName:Invalid arguments. register:ok "
+      L"again:Failed to register function. | true Function does not exist.";
+  CreateBrowser(server_.HostUrl(0) + "bridge.html");
+  EXPECT_EQ(ScriptTitle(), expected);
+  // A new load of the same frame may register the name again: the old context's entries went.
+  handler_->GetBrowser()->Reload();
+  ASSERT_TRUE(delegate_->WaitFor("load-end", [](const std::wstring&) { return true; }, nullptr));
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] {
+    std::vector<RecordingDelegate::Entry> entries = delegate_->Entries();
+    return std::count_if(entries.begin(), entries.end(), [&](const RecordingDelegate::Entry& entry) {
+             return entry.name == "title" && entry.text == expected;
+           }) >= 2;
+  }, 30000));
+
+  // Native code calls the page's function in the main frame (a negative frame id).
+  using namespace qor_comp::bridge_messages;
+  CefRefPtr<CefProcessMessage> call = CefProcessMessage::Create(kCallJsFunction);
+  CefRefPtr<CefListValue> arguments = call->GetArgumentList();
+  arguments->SetString(0, "f");
+  arguments->SetString(1, "{\"x\":1}");
+  arguments->SetInt(2, 7);
+  arguments->SetString(3, FrameIdText(-1));
+  ASSERT_TRUE(handler_->GetBrowser()->SendProcessMessage(PID_RENDERER, call));
+  EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text == L"called {\"x\":1}"; },
+                                 nullptr));
+}
+
+TEST(BrowserHandler, APaintWithoutAControlCopiesNothing) {
+  CefRefPtr<BrowserHandler> handler = new BrowserHandler();
+  std::vector<uint32_t> pixels = Pixels(8, 8, 5);
+  handler->OnPaint(nullptr, PET_VIEW, {CefRect(0, 0, 8, 8)}, pixels.data(), 8, 8);
+  EXPECT_EQ(handler->PaintBufferBytes(PET_VIEW), 0u);
+  EXPECT_EQ(handler->WaitingPaintDeliveries(PET_VIEW), 0);
+}
+
+TEST_F(HandlerRun, AfterCreateClosuresRunOnceOnThread0AndThoseAddedMeanwhileWaitForTheNextBrowser) {
+  std::vector<std::string> ran;  // thread 0
+  threads_->RunOn(0, [&] {
+    handler_->AddAfterCreateTask([&] {
+      ran.push_back(OnThread0() && handler_->GetBrowser() ? "first" : "first without a browser");
+      handler_->AddAfterCreateTask([&] { ran.push_back("added meanwhile"); });
+    });
+    nbase::StdClosure remove = handler_->AddAfterCreateTask([&] { ran.push_back("removed"); });
+    remove();
+  });
+  server_.AddFile("/a.html", "<html><body></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "a.html");
+  threads_->RunOn(0, [&] { EXPECT_EQ(ran, std::vector<std::string>({"first"})); });
+
+  // A browser of another client closing is none of this handler's: only the count changes.
+  CefRefPtr<engine_test::RecordingClient> other = new engine_test::RecordingClient(50, 50);
+  CefWindowInfo info;
+  info.SetAsWindowless(nullptr, false);
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, other.get(), server_.HostUrl(0) + "a.html", CefBrowserSettings(),
+                                            nullptr));
+  ASSERT_TRUE(other->WaitFor("after-created"));
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  threads_->RunOn(0, [&] {
+    ++manager->openBrowserCount;  // as the other client's own step would
+  });
+  handler_->OnBeforeClose(other->browser());
+  threads_->RunOn(0, [&] {
+    EXPECT_EQ(handler_->GetBrowserList().size(), 1u);
+    EXPECT_FALSE(handler_->GetBrowser()->IsSame(other->browser()));
+    EXPECT_EQ(manager->openBrowserCount, 1);
+  });
+  other->browser()->GetHost()->CloseBrowser(true);
+  EXPECT_TRUE(other->WaitFor("before-close"));
 }
 
 }  // namespace
