@@ -586,4 +586,84 @@ TEST_F(HandlerRun, AfterCreateClosuresRunOnceOnThread0AndThoseAddedMeanwhileWait
   EXPECT_TRUE(other->WaitFor("before-close"));
 }
 
+// What the control decides for downloads, file inputs and other schemes, and what the engine does
+// when it decides nothing.
+TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
+  std::string base = server_.HostUrl(0);
+  server_.AddFile("/file.bin", "downloaded bytes");
+  server_.AddFile("/page.html",
+                  "<html><body><a id=\"d\" href=\"/file.bin\" download=\"saved.bin\">d</a>"
+                  "<input id=\"f\" type=\"file\" accept=\".txt\"><script>"
+                  "var f = document.getElementById('f');"
+                  "f.addEventListener('change', function () { document.title = 'chosen ' + f.value; });"
+                  "document.getElementById('d').click();"
+                  "f.click();"
+                  "document.title = 'clicked';"
+                  "</script></body></html>");
+  testing_support::TempDir downloads;
+  std::wstring kept = downloads.Join(L"kept.bin"), dropped = downloads.Join(L"dropped.bin");
+  std::mutex lock;
+  std::vector<std::wstring> offered;
+  bool keep = true;
+  core_->UpdateDecisions([&](qor_comp::ControlDecisions& decisions) {
+    decisions.beforeDownload = [&](CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem>, const CefString& name,
+                                   CefRefPtr<CefBeforeDownloadCallback> callback) {
+      std::lock_guard<std::mutex> hold(lock);
+      offered.push_back(name.ToWString());
+      if (keep) callback->Continue(kept, false);  // else released unanswered: cancelled
+    };
+    decisions.fileDialog = [](cef_file_dialog_mode_t, const CefString&, const CefString&,
+                              const std::vector<CefString>& filters, int, CefRefPtr<CefFileDialogCallback> callback) {
+      callback->Continue(0, {CefString(L"C:\\picked.txt")});
+      return true;
+    };
+    decisions.protocolExecution = [](CefRefPtr<CefBrowser>, const CefString&, bool& allow) { allow = false; };
+  });
+  int fileDialogs = engine_test::Standin::DefaultUi("file-dialog");
+  int protocols = engine_test::Standin::DefaultUi("protocol");
+  CreateBrowser(base + "page.html");
+  EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text == L"chosen C:\\picked.txt"; },
+                                 nullptr));
+  EXPECT_TRUE(testing_support::WaitForCondition(downloads.path(), [&] {
+    return testing_support::ReadFileBytes(kept) == "downloaded bytes";
+  }, 30000));
+  EXPECT_EQ(engine_test::Standin::DefaultUi("file-dialog"), fileDialogs);
+
+  // Nothing decided: the download is cancelled, the engine's own file dialog is recorded and
+  // cancelled, and a refused scheme goes nowhere.
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    keep = false;
+  }
+  core_->UpdateDecisions([](qor_comp::ControlDecisions& decisions) { decisions.fileDialog = nullptr; });
+  handler_->GetBrowser()->Reload();
+  ASSERT_TRUE(testing_support::WaitForCondition(downloads.path(), [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return offered.size() == 2;
+  }, 30000));
+  EXPECT_TRUE(testing_support::WaitForCondition(downloads.path(), [&] {
+    return engine_test::Standin::DefaultUi("file-dialog") == fileDialogs + 1;
+  }, 30000));
+  engine_test::OnEngineUi([] {});
+  EXPECT_FALSE(testing_support::FileExists(dropped));
+  EXPECT_EQ(offered, std::vector<std::wstring>({L"saved.bin", L"saved.bin"}));
+  std::wstring accept;
+  engine_test::Standin::DefaultUi("file-dialog", &accept);
+  EXPECT_EQ(accept, L".txt");
+
+  handler_->GetBrowser()->GetMainFrame()->LoadURL("qorapp:thing");
+  engine_test::OnEngineUi([] {});
+  engine_test::OnEngineUi([] {});
+  EXPECT_EQ(engine_test::Standin::DefaultUi("protocol"), protocols) << "the control refused it";
+  core_->UpdateDecisions([](qor_comp::ControlDecisions& decisions) {
+    decisions.protocolExecution = [](CefRefPtr<CefBrowser>, const CefString&, bool& allow) { allow = true; };
+  });
+  handler_->GetBrowser()->GetMainFrame()->LoadURL("qorapp:other");
+  std::wstring last;
+  EXPECT_TRUE(testing_support::WaitForCondition(downloads.path(), [&] {
+    return engine_test::Standin::DefaultUi("protocol", &last) == protocols + 1;
+  }, 30000));
+  EXPECT_EQ(last, L"qorapp:other");
+}
+
 }  // namespace
