@@ -490,7 +490,9 @@ TEST_F(HandlerRun, MalformedRendererMessagesAreDropped) {
     test.fill(message->GetArgumentList());
     EXPECT_EQ(handler_->OnProcessMessageReceived(handler_->GetBrowser(), PID_RENDERER, message), test.handled)
         << test.name;
-    if (!test.handled) EXPECT_EQ(handler_->IsFocusedNodeEditable(), editableBefore) << test.name;
+    if (!test.handled) {
+      EXPECT_EQ(handler_->IsFocusedNodeEditable(), editableBefore) << test.name;
+    }
   }
   EXPECT_TRUE(handler_->IsFocusedNodeEditable());
 }
@@ -613,7 +615,7 @@ TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
       if (keep) callback->Continue(kept, false);  // else released unanswered: cancelled
     };
     decisions.fileDialog = [](cef_file_dialog_mode_t, const CefString&, const CefString&,
-                              const std::vector<CefString>& filters, int, CefRefPtr<CefFileDialogCallback> callback) {
+                              const std::vector<CefString>&, int, CefRefPtr<CefFileDialogCallback> callback) {
       callback->Continue(0, {CefString(L"C:\\picked.txt")});
       return true;
     };
