@@ -214,7 +214,7 @@ class HandlerRun : public testing::Test {
   }
 
   void TearDown() override {
-    if (handler_->GetBrowser()) {
+    if (handler_ && handler_->GetBrowser()) {
       handler_->CloseAllBrowser();
       EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [this] { return handler_->GetBrowserList().empty(); },
                                                     30000));
@@ -666,6 +666,49 @@ TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
     return engine_test::Standin::DefaultUi("protocol", &last) == protocols + 1;
   }, 30000));
   EXPECT_EQ(last, L"qorapp:other");
+}
+
+TEST_F(HandlerRun, TheFocusedNodeReportSaysWhetherItTakesText) {
+  const std::pair<std::string, bool> cases[] = {
+      {"var i = document.getElementById('i'); i.focus();", true},
+      {"document.getElementById('a').focus();", false},
+      {"var i = document.getElementById('i'); i.focus(); i.blur();", false},
+  };
+  int serial = 0;
+  for (const auto& test : cases) {
+    std::string page = "/focus" + std::to_string(++serial) + ".html";
+    server_.AddFile(page, "<html><body><input id=\"i\" type=\"text\"><a id=\"a\" href=\"#\">a</a><script>" +
+                              test.first + "document.title = 'focus " + std::to_string(serial) +
+                              "';</script></body></html>");
+    std::string url = server_.HostUrl(0) + page.substr(1);
+    if (serial == 1) {
+      CreateBrowser(url);
+    } else {
+      handler_->GetBrowser()->GetMainFrame()->LoadURL(url);
+    }
+    std::wstring done = L"focus " + std::to_wstring(serial);
+    ASSERT_TRUE(delegate_->WaitFor("title", [&](const std::wstring& text) { return text == done; }, nullptr));
+    bool expected = test.second;
+    EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [&] {
+      return handler_->IsFocusedNodeEditable() == expected;
+    }, 30000)) << test.first;
+  }
+}
+
+// The handler's life-span steps hold it: a handler its owner let go of still counts its browser
+// in and out.
+TEST_F(HandlerRun, AHandlerReleasedBeforeItsStepsRunStillCountsItsBrowserOut) {
+  server_.AddFile("/a.html", "<html><body></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "a.html");
+  CefRefPtr<CefBrowser> browser = handler_->GetBrowser();
+  ASSERT_TRUE(browser);
+  handler_ = nullptr;
+  browser->GetHost()->CloseBrowser(true);
+  browser = nullptr;
+  // The close step tells the control after it counted the browser out.
+  ASSERT_TRUE(delegate_->WaitFor("before-close"));
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  threads_->RunOn(0, [&] { EXPECT_EQ(manager->openBrowserCount, 0); });
 }
 
 }  // namespace
