@@ -266,6 +266,8 @@ TEST_F(HandlerRun, APageCallingAnUnknownNativeFunctionHearsThatItDoesNotExist) {
   for (const RecordingDelegate::Entry& entry : delegate_->Entries()) EXPECT_TRUE(entry.onThread0) << entry.name;
 }
 
+// The main frame's id is above 2^32 in the stand-in: the origin check finds the calling frame
+// only when the id crossed whole.
 TEST_F(HandlerRun, ARegisteredFunctionAnswersPagesOfAllowedOriginsOnly) {
   std::string base = server_.HostUrl(0);
   bridge_->RegisterNativeFunction("echo", qor_comp::CefJSBridge::kAnyBrowser,
@@ -273,21 +275,30 @@ TEST_F(HandlerRun, ARegisteredFunctionAnswersPagesOfAllowedOriginsOnly) {
                                     EXPECT_TRUE(OnThread0());
                                     report(false, parameters);
                                   });
+  bridge_->RegisterNativeFunction("raw", qor_comp::CefJSBridge::kAnyBrowser,
+                                  [](const std::string& parameters, const qor_comp::CefJSBridge::ReportFunction& report) {
+                                    EXPECT_EQ(parameters, "{}");
+                                    report(false, "not json");
+                                  });
   server_.AddFile("/echo.html",
                   "<html><head><script>"
-                  "QorCefWebInstance.call('echo', {big: 5000000000}, function (error, result) {"
-                  "  document.title = error + ' ' + JSON.stringify(result);"
-                  "});"
+                  "var out = [];"
+                  "function done(i, error, result) {"
+                  "  out[i] = error + ' ' + (typeof result === 'string' ? 'text ' + result : JSON.stringify(result));"
+                  "  if (out[0] !== undefined && out[1] !== undefined) document.title = out.join(' | ');"
+                  "}"
+                  "QorCefWebInstance.call('echo', {big: 5000000000}, function (e, r) { done(0, e, r); });"
+                  "QorCefWebInstance.call('raw', function (e, r) { done(1, e, r); });"
                   "</script></head><body></body></html>");
   CreateBrowser(base + "echo.html");
-  EXPECT_EQ(ScriptTitle(), L"true {\"message\":\"Function does not exist.\"}") << "the origin is not allowed";
+  EXPECT_EQ(ScriptTitle(), L"true {\"message\":\"Function does not exist.\"} | true {\"message\":\"Function does not exist.\"}")
+      << "the origin is not allowed";
 
   bridge_->AllowOrigin(base.substr(0, base.size() - 1));
   handler_->GetBrowser()->Reload();
-  EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"false") == 0; }, nullptr));
   std::wstring title;
-  delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"false") == 0; }, &title);
-  EXPECT_EQ(title, L"false {\"big\":5000000000}");
+  EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"false") == 0; }, &title));
+  EXPECT_EQ(title, L"false {\"big\":5000000000} | false text not json");
 }
 
 struct PopupCase {
