@@ -722,4 +722,40 @@ TEST_F(HandlerRun, AHandlerReleasedBeforeItsStepsRunStillCountsItsBrowserOut) {
   threads_->RunOn(0, [&] { EXPECT_EQ(manager->openBrowserCount, 0); });
 }
 
+// An answer that arrives after its page went (its script context released) is dropped, and the
+// render process goes on.
+TEST_F(HandlerRun, AnAnswerForAReleasedPageIsDropped) {
+  std::string base = server_.HostUrl(0);
+  std::mutex lock;
+  qor_comp::CefJSBridge::ReportFunction held;
+  bridge_->RegisterNativeFunction("hold", qor_comp::CefJSBridge::kAnyBrowser,
+                                  [&](const std::string&, const qor_comp::CefJSBridge::ReportFunction& report) {
+                                    std::lock_guard<std::mutex> hold(lock);
+                                    held = report;
+                                  });
+  bridge_->AllowOrigin(base.substr(0, base.size() - 1));
+  server_.AddFile("/first.html",
+                  "<html><head><script>"
+                  "QorCefWebInstance.call('hold', function () { document.title = 'answered'; });"
+                  "</script></head><body></body></html>");
+  server_.AddFile("/second.html", "<html><head><title>second</title></head><body></body></html>");
+  CreateBrowser(base + "first.html");
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return static_cast<bool>(held);
+  }, 30000));
+  handler_->GetBrowser()->GetMainFrame()->LoadURL(base + "second.html");
+  ASSERT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text == L"second"; }, nullptr));
+  held(false, "{}");
+  handler_->GetBrowser()->Reload();
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] {
+    std::vector<RecordingDelegate::Entry> entries = delegate_->Entries();
+    return std::count_if(entries.begin(), entries.end(), [](const RecordingDelegate::Entry& entry) {
+             return entry.name == "title" && entry.text == L"second";
+           }) >= 2;
+  }, 30000));
+  for (const RecordingDelegate::Entry& entry : delegate_->Entries()) EXPECT_NE(entry.text, L"answered");
+  EXPECT_EQ(engine_test::Standin::LiveRenderers(), 1);
+}
+
 }  // namespace
