@@ -22,6 +22,7 @@
 #include "servers/update_service_server.h"
 #include "support/app_threads.h"
 #include "support/child_process.h"
+#include "support/plain_window.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -756,6 +757,29 @@ TEST_F(HandlerRun, AnAnswerForAReleasedPageIsDropped) {
   }, 30000));
   for (const RecordingDelegate::Entry& entry : delegate_->Entries()) EXPECT_NE(entry.text, L"answered");
   EXPECT_EQ(engine_test::Standin::LiveRenderers(), 1);
+}
+
+// The view rectangle set from any thread is stored on the engine's UI thread; geometry answers
+// start at the control's origin inside its host window.
+TEST_F(HandlerRun, ViewRectAndScreenPointsFollowTheControlsPlaceInItsWindow) {
+  HWND host = testing_support::CreatePlainWindow(L"HandlerHost", DefWindowProcW, 0, 400);
+  ASSERT_TRUE(host);
+  SetWindowPos(host, nullptr, 100, 50, 400, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  handler_->SetHostWindow(host);
+  handler_->SetViewRect({30, 40, 230, 140});
+  engine_test::OnEngineUi([] {});
+  CefRect view;
+  ASSERT_TRUE(handler_->GetViewRect(nullptr, view));
+  EXPECT_TRUE(view == CefRect(0, 0, 200, 100));
+  int x = 0, y = 0;
+  ASSERT_TRUE(handler_->GetScreenPoint(nullptr, 5, 6, x, y));
+  POINT expected = {35, 46};
+  ClientToScreen(host, &expected);
+  EXPECT_EQ(x, expected.x);
+  EXPECT_EQ(y, expected.y);
+  handler_->SetHostWindow(nullptr);
+  DestroyWindow(host);
+  EXPECT_FALSE(handler_->GetScreenPoint(nullptr, 5, 6, x, y)) << "no host window";
 }
 
 }  // namespace
