@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -241,8 +242,8 @@ class HandlerRun : public testing::Test {
   // Waits for a title of the page other than its address.
   std::wstring ScriptTitle() {
     std::wstring title;
-    EXPECT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text.find(L"://") == std::wstring::npos; },
-                                   &title));
+    auto notAnAddress = [](const std::wstring& text) { return text.find(L"://") == std::wstring::npos; };
+    EXPECT_TRUE(delegate_->WaitFor("title", notAnAddress, &title));
     return title;
   }
 
@@ -271,13 +272,14 @@ TEST_F(HandlerRun, APageCallingAnUnknownNativeFunctionHearsThatItDoesNotExist) {
 // only when the id crossed whole.
 TEST_F(HandlerRun, ARegisteredFunctionAnswersPagesOfAllowedOriginsOnly) {
   std::string base = server_.HostUrl(0);
+  using Report = qor_comp::CefJSBridge::ReportFunction;
   bridge_->RegisterNativeFunction("echo", qor_comp::CefJSBridge::kAnyBrowser,
-                                  [](const std::string& parameters, const qor_comp::CefJSBridge::ReportFunction& report) {
+                                  [](const std::string& parameters, const Report& report) {
                                     EXPECT_TRUE(OnThread0());
                                     report(false, parameters);
                                   });
   bridge_->RegisterNativeFunction("raw", qor_comp::CefJSBridge::kAnyBrowser,
-                                  [](const std::string& parameters, const qor_comp::CefJSBridge::ReportFunction& report) {
+                                  [](const std::string& parameters, const Report& report) {
                                     EXPECT_EQ(parameters, "{}");
                                     report(false, "not json");
                                   });
@@ -292,8 +294,8 @@ TEST_F(HandlerRun, ARegisteredFunctionAnswersPagesOfAllowedOriginsOnly) {
                   "QorCefWebInstance.call('raw', function (e, r) { done(1, e, r); });"
                   "</script></head><body></body></html>");
   CreateBrowser(base + "echo.html");
-  EXPECT_EQ(ScriptTitle(), L"true {\"message\":\"Function does not exist.\"} | true {\"message\":\"Function does not exist.\"}")
-      << "the origin is not allowed";
+  const std::wstring missing = L"true {\"message\":\"Function does not exist.\"}";
+  EXPECT_EQ(ScriptTitle(), missing + L" | " + missing) << "the origin is not allowed";
 
   bridge_->AllowOrigin(base.substr(0, base.size() - 1));
   handler_->GetBrowser()->Reload();
@@ -312,11 +314,12 @@ struct PopupCase {
 TEST_F(HandlerRun, PopupsLoadIntoTheCurrentBrowserOnlyWhenAllowedAndOnlyWebPages) {
   std::string base = server_.HostUrl(0);
   server_.AddFile("/target.html", "<html><head><title>target</title></head><body></body></html>");
+  server_.AddFile("/end.html", "<html><head><title>end</title></head><body></body></html>");
   const PopupCase cases[] = {
       {"an empty target", "", 1, false},
-      {"the control allows it", base + "target.html", 1, true},
-      {"the control refuses it", base + "target.html", 0, false},
-      {"no answer of the control", base + "target.html", -1, false},
+      {"the control allows it", base + "target.html?allowed", 1, true},
+      {"the control refuses it", base + "target.html?refused", 0, false},
+      {"no answer of the control", base + "target.html?unanswered", -1, false},
       {"a file target", "file:///c:/windows/win.ini", 1, false},
   };
   int serial = 0;
@@ -340,13 +343,26 @@ TEST_F(HandlerRun, PopupsLoadIntoTheCurrentBrowserOnlyWhenAllowedAndOnlyWebPages
     if (test.loads) {
       EXPECT_TRUE(delegate_->WaitFor("title", [&](const std::wstring& text) { return text == L"target"; }, nullptr))
           << test.name;
-      continue;
     }
-    // Whatever the popup caused has reached the engine's UI thread by the time a new load is
-    // asked for; the page stays.
-    threads_->RunOn(0, [] {});
-    EXPECT_NE(handler_->GetBrowser()->GetMainFrame()->GetURL().ToString().find(page), std::string::npos)
-        << test.name;
+  }
+  // Loads run in order: once a later page has loaded, any load a popup had started has shown.
+  handler_->GetBrowser()->GetMainFrame()->LoadURL(base + "end.html");
+  ASSERT_TRUE(delegate_->WaitFor("title", [](const std::wstring& text) { return text == L"end"; }, nullptr));
+  std::vector<test_servers::HttpRequest> requests = server_.Requests();
+  std::vector<RecordingDelegate::Entry> entries = delegate_->Entries();
+  for (const PopupCase& test : cases) {
+    size_t mark = test.target.find('?');
+    std::string query = mark == std::string::npos ? std::string() : test.target.substr(mark + 1);
+    bool requested = !query.empty() && std::any_of(requests.begin(), requests.end(),
+                                                   [&](const test_servers::HttpRequest& request) {
+                                                     return request.path == "/target.html" && request.query == query;
+                                                   });
+    std::wstring target(test.target.begin(), test.target.end());
+    bool shown = !target.empty() && std::any_of(entries.begin(), entries.end(),
+                                                [&](const RecordingDelegate::Entry& entry) {
+                                                  return entry.name == "address" && entry.text == target;
+                                                });
+    EXPECT_EQ(requested || shown, test.loads) << test.name;
   }
 }
 
