@@ -798,4 +798,20 @@ TEST_F(HandlerRun, ViewRectAndScreenPointsFollowTheControlsPlaceInItsWindow) {
   EXPECT_FALSE(handler_->GetScreenPoint(nullptr, 5, 6, x, y)) << "no host window";
 }
 
+TEST_F(HandlerRun, APagesCursorBecomesTheHostWindowsCursor) {
+  HWND host = testing_support::CreatePlainWindow(L"HandlerCursorHost", DefWindowProcW, 0, 300);
+  ASSERT_TRUE(host);
+  handler_->SetHostWindow(host);
+  server_.AddFile("/hand.html", "<html><body style=\"cursor:pointer\"></body></html>");
+  CreateBrowser(server_.HostUrl(0) + "hand.html");
+  // The cursor is reported before the load ends.
+  ASSERT_TRUE(delegate_->WaitFor("load-end"));
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrW(host, GCLP_HCURSOR)), LoadCursorW(nullptr, IDC_HAND));
+  handler_->CloseAllBrowser();
+  EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [this] { return handler_->GetBrowserList().empty(); },
+                                                30000));
+  handler_->SetHostWindow(nullptr);
+  DestroyWindow(host);
+}
+
 }  // namespace
