@@ -54,4 +54,19 @@ void ReportEvent(const char* name, int64_t frameId) {
   if (hook) hook(name, frameId);
 }
 
+void DelayBefore(const char* callback) {
+  int milliseconds = 0;
+  {
+    std::lock_guard<std::mutex> hold(Engine().lock);
+    auto found = Engine().callbackDelays.find(callback);
+    if (found != Engine().callbackDelays.end()) milliseconds = found->second;
+  }
+  if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
+}
+
+void RecordDefaultUi(const std::string& kind, const std::wstring& text) {
+  std::lock_guard<std::mutex> hold(Engine().lock);
+  Engine().defaultUi[kind].push_back(text);
+}
+
 }  // namespace standin

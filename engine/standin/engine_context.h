@@ -39,6 +39,8 @@ struct EngineContext {
   std::map<int, EngineBrowser*> browsers;  // each holds a count
   std::wstring lastRendererCommandLine;
   std::function<void(const char*, int64_t)> eventHook;  // tests: renderer events as they arrive
+  std::map<std::string, int> callbackDelays;             // tests: milliseconds before a client call
+  std::map<std::string, std::vector<std::wstring>> defaultUi;  // what the engine showed itself
 };
 
 EngineContext& Engine();
@@ -49,5 +51,12 @@ bool CurrentlyOn(cef_thread_id_t id);
 
 // Tells the test hook (when set) about a renderer event, on the engine's UI thread.
 void ReportEvent(const char* name, int64_t frameId);
+
+// Waits as long as a test asked before the client's `callback` is called.
+void DelayBefore(const char* callback);
+
+// The engine shows its own dialog or menu (`kind`: "js-dialog", "file-dialog", "context-menu")
+// or hands a URL to the system ("protocol"): the stand-in records it and shows nothing.
+void RecordDefaultUi(const std::string& kind, const std::wstring& text);
 
 }  // namespace standin

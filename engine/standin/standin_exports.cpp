@@ -42,6 +42,18 @@ __declspec(dllexport) int qor_standin_cookie_schemes(wchar_t* buffer, int size) 
   return CopyOut(joined, buffer, size);
 }
 
+__declspec(dllexport) int qor_standin_default_ui(const char* kind, wchar_t* last, int size) {
+  std::lock_guard<std::mutex> hold(Engine().lock);
+  const std::vector<std::wstring>& shown = Engine().defaultUi[kind ? kind : ""];
+  CopyOut(shown.empty() ? std::wstring() : shown.back(), last, size);
+  return static_cast<int>(shown.size());
+}
+
+__declspec(dllexport) void qor_standin_set_callback_delay(const char* callback, int milliseconds) {
+  std::lock_guard<std::mutex> hold(Engine().lock);
+  Engine().callbackDelays[callback ? callback : ""] = milliseconds;
+}
+
 __declspec(dllexport) void qor_standin_set_event_hook(qor_standin_event_hook_t hook) {
   std::lock_guard<std::mutex> hold(Engine().lock);
   Engine().eventHook = hook ? std::function<void(const char*, int64_t)>(hook) : nullptr;

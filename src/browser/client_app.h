@@ -26,9 +26,21 @@ class ClientApp : public CefApp, public CefBrowserProcessHandler, public CefRend
   // CefBrowserProcessHandler
   void OnContextInitialized() override;
 
+  // CefRenderProcessHandler (client_app_render.cpp): the page bridge in a render process.
+  void OnWebKitInitialized() override;
+  void OnBrowserCreated(CefRefPtr<CefBrowser> browser) override;
+  void OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                         CefRefPtr<CefV8Context> context) override;
+  void OnFocusedNodeChanged(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                            CefRefPtr<CefDOMNode> node) override;
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, cef_process_id_t sourceProcess,
+                                CefRefPtr<CefProcessMessage> message) override;
+
   const std::vector<CefString>& cookieSchemes() const { return cookieSchemes_; }
 
  private:
+  std::shared_ptr<CefJSBridge> RenderBridge();
+
   std::shared_ptr<CefJSBridge> renderBridge_;  // the render process's page bridge
   std::vector<CefString> cookieSchemes_;
   bool lastEditableFocus_ = false;

@@ -29,6 +29,7 @@
 namespace {
 
 using engine_test::EngineHome;
+using engine_test::OnEngineUi;
 using engine_test::RecordingClient;
 using engine_test::Standin;
 using testing_support::TempDir;
@@ -132,49 +133,18 @@ TEST(EngineStartUp, TheEngineRefusesASettingsRecordOfAnotherSize) {
   EXPECT_FALSE(CefInitialize(args, settings, nullptr, nullptr));
 }
 
-int StaticWindowsOfThisThread() {
-  int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM found) {
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-// Runs `work` on the engine's UI thread and waits for it.
-void OnEngineUi(const std::function<void()>& work) {
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_TRUE(CefPostTask(TID_UI, new CefClosureTask([&] {
-    work();
-    SetEvent(done);
-  })));
-  EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
-  CloseHandle(done);
-}
-
 // The engine running in this process, with one browser client.
 class EngineRun : public testing::Test {
  protected:
   void SetUp() override {
     manager_ = qor_comp::CefManager::GetInstance();
-    ASSERT_TRUE(manager_->AddEngineFolderToPath(EngineHome().path()));
-    cef_settings_t settings = {};
-    settings.size = sizeof(settings);
-    ASSERT_TRUE(manager_->Initialize(data_.Join(L"cef_temp\\"), settings));
-    // As the launcher's UI loop does: the start-up window meets the engine's UI thread and goes.
-    ASSERT_TRUE(PumpMessagesUntil([] { return StaticWindowsOfThisThread() == 0; }, 10000));
+    ASSERT_TRUE(engine_test::StartEngine(data_.Join(L"cef_temp\\")));
   }
 
   void TearDown() override {
     hook_.reset();
     client_ = nullptr;
-    manager_->Shutdown();
-    manager_->initialized = false;
+    engine_test::StopEngine();
     // Whatever the test left open, the shutdown ends it.
     EXPECT_EQ(Standin::OpenBrowsers(), 0);
     EXPECT_EQ(Standin::LiveObjects(), 0);
@@ -381,7 +351,7 @@ TEST_F(EngineRun, ShutdownClosesWhatIsStillOpen) {
   hook_.reset();
 }
 
-TEST_F(EngineRun, TheHiddenStartUpWindowIsGone) { EXPECT_EQ(StaticWindowsOfThisThread(), 0); }
+TEST_F(EngineRun, TheHiddenStartUpWindowIsGone) { EXPECT_EQ(engine_test::StaticWindowsOfThisThread(), 0); }
 
 // A program the launcher starts gets PATH and ComSpec as they were before the engine came.
 TEST_F(EngineRun, ChildProcessesGetTheOriginalPathAndComSpec) {

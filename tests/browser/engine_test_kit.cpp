@@ -2,9 +2,12 @@
 
 #include <chrono>
 
+#include <gtest/gtest.h>
+
 #include "browser/cef_manager.h"
 #include "browser/wrapper/cef_task.h"
 #include "standin/standin_exports.h"
+#include "support/pump_messages.h"
 
 namespace engine_test {
 namespace {
@@ -44,6 +47,35 @@ bool CopyEngineTo(const std::wstring& folder) {
   return true;
 }
 
+int StaticWindowsOfThisThread() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+bool StartEngine(const std::wstring& dataFolder) {
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  if (!manager->AddEngineFolderToPath(EngineHome().path())) return false;
+  cef_settings_t settings = {};
+  settings.size = sizeof(settings);
+  if (!manager->Initialize(dataFolder, settings)) return false;
+  return PumpMessagesUntil([] { return StaticWindowsOfThisThread() == 0; }, 10000);
+}
+
+void StopEngine() {
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  manager->Shutdown();
+  manager->initialized = false;
+}
+
 const testing_support::TempDir& EngineHome() {
   static auto* home = [] {
     auto* folder = new testing_support::TempDir;
@@ -67,6 +99,23 @@ std::wstring Standin::CookieSchemes() {
   wchar_t buffer[256] = {};
   int length = Export<qor_standin_cookie_schemes_fn>("qor_standin_cookie_schemes")(buffer, 256);
   return std::wstring(buffer, std::min(length, 255));
+}
+
+int Standin::DefaultUi(const char* kind, std::wstring* last) {
+  wchar_t buffer[1024] = {};
+  int count = Export<qor_standin_default_ui_fn>("qor_standin_default_ui")(kind, buffer, 1024);
+  if (last) *last = buffer;
+  return count;
+}
+
+void OnEngineUi(const std::function<void()>& work) {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(CefPostTask(TID_UI, new CefClosureTask([&] {
+    work();
+    SetEvent(done);
+  })));
+  EXPECT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
+  CloseHandle(done);
 }
 
 void Standin::SetEventHook(void (*hook)(const char*, int64_t)) {

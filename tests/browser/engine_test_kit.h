@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ const testing_support::TempDir& EngineHome();
 // Copies the engine's files into <folder>cef\.
 bool CopyEngineTo(const std::wstring& folder);
 
+// Starts the engine in this process (data in `dataFolder`) as the launcher's UI loop does: the
+// start-up window meets the engine's UI thread and goes. StopEngine ends it.
+bool StartEngine(const std::wstring& dataFolder);
+void StopEngine();
+// Windows of the "Static" class the calling thread owns (the engine's start-up window).
+int StaticWindowsOfThisThread();
+
 // The engine's test exports (the library must be loaded).
 struct Standin {
   static int LiveObjects();
@@ -28,7 +36,12 @@ struct Standin {
   static std::wstring CommandLine(int which);
   static std::wstring CookieSchemes();
   static void SetEventHook(void (*hook)(const char*, int64_t));
+  // How many dialogs or menus of `kind` the engine showed itself; `last` gets the last one's text.
+  static int DefaultUi(const char* kind, std::wstring* last = nullptr);
 };
+
+// Runs `work` on the engine's UI thread and waits for it (after what was posted there before).
+void OnEngineUi(const std::function<void()>& work);
 
 struct Event {
   std::string name;

@@ -6,7 +6,8 @@
 
 namespace standin {
 
-// `Browser` offers From(record), NewMainFrame() and mainFrameId().
+// `Browser` offers From(record), NewMainFrame(), mainFrameId() and SendProcessMessage(target,
+// message), which takes the message's count.
 template <class Browser>
 void FillBrowserRecord(cef_browser_t* s) {
   using S = cef_browser_t;
@@ -27,9 +28,8 @@ void FillBrowserRecord(cef_browser_t* s) {
     return identifier == Browser::From(self)->mainFrameId() ? Browser::From(self)->NewMainFrame() : nullptr;
   };
   s->get_frame_count = [](S*) -> size_t { return 1; };
-  s->send_process_message = [](S*, cef_process_id_t, cef_process_message_t* message) {
-    ReleaseRecord(message);
-    return 0;
+  s->send_process_message = [](S* self, cef_process_id_t target, cef_process_message_t* message) {
+    return Browser::From(self)->SendProcessMessage(target, message);
   };
 }
 

@@ -52,6 +52,7 @@ cef_browser_host_t* EngineBrowser::NewHost() { return (new EngineHost(this))->Ha
 void EngineBrowser::Start(const std::wstring& url) {
   StartRenderer();
   auto lifeSpan = GetHandler(client_, &cef_client_t::get_life_span_handler);
+  DelayBefore("after-created");
   if (lifeSpan && lifeSpan->on_after_created) lifeSpan->on_after_created(lifeSpan.get(), Share());
   Log("browser " + std::to_string(id_) + " created");
   if (!url.empty()) BeginLoad(url, nullptr);
@@ -148,6 +149,7 @@ void EngineBrowser::CloseOnUi() {
     loading_ = false;
   }
   auto lifeSpan = GetHandler(client_, &cef_client_t::get_life_span_handler);
+  DelayBefore("before-close");
   if (lifeSpan && lifeSpan->on_before_close) lifeSpan->on_before_close(lifeSpan.get(), Share());
   if (renderer_) renderer_->Close(2000);
   renderer_.reset();

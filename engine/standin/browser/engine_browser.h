@@ -38,6 +38,10 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   void WasHidden(bool hidden);
   void WasResized();
   void Invalidate();
+  // A right-click at (x, y): the page menu, as the client lets it be.
+  void ShowContextMenu(int x, int y);
+  // To the render process (PID_RENDERER only); takes the message's count.
+  int SendProcessMessage(cef_process_id_t target, cef_process_message_t* message);
 
   // New records for the client (each with one count).
   cef_frame_t* NewMainFrame();
@@ -62,6 +66,22 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   void StartRenderer();
   void SendViewSize();
   void CloseOnUi();
+  // Any thread: sends on the UI thread, when the renderer is still there.
+  void SendToRenderer(MessageType type, const std::string& payload);
+
+  // What pages ask (page_requests.cpp, downloads.cpp); UI thread unless said otherwise.
+  void MessageForClient(const Message& message);
+  void ConsoleMessage(Reader& reader);
+  void OpenWindow(Reader& reader);
+  void AskPopup(const std::wstring& url, const std::wstring& name);  // IO thread
+  void ScriptDialog(Reader& reader);
+  void QuotaRequest(Reader& reader);
+  void FileDialog(Reader& reader);
+  void CursorChange(Reader& reader);
+  void AskProtocolExecution(const std::wstring& url);
+  void StartDownload(Reader& reader);
+  void OfferDownload(class EngineDownloadItem* item);
+  void FinishDownload(class EngineDownloadItem* item, bool continued, const std::wstring& path);  // IO thread
 
   const int id_;
   const ClientRef<cef_client_t> client_;

@@ -49,7 +49,10 @@ EngineHost::EngineHost(EngineBrowser* browser) : browser_(browser) {
     if (type == PET_VIEW) From(self)->browser_->Invalidate();
   };
   s->send_key_event = [](S*, const cef_key_event_t*) {};
-  s->send_mouse_click_event = [](S*, const cef_mouse_event_t*, cef_mouse_button_type_t, int, int) {};
+  s->send_mouse_click_event = [](S* self, const cef_mouse_event_t* event, cef_mouse_button_type_t type, int mouseUp,
+                                  int) {
+    if (event && type == MBT_RIGHT && mouseUp) From(self)->browser_->ShowContextMenu(event->x, event->y);
+  };
   s->send_mouse_move_event = [](S*, const cef_mouse_event_t*, int) {};
   s->send_mouse_wheel_event = [](S*, const cef_mouse_event_t*, int, int) {};
   s->send_focus_event = [](S*, int) {};

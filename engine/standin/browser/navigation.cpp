@@ -74,6 +74,7 @@ void EngineBrowser::BeginLoad(const std::wstring& url, std::shared_ptr<std::stri
   load->request = new EngineRequest(url, RT_MAIN_FRAME, TT_EXPLICIT);
 
   auto request = GetHandler(client_, &cef_client_t::get_request_handler);
+  if (request && request->on_before_browse) DelayBefore("before-browse");
   if (request && request->on_before_browse &&
       request->on_before_browse(request.get(), Share(), NewMainFrame(), load->request->Share(), 0)) {
     Log("load of " + Utf8(url) + " cancelled before browsing");
@@ -89,6 +90,7 @@ void EngineBrowser::FetchOnIo(std::shared_ptr<Load> load) {
   Counted<EngineBrowser> self(this);
   auto request = GetHandler(client_, &cef_client_t::get_request_handler);
   if (request && request->on_before_resource_load) {
+    DelayBefore("before-resource-load");
     auto* callback = new EngineRequestCallback([self, load](bool allow) {
       // An answer given later (continue-async): the load goes on from here, on the IO thread.
       PostTo(TID_IO, [self, load, allow] {
@@ -107,7 +109,7 @@ void EngineBrowser::FetchOnIo(std::shared_ptr<Load> load) {
       callback->Release();  // the handler holds it; its answer (or its release) goes on
       return;
     }
-    callback->Disarm();
+    callback->answer().Disarm();
     callback->Release();
     if (answer == RV_CANCEL) {
       load->result.error = ERR_ABORTED;
@@ -147,6 +149,7 @@ void EngineBrowser::Commit(std::shared_ptr<Load> load) {
     if (renderer_) renderer_->Kill();
     return;
   }
+  if (load->result.error == ERR_UNKNOWN_URL_SCHEME) AskProtocolExecution(load->url);
   if (load->result.error != ERR_NONE) {
     FailLoad(load);
     return;
@@ -174,7 +177,8 @@ void EngineBrowser::FailLoad(std::shared_ptr<Load> load) {
     cef_string_t textView = View(text), urlView = View(load->url);
     loadHandler->on_load_error(loadHandler.get(), Share(), NewMainFrame(), result.error, &textView, &urlView);
   }
-  if (result.error == ERR_ABORTED) {
+  // A cancelled load and a URL for another program leave the page as it was.
+  if (result.error == ERR_ABORTED || result.error == ERR_UNKNOWN_URL_SCHEME) {
     SetLoading(false);
     return;
   }
@@ -251,6 +255,35 @@ void EngineBrowser::OnRendererMessage(const Message& message) {
       if (reader.Int(serial) && serial == loadSerial_ && loading()) EndLoad(pendingStatus_);
       return;
     }
+    case MessageType::kToBrowser:
+      MessageForClient(message);
+      return;
+    case MessageType::kConsole:
+      ConsoleMessage(reader);
+      return;
+    case MessageType::kOpenWindow:
+      OpenWindow(reader);
+      return;
+    case MessageType::kDialog:
+      ScriptDialog(reader);
+      return;
+    case MessageType::kQuota:
+      QuotaRequest(reader);
+      return;
+    case MessageType::kFileDialog:
+      FileDialog(reader);
+      return;
+    case MessageType::kDownload:
+      StartDownload(reader);
+      return;
+    case MessageType::kCursor:
+      CursorChange(reader);
+      return;
+    case MessageType::kNavigateTo: {
+      std::string url;
+      if (reader.Text(url)) BeginLoad(Wide(url), nullptr);
+      return;
+    }
     default:
       return;  // nothing else comes from a renderer
   }
@@ -281,6 +314,7 @@ void EngineBrowser::OnPainted(const Message& message) {
               region.RegionSize >= static_cast<SIZE_T>(width * height * 4);
   auto render = GetHandler(client_, &cef_client_t::get_render_handler);
   if (fits && !hidden_ && render && render->on_paint) {
+    DelayBefore("paint");
     render->on_paint(render.get(), Share(), PET_VIEW, rects.size(), rects.data(), frameView_, static_cast<int>(width),
                      static_cast<int>(height));
   }

@@ -1,10 +1,7 @@
 #pragma once
-// The callback of a decision a handler may give later: the first answer counts; a callback
-// released without an answer cancels.
+// The callback of a request decision (continue or cancel) a handler may give later.
 
-#include <functional>
-#include <mutex>
-
+#include "standin/browser/answer_once.h"
 #include "standin/engine_object.h"
 
 namespace standin {
@@ -13,15 +10,10 @@ class EngineRequestCallback : public EngineObject<cef_request_callback_t> {
  public:
   explicit EngineRequestCallback(std::function<void(bool)> answer);
   static EngineRequestCallback* From(cef_request_callback_t* s) { return FromRecord<EngineRequestCallback>(s); }
-  // Stops a later answer from counting (the handler answered at once).
-  void Disarm();
+  AnswerOnce<bool>& answer() { return answer_; }
 
  private:
-  ~EngineRequestCallback() override;
-  void Answer(bool allow);
-
-  std::mutex lock_;
-  std::function<void(bool)> answer_;
+  AnswerOnce<bool> answer_;
 };
 
 }  // namespace standin

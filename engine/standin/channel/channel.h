@@ -19,12 +19,25 @@ enum class MessageType : uint32_t {
   kInvalidate = 4,  // -
   kFrameDone = 5,   // - (the last frame was taken: the next may be written)
   kClose = 6,       // -
+  kProcessMessage = 7,  // a process message for the render process's handler
+  kDialogAnswer = 8,    // dialog id, success flag, text
+  kQuotaAnswer = 9,     // request token, granted flag, size
+  kFileChosen = 10,     // element index, path
   // renderer -> browser
   kReady = 100,           // the renderer's command line after the application saw it
   kContextCreated = 101,  // frame id
   kTitle = 102,           // title
   kPainted = 103,         // width, height, mapping name, dirty rectangles
   kLoadDone = 104,        // frame id, status
+  kToBrowser = 105,       // a process message for the client
+  kConsole = 106,         // level, message, source url
+  kOpenWindow = 107,      // target url, target frame name
+  kDialog = 108,          // dialog id, type, message, default prompt text, origin url
+  kQuota = 109,           // request token, origin url, size
+  kFileDialog = 110,      // element index, multiple flag, accepted types
+  kDownload = 111,        // url, suggested name
+  kCursor = 112,          // cursor type
+  kNavigateTo = 113,      // url
 };
 
 struct Message {

@@ -117,6 +117,17 @@ class Parser {
   }
 
  private:
+  Element* Adopt(std::unique_ptr<Element> element) {
+    Element* parent = open_.back();
+    element->parent = parent;
+    if (element->tag != "#text") {
+      element->index = static_cast<int>(page_->nodes.size());
+      page_->nodes.push_back(element.get());
+    }
+    parent->children.push_back(std::move(element));
+    return parent->children.back().get();
+  }
+
   void AddText(const std::string& raw) {
     std::string text = Decode(raw);
     if (Trim(text).empty()) return;
@@ -128,7 +139,7 @@ class Parser {
     auto node = std::make_unique<Element>();
     node->tag = "#text";
     node->text = text;
-    parent->children.push_back(std::move(node));
+    Adopt(std::move(node));
   }
 
   // Handles the markup at `lt`; returns where reading goes on.
@@ -152,8 +163,7 @@ class Parser {
     auto element = std::make_unique<Element>();
     element->tag = Lower(inside.substr(0, nameEnd));
     ParseAttributes(inside.substr(nameEnd), *element);
-    Element* added = element.get();
-    open_.back()->children.push_back(std::move(element));
+    Element* added = Adopt(std::move(element));
     if (added->tag == "body" && !page_->body) page_->body = added;
     if (added->tag == "script" || added->tag == "style") return RawText(added, gt + 1);
     bool selfClosing = !inside.empty() && inside.back() == '/';
@@ -204,6 +214,35 @@ std::string Element::InnerText() const {
   std::string out;
   for (const auto& child : children) out += child->InnerText();
   return out;
+}
+
+bool Element::IsEditable() const {
+  if (attributes.count("disabled") || attributes.count("readonly")) return false;
+  if (tag == "textarea") return true;
+  if (tag == "input") {
+    static const char* const textTypes[] = {"", "text", "password", "search", "email", "url", "tel", "number"};
+    std::string type = Lower(Attribute("type"));
+    for (const char* textType : textTypes) {
+      if (type == textType) return true;
+    }
+    return false;
+  }
+  return Lower(Attribute("contenteditable")) == "true";
+}
+
+bool Element::IsFocusable() const {
+  static const char* const focusable[] = {"input", "textarea", "select", "button", "a", "iframe"};
+  for (const char* name : focusable) {
+    if (tag == name) return !attributes.count("disabled");
+  }
+  return attributes.count("tabindex") > 0 || IsEditable();
+}
+
+Element* Page::FindById(const std::string& id) const {
+  for (Element* node : nodes) {
+    if (node->Attribute("id") == id) return node;
+  }
+  return nullptr;
 }
 
 std::unique_ptr<Page> ParsePage(const std::string& html) { return Parser(html).Run(); }

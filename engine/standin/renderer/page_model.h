@@ -13,6 +13,8 @@ namespace standin {
 
 struct Element {
   std::string tag;  // lower case; "#text" for text
+  int index = -1;             // of an element in Page::nodes; -1 for text
+  Element* parent = nullptr;  // null for the document
   std::map<std::string, std::string> attributes;
   std::map<std::string, std::string> style;
   std::string text;  // of a text node
@@ -22,6 +24,10 @@ struct Element {
   std::string Style(const std::string& name) const;
   // The text of this element's subtree.
   std::string InnerText() const;
+  // Whether the element takes text input (text inputs, text areas, editable content).
+  bool IsEditable() const;
+  // Whether focus() can move to it.
+  bool IsFocusable() const;
 };
 
 struct Page {
@@ -29,6 +35,11 @@ struct Page {
   std::string title;
   std::vector<std::string> scripts;  // in document order
   const Element* body = nullptr;
+  std::vector<Element*> nodes;  // every element, in document order
+
+  Element* Node(int index) const { return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[index] : nullptr; }
+  // The first element with that id, or null.
+  Element* FindById(const std::string& id) const;
 };
 
 // Parses HTML leniently: unknown or broken markup becomes text or is skipped, never an error.

@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 #include <shlwapi.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -132,12 +133,24 @@ class Painter {
   const ImageSource& images_;
 };
 
+// "scheme:..." with a scheme of letters, digits, "+", "-" and ".", starting with a letter.
+bool HasScheme(const std::string& reference) {
+  size_t colon = reference.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(reference[0]))) return false;
+  for (size_t i = 1; i < colon; ++i) {
+    char c = reference[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ResolveUrl(const std::string& base, const std::string& reference) {
-  if (reference.compare(0, 7, "http://") == 0 || reference.compare(0, 8, "https://") == 0) return reference;
+  if (HasScheme(reference)) return reference;
   size_t schemeEnd = base.find("://");
   if (schemeEnd == std::string::npos || reference.empty()) return std::string();
+  if (reference[0] == '#') return base.substr(0, base.find('#')) + reference;
   size_t pathStart = base.find('/', schemeEnd + 3);
   std::string origin = base.substr(0, pathStart);
   if (reference[0] == '/') return origin + reference;

@@ -23,7 +23,8 @@ using ImageSource = std::function<std::string(const std::string& url)>;
 PaintedFrame PaintPage(const Page& page, const std::string& baseUrl, int width, int height, bool transparent,
                        const ImageSource& images);
 
-// `reference` resolved against `base` (absolute http(s) URLs, "/path" and relative paths).
+// `reference` resolved against `base`: a reference with a scheme of its own stays as it is;
+// "/path", "#fragment" and relative paths are resolved.
 std::string ResolveUrl(const std::string& base, const std::string& reference);
 
 }  // namespace standin

@@ -4,6 +4,8 @@
 #include "browser/wrapper/cef_browser.h"
 #include "browser/wrapper/cef_command_line.h"
 #include "browser/wrapper/cef_types_wrappers.h"
+#include "browser/wrapper/cef_v8.h"
+#include "browser/wrapper/cef_values.h"
 
 class CefBrowserProcessHandler : public virtual CefBase {
  public:
@@ -26,6 +28,14 @@ class CefRenderProcessHandler : public virtual CefBase {
                                 CefRefPtr<CefV8Context> context) {}
   virtual void OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                  CefRefPtr<CefV8Context> context) {}
+  // `node` is null when nothing has the focus.
+  virtual void OnFocusedNodeChanged(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                    CefRefPtr<CefDOMNode> node) {}
+  // A message of the browser process; true when handled.
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, cef_process_id_t sourceProcess,
+                                        CefRefPtr<CefProcessMessage> message) {
+    return false;
+  }
 };
 
 class CefApp : public virtual CefBase {

@@ -10,7 +10,9 @@
 class CefBrowser;
 class CefBrowserHost;
 class CefClient;
+class CefProcessMessage;
 class CefV8Context;
+class CefV8Value;
 
 class CefRequest : public virtual CefBase {
  public:
@@ -54,6 +56,8 @@ class CefBrowser : public virtual CefBase {
   virtual CefRefPtr<CefFrame> GetFocusedFrame() = 0;
   virtual CefRefPtr<CefFrame> GetFrame(int64_t identifier) = 0;
   virtual size_t GetFrameCount() = 0;
+  // Sends `message` to the other process of this browser; false when it cannot go.
+  virtual bool SendProcessMessage(cef_process_id_t targetProcess, CefRefPtr<CefProcessMessage> message) = 0;
 };
 
 class CefBrowserHost : public virtual CefBase {
@@ -86,9 +90,13 @@ class CefBrowserHost : public virtual CefBase {
 // The script context of a frame (render process).
 class CefV8Context : public virtual CefBase {
  public:
+  // The context whose script runs now (or was entered last); null outside script.
+  static CefRefPtr<CefV8Context> GetCurrentContext();
+
   virtual bool IsValid() = 0;
   virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
   virtual CefRefPtr<CefFrame> GetFrame() = 0;
+  virtual CefRefPtr<CefV8Value> GetGlobal() = 0;
   virtual bool Enter() = 0;
   virtual bool Exit() = 0;
   virtual bool IsSame(CefRefPtr<CefV8Context> that) = 0;

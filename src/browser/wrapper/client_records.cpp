@@ -1,5 +1,6 @@
 #include "browser/wrapper/client_records.h"
 
+#include "browser/wrapper/engine_library.h"
 #include "browser/wrapper/engine_objects.h"
 
 namespace {
@@ -76,14 +77,13 @@ void CefRenderProcessHandlerCppToC::Fill(cef_render_process_handler_t* s) {
     if (exception) exception->base.release(&exception->base);
     if (trace) trace->base.release(&trace->base);
   };
-  s->on_focused_node_changed = [](S*, cef_browser_t* browser, cef_frame_t* frame, cef_domnode_t* node) {
-    B(browser), F(frame);
-    if (node) node->base.release(&node->base);
+  s->on_focused_node_changed = [](S* self, cef_browser_t* browser, cef_frame_t* frame, cef_domnode_t* node) {
+    Self<R>(self)->OnFocusedNodeChanged(B(browser), F(frame), CefDOMNodeCToCpp::Wrap(node));
   };
-  s->on_process_message_received = [](S*, cef_browser_t* browser, cef_process_id_t, cef_process_message_t* message) {
-    B(browser);
-    if (message) message->base.release(&message->base);
-    return 0;
+  s->on_process_message_received = [](S* self, cef_browser_t* browser, cef_process_id_t source,
+                                      cef_process_message_t* message) {
+    return Self<R>(self)->OnProcessMessageReceived(B(browser), source, CefProcessMessageCToCpp::Wrap(message)) ? 1
+                                                                                                              : 0;
   };
 }
 
@@ -97,35 +97,70 @@ void CefCompletionCallbackCppToC::Fill(cef_completion_callback_t* s) {
 
 void CefClientCppToC::Fill(cef_client_t* s) {
   using R = CefClientCppToC;
-  s->get_display_handler = [](cef_client_t* self) {
-    return CefDisplayHandlerCppToC::Wrap(Self<R>(self)->GetDisplayHandler());
+  using S = cef_client_t;
+  s->get_context_menu_handler = [](S* self) {
+    return CefContextMenuHandlerCppToC::Wrap(Self<R>(self)->GetContextMenuHandler());
   };
-  s->get_life_span_handler = [](cef_client_t* self) {
+  s->get_dialog_handler = [](S* self) { return CefDialogHandlerCppToC::Wrap(Self<R>(self)->GetDialogHandler()); };
+  s->get_display_handler = [](S* self) { return CefDisplayHandlerCppToC::Wrap(Self<R>(self)->GetDisplayHandler()); };
+  s->get_download_handler = [](S* self) {
+    return CefDownloadHandlerCppToC::Wrap(Self<R>(self)->GetDownloadHandler());
+  };
+  s->get_drag_handler = [](S* self) { return CefDragHandlerCppToC::Wrap(Self<R>(self)->GetDragHandler()); };
+  s->get_find_handler = [](S*) -> void* { return nullptr; };
+  s->get_focus_handler = [](S*) -> void* { return nullptr; };
+  s->get_geolocation_handler = [](S* self) {
+    return CefGeolocationHandlerCppToC::Wrap(Self<R>(self)->GetGeolocationHandler());
+  };
+  s->get_jsdialog_handler = [](S* self) {
+    return CefJSDialogHandlerCppToC::Wrap(Self<R>(self)->GetJSDialogHandler());
+  };
+  s->get_keyboard_handler = [](S* self) {
+    return CefKeyboardHandlerCppToC::Wrap(Self<R>(self)->GetKeyboardHandler());
+  };
+  s->get_life_span_handler = [](S* self) {
     return CefLifeSpanHandlerCppToC::Wrap(Self<R>(self)->GetLifeSpanHandler());
   };
-  s->get_load_handler = [](cef_client_t* self) { return CefLoadHandlerCppToC::Wrap(Self<R>(self)->GetLoadHandler()); };
-  s->get_render_handler = [](cef_client_t* self) {
-    return CefRenderHandlerCppToC::Wrap(Self<R>(self)->GetRenderHandler());
-  };
-  s->get_request_handler = [](cef_client_t* self) {
+  s->get_load_handler = [](S* self) { return CefLoadHandlerCppToC::Wrap(Self<R>(self)->GetLoadHandler()); };
+  s->get_render_handler = [](S* self) { return CefRenderHandlerCppToC::Wrap(Self<R>(self)->GetRenderHandler()); };
+  s->get_request_handler = [](S* self) {
     return CefRequestHandlerCppToC::Wrap(Self<R>(self)->GetRequestHandler());
   };
-  s->on_process_message_received = [](cef_client_t*, cef_browser_t* browser, cef_process_id_t,
+  s->on_process_message_received = [](S* self, cef_browser_t* browser, cef_process_id_t source,
                                       cef_process_message_t* message) {
-    B(browser);
-    if (message) message->base.release(&message->base);
-    return 0;
+    return Self<R>(self)->OnProcessMessageReceived(B(browser), source, CefProcessMessageCToCpp::Wrap(message)) ? 1
+                                                                                                              : 0;
   };
 }
 
 void CefLifeSpanHandlerCppToC::Fill(cef_life_span_handler_t* s) {
   using R = CefLifeSpanHandlerCppToC;
   using S = cef_life_span_handler_t;
-  s->on_before_popup = [](S*, cef_browser_t* browser, cef_frame_t* frame, const cef_string_t*, const cef_string_t*,
-                          cef_window_open_disposition_t, int, const cef_popup_features_t*, cef_window_info_t*,
-                          cef_client_t**, cef_browser_settings_t*, int*) {
-    B(browser), F(frame);
-    return 1;  // no popup windows without a handler that decides
+  s->on_before_popup = [](S* self, cef_browser_t* browser, cef_frame_t* frame, const cef_string_t* targetUrl,
+                          const cef_string_t* targetFrameName, cef_window_open_disposition_t disposition,
+                          int userGesture, const cef_popup_features_t* features, cef_window_info_t* windowInfo,
+                          cef_client_t** client, cef_browser_settings_t* settings, int* noJavascriptAccess) {
+    CefPopupFeatures popupFeatures = features ? CefPopupFeatures(*features) : CefPopupFeatures();
+    CefWindowInfo info;
+    if (windowInfo) static_cast<cef_window_info_t&>(info) = *windowInfo;
+    CefBrowserSettings browserSettings;
+    if (settings) static_cast<cef_browser_settings_t&>(browserSettings) = *settings;
+    // The client offered for the popup is one of ours (the opener's); a changed one goes back.
+    cef_client_t* offered = client ? *client : nullptr;
+    CefRefPtr<CefClient> popupClient = CefClientCppToC::IsOurs(offered) ? CefClientCppToC::Get(offered) : nullptr;
+    CefRefPtr<CefClient> before = popupClient;
+    bool noAccess = noJavascriptAccess && *noJavascriptAccess != 0;
+    bool cancel = Self<R>(self)->OnBeforePopup(B(browser), F(frame), CefString(targetUrl), CefString(targetFrameName),
+                                               disposition, userGesture != 0, popupFeatures, info, popupClient,
+                                               browserSettings, &noAccess);
+    if (windowInfo) *windowInfo = info;
+    if (settings) *settings = browserSettings;
+    if (noJavascriptAccess) *noJavascriptAccess = noAccess ? 1 : 0;
+    if (client && popupClient != before) {
+      if (offered) offered->base.release(&offered->base);
+      *client = CefClientCppToC::Wrap(popupClient);
+    }
+    return cancel ? 1 : 0;
   };
   s->on_after_created = [](S* self, cef_browser_t* browser) { Self<R>(self)->OnAfterCreated(B(browser)); };
   s->run_modal = [](S* self, cef_browser_t* browser) { return Self<R>(self)->RunModal(B(browser)) ? 1 : 0; };
@@ -193,9 +228,8 @@ void CefRenderHandlerCppToC::Fill(cef_render_handler_t* s) {
   s->get_screen_point = [](S* self, cef_browser_t* browser, int viewX, int viewY, int* screenX, int* screenY) {
     return Self<R>(self)->GetScreenPoint(B(browser), viewX, viewY, *screenX, *screenY) ? 1 : 0;
   };
-  s->get_screen_info = [](S*, cef_browser_t* browser, cef_screen_info_t*) {
-    B(browser);
-    return 0;
+  s->get_screen_info = [](S* self, cef_browser_t* browser, cef_screen_info_t* info) {
+    return info && Self<R>(self)->GetScreenInfo(B(browser), *info) ? 1 : 0;
   };
   s->on_popup_show = [](S* self, cef_browser_t* browser, int show) { Self<R>(self)->OnPopupShow(B(browser), show != 0); };
   s->on_popup_size = [](S* self, cef_browser_t* browser, const cef_rect_t* rect) {
@@ -251,5 +285,141 @@ void CefRequestHandlerCppToC::Fill(cef_request_handler_t* s) {
   };
   s->on_render_process_terminated = [](S* self, cef_browser_t* browser, cef_termination_status_t status) {
     Self<R>(self)->OnRenderProcessTerminated(B(browser), status);
+  };
+}
+
+void CefContextMenuHandlerCppToC::Fill(cef_context_menu_handler_t* s) {
+  using R = CefContextMenuHandlerCppToC;
+  using S = cef_context_menu_handler_t;
+  s->on_before_context_menu = [](S* self, cef_browser_t* browser, cef_frame_t* frame,
+                                 cef_context_menu_params_t* params, cef_menu_model_t* model) {
+    Self<R>(self)->OnBeforeContextMenu(B(browser), F(frame), CefContextMenuParamsCToCpp::Wrap(params),
+                                       CefMenuModelCToCpp::Wrap(model));
+  };
+  s->run_context_menu = [](S*, cef_browser_t* browser, cef_frame_t* frame, cef_context_menu_params_t* params,
+                           cef_menu_model_t* model, void*) {
+    B(browser), F(frame), CefContextMenuParamsCToCpp::Wrap(params), CefMenuModelCToCpp::Wrap(model);
+    return 0;
+  };
+  s->on_context_menu_command = [](S* self, cef_browser_t* browser, cef_frame_t* frame,
+                                  cef_context_menu_params_t* params, int commandId, int eventFlags) {
+    return Self<R>(self)->OnContextMenuCommand(B(browser), F(frame), CefContextMenuParamsCToCpp::Wrap(params),
+                                               commandId, eventFlags)
+               ? 1
+               : 0;
+  };
+  s->on_context_menu_dismissed = [](S*, cef_browser_t* browser, cef_frame_t* frame) { B(browser), F(frame); };
+}
+
+void CefDialogHandlerCppToC::Fill(cef_dialog_handler_t* s) {
+  s->on_file_dialog = [](cef_dialog_handler_t* self, cef_browser_t* browser, cef_file_dialog_mode_t mode,
+                         const cef_string_t* title, const cef_string_t* defaultFilePath,
+                         cef_string_list_t acceptFilters, int selectedAcceptFilter,
+                         cef_file_dialog_callback_t* callback) {
+    std::vector<CefString> filters;
+    const EngineFunctions& engine = EngineLibrary::Functions();
+    size_t count = acceptFilters ? engine.cef_string_list_size(acceptFilters) : 0;
+    for (size_t i = 0; i < count; ++i) {
+      cef_string_t value = {};
+      if (engine.cef_string_list_value(acceptFilters, i, &value)) filters.emplace_back(&value);
+      engine.cef_string_utf16_clear(&value);
+    }
+    return Self<CefDialogHandlerCppToC>(self)->OnFileDialog(B(browser), mode, CefString(title),
+                                                            CefString(defaultFilePath), filters, selectedAcceptFilter,
+                                                            CefFileDialogCallbackCToCpp::Wrap(callback))
+               ? 1
+               : 0;
+  };
+}
+
+void CefDownloadHandlerCppToC::Fill(cef_download_handler_t* s) {
+  using R = CefDownloadHandlerCppToC;
+  using S = cef_download_handler_t;
+  s->on_before_download = [](S* self, cef_browser_t* browser, cef_download_item_t* item,
+                             const cef_string_t* suggestedName, cef_before_download_callback_t* callback) {
+    Self<R>(self)->OnBeforeDownload(B(browser), CefDownloadItemCToCpp::Wrap(item), CefString(suggestedName),
+                                    CefBeforeDownloadCallbackCToCpp::Wrap(callback));
+  };
+  s->on_download_updated = [](S* self, cef_browser_t* browser, cef_download_item_t* item,
+                              cef_download_item_callback_t* callback) {
+    Self<R>(self)->OnDownloadUpdated(B(browser), CefDownloadItemCToCpp::Wrap(item),
+                                     CefDownloadItemCallbackCToCpp::Wrap(callback));
+  };
+}
+
+void CefDragHandlerCppToC::Fill(cef_drag_handler_t* s) {
+  s->on_drag_enter = [](cef_drag_handler_t* self, cef_browser_t* browser, void*, int mask) {
+    return Self<CefDragHandlerCppToC>(self)->OnDragEnter(B(browser), mask) ? 1 : 0;
+  };
+  s->on_draggable_regions_changed = [](cef_drag_handler_t*, cef_browser_t* browser, size_t, const void*) {
+    B(browser);
+  };
+}
+
+void CefGeolocationHandlerCppToC::Fill(cef_geolocation_handler_t* s) {
+  using R = CefGeolocationHandlerCppToC;
+  using S = cef_geolocation_handler_t;
+  s->on_request_geolocation_permission = [](S* self, cef_browser_t* browser, const cef_string_t* url, int requestId,
+                                            void*) {
+    return Self<R>(self)->OnRequestGeolocationPermission(B(browser), CefString(url), requestId) ? 1 : 0;
+  };
+  s->on_cancel_geolocation_permission = [](S* self, cef_browser_t* browser, int requestId) {
+    Self<R>(self)->OnCancelGeolocationPermission(B(browser), requestId);
+  };
+}
+
+void CefJSDialogHandlerCppToC::Fill(cef_jsdialog_handler_t* s) {
+  using R = CefJSDialogHandlerCppToC;
+  using S = cef_jsdialog_handler_t;
+  s->on_jsdialog = [](S* self, cef_browser_t* browser, const cef_string_t* originUrl, const cef_string_t* acceptLang,
+                      cef_jsdialog_type_t type, const cef_string_t* message, const cef_string_t* defaultPrompt,
+                      cef_jsdialog_callback_t* callback, int* suppressMessage) {
+    bool suppress = suppressMessage && *suppressMessage != 0;
+    bool handled = Self<R>(self)->OnJSDialog(B(browser), CefString(originUrl), CefString(acceptLang), type,
+                                             CefString(message), CefString(defaultPrompt),
+                                             CefJSDialogCallbackCToCpp::Wrap(callback), suppress);
+    if (suppressMessage) *suppressMessage = suppress ? 1 : 0;
+    return handled ? 1 : 0;
+  };
+  s->on_before_unload_dialog = [](S* self, cef_browser_t* browser, const cef_string_t* message, int isReload,
+                                  cef_jsdialog_callback_t* callback) {
+    return Self<R>(self)->OnBeforeUnloadDialog(B(browser), CefString(message), isReload != 0,
+                                               CefJSDialogCallbackCToCpp::Wrap(callback))
+               ? 1
+               : 0;
+  };
+  s->on_reset_dialog_state = [](S* self, cef_browser_t* browser) { Self<R>(self)->OnResetDialogState(B(browser)); };
+  s->on_dialog_closed = [](S* self, cef_browser_t* browser) { Self<R>(self)->OnDialogClosed(B(browser)); };
+}
+
+void CefKeyboardHandlerCppToC::Fill(cef_keyboard_handler_t* s) {
+  using R = CefKeyboardHandlerCppToC;
+  using S = cef_keyboard_handler_t;
+  s->on_pre_key_event = [](S* self, cef_browser_t* browser, const cef_key_event_t* event, MSG* osEvent,
+                           int* isKeyboardShortcut) {
+    bool shortcut = isKeyboardShortcut && *isKeyboardShortcut != 0;
+    bool handled = Self<R>(self)->OnPreKeyEvent(B(browser), *event, osEvent, &shortcut);
+    if (isKeyboardShortcut) *isKeyboardShortcut = shortcut ? 1 : 0;
+    return handled ? 1 : 0;
+  };
+  s->on_key_event = [](S* self, cef_browser_t* browser, const cef_key_event_t* event, MSG* osEvent) {
+    return Self<R>(self)->OnKeyEvent(B(browser), *event, osEvent) ? 1 : 0;
+  };
+}
+
+void CefV8HandlerCppToC::Fill(cef_v8handler_t* s) {
+  s->execute = [](cef_v8handler_t* self, const cef_string_t* name, cef_v8value_t* object, size_t count,
+                  cef_v8value_t* const* arguments, cef_v8value_t** retval, cef_string_t* exception) {
+    CefV8ValueList list;
+    for (size_t i = 0; i < count; ++i) list.push_back(CefV8ValueCToCpp::Wrap(arguments[i]));
+    CefRefPtr<CefV8Value> result;
+    CefString error;
+    bool handled = Self<CefV8HandlerCppToC>(self)->Execute(CefString(name), CefV8ValueCToCpp::Wrap(object), list,
+                                                           result, error);
+    if (retval) *retval = CefV8ValueCToCpp::Unwrap(result);
+    if (exception && !error.empty()) {
+      EngineLibrary::Functions().cef_string_utf16_set(error.c_str(), error.length(), exception, 1);
+    }
+    return handled ? 1 : 0;
   };
 }

@@ -25,5 +25,13 @@ CEF_CPPTOC_CLASS(CefLoadHandlerCppToC, CefLoadHandler, cef_load_handler_t)
 CEF_CPPTOC_CLASS(CefDisplayHandlerCppToC, CefDisplayHandler, cef_display_handler_t)
 CEF_CPPTOC_CLASS(CefRenderHandlerCppToC, CefRenderHandler, cef_render_handler_t)
 CEF_CPPTOC_CLASS(CefRequestHandlerCppToC, CefRequestHandler, cef_request_handler_t)
+CEF_CPPTOC_CLASS(CefContextMenuHandlerCppToC, CefContextMenuHandler, cef_context_menu_handler_t)
+CEF_CPPTOC_CLASS(CefDialogHandlerCppToC, CefDialogHandler, cef_dialog_handler_t)
+CEF_CPPTOC_CLASS(CefDownloadHandlerCppToC, CefDownloadHandler, cef_download_handler_t)
+CEF_CPPTOC_CLASS(CefDragHandlerCppToC, CefDragHandler, cef_drag_handler_t)
+CEF_CPPTOC_CLASS(CefGeolocationHandlerCppToC, CefGeolocationHandler, cef_geolocation_handler_t)
+CEF_CPPTOC_CLASS(CefJSDialogHandlerCppToC, CefJSDialogHandler, cef_jsdialog_handler_t)
+CEF_CPPTOC_CLASS(CefKeyboardHandlerCppToC, CefKeyboardHandler, cef_keyboard_handler_t)
+CEF_CPPTOC_CLASS(CefV8HandlerCppToC, CefV8Handler, cef_v8handler_t)
 
 #undef CEF_CPPTOC_CLASS

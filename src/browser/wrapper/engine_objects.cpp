@@ -62,6 +62,9 @@ CefRefPtr<CefFrame> CefBrowserCToCpp::GetFrame(int64_t identifier) {
   return CefFrameCToCpp::Wrap(CEF_CALL(get_frame_byident, identifier));
 }
 size_t CefBrowserCToCpp::GetFrameCount() { return CEF_CALL(get_frame_count); }
+bool CefBrowserCToCpp::SendProcessMessage(cef_process_id_t targetProcess, CefRefPtr<CefProcessMessage> message) {
+  return message && CEF_CALL(send_process_message, targetProcess, CefProcessMessageCToCpp::Unwrap(message)) != 0;
+}
 
 // --- browser host ---
 CefRefPtr<CefBrowser> CefBrowserHostCToCpp::GetBrowser() { return CefBrowserCToCpp::Wrap(CEF_CALL(get_browser)); }
@@ -103,6 +106,7 @@ void CefBrowserHostCToCpp::SendCaptureLostEvent() { CEF_CALL(send_capture_lost_e
 bool CefV8ContextCToCpp::IsValid() { return CEF_CALL(is_valid) != 0; }
 CefRefPtr<CefBrowser> CefV8ContextCToCpp::GetBrowser() { return CefBrowserCToCpp::Wrap(CEF_CALL(get_browser)); }
 CefRefPtr<CefFrame> CefV8ContextCToCpp::GetFrame() { return CefFrameCToCpp::Wrap(CEF_CALL(get_frame)); }
+CefRefPtr<CefV8Value> CefV8ContextCToCpp::GetGlobal() { return CefV8ValueCToCpp::Wrap(CEF_CALL(get_global)); }
 bool CefV8ContextCToCpp::Enter() { return CEF_CALL(enter) != 0; }
 bool CefV8ContextCToCpp::Exit() { return CEF_CALL(exit) != 0; }
 bool CefV8ContextCToCpp::IsSame(CefRefPtr<CefV8Context> that) {
