@@ -24,6 +24,22 @@ constexpr wchar_t kTestFace[] = L"WenQuanYi Micro Hei";
 
 }  // namespace
 
+void ManualCarouselTimer::Start(const nbase::WeakCallback<nbase::StdClosure>& tick) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ticks_.push_back(tick);
+}
+
+void ManualCarouselTimer::Tick() {
+  std::vector<nbase::WeakCallback<nbase::StdClosure>> ticks;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ticks = ticks_;
+  }
+  for (const auto& tick : ticks) {
+    if (!tick.Expired()) tick();
+  }
+}
+
 std::wstring MainFormTest::SkinArchive() const { return testing_support::BinaryPath(L"skin\\skin.zip"); }
 
 void MainFormTest::OnUi(const std::function<void()>& fn) {
@@ -118,6 +134,43 @@ void MainFormTest::Settle() {
     UpdateWindow(hwnd_);
     PumpPendingMessages();
   });
+}
+
+bool MainFormTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    bool holds = false;
+    OnUi([&] { holds = condition(); });
+    if (holds) return true;
+    if (GetTickCount() - start > milliseconds) return false;
+    // Thread 0 plays its animations meanwhile; this thread only looks now and then.
+    if (threads_) {
+      Sleep(2);
+    } else {
+      PumpMessagesUntil([] { return false; }, 5);
+    }
+  }
+}
+
+void MainFormTest::SendMouseMove(POINT client) {
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+void MainFormTest::SendClick(POINT client) {
+  const LPARAM at = MAKELPARAM(client.x, client.y);
+  Send(WM_MOUSEMOVE, 0, at);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Send(WM_LBUTTONUP, 0, at);
+}
+
+POINT MainFormTest::CentreOf(const ui::Control* control) const {
+  const RECT rect = control->GetPos();
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT MainFormTest::ToScreen(POINT client) const {
+  ClientToScreen(hwnd_, &client);
+  return client;
 }
 
 ui::Control* MainFormTest::Find(const wchar_t* name) const { return form_->FindControlByName(name); }
