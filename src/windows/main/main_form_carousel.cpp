@@ -9,9 +9,9 @@
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/event/event_args.h"
-#include "ui/core/global_resources.h"
 #include "windows/asset_tabs/tab_asset.h"
 #include "windows/main/content/carousel_timer.h"
+#include "windows/main/content/filled_item.h"
 #include "windows/main/content/scroll_dot.h"
 #include "windows/main/content/scroll_page.h"
 #include "windows/main/main_form.h"
@@ -87,16 +87,13 @@ void MainForm::BuildCarousel() {
 }
 
 void MainForm::AddPoster(size_t index, const PosterEntry& poster) {
-  auto dot = std::make_unique<MainComponents::ScrollDot>();
-  ui::GlobalResources::FillBoxCached(dot.get(), L"main/scroll_dot.xml", nullptr);
-  if (!posterDots_->AddAt(dot.get(), index)) return;
-  MainComponents::ScrollDot* added_dot = dot.release();
-  added_dot->SetButton(MainComponents::FindNamedIn(added_dot, L"btn_dot"));
-
-  auto page = std::make_unique<MainComponents::ScrollPage>(context_);
-  ui::GlobalResources::FillBoxCached(page.get(), L"main/scroll_page.xml", nullptr);
-  if (!posterList_->AddAt(page.get(), index)) return;
-  page.release()->Init(poster.image, poster.link);
+  auto* dot = MainComponents::InsertFilled(posterDots_, std::make_unique<MainComponents::ScrollDot>(),
+                                           L"main/scroll_dot.xml", index);
+  if (!dot) return;
+  dot->SetButton(MainComponents::FindNamedIn(dot, L"btn_dot"));
+  auto* page = MainComponents::InsertFilled(posterList_, std::make_unique<MainComponents::ScrollPage>(context_),
+                                            L"main/scroll_page.xml", index);
+  if (page) page->Init(poster.image, poster.link);
 }
 
 void MainForm::ClearCarousel() {

@@ -7,7 +7,7 @@
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/tab/tab_box.h"
 #include "ui/core/event/event_args.h"
-#include "ui/core/global_resources.h"
+#include "windows/main/content/filled_item.h"
 #include "windows/main/content/tab_label.h"
 #include "windows/main/content/tab_page.h"
 #include "windows/main/main_form.h"
@@ -37,19 +37,16 @@ void MainForm::BuildNewsTabs() {
 }
 
 void MainForm::AddNewsTab(size_t index, const NewsGroup& group) {
-  auto header = std::make_unique<MainComponents::TabLabel>();
-  ui::GlobalResources::FillBoxCached(header.get(), L"main/tab_label.xml", nullptr);
-  if (!newsHeaders_->AddAt(header.get(), index)) return;
-  MainComponents::TabLabel* added_header = header.release();
-  added_header->Init();
-  if (added_header->name()) added_header->name()->SetUTF8Text(group.name);
-  added_header->AttachButtonDown(MakeWeakCallback([this](ui::EventArgs* event) { return OnNewsTabEvent(event); }));
-
-  auto page = std::make_unique<MainComponents::TabPage>(context_);
-  ui::GlobalResources::FillBoxCached(page.get(), L"main/tab_page.xml", nullptr);
-  if (!newsPages_->AddAt(page.get(), index)) return;
-  MainComponents::TabPage* added_page = page.release();
-  for (const NewsEntry& item : group.items) added_page->AddNewsItem(item.text, item.date, item.tooltip, item.link);
+  auto* header = MainComponents::InsertFilled(newsHeaders_, std::make_unique<MainComponents::TabLabel>(),
+                                              L"main/tab_label.xml", index);
+  if (!header) return;
+  header->Init();
+  if (header->name()) header->name()->SetUTF8Text(group.name);
+  header->AttachButtonDown(MakeWeakCallback([this](ui::EventArgs* event) { return OnNewsTabEvent(event); }));
+  auto* page = MainComponents::InsertFilled(newsPages_, std::make_unique<MainComponents::TabPage>(context_),
+                                            L"main/tab_page.xml", index);
+  if (!page) return;
+  for (const NewsEntry& item : group.items) page->AddNewsItem(item.text, item.date, item.tooltip, item.link);
 }
 
 void MainForm::ClearNewsTabs() {

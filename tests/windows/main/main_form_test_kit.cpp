@@ -107,16 +107,7 @@ bool MainFormTest::Open() {
   });
   if (!form_) return false;
   // The first paint fades the window in; the test waits until it is opaque.
-  auto shown = [this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; };
-  if (!threads_) return PumpMessagesUntil(shown, 30000);
-  // Thread 0 paints on its own; its state is read there now and then.
-  for (int round = 0; round < 3000; ++round) {
-    bool done = false;
-    OnUi([&] { done = shown(); });
-    if (done) return true;
-    Sleep(10);
-  }
-  return false;
+  return WaitOnUi([this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; }, 30000);
 }
 
 void MainFormTest::MakeCurrent(int id, UpdateMode mode) {
@@ -137,19 +128,13 @@ void MainFormTest::Settle() {
 }
 
 bool MainFormTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    bool holds = false;
-    OnUi([&] { holds = condition(); });
-    if (holds) return true;
-    if (GetTickCount() - start > milliseconds) return false;
-    // Thread 0 plays its animations meanwhile; this thread only looks now and then.
-    if (threads_) {
-      Sleep(2);
-    } else {
-      PumpMessagesUntil([] { return false; }, 5);
-    }
-  }
+  return PollUntil(
+      [&] {
+        bool holds = false;
+        OnUi([&] { holds = condition(); });
+        return holds;
+      },
+      milliseconds);
 }
 
 void MainFormTest::SendMouseMove(POINT client) {

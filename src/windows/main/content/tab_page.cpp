@@ -5,8 +5,8 @@
 #include "app/context/launcher_context.h"
 #include "ui/core/box/linear_layout.h"
 #include "ui/core/event/event_args.h"
-#include "ui/core/global_resources.h"
 #include "windows/asset_tabs/tab_asset.h"
+#include "windows/main/content/filled_item.h"
 
 namespace MainComponents {
 
@@ -41,12 +41,11 @@ TabPage::TabPage(LauncherContext& context) : ui::ListBox(new ui::VLayout()), con
 
 void TabPage::AddNewsItem(const std::string& text, const std::string& date, const std::string& tooltip,
                           const std::string& link) {
-  auto item = std::make_unique<NewsItem>(context_);
-  ui::GlobalResources::FillBoxCached(item.get(), L"main/news_item.xml", nullptr);
-  if (!AddAt(item.get(), static_cast<size_t>(GetCount()))) return;
-  NewsItem* added = item.release();
-  added->Init();
-  added->SetContent(text, date, tooltip, link);
+  NewsItem* item = InsertFilled(this, std::make_unique<NewsItem>(context_), L"main/news_item.xml",
+                                static_cast<size_t>(GetCount()));
+  if (!item) return;
+  item->Init();
+  item->SetContent(text, date, tooltip, link);
   while (GetCount() > kMaxItems) RemoveAt(0);
 }
 
