@@ -10,11 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "app/startup/launcher_ui.h"
 #include "main_form_test_kit.h"
 #include "support/child_process.h"
-#include "support/pump_messages.h"
 #include "support/test_paths.h"
+#include "ui/controls/list/list_box.h"
 
 namespace main_form_test {
 namespace {
@@ -44,27 +43,48 @@ class CarouselCloseChild : public MainFormTest {
   ManualCarouselTimer timer_;
 };
 
+// A thread that runs the carousel's tick without pause until it goes.
+class Ticker {
+ public:
+  explicit Ticker(ManualCarouselTimer& timer)
+      : thread_([this, &timer] {
+          while (!stop_) {
+            timer.Tick();
+            SwitchToThread();
+          }
+        }) {}
+  ~Ticker() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 TEST_F(CarouselCloseChild, ClosingWhileTheTickRuns) {
   if (!IsChildRun()) GTEST_SKIP() << "runs as the child of CarouselClose.TheHeapsStaySound";
   context_.posters = {{"fixture_poster_1.png", "FAQ"}, {"fixture_poster_2.png", "FAQ"}};
-  std::atomic<bool> stop{false};
-  std::thread ticker([&] {
-    while (!stop) timer_.Tick();
-  });
-  for (int round = 0; round < kCloses; ++round) {
-    MainForm* form = OpenLauncherMainWindow(context_);
-    ASSERT_NE(form, nullptr);
-    const HWND window = form->GetHWND();
-    PumpPendingMessages();
-    SendMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_FALSE(IsWindow(window));
-    // The closed window ended the loop; the next round starts a new one.
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  {
+    Ticker ticker(timer_);
+    for (int round = 0; round < kCloses; ++round) {
+      // Never shown: closing a shown window waits for a window manager Xvfb does not have.
+      auto* form = new MainForm(context_);
+      ASSERT_NE(form->Create(nullptr, MainForm::kClassName, MainForm::kStyle, 0, true, RECT{0, 0, 0, 0}), nullptr);
+      const HWND window = form->GetHWND();
+      // The player's choice starts a pause, which the tick counts down while the window goes.
+      auto* dots = dynamic_cast<ui::ListBox*>(form->FindControlByName(L"dot_list"));
+      ASSERT_NE(dots, nullptr);
+      dots->SelectItem(1, false, true);
+      SendMessageW(window, WM_CLOSE, 0, 0);
+      ASSERT_FALSE(IsWindow(window));
+      // The closed window ended the loop; the next round starts a new one.
+      MSG quit;
+      while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+      }
     }
   }
-  stop = true;
-  ticker.join();
   EXPECT_TRUE(HeapsAreSound());
 }
 

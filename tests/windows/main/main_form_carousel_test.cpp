@@ -216,8 +216,9 @@ TEST_F(CarouselTest, AdvancesLeaveTheFocusWhereThePlayerPutIt) {
   ASSERT_TRUE(OpenWith(3));
   ui::Control* button = nullptr;
   OnUi([&] {
-    button = Find(L"btn_game");
+    button = Find(L"btn_settings");
     form_->SetFocus(button);
+    ASSERT_EQ(form_->GetFocus(), button);
   });
   for (int tick = 0; tick < 3; ++tick) {
     Tick();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/context/main_window_messages.h"
+#include "app/startup/fonts.h"
 #include "main_form_test_kit.h"
 #include "support/test_paths.h"
 #include "ui/controls/label/label.h"
@@ -34,6 +35,9 @@ std::wstring GoldenPath(const std::wstring& name) { return L"tests\\windows\\mai
 struct SkinLanguage {
   const char* code;
   const wchar_t* golden;
+  // A face of the test machine with the language's script (the launcher's own merged face has
+  // them all).
+  const wchar_t* face;
 };
 
 class BuiltInSkinTest : public MainFormTest, public testing::WithParamInterface<SkinLanguage> {};
@@ -41,6 +45,7 @@ class BuiltInSkinTest : public MainFormTest, public testing::WithParamInterface<
 TEST_P(BuiltInSkinTest, LooksAsItsGolden) {
   const std::string code = GetParam().code;
   OnUi([&] {
+    SystemFontFaces = {GetParam().face, GetParam().face, GetParam().face};
     context_.settings.Update([&](LauncherSettings& s) { s.languageCode = code; });
     context_.SwitchUiLanguage(std::wstring(code.begin(), code.end()));
   });
@@ -60,8 +65,10 @@ TEST_P(BuiltInSkinTest, LooksAsItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BuiltInSkinTest,
-                         testing::Values(SkinLanguage{"en", L"main_window.png"}, SkinLanguage{"ar", L"main_window_ar.png"},
-                                         SkinLanguage{"th", L""}, SkinLanguage{"ja", L""}),
+                         testing::Values(SkinLanguage{"en", L"main_window.png", L"WenQuanYi Micro Hei"},
+                                         SkinLanguage{"ar", L"main_window_ar.png", L"DejaVu Sans"},
+                                         SkinLanguage{"th", L"", L"Loma"},
+                                         SkinLanguage{"ja", L"", L"WenQuanYi Micro Hei"}),
                          [](const testing::TestParamInfo<SkinLanguage>& info) { return std::string(info.param.code); });
 
 // A publisher's resources.zip with a poster carousel and news tabs (the content fixture).

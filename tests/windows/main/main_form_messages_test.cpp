@@ -165,6 +165,9 @@ class GameProtocolTest : public MainFormMessagesTest {
 
   // The answer the game window received to one question.
   RecordedMessage Ask(UINT question) {
+    // What the window told the game before (a phase change on a pause) arrives first, so the
+    // answer is the next message.
+    threads_->Drain();
     const size_t before = threads_->Messages().size();
     EXPECT_EQ(Send(question), 0);
     EXPECT_TRUE(threads_->WaitForMessages(before + 1));

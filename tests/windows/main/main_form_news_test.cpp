@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,15 @@ class NewsTest : public MainFormTest {
     return lines;
   }
 
-  // A real click (xdotool) at a control's centre.
-  void ClickReally(ui::Control* control) {
-    POINT at = {};
-    OnUi([&] { at = ToScreen(CentreOf(control)); });
-    ASSERT_TRUE(StartXdotool(L"mousemove --sync " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" click 1"));
+  // Real clicks (xdotool) at the controls' centres, one after the other.
+  void ClickReally(const std::vector<ui::Control*>& controls) {
+    std::wstring arguments;
+    for (ui::Control* control : controls) {
+      POINT at = {};
+      OnUi([&] { at = ToScreen(CentreOf(control)); });
+      arguments += L" mousemove --sync " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" click 1";
+    }
+    ASSERT_TRUE(StartXdotool(arguments.substr(1)));
   }
 };
 
@@ -156,35 +161,33 @@ TEST_F(NewsTest, PostersAndLinesOpenTheAddressesOfTheirLinkKeys) {
   RecordingBrowser browser(PathOf(L""));
   ASSERT_TRUE(browser.ready());
   ManualCarouselTimer timer;  // the carousel stays where the test puts it
-  context_.posters = {{"fixture_poster_1.png", "https://www.tolv-launcher.example/en/"},
-                      {"fixture_poster_2.png", "FAQ"}};
+  context_.posters = {{"fixture_poster_1.png", "FAQ"}, {"fixture_poster_2.png", "https://www.tolv-launcher.example/en/"}};
   context_.news = {{"Notices", {{"Patch notes", "05-01", "What changed", "Forum_community"}}}};
   ASSERT_TRUE(Open());
-  auto page = [this](int i) {
-    ui::Control* image = nullptr;
-    OnUi([&] {
-      auto* list = dynamic_cast<ui::ListBox*>(Find(L"scroll_pages"));
-      image = dynamic_cast<MainComponents::ScrollPage*>(list->GetItemAt(static_cast<size_t>(i)))->image();
-    });
-    return image;
-  };
-  // A plain address is no key of the link table: pressing that poster opens nothing.
-  ClickReally(page(0));
+  // The poster shown fills the carousel's view.
+  ui::Control* view = nullptr;
+  ui::Control* line = nullptr;
+  OnUi([&] {
+    view = Find(L"scroll_pages");
+    auto* list = dynamic_cast<MainComponents::TabPage*>(Pages()->GetItemAt(0));
+    line = dynamic_cast<MainComponents::TabPage::NewsItem*>(list->GetItemAt(0))->content();
+  });
+  ClickReally({view, line});
+  ASSERT_TRUE(browser.WaitForUrls(2));
+  // A plain address is no key of the link table: pressing that poster opens nothing (the news
+  // line after it shows when the press has been handled).
   POINT dot = {};
   OnUi([&] { dot = CentreOf(dynamic_cast<ui::ListBox*>(Find(L"dot_list"))->GetItemAt(1)); });
   SendClick(dot);
   ASSERT_TRUE(WaitOnUi([this] { return !dynamic_cast<ui::ListBox*>(Find(L"scroll_pages"))->GetLineScrollPlayer().IsPlaying(); }));
-  ClickReally(page(1));
-  ASSERT_TRUE(browser.WaitForUrls(1));
-  ui::Control* line = nullptr;
-  OnUi([&] {
-    auto* list = dynamic_cast<MainComponents::TabPage*>(Pages()->GetItemAt(0));
-    line = dynamic_cast<MainComponents::TabPage::NewsItem*>(list->GetItemAt(0))->content();
-  });
-  ClickReally(line);
-  ASSERT_TRUE(browser.WaitForUrls(2));
-  EXPECT_EQ(browser.Urls(), (std::vector<std::string>{"https://support.tolv-launcher.example/en/faq",
-                                                      "https://community.tolv-launcher.example/en/"}));
+  ClickReally({view, line});
+  ASSERT_TRUE(browser.WaitForUrls(3));
+  // Each press starts a browser of its own: the addresses come in any order.
+  std::vector<std::string> urls = browser.Urls();
+  std::sort(urls.begin(), urls.end());
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://community.tolv-launcher.example/en/",
+                                            "https://community.tolv-launcher.example/en/",
+                                            "https://support.tolv-launcher.example/en/faq"}));
 }
 
 }  // namespace
