@@ -11,6 +11,7 @@
 #include "app/context/main_window_messages.h"
 #include "main_form_test_kit.h"
 #include "support/test_paths.h"
+#include "ui/core/animation/manual_animation_clock.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/list/list_box.h"
 #include "windows/main/content/scroll_dot.h"
@@ -85,8 +86,10 @@ class CarouselTest : public MainFormTest {
     Settle();
   }
 
+  // Plays the animations under way to their end (on thread 0, with the test's clock).
   bool WaitForScrollEnd() {
-    return WaitOnUi([this] { return !Pages()->GetLineScrollPlayer().IsPlaying(); });
+    OnUi([this] { clock_.RunUntilIdle(); });
+    return true;
   }
 
   // The poster shown once the carousel has come to rest: its dot and where the pages stand.
@@ -105,29 +108,27 @@ class CarouselTest : public MainFormTest {
     Settle();
   }
 
-  // Lets the carousel advance and, while the pages are on their way (between two posters),
-  // runs fn on thread 0 in the same turn; false when no advance was caught on its way.
+  // Lets the carousel advance and, once the pages are on their way (between two posters), runs
+  // fn on thread 0 with the poster they head for; false when no advance got under way.
   bool DuringAdvance(const std::function<void(int target)>& fn) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      int target = -1;
-      threads_->RunOn(1, [this] { timer_.Tick(); });
-      bool caught = false;
-      WaitOnUi([&] {
-        ui::ListBox* pages = Pages();
-        const int position = pages->GetScrollPos().cx;
-        if (!pages->GetLineScrollPlayer().IsPlaying()) return true;
-        target = pages->GetLineScrollPlayer().GetEndValue() / kPageWidth;
-        if (position % kPageWidth == 0) return false;
+    Tick();
+    bool caught = false;
+    OnUi([&] {
+      ui::ListBox* pages = Pages();
+      for (int frame = 0; frame < 100 && pages->GetLineScrollPlayer().IsPlaying(); ++frame) {
+        clock_.AdvanceMs(16);
+        clock_.Tick();
+        if (pages->GetScrollPos().cx % kPageWidth == 0) continue;
         caught = true;
-        fn(target);
-        return true;
-      });
-      if (caught) return true;
-      if (!WaitForScrollEnd()) return false;
-    }
-    return false;
+        fn(pages->GetLineScrollPlayer().GetEndValue() / kPageWidth);
+        return;
+      }
+    });
+    return caught;
   }
 
+  // The window's animations run on the test's clock, frame by frame.
+  ManualAnimationClock clock_;
   ManualCarouselTimer timer_;
 };
 

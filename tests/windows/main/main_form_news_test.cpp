@@ -12,6 +12,7 @@
 #include "main_form_test_kit.h"
 #include "support/recording_browser.h"
 #include "support/test_paths.h"
+#include "ui/core/animation/manual_animation_clock.h"
 #include "support/xdotool.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/tab/tab_box.h"
@@ -45,6 +46,9 @@ class NewsTest : public MainFormTest {
   std::wstring SkinArchive() const override {
     return testing_support::BinaryPath(L"fixtures\\content_skin\\resources.zip");
   }
+
+  // The poster carousel's scroll runs on the test's clock.
+  ManualAnimationClock clock_;
 
   ui::ListBox* Headers() const { return dynamic_cast<ui::ListBox*>(Find(L"tab_labels")); }
   ui::TabBox* Pages() const { return dynamic_cast<ui::TabBox*>(Find(L"tab_pages")); }
@@ -179,7 +183,7 @@ TEST_F(NewsTest, PostersAndLinesOpenTheAddressesOfTheirLinkKeys) {
   POINT dot = {};
   OnUi([&] { dot = CentreOf(dynamic_cast<ui::ListBox*>(Find(L"dot_list"))->GetItemAt(1)); });
   SendClick(dot);
-  ASSERT_TRUE(WaitOnUi([this] { return !dynamic_cast<ui::ListBox*>(Find(L"scroll_pages"))->GetLineScrollPlayer().IsPlaying(); }));
+  OnUi([this] { clock_.RunUntilIdle(); });
   ClickReally({view, line});
   ASSERT_TRUE(browser.WaitForUrls(3));
   // Each press starts a browser of its own: the addresses come in any order.
