@@ -6,7 +6,8 @@
 //                                   building the window from its markup
 //   bench_content.exe idle shown    the launcher's two threads with the main window showing three
 //   bench_content.exe idle hidden   posters that advance every two seconds, shown or hidden,
-//                                   until killed (run.py measures its CPU against the idle floor)
+//                                   until killed (run.py measures its CPU against the idle floor);
+//                                   a third argument gives another number of posters
 //
 // Both run in a folder whose resources.zip is the content skin fixture (it has the carousel and
 // the news area).
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,11 +148,11 @@ class IdleWorker : public WorkerMachine {
 
 class IdleServices : public LauncherServices {
  public:
-  explicit IdleServices(bool hidden) : hidden_(hidden) {}
+  IdleServices(bool hidden, int posters) : hidden_(hidden), posters_(posters) {}
   void LoadOnStartup() override { InstallUiHooks(context_); }
   void StartUi() override {
     StartLauncherUi(context_);
-    FillContent(context_, 3, 0, 0);
+    FillContent(context_, posters_, 0, 0);
   }
   void OnUiTick() override { context_.PostToMainWindow(MSG_PREDOWNLOAD_TICK, 0, 0); }
   bool OpenMainWindow() override {
@@ -169,12 +171,13 @@ class IdleServices : public LauncherServices {
 
  private:
   bool hidden_;
+  int posters_;
   LauncherContext context_;
   IdleWorker worker_;
 };
 
-int RunIdle(bool hidden) {
-  IdleServices services(hidden);
+int RunIdle(bool hidden, int posters) {
+  IdleServices services(hidden, posters);
   MainThread thread(services);
   thread.RunHere();
   return 0;
@@ -184,7 +187,9 @@ int RunIdle(bool hidden) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "frames") == 0) return RunFrames();
-  if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return RunIdle(std::strcmp(argv[2], "hidden") == 0);
+  if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) {
+    return RunIdle(std::strcmp(argv[2], "hidden") == 0, argc >= 4 ? std::atoi(argv[3]) : 3);
+  }
   std::printf("usage: bench_content.exe frames | idle shown|hidden\n");
   return 2;
 }

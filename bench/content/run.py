@@ -36,13 +36,17 @@ def bench_idle(env, folder, prefix):
     def cpu(*args):
         return idle_cpu(["wine", os.path.join(folder, args[0]), *args[1:]], env, folder, prefix, IDLE_SECONDS)
 
+    def ratio(value):
+        return value / floor if floor else float("inf")
+
     floor = cpu("bench_process.exe")
-    shown = cpu("bench_content.exe", "idle", "shown")
-    hidden = cpu("bench_content.exe", "idle", "hidden")
-    print("idle CPU with three posters advancing, over %d s (process + Wine server, %% of one core):" % IDLE_SECONDS)
-    print("  2 ms wait loop   %.2f %%" % floor)
-    print("  window shown     %.2f %%  ratio %.2f (target <= 2.00)" % (shown, shown / floor if floor else float("inf")))
-    print("  window hidden    %.2f %%  ratio %.2f (target <= 1.30)" % (hidden, hidden / floor if floor else float("inf")))
+    print("idle CPU over %d s (process + Wine server, %% of one core):" % IDLE_SECONDS)
+    print("  2 ms wait loop                %6.2f %%" % floor)
+    for window, target in (("shown", 2.0), ("hidden", 1.3)):
+        bare = cpu("bench_content.exe", "idle", window, "0")
+        posters = cpu("bench_content.exe", "idle", window, "3")
+        print("  window %-6s, no posters    %6.2f %%  ratio %.2f" % (window, bare, ratio(bare)))
+        print("  window %-6s, three posters %6.2f %%  ratio %.2f (target <= %.2f)" % (window, posters, ratio(posters), target))
 
 
 def main():

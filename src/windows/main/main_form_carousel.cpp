@@ -72,7 +72,10 @@ void MainForm::OnCarouselTick(std::atomic<int32_t>& pause, const nbase::WeakCall
 void MainForm::ShowNextPoster() {
   if (!posterDots_ || !posterList_) return;
   const int count = posterList_->GetCount();
-  if (count > 0) SelectPoster((currentPoster_ + 1) % count, true);
+  // Nobody sees the scroll of a hidden or minimized window: it moves in one step, with one
+  // paint instead of one per animation frame.
+  const bool seen = IsWindowVisible(GetHWND()) && !IsIconic(GetHWND());
+  if (count > 0) SelectPoster((currentPoster_ + 1) % count, seen);
 }
 
 void MainForm::BuildCarousel() {

@@ -229,6 +229,21 @@ TEST_F(CarouselTest, AdvancesLeaveTheFocusWhereThePlayerPutIt) {
   OnUi([&] { EXPECT_EQ(form_->GetFocus(), button); });
 }
 
+TEST_F(CarouselTest, AHiddenWindowAdvancesInOneStep) {
+  ASSERT_TRUE(OpenWith(3));
+  EXPECT_EQ(Send(MSG_HIDE_MAIN), 0);
+  Tick();
+  CarouselLook look = Look();
+  EXPECT_FALSE(look.scrolling);
+  EXPECT_EQ(look.selectedDot, 1);
+  EXPECT_EQ(look.scroll, kPageWidth);
+  // Shown again, it scrolls as before.
+  EXPECT_EQ(Send(MSG_SHOW_MAIN), 0);
+  Tick();
+  EXPECT_TRUE(Look().scrolling);
+  ExpectResting(2);
+}
+
 TEST_F(CarouselTest, APosterImageIsAPlainFileOfTheSkinOrNone) {
   context_.posters = {{"fixture_poster_1.png", "FAQ"},
                       {"../../../../windows/system32/oobe/background.png", "FAQ"},
