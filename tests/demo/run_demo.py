@@ -71,6 +71,7 @@ class Launcher:
         self.folder = folder
         self.build = build
         self.process = None
+        self.opened_urls = os.path.join(folder, "opened_urls.txt")
         os.makedirs(os.path.join(folder, "save"), exist_ok=True)
         for name in ("launcher.exe", "window_message.exe"):
             with open(os.path.join(build, "bin", name), "rb") as source:
@@ -80,6 +81,13 @@ class Launcher:
         engine = os.path.join(build, "cef")
         if os.path.isdir(engine):
             shutil.copytree(engine, os.path.join(folder, "cef"), dirs_exist_ok=True)
+
+    def record_browser(self, record):
+        """Web addresses the launcher opens go to a file instead of a browser: Wine hands them to
+        the programs its WineBrowser key lists, here a shell command that appends each."""
+        command = f'/bin/sh -c "printf \'%s\\n\' \\"$0\\" >> \'{record}\'"'
+        self.wine("reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", command, "/f",
+                  check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wine(self, *args, **kwargs):
         return subprocess.run(["wine", *args], cwd=self.folder, **kwargs)
@@ -233,6 +241,22 @@ class Demo:
         time.sleep(3)
         self.player.shot("launcher-started")
 
+    def community_link(self):
+        """The link bar: the community button opens its address (recorded in place of a
+        browser)."""
+        stage = "community link"
+        record = self.launcher.opened_urls
+        if not self.player.click_link(self.player.main_window(), "Forum_community"):
+            self.player.used_fallback(stage, "no link bar button for the community")
+            return
+        if wait_until(lambda: os.path.exists(record) and os.path.getsize(record) > 0, 15):
+            with open(record) as f:
+                say(f"the community link opened {f.read().strip()} (recorded in place of a browser)")
+            self.player.used_window(f"{stage} through the link bar")
+        else:
+            self.player.used_fallback(stage, "the community button opened no address")
+        self.player.park_pointer()
+
     def install(self):
         """Version 1: the install page's folder form, else the game button, else message 2026."""
         stage = "install of version 1_0_0"
@@ -350,8 +374,10 @@ def run(args):
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
         launcher.configure(service.nginx.base_url(), game_folder, args.language)
+        launcher.record_browser(launcher.opened_urls)
         say("service publishes version 1_0_0; starting launcher.exe")
         demo.start()
+        demo.community_link()
         demo.install()
         demo.update_and_play()
         demo.pre_download()
