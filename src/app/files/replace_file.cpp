@@ -89,7 +89,11 @@ bool WriteAllBytes(HANDLE file, const char* data, size_t size) {
   while (size > 0) {
     DWORD piece = size > kMaxPiece ? kMaxPiece : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(file, data, piece, &written, nullptr) || written != piece) return false;
+    if (!WriteFile(file, data, piece, &written, nullptr)) return false;
+    if (written != piece) {
+      SetLastError(ERROR_DISK_FULL);  // a short write without an error: the disk took no more
+      return false;
+    }
     data += piece;
     size -= piece;
   }
@@ -101,17 +105,26 @@ bool ReplaceFileContents(const std::wstring& path, const FileContentWriter& writ
   // Windows refuses to replace a read-only file, as it refuses to open one for writing; check it
   // here so every system (Wine included) keeps such a file and reports the failure.
   DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return false;
+  }
   const std::wstring temporary = TemporaryPathFor(path);
   ScopedFileHandle file(
       CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return false;
   // A full disk may show only when the data is flushed or the handle closed, so both count.
   bool complete = write(file.get()) && FlushFileBuffers(file.get());
-  complete = file.Close() && complete;
+  DWORD error = complete ? 0 : GetLastError();
+  if (!file.Close() && complete) {
+    complete = false;
+    error = GetLastError();
+  }
   if (complete && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
+  if (complete) error = GetLastError();
   DeleteFileW(temporary.c_str());
+  // The caller learns why from GetLastError, as from any failed file call.
+  SetLastError(error != 0 ? error : static_cast<DWORD>(ERROR_WRITE_FAULT));
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/skin_archive.h"
+#include "app/context/skin_notice.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/text_util.h"
 #include "windows/hooks/window_hooks.h"
@@ -38,6 +39,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   }
   form->CenterWindow();
   form->ShowWindow(true, true);
+  PostBrokenSkinNotice(context);
   return form;
 }
 

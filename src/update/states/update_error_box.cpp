@@ -4,10 +4,14 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
+#include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
+#include "update/download/download_manager.h"
 #include "update/states/state.h"
 
 namespace {
+
+constexpr wchar_t kDiskWriteKey[] = L"STRING_ERROR_DISK_WRITE";
 
 // "<code>\n<text>(<detail>)": the code only when there is one, the parentheses only with a detail.
 std::wstring UpdateErrorMessage(int32_t code, const std::string& text, const std::string& detail) {
@@ -38,12 +42,19 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   // The text is looked up here, in the language of the moment the failure happened; without a
   // language table the box looks the key up itself.
   UiHooks hooks = context.GetUiHooks();
-  if (hooks.languageString) {
+  if (!failedFolder.empty()) {
+    // The disk, not the network: the player is told which folder, and the raw failure (codes,
+    // paths, addresses) goes to the trace.
+    DownloadManager::Instance().WriteTrace("update error:" + utf8Message + "\n");
+    const std::wstring text = hooks.languageString ? hooks.languageString(kDiskWriteKey) : std::wstring();
+    request.contentText = ui::FillPlaceholders(text.empty() ? kDiskWriteKey : text, {failedFolder});
+  } else if (hooks.languageString) {
     request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
+    request.detailText = message;
   } else {
     request.contentKey = L"STRING_ERROR_UPDATE";
+    request.detailText = message;
   }
-  request.detailText = message;
   request.noKey = noKey;
   request.yesKey = yesKey;
   if (answer) request.callback = [answer](int value) { answer(value != 0); };
