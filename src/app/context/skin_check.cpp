@@ -6,6 +6,8 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,13 @@ bool SameAs(const ItemsByName& builtIn, const SkinArchiveItem& item) {
   return found != builtIn.end() && found->second.size == item.size && found->second.crc == item.crc;
 }
 
+// Items found good by an earlier check of this run (a skin reload checks the archive again).
+using ItemKey = std::tuple<std::string, uint32_t, uint64_t>;
+std::set<ItemKey>& GoodItems() {
+  static std::set<ItemKey> good;
+  return good;
+}
+
 }  // namespace
 
 std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
@@ -99,9 +108,12 @@ std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
   ItemChecker checker;
   for (const SkinArchiveItem& item : items) {
     const ItemKind kind = KindOf(item.name);
-    if (kind == ItemKind::kOther || SameAs(builtInItems, item)) continue;
+    const ItemKey key(item.name, item.crc, item.size);
+    if (kind == ItemKind::kOther || SameAs(builtInItems, item) || GoodItems().count(key)) continue;
     std::string bytes;
     if (!candidate.ReadItem(item.name, bytes) || !checker.Loads(kind, bytes)) return item.name;
+    // The checksum was verified by the read: the same name, checksum and size are the same bytes.
+    GoodItems().insert(key);
   }
   const ItemsByName candidateItems = ByLoweredName(items);
   for (const auto& entry : builtInItems) {

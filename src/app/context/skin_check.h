@@ -18,6 +18,7 @@ class SkinArchive;
 // - any of these that cannot be read out of the archive (damaged, too large);
 // and then the first layout or language file of the built-in archive that candidate lacks.
 // An item of the same size and checksum as the built-in archive's item of that name is the
-// built-in file, checked when the launcher was built, and is not read. Thread 0; decodes images
-// with GDI+, which it starts for the time of the check.
+// built-in file, checked when the launcher was built, and is not read; nor is an item found good
+// by an earlier check of this run. Thread 0; decodes images with GDI+, which it starts for the
+// time of the check.
 std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn);

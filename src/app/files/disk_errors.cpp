@@ -7,6 +7,14 @@
 #include "app/files/file_util.h"
 #include "app/files/scoped_file_handle.h"
 
+namespace {
+
+// Codes the headers of older Windows versions lack.
+constexpr uint32_t kDiskQuotaExceeded = 1295;
+constexpr uint32_t kFileReadOnly = 6009;
+
+}  // namespace
+
 bool IsDiskWriteError(uint32_t error) {
   switch (error) {
     case ERROR_PATH_NOT_FOUND:  // a folder on the way could not be made
@@ -17,8 +25,8 @@ bool IsDiskWriteError(uint32_t error) {
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_CANNOT_MAKE:
     case ERROR_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
-    case ERROR_FILE_READ_ONLY:
+    case kDiskQuotaExceeded:
+    case kFileReadOnly:
       return true;
     default:
       return false;

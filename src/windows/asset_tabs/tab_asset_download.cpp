@@ -94,7 +94,13 @@ void TabAssetDownload::OnPauseAnswered() {
 void TabAssetDownload::SetPaused(bool paused) {
   OnPauseAnswered();
   ApplyPauseLook(paused);
-  if (paused && speed_text_) speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
+  // The speed and the time left from before a pause are not the transfers' any more: paused, the
+  // speed reads zero; resumed, it is unknown until the next report. The time left is unknown
+  // either way, not a countdown that stands still.
+  speed_ = 0;
+  remaining_ = 0;
+  if (speed_text_) speed_text_->SetText(paused ? FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB") : L"");
+  UpdateTimeText();
 }
 
 void TabAssetDownload::UpdateProgressText() {
@@ -110,16 +116,21 @@ void TabAssetDownload::UpdateSpeedText() {
 }
 
 void TabAssetDownload::UpdateTimeText() {
-  if (time_) time_->SetText(DownloadTimeText(remaining_));
+  // Without a speed there is no time left to tell (a report of speed 0 carries 0 seconds).
+  if (time_) time_->SetText(speed_ > 0 ? DownloadTimeText(remaining_) : UnknownTimeText());
 }
 
 bool TabAssetDownload::OnControlClick(ui::EventArgs* event) {
   if (!control_ || event->sender != control_) return true;
-  // One toggle at a time: the button stays off until the worker's answer.
-  control_->SetEnabled(false);
-  toggle_unanswered_ = true;
+  WaitForToggleAnswer();
   ToggleDownloadPauseAsync();
   return true;
+}
+
+void TabAssetDownload::WaitForToggleAnswer() {
+  // One toggle at a time: the button stays off until the worker's answer.
+  toggle_unanswered_ = true;
+  if (control_) control_->SetEnabled(false);
 }
 
 void TabAssetDownload::ApplyPauseLook(bool paused) {

@@ -34,12 +34,17 @@ class TabAssetDownload : public TabAsset {
   // MSG_DOWNLOAD_PAUSED, whichever page is shown: the toggle is answered, so the pause button
   // may be used again once it is seen.
   void OnPauseAnswered();
-  // The paused or running look: button class btn_continue or btn_pause at its size, enabled;
-  // paused, the speed reads zero.
+  // A pause toggle was asked for (here or by the game button): the pause button stays off until
+  // the answer.
+  void WaitForToggleAnswer();
+  // The paused or running look: button class btn_continue or btn_pause at its size, enabled.
+  // The speed reads zero while paused and nothing once resumed, and the time left is unknown
+  // ("--:--:--") until the next speed report.
   void SetPaused(bool paused);
 
   void UpdateProgressText();
   void UpdateSpeedText();
+  // The time left, or "--:--:--" while no speed is known.
   void UpdateTimeText();
 
   int64_t total() const { return total_; }

@@ -18,6 +18,7 @@ namespace {
 using window_test::EventRecorder;
 using window_test::Named;
 using window_test::PointParam;
+using window_test::SeenEvent;
 using Names = std::vector<std::wstring>;
 using ui::EventType;
 
@@ -144,9 +145,46 @@ TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
   EXPECT_EQ(recorder_->SendersOf(EventType::SetFocus), (Names{L"a", L"b"}));
 }
 
-TEST_F(WindowInput, TabMovesThroughTheTreeAndWraps) {
-  auto name = [this] { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; };
-  auto press_tab = [this](bool shift) {
+TEST_F(WindowInput, PlainControlsAndBoxesAreNoTabStops) {
+  window_.SetFocus(Find(L"a"));
+  Send(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(window_.GetFocus(), Find(L"a"));  // nothing to move to
+}
+
+// The keyboard in a window of buttons among labels and boxes: Tab walks the buttons in tree order
+// and wraps, also from a window nobody clicked yet; Enter and Space press the focused button,
+// which shows its focus as its hot look.
+class WindowKeyboard : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::DpiScaler::Instance().SetForTesting(100, false);
+    SetCursorPos(1900, 1060);
+    auto* root = new ui::VBox();
+    root->SetAttribute(L"name", L"root");
+    root->Add(Named(L"title", -1, 40));
+    auto* row = new ui::HBox();
+    row->SetAttribute(L"name", L"row");
+    row->SetFixedHeight(80, false);
+    row->Add(window_test::NamedButton(L"x"));
+    row->Add(Named(L"gap"));
+    row->Add(window_test::NamedButton(L"y"));
+    root->Add(row);
+    root->Add(window_test::NamedButton(L"z"));
+    window_.shadow().SetAttached(false);
+    ASSERT_TRUE(window_.Open(root, kWindowRect, false));
+    recorder_ = std::make_unique<EventRecorder>(root);
+    for (const wchar_t* name : {L"x", L"y", L"z"}) {
+      Find(name)->AttachEvent(EventType::Click, [this](ui::EventArgs* event) {
+        clicks_.push_back(event->sender->GetName());
+        return true;
+      });
+    }
+  }
+  void TearDown() override { window_.Destroy(); }
+
+  ui::Control* Find(const wchar_t* name) { return window_.FindControlByName(name); }
+  std::wstring Focus() { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; }
+  LRESULT PressTab(bool shift) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     keys[VK_SHIFT] = shift ? 0x80 : 0;
@@ -154,27 +192,78 @@ TEST_F(WindowInput, TabMovesThroughTheTreeAndWraps) {
     bool handled = true;
     const LRESULT result = window_.DoHandleMessage(WM_KEYDOWN, VK_TAB, 0, handled);
     EXPECT_FALSE(handled);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
     return result;
-  };
-  window_.SetFocus(Find(L"a"));
-  // Boxes are tab stops too; the walk visits each control before its children.
-  const Names forward = {L"b", L"c", L"root", L"row", L"a"};
-  for (const std::wstring& expected : forward) {
-    EXPECT_EQ(press_tab(false), 1);
-    EXPECT_EQ(name(), expected);
   }
-  const Names backward = {L"row", L"root", L"c", L"b"};
-  for (const std::wstring& expected : backward) {
-    press_tab(true);
-    EXPECT_EQ(name(), expected);
-  }
-  press_tab(false);
 
-  // A hidden or disabled control is skipped.
-  Find(L"c")->SetEnabled(false);
-  window_.SetFocus(Find(L"b"));
-  press_tab(false);
-  EXPECT_EQ(name(), L"root");
+  window_test::TestWindow window_;
+  std::unique_ptr<EventRecorder> recorder_;
+  Names clicks_;
+};
+
+TEST_F(WindowKeyboard, TabWalksTheButtonsAndWraps) {
+  ASSERT_EQ(Focus(), L"none");
+  for (const wchar_t* expected : {L"x", L"y", L"z", L"x"}) {
+    EXPECT_EQ(PressTab(false), 1);
+    EXPECT_EQ(Focus(), expected);
+  }
+  for (const wchar_t* expected : {L"z", L"y", L"x", L"z"}) {
+    PressTab(true);
+    EXPECT_EQ(Focus(), expected);
+  }
+  // Shift+Tab in a window without focus starts at the last button.
+  window_.SetFocus(nullptr);
+  PressTab(true);
+  EXPECT_EQ(Focus(), L"z");
+
+  // A disabled or hidden button is skipped.
+  Find(L"y")->SetEnabled(false);
+  window_.SetFocus(Find(L"x"));
+  PressTab(false);
+  EXPECT_EQ(Focus(), L"z");
+  Find(L"y")->SetEnabled(true);
+  Find(L"z")->SetVisible(false);
+  PressTab(false);
+  EXPECT_EQ(Focus(), L"y");
+  for (const SeenEvent& event : recorder_->events()) {
+    if (event.type == EventType::SetFocus) EXPECT_NE(event.control.find_first_of(L"xyz"), std::wstring::npos);
+  }
+}
+
+TEST_F(WindowKeyboard, EnterAndSpacePressTheFocusedButton) {
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(Focus(), L"x");
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYUP, VK_RETURN, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, 'K', 0);
+  EXPECT_EQ(clicks_, (Names{L"x", L"y"}));
+}
+
+TEST_F(WindowKeyboard, TheFocusedButtonShowsItsFocusUntilItLosesIt) {
+  ui::Control* x = Find(L"x");
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(window_.GetFocus(), x);
+  EXPECT_EQ(x->GetState(), ui::kControlStateHot);
+  EXPECT_TRUE(x->IsFocused());
+  // The pointer passing over it and away leaves the focus look in place.
+  const RECT pos = x->GetPos(true);
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(pos.left + 2, pos.top + 2));
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(2, 2));
+  EXPECT_EQ(x->GetState(), ui::kControlStateHot);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(x->GetState(), ui::kControlStateNormal);
+  EXPECT_FALSE(x->IsFocused());
+  EXPECT_EQ(Find(L"y")->GetState(), ui::kControlStateHot);
+
+  // A click's focus shows no more than the hover: the pointer leaving ends the hot look.
+  SendMessageW(window_.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(pos.left + 2, pos.top + 2));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONUP, 0, PointParam(pos.left + 2, pos.top + 2));
+  ASSERT_EQ(window_.GetFocus(), x);
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(2, 2));
+  EXPECT_EQ(x->GetState(), ui::kControlStateNormal);
 }
 
 TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {
