@@ -58,13 +58,15 @@ TEST(DiskErrorsTest, FullAndReadOnlyDisksAreRefused) {
   const std::wstring full = testing_support::FullDiskFolder();
   const std::wstring read_only = testing_support::ReadOnlyDiskFolder();
   if (full.empty() || read_only.empty()) GTEST_SKIP() << "no small disks in this run (scripts/test.sh makes them)";
-  for (const std::wstring& folder : {full, full + L"\\Vornak Game", read_only, read_only + L"\\Vornak Game"}) {
+  // Names no other test uses: the disks are the whole run's.
+  for (const std::wstring& folder : {full, full + L"\\probe_of_app\\Vornak Game", read_only,
+                                     read_only + L"\\probe_of_app\\Vornak Game"}) {
     SCOPED_TRACE(std::string(folder.begin(), folder.end()));
     uint32_t error = 0;
     EXPECT_FALSE(CanWriteFolder(folder, &error));
     EXPECT_TRUE(IsDiskWriteError(error)) << error;
   }
-  EXPECT_FALSE(Exists(full + L"\\Vornak Game"));
+  EXPECT_FALSE(Exists(full + L"\\probe_of_app"));
 }
 
 }  // namespace

@@ -84,6 +84,15 @@ TEST_F(ExceptionStateTest, ADiskFailureNamesTheFolderInsteadOfTheNetwork) {
   EXPECT_NE(events[0].printInfo.find("errno:112"), std::string::npos);
 }
 
+// The box shows a request's path, not its query with keys and the device id; the report has it all.
+TEST_F(ExceptionStateTest, TheBoxLeavesTheRequestsQueryOut) {
+  ShownBox box = ShowFailure(-2, "Request Failed:Couldn't connect to server", "get/urls?key=K&udid=VM123");
+  EXPECT_EQ(box.request.detailText, L"-2\nRequest Failed:Couldn't connect to server(get/urls)");
+  std::vector<LauncherUsageEvent> events = LauncherEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].printInfo.find("udid=VM123"), std::string::npos);
+}
+
 TEST_F(ExceptionStateTest, AFailureWithoutCodeOrDetailShowsJustItsText) {
   EXPECT_EQ(ShowFailure(0, "Invalid DlcAddr", "").request.detailText, L"Invalid DlcAddr");
 }

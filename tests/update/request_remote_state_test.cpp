@@ -96,7 +96,7 @@ TEST_F(RequestRemoteStateTest, FailuresEndTheGamePassInTheExceptionState) {
 TEST_F(RequestRemoteStateTest, AGameFolderThatRefusesTheTemporaryMapIsADiskFailure) {
   server_.AddFile("/version_map.txt", MapText("10077_6_2", {{"TOLV.exe", "exe"}}));
   ASSERT_TRUE(CreateDirectoryW(GamePath(L"tmp_version_map.txt").c_str(), nullptr));
-  Outcome outcome = Run(RequestRemote(kGamePass));
+  state_testing::Outcome outcome = Run(RequestRemote(kGamePass));
   EXPECT_EQ(outcome.id, kExceptionStateId);
   EXPECT_EQ(outcome.text, "Save Failed:");
   EXPECT_EQ(outcome.failedFolder, GamePath(L"").substr(0, GamePath(L"").size() - 1));

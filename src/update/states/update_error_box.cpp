@@ -26,6 +26,9 @@ std::wstring UpdateErrorMessage(int32_t code, const std::string& text, const std
   return message;
 }
 
+// A request's path without its query ("get/urls?key=...&udid=..." gives "get/urls").
+std::string WithoutQuery(const std::string& detail) { return detail.substr(0, detail.find('?')); }
+
 }  // namespace
 
 void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey,
@@ -35,6 +38,8 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   std::string utf8Message;
   ui::TextUtil::WideToUtf8(message, utf8Message);
   context.PostLauncherEvent(utf8Message, "", "", "exception", "", 1);
+  // The whole failure, request addresses and device id included, goes to the trace.
+  DownloadManager::Instance().WriteTrace("update error:" + utf8Message + "\n");
   context.updateErrorShown = true;
 
   MessageBoxRequest request;
@@ -43,17 +48,18 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   // language table the box looks the key up itself.
   UiHooks hooks = context.GetUiHooks();
   if (!failedFolder.empty()) {
-    // The disk, not the network: the player is told which folder, and the raw failure (codes,
-    // paths, addresses) goes to the trace.
-    DownloadManager::Instance().WriteTrace("update error:" + utf8Message + "\n");
+    // The disk, not the network: the player is told which folder, not the raw failure.
     const std::wstring text = hooks.languageString ? hooks.languageString(kDiskWriteKey) : std::wstring();
     request.contentText = ui::FillPlaceholders(text.empty() ? kDiskWriteKey : text, {failedFolder});
-  } else if (hooks.languageString) {
-    request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
-    request.detailText = message;
   } else {
-    request.contentKey = L"STRING_ERROR_UPDATE";
-    request.detailText = message;
+    if (hooks.languageString) {
+      request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
+    } else {
+      request.contentKey = L"STRING_ERROR_UPDATE";
+    }
+    // A screenshot of the box is what players share: the request's query (keys, device id)
+    // stays out of it.
+    request.detailText = UpdateErrorMessage(errorCode, errorText, WithoutQuery(errorDetail));
   }
   request.noKey = noKey;
   request.yesKey = yesKey;

@@ -38,6 +38,7 @@ void TabAssetDownload::RefreshTexts() {
   if (speed_text_) speed_text_->SetText(L"");
   if (time_) time_->SetTextId(L"STRING_RESOURCE_WAITING", true);
   const bool paused = DownloadsPaused();
+  paused_ = paused;
   if (control_) {
     control_->SetFadeVisible(true);
     ApplyPauseLook(paused);
@@ -53,6 +54,7 @@ void TabAssetDownload::RefreshTexts() {
 void TabAssetDownload::OnSpeed(int remainingSeconds, double bytesPerSecond) {
   speed_ = bytesPerSecond;
   remaining_ = remainingSeconds;
+  speed_known_ = true;
   UpdateProgressText();
   UpdateSpeedText();
   UpdateTimeText();
@@ -97,9 +99,11 @@ void TabAssetDownload::SetPaused(bool paused) {
   // The speed and the time left from before a pause are not the transfers' any more: paused, the
   // speed reads zero; resumed, it is unknown until the next report. The time left is unknown
   // either way, not a countdown that stands still.
+  paused_ = paused;
   speed_ = 0;
   remaining_ = 0;
-  if (speed_text_) speed_text_->SetText(paused ? FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB") : L"");
+  speed_known_ = false;
+  UpdateSpeedText();
   UpdateTimeText();
 }
 
@@ -112,12 +116,17 @@ void TabAssetDownload::UpdateProgressText() {
 }
 
 void TabAssetDownload::UpdateSpeedText() {
-  if (speed_text_) speed_text_->SetText(DownloadSpeedText(speed_));
+  if (!speed_text_) return;
+  if (paused_) {
+    speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
+  } else {
+    speed_text_->SetText(speed_known_ ? DownloadSpeedText(speed_) : L"");
+  }
 }
 
 void TabAssetDownload::UpdateTimeText() {
   // Without a speed there is no time left to tell (a report of speed 0 carries 0 seconds).
-  if (time_) time_->SetText(speed_ > 0 ? DownloadTimeText(remaining_) : UnknownTimeText());
+  if (time_) time_->SetText(!paused_ && speed_ > 0 ? DownloadTimeText(remaining_) : UnknownTimeText());
 }
 
 bool TabAssetDownload::OnControlClick(ui::EventArgs* event) {
@@ -147,6 +156,8 @@ void TabAssetDownload::ResetNumbers() {
   done_ = 0;
   speed_ = 0;
   remaining_ = 0;
+  speed_known_ = false;
+  paused_ = false;
 }
 
 }  // namespace MainComponents

@@ -43,6 +43,8 @@ class TabAssetDownload : public TabAsset {
   void SetPaused(bool paused);
 
   void UpdateProgressText();
+  // The last speed; while paused a zero speed ("0.00KB"), and nothing while no report came since a
+  // resume.
   void UpdateSpeedText();
   // The time left, or "--:--:--" while no speed is known.
   void UpdateTimeText();
@@ -70,6 +72,8 @@ class TabAssetDownload : public TabAsset {
   int64_t done_ = 0;
   double speed_ = 0;
   int remaining_ = 0;
+  bool speed_known_ = false;  // a speed report came since the last pause or resume
+  bool paused_ = false;       // the look of the last pause answer
 };
 
 }  // namespace MainComponents

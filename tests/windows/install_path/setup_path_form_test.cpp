@@ -264,6 +264,8 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
     boxes_.clear();
   }
   PostMessageW(form_window_, WM_KEYDOWN, VK_RETURN, 0);
+  for (int round = 0; round < 2000 && Boxes().empty(); ++round) {
+  }
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{notice(settings.gamePath)});
   EXPECT_TRUE(Answers().empty());
   EXPECT_TRUE(IsWindow(form_window_));

@@ -111,9 +111,9 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
   } cases[] = {
       {"cut layout", "resources/themes/default/main/skin.xml", "<?xml version=\"1.0\"?><Window size=\"1340,750\"><VBox"},
       {"empty layout", "resources/themes/default/msgbox/skin.xml", ""},
-      {"bad image", "resources/themes/default/main/window_background.png", "not a picture"},
+      {"bad image", "resources/themes/default/main/bk_main.png", "not a picture"},
       {"bad language file", "resources/lang/en.ini", std::string("\xFF\xFE\0\x01\x9C", 5)},
-      {"20000 x 20000 image", "resources/themes/default/main/window_background.png", huge_png},
+      {"20000 x 20000 image", "resources/themes/default/main/bk_main.png", huge_png},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

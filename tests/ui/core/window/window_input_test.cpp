@@ -224,8 +224,10 @@ TEST_F(WindowKeyboard, TabWalksTheButtonsAndWraps) {
   EXPECT_EQ(Focus(), L"z");
   Find(L"y")->SetEnabled(true);
   Find(L"z")->SetVisible(false);
+  ASSERT_TRUE(PumpMessagesUntil([this] { return !window_.IsLayoutPending(); }));
+  window_.SetFocus(Find(L"y"));
   PressTab(false);
-  EXPECT_EQ(Focus(), L"y");
+  EXPECT_EQ(Focus(), L"x");
   for (const SeenEvent& event : recorder_->events()) {
     if (event.type == EventType::SetFocus) EXPECT_NE(event.control.find_first_of(L"xyz"), std::wstring::npos);
   }
@@ -259,6 +261,7 @@ TEST_F(WindowKeyboard, TheFocusedButtonShowsItsFocusUntilItLosesIt) {
   EXPECT_EQ(Find(L"y")->GetState(), ui::kControlStateHot);
 
   // A click's focus shows no more than the hover: the pointer leaving ends the hot look.
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(pos.left + 2, pos.top + 2));
   SendMessageW(window_.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(pos.left + 2, pos.top + 2));
   SendMessageW(window_.GetHWND(), WM_LBUTTONUP, 0, PointParam(pos.left + 2, pos.top + 2));
   ASSERT_EQ(window_.GetFocus(), x);
