@@ -93,14 +93,19 @@ bool MainFormTest::Open() {
   // The first paint fades the window in; the test waits until it is opaque.
   auto shown = [this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; };
   if (!threads_) return PumpMessagesUntil(shown, 30000);
-  // Thread 0 paints on its own; its state is read there now and then.
-  for (int round = 0; round < 3000; ++round) {
+  return WaitOnUi(shown, 30000);
+}
+
+bool MainFormTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
+  // Thread 0 runs on its own; the condition is read there now and then.
+  const DWORD start = GetTickCount();
+  for (;;) {
     bool done = false;
-    OnUi([&] { done = shown(); });
+    OnUi([&] { done = condition(); });
     if (done) return true;
+    if (GetTickCount() - start >= milliseconds) return false;
     Sleep(10);
   }
-  return false;
 }
 
 void MainFormTest::MakeCurrent(int id, UpdateMode mode) {

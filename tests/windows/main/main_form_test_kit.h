@@ -49,6 +49,8 @@ class MainFormTest : public WorkingFolderTest {
   void OnUi(const std::function<void()>& fn);
   // Opens the window and waits for its first full paint; false when it did not open.
   bool Open();
+  // Waits until the condition, checked on thread 0, holds; false after the time.
+  bool WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds);
   // Makes a state of that id and pass current on the worker thread and waits until it is.
   void MakeCurrent(int id, UpdateMode mode);
   // Sends a message to the window from the test thread (it runs on thread 0).
