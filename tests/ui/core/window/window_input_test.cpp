@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 using window_test::EventRecorder;
 using window_test::Named;
+using window_test::NamedButton;
 using window_test::PointParam;
 using window_test::SeenEvent;
 using Names = std::vector<std::wstring>;
@@ -24,22 +26,23 @@ using ui::EventType;
 
 constexpr RECT kWindowRect = {100, 100, 400, 300};
 
-// A 300 x 200 window: a row of "a" and "b" (each 150 x 100) over "c" (300 x 100).
-class WindowInput : public testing::Test {
+// A box of that name holding the controls.
+template <typename BoxType>
+BoxType* NamedBox(const wchar_t* name, std::initializer_list<ui::Control*> children, int height = -1) {
+  auto* box = new BoxType();
+  box->SetAttribute(L"name", name);
+  if (height >= 0) box->SetFixedHeight(height, false);
+  for (ui::Control* child : children) box->Add(child);
+  return box;
+}
+
+// A 300 x 200 window holding a tree, with every event of the tree recorded.
+class WindowTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void OpenWith(ui::Box* root) {
     ui::DpiScaler::Instance().SetForTesting(100, false);
     // Keep the real pointer away, so only the messages of the test reach the window.
     SetCursorPos(1900, 1060);
-    auto* root = new ui::VBox();
-    root->SetAttribute(L"name", L"root");
-    auto* row = new ui::HBox();
-    row->SetAttribute(L"name", L"row");
-    row->SetFixedHeight(100, false);
-    row->Add(Named(L"a"));
-    row->Add(Named(L"b"));
-    root->Add(row);
-    root->Add(Named(L"c"));
     window_.shadow().SetAttached(false);
     ASSERT_TRUE(window_.Open(root, kWindowRect, false));
     recorder_ = std::make_unique<EventRecorder>(root);
@@ -47,14 +50,22 @@ class WindowInput : public testing::Test {
   void TearDown() override { window_.Destroy(); }
 
   ui::Control* Find(const wchar_t* name) { return window_.FindControlByName(name); }
+
+  window_test::TestWindow window_;
+  std::unique_ptr<EventRecorder> recorder_;
+};
+
+// A row of "a" and "b" (each 150 x 100) over "c" (300 x 100).
+class WindowInput : public WindowTest {
+ protected:
+  void SetUp() override {
+    OpenWith(NamedBox<ui::VBox>(L"root", {NamedBox<ui::HBox>(L"row", {Named(L"a"), Named(L"b")}, 100), Named(L"c")}));
+  }
   LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
     return SendMessageW(window_.GetHWND(), message, wparam, lparam);
   }
   // Screen coordinates of a client point, as wheel and context-menu messages carry them.
   LPARAM ScreenParam(int x, int y) { return MAKELPARAM(x + kWindowRect.left, y + kWindowRect.top); }
-
-  window_test::TestWindow window_;
-  std::unique_ptr<EventRecorder> recorder_;
 };
 
 TEST_F(WindowInput, HitTestingFindsTheTopmostControlUnderThePoint) {
@@ -154,25 +165,13 @@ TEST_F(WindowInput, PlainControlsAndBoxesAreNoTabStops) {
 // The keyboard in a window of buttons among labels and boxes: Tab walks the buttons in tree order
 // and wraps, also from a window nobody clicked yet; Enter and Space press the focused button,
 // which shows its focus as its hot look.
-class WindowKeyboard : public testing::Test {
+class WindowKeyboard : public WindowTest {
  protected:
   void SetUp() override {
-    ui::DpiScaler::Instance().SetForTesting(100, false);
-    SetCursorPos(1900, 1060);
-    auto* root = new ui::VBox();
-    root->SetAttribute(L"name", L"root");
-    root->Add(Named(L"title", -1, 40));
-    auto* row = new ui::HBox();
-    row->SetAttribute(L"name", L"row");
-    row->SetFixedHeight(80, false);
-    row->Add(window_test::NamedButton(L"x"));
-    row->Add(Named(L"gap"));
-    row->Add(window_test::NamedButton(L"y"));
-    root->Add(row);
-    root->Add(window_test::NamedButton(L"z"));
-    window_.shadow().SetAttached(false);
-    ASSERT_TRUE(window_.Open(root, kWindowRect, false));
-    recorder_ = std::make_unique<EventRecorder>(root);
+    OpenWith(NamedBox<ui::VBox>(
+        L"root", {Named(L"title", -1, 40),
+                  NamedBox<ui::HBox>(L"row", {NamedButton(L"x"), Named(L"gap"), NamedButton(L"y")}, 80),
+                  NamedButton(L"z")}));
     for (const wchar_t* name : {L"x", L"y", L"z"}) {
       Find(name)->AttachEvent(EventType::Click, [this](ui::EventArgs* event) {
         clicks_.push_back(event->sender->GetName());
@@ -180,9 +179,7 @@ class WindowKeyboard : public testing::Test {
       });
     }
   }
-  void TearDown() override { window_.Destroy(); }
 
-  ui::Control* Find(const wchar_t* name) { return window_.FindControlByName(name); }
   std::wstring Focus() { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; }
   LRESULT PressTab(bool shift) {
     BYTE keys[256] = {};
@@ -197,8 +194,6 @@ class WindowKeyboard : public testing::Test {
     return result;
   }
 
-  window_test::TestWindow window_;
-  std::unique_ptr<EventRecorder> recorder_;
   Names clicks_;
 };
 
