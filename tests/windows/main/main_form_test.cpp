@@ -107,9 +107,17 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
   ASSERT_TRUE(testing_support::StartXdotool(L"key Tab"));
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"minbtn"); }, 10000));
   OnUi([this] { EXPECT_EQ(Find(L"btn_settings")->GetState(), ui::kControlStateNormal); });
+  ASSERT_TRUE(testing_support::StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"btn_settings"); }, 10000));
+  bool clicked = false;
+  OnUi([&] {
+    Find(L"btn_settings")->AttachEvent(ui::EventType::Click, [&clicked](ui::EventArgs*) {
+      clicked = true;
+      return true;
+    });
+  });
   ASSERT_TRUE(testing_support::StartXdotool(L"key Return"));
-  ASSERT_TRUE(WaitOnUi([this] { return IsIconic(hwnd()) != FALSE; }, 10000));
-  OnUi([this] { ShowWindow(hwnd(), SW_RESTORE); });
+  ASSERT_TRUE(WaitOnUi([&] { return clicked; }, 10000));
 
   const int x = window.left + (settings.left + settings.right) / 2;
   const int y = window.top + (settings.top + settings.bottom) / 2;
@@ -117,6 +125,12 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
   // From the moment the pointer is there.
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == Find(L"btn_settings"); }, 10000));
   EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 2000)) << "no tooltip within 2 s";
+
+  // The pointer leaves the window (by way of the headline: a hover ends the tracking of the
+  // leave until the next move), so the windows of later tests open away from it.
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
+                                            std::to_wstring(window.top + 400) + L" sleep 0.3 mousemove 1910 1070"));
+  EXPECT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == nullptr && ShownTooltip(hwnd()).empty(); }, 10000));
 }
 
 TEST_F(MainFormTest, TheWebViewIsAPlaceholderWithoutTheBrowserEngine) {

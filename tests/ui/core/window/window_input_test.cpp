@@ -137,6 +137,15 @@ TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
   Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(window_.GetHotControl(), nullptr);
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), (Names{L"a", L"b"}));
+
+  // Leaving the window straight after a hover (which ends the hover's tracking) ends the hot
+  // look too.
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  ASSERT_EQ(window_.GetHotControl(), Find(L"a"));
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(window_.GetHotControl(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(tooltip));
 }
 
 TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
