@@ -172,6 +172,15 @@ class GameProtocolTest : public MainFormMessagesTest {
     return messages.empty() ? RecordedMessage{} : messages.back();
   }
 
+  // The notice the game window received, unasked, after a message to the launcher's window.
+  RecordedMessage Notice(UINT message, LPARAM lParam) {
+    const size_t before = threads_->Messages().size();
+    EXPECT_EQ(Send(message, 0, lParam), 0);
+    EXPECT_TRUE(threads_->WaitForMessages(before + 1));
+    const std::vector<RecordedMessage> messages = threads_->Messages();
+    return messages.empty() ? RecordedMessage{} : messages.back();
+  }
+
   HWND game_ = nullptr;
 };
 
@@ -211,13 +220,13 @@ TEST_F(GameProtocolTest, ARunningPreDownloadReportsItsPhaseSizesAndSpeed) {
   EXPECT_EQ(speed.wParam, 30);
   EXPECT_EQ(speed.lParam, 4096);
 
-  // Paused: no speed, and the pause is the player's.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 1);
+  // Paused: the page tells the game itself, the game hears no speed, and the pause is the player's.
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 1).lParam, 2);
   EXPECT_EQ(Ask(MSG_GAME_ASK_SPEED).lParam, 0);
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 2);
   EXPECT_TRUE(context_.preDownloadPausedByUser);
   // Any value but 1 resumes.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 2);
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 2).lParam, 3);
   EXPECT_FALSE(context_.preDownloadPausedByUser);
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 3);
 
