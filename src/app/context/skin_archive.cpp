@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/context/skin_check.h"
 #include "app/files/config_file.h"
 #include "app/files/file_util.h"
 #include "app/files/working_folders.h"
@@ -127,11 +128,24 @@ bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
   return true;
 }
 
+std::vector<SkinArchiveItem> SkinArchive::ListItems() {
+  std::vector<SkinArchiveItem> items;
+  for (int status = unzGoToFirstFile(zip_); status == UNZ_OK && items.size() < kMaxItems;
+       status = unzGoToNextFile(zip_)) {
+    unz_file_info64 info;
+    char name[1024];
+    if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    items.push_back(SkinArchiveItem{name, static_cast<uint32_t>(info.crc), info.uncompressed_size});
+  }
+  return items;
+}
+
 namespace {
 
 struct OpenArchive {
   std::unique_ptr<SkinArchive> archive;
   SkinArchiveSource source = SkinArchiveSource::kNone;
+  std::string brokenItem;
 };
 
 OpenArchive& Current() {
@@ -168,15 +182,20 @@ std::unique_ptr<SkinArchive> OpenResourcesZipCopy() {
 void OpenSkinArchive() {
   std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy();
   SkinArchiveSource source = SkinArchiveSource::kResourcesZip;
-  if (!archive) {
-    archive = OpenEmbeddedArchive();
+  std::unique_ptr<SkinArchive> embedded = OpenEmbeddedArchive();
+  std::string broken = archive ? FindBrokenSkinItem(*archive, embedded.get()) : std::string();
+  if (!archive || !broken.empty()) {
+    archive = std::move(embedded);
     source = SkinArchiveSource::kEmbedded;
   }
   CloseSkinArchive();
+  Current().brokenItem = std::move(broken);
   if (!archive) return;
   Current().archive = std::move(archive);
   Current().source = source;
 }
+
+const std::string& BrokenSkinItem() { return Current().brokenItem; }
 
 SkinArchive* CurrentSkinArchive() { return Current().archive.get(); }
 

@@ -135,7 +135,11 @@ bool WriteAllBytes(HANDLE file, const char* data, size_t size) {
   while (size > 0) {
     DWORD piece = size > kMaxPiece ? kMaxPiece : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(file, data, piece, &written, nullptr) || written != piece) return false;
+    if (!WriteFile(file, data, piece, &written, nullptr)) return false;
+    if (written != piece) {
+      SetLastError(ERROR_DISK_FULL);  // a short write without an error: the disk took no more
+      return false;
+    }
     data += piece;
     size -= piece;
   }
@@ -147,11 +151,20 @@ bool ReplaceFileContents(const std::wstring& path, const FileContentWriter& writ
   // Windows refuses to replace a read-only file, as it refuses to open one for writing; check it
   // here so every system (Wine included) keeps such a file and reports the failure.
   DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return false;
-  TemporaryFile temporary(path);
+  }
   DWORD error = 0;
-  if (!temporary.Create(&error)) return false;
-  // A full disk may show only when the data is flushed, so that counts.
-  return write(temporary.handle()) && FlushFileBuffers(temporary.handle()) && temporary.MoveOverFinal();
+  {
+    TemporaryFile temporary(path);
+    if (temporary.Create(&error)) {
+      // A full disk may show only when the data is flushed, so that counts.
+      if (write(temporary.handle()) && FlushFileBuffers(temporary.handle()) && temporary.MoveOverFinal()) return true;
+      error = GetLastError();
+    }
+  }  // a temporary left unmoved is deleted here
+  // The caller learns why from GetLastError, as from any failed file call.
+  SetLastError(error != 0 ? error : static_cast<DWORD>(ERROR_WRITE_FAULT));
+  return false;
 }

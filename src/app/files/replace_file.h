@@ -11,7 +11,7 @@
 // Writes the new content of a file into a temporary file in the same folder and moves it over
 // the original only after the writer succeeded and the data reached the disk; on any failure the
 // temporary file is removed and the original is left as it was. Returns whether the new content
-// is in place.
+// is in place; on failure GetLastError tells why (a read-only original: ERROR_ACCESS_DENIED).
 using FileContentWriter = std::function<bool(HANDLE file)>;
 bool ReplaceFileContents(const std::wstring& path, const FileContentWriter& write);
 

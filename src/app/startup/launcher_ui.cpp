@@ -7,6 +7,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/skin_archive.h"
+#include "app/context/skin_notice.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
 #include "app/startup/framework_hooks.h"
@@ -57,6 +58,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   }
   form->CenterWindow();
   form->ShowWindow(true, true);
+  PostBrokenSkinNotice(context);
   return form;
 }
 

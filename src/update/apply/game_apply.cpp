@@ -55,6 +55,8 @@ void GameApply::Begin() {
   filesTotal_ = static_cast<int>(pending_.size());
   failed_.clear();
   fetchWhole_.clear();
+  firstFailedFile_.clear();
+  firstFailedError_ = 0;
 }
 
 GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* failure) {
@@ -85,15 +87,23 @@ GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* fa
     }
     if (number != 0) {
       *failure = Entry(path, number);
+      NoteFailure(target, number);
       return Outcome::kFailed;
     }
     nbase::PassStep("apply file moved");
   }
   if (onDisk != target && !CopyFileW(target.c_str(), onDisk.c_str(), FALSE)) {
+    NoteFailure(onDisk, GetLastError());
     *failure = path;
     return Outcome::kFailed;
   }
   return Outcome::kInPlace;
+}
+
+void GameApply::NoteFailure(const std::wstring& file, uint32_t error) {
+  if (firstFailedError_ != 0 || error == 0) return;
+  firstFailedFile_ = file;
+  firstFailedError_ = error;
 }
 
 int32_t GameApply::RunSlice() {
@@ -150,6 +160,7 @@ int32_t GameApply::Finish() {
     }
     // The files are in place but the map is not: the apply list keeps them for the next try.
     failed_.push_back(Entry("version_map.txt", error));
+    NoteFailure(JoinPath(plan_.gameFolder, kGameVersionMapName), error);
   }
   errorText_ = "Apply Failed";
   errorDetail_ = " ";

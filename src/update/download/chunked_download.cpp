@@ -14,15 +14,14 @@
 #include "app/digest/md5.h"
 #include "update/apply/apply_paths.h"
 #include "update/download/download_manager.h"
+#include "update/download/file_failure.h"
 #include "update/download/resume_file.h"
 #include "update/download/url_join.h"
 #include "update/download/verified_digests.h"
 
 namespace {
 
-std::string OpenError(const std::string& path, DWORD error) {
-  return "open:(" + path + ") failed,errno:" + std::to_string(error);
-}
+std::string OpenError(const std::string& path, DWORD error) { return FileFailureText("open", path, error); }
 
 // "<what>:<urlPath>:<bytes>:begin:<current>:end:<end>:errno:<error>" for a failed seek or write.
 std::string WriteFailureLine(const char* what, const DownloadTask& task, size_t bytes) {
@@ -294,7 +293,7 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
   std::string message = std::to_string(static_cast<int>(result)) + "," + std::to_string(status);
   if (task->writeError != 0) {
     // The disk refused the data: another host cannot help, so the file fails at once.
-    message += ",write:(" + task->filePath + ") failed,errno:" + std::to_string(task->writeError);
+    message += "," + FileFailureText("write", task->filePath, task->writeError);
     WriteTrace(task->urlPath + ":" + message + "\n");
     EndTask(std::move(task), -3, message, running);
     return;

@@ -128,6 +128,9 @@ void DownloadManager::Resume() {
     }
   }
   ResetSpeedStats();
+  // The samples taken before and during the pause would hold the first speed after it near zero
+  // (and the time left with it): the speed starts again from the resumed transfers.
+  speedSamples.clear();
   context_->PostLauncherDetailEvent("16", "", "", "");
   context_->PostAttributionEvent("click_launch_continue_download_game", "", "", "");
   context_->PostToMainWindow(MSG_DOWNLOAD_PAUSED, 0, 0);

@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/golden_image.h"
 #include "ui/render/render_context_gdiplus.h"
+#include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 
@@ -165,24 +166,37 @@ TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses)
   EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
 }
 
-// A downloaded skin whose main window does not build: the player is told which file failed, and
-// the launcher then ends instead of running on without any window to close it by.
-TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
-  ASSERT_TRUE(testing_support::WriteZip(Path(L"resources.zip"),
-                                        {{"resources/themes/default/main/skin.xml", "<Window size=\"1340,750\"><VBox"}}));
-  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
-  HWND box = nullptr;
-  // The box exists before its dialog set-up gives it its title; it is shown after that.
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr && IsWindowVisible(box); },
-      kPatience));
-  wchar_t title[64] = {};
-  GetWindowTextW(box, title, 64);
-  EXPECT_STREQ(title, L"Skin");
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
-  EXPECT_EQ(launcher_.ExitCode(), 0u);
-  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
+// A downloaded resources.zip with a file that does not load (a publisher's broken upload) never
+// stops the launcher: it starts on its built-in skin and tells the player which file was bad.
+TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkinWithANotice) {
+  // A PNG whose header claims 20000 x 20000 pixels: refused before anything is decoded.
+  std::string huge_png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"cut layout", "resources/themes/default/main/skin.xml", "<?xml version=\"1.0\"?><Window size=\"1340,750\"><VBox"},
+      {"empty layout", "resources/themes/default/msgbox/skin.xml", ""},
+      {"bad image", "resources/themes/default/main/bk_main.png", "not a picture"},
+      {"bad language file", "resources/lang/en.ini", std::string("\xFF\xFE\0\x01\x9C", 5)},
+      {"20000 x 20000 image", "resources/themes/default/main/bk_main.png", huge_png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND notice = nullptr;
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
+    // The English "Failed to load xml file" box of a window that could not be built never shows.
+    EXPECT_EQ(WindowOfClass(L"#32770"), nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+  }
 }
 
 }  // namespace

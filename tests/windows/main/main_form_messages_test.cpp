@@ -193,6 +193,20 @@ class GameProtocolTest : public MainFormMessagesTest {
     }
   }
 
+  // The phase notice the game window received, unasked, after a message to the launcher's window.
+  RecordedMessage Notice(UINT message, LPARAM lParam) {
+    threads_->Drain();
+    const size_t before = threads_->Messages().size();
+    EXPECT_EQ(Send(message, 0, lParam), 0);
+    RecordedMessage notice = {};
+    EXPECT_TRUE(threads_->WaitForMessage(before, [&](const RecordedMessage& m) {
+      if (m.window != game_ || m.message != MSG_PREDOWNLOAD_PHASE) return false;
+      notice = m;
+      return true;
+    })) << "no phase notice after " << message;
+    return notice;
+  }
+
   HWND game_ = nullptr;
 };
 
@@ -232,9 +246,8 @@ TEST_F(GameProtocolTest, ARunningPreDownloadReportsItsPhaseSizesAndSpeed) {
   EXPECT_EQ(speed.wParam, 30);
   EXPECT_EQ(speed.lParam, 4096);
 
-  // Paused: no speed, not even from a speed report that arrives after the pause, and the pause
-  // is the player's.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 1);
+  // Paused: the page tells the game itself, the game hears no speed, and the pause is the player's.
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 1).lParam, 2);
   EXPECT_EQ(Ask(MSG_GAME_ASK_SPEED).lParam, 0);
   Send(MSG_DOWNLOAD_SPEED, 25, 2048);
   const RecordedMessage paused_speed = Ask(MSG_GAME_ASK_SPEED);
@@ -243,7 +256,7 @@ TEST_F(GameProtocolTest, ARunningPreDownloadReportsItsPhaseSizesAndSpeed) {
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 2);
   EXPECT_TRUE(context_.preDownloadPausedByUser);
   // Any value but 1 resumes.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 2);
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 2).lParam, 3);
   EXPECT_FALSE(context_.preDownloadPausedByUser);
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 3);
 

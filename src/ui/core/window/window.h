@@ -101,6 +101,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* FindControlAt(POINT point);
   void SetFocus(Control* control);
   Control* GetFocus() const { return focus_; }
+  // Whether control holds the focus the Tab key gave it: it keeps its focus look (the hot state)
+  // while the pointer passes over it and away. A focus a click gave shows no more than a hover.
+  bool HasKeyboardFocus(const Control* control) const { return keyboard_focus_ && focus_ == control; }
   bool SetNextTabControl(bool forward = true);
   bool UpdateHotControl(POINT point, WPARAM wparam, LPARAM lparam);
   Control* GetHotControl() const { return hot_; }
@@ -215,6 +218,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   TTTOOLINFOW tool_info_ = {};
   std::wstring tooltip_text_;  // the text the tool record points at
   Control* focus_ = nullptr;
+  bool keyboard_focus_ = false;  // focus_ came from the Tab key
   Control* under_mouse_ = nullptr;
   Control* hot_ = nullptr;
   Control* pressed_ = nullptr;

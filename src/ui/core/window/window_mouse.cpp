@@ -137,7 +137,9 @@ bool Window::OnSetCursor(WPARAM wparam, LPARAM lparam) {
 
 void Window::OnMouseLeave() {
   HideTooltip();
-  if (mouse_tracking_) SendMessageW(hwnd_, WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
+  // A hover ends the tracking of the hover only: the pointer leaving straight after one must
+  // still end the hot look of the control it rested on.
+  if (mouse_tracking_ || hot_) SendMessageW(hwnd_, WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
   mouse_tracking_ = false;
 }
 

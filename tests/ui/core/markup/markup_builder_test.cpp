@@ -15,6 +15,7 @@
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/markup/control_factory.h"
+#include "ui/core/markup/layout_check.h"
 #include "ui/core/window/window.h"
 
 namespace {
@@ -367,6 +368,31 @@ TEST_F(MarkupBuilderTest, HeightPercentTakesTheWorkAreaWithinTheTrackSizes) {
     EXPECT_EQ(window.GetInitSize().cx, c.size.cx);
     EXPECT_EQ(window.GetInitSize().cy, c.size.cy);
     DestroyWindow(hwnd);
+  }
+}
+
+
+// A skin archive's layout stands in for the built-in one only when a window could be built
+// from it.
+TEST(LayoutCheck, UsableLayouts) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool usable;
+  } cases[] = {
+      {"a window", "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Label/></VBox></Window>", true},
+      {"global resources", "<Global><Font id=\"a\" name=\"x\"/></Global>", true},
+      {"an include", "<Window><Include source=\"other.xml\"/></Window>", true},
+      {"a byte-order mark", "\xEF\xBB\xBF<Window><HBox/></Window>", true},
+      {"cut short", "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Lab", false},
+      {"empty", "", false},
+      {"only resources", "<Window><Class name=\"c\" value=\"\"/></Window>", false},
+      {"no element any factory knows", "<Window><NoSuchControl/></Window>", false},
+      {"not markup", "\x89PNG\r\n\x1a\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ui::IsUsableLayout(c.bytes), c.usable);
   }
 }
 

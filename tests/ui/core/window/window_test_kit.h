@@ -55,6 +55,8 @@ class EventRecorder {
 
 // A control with a name and a fixed size, not yet in a tree.
 ui::Control* Named(const std::wstring& name, int width = -1, int height = -1);
+// The same as a button (a control that takes keys and is a tab stop).
+ui::Control* NamedButton(const std::wstring& name, int width = -1, int height = -1);
 
 // Client point to the lParam of a mouse message.
 LPARAM PointParam(int x, int y);
