@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <minizip/ioapi.h>
-#include <minizip/iowin32.h>
 #include <minizip/unzip.h>
 
 #include <cstring>
@@ -11,12 +10,16 @@
 #include "app/context/skin_check.h"
 #include "app/files/config_file.h"
 #include "app/files/file_util.h"
+#include "app/files/mapped_file.h"
 #include "app/files/working_folders.h"
 
-// A zip archive in memory, read by minizip through the callbacks below.
+// A zip archive in memory, read by minizip through the callbacks below: a module's resource, or
+// a file mapped into memory (minizip reads each header field by itself, and a read call per field
+// would cost a system call per byte of every header it looks at).
 struct SkinArchive::MemoryBlock {
   const char* data;
   ZPOS64_T size;
+  std::unique_ptr<MappedFile> file;  // the mapped file; null when the bytes are someone else's
 };
 
 namespace {
@@ -85,15 +88,17 @@ SkinArchive::SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block)
 SkinArchive::~SkinArchive() { unzClose(zip_); }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::wstring& path) {
-  zlib_filefunc64_def io;
-  fill_win32_filefunc64W(&io);
-  unzFile zip = unzOpen2_64(path.c_str(), &io);
-  if (!zip) return nullptr;
-  return std::unique_ptr<SkinArchive>(new SkinArchive(zip, nullptr));
+  std::unique_ptr<MappedFile> file = MappedFile::Open(path);
+  if (!file) return nullptr;
+  auto block = std::make_unique<MemoryBlock>(MemoryBlock{file->data(), file->size(), std::move(file)});
+  return OpenBlock(std::move(block));
 }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenMemory(const void* data, size_t size) {
-  auto block = std::make_unique<MemoryBlock>(MemoryBlock{static_cast<const char*>(data), size});
+  return OpenBlock(std::make_unique<MemoryBlock>(MemoryBlock{static_cast<const char*>(data), size, nullptr}));
+}
+
+std::unique_ptr<SkinArchive> SkinArchive::OpenBlock(std::unique_ptr<MemoryBlock> block) {
   zlib_filefunc64_def io = {};
   io.zopen64_file = skin_memory_io::Open;
   io.zread_file = skin_memory_io::Read;

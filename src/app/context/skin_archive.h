@@ -45,6 +45,7 @@ class SkinArchive {
 
  private:
   SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block);
+  static std::unique_ptr<SkinArchive> OpenBlock(std::unique_ptr<MemoryBlock> block);
 
   void* zip_;
   std::unique_ptr<MemoryBlock> block_;

@@ -121,4 +121,9 @@ bool StartXdotool(const std::wstring& arguments) {
   return true;
 }
 
+bool StartXdotoolClick(int x, int y) {
+  return StartXdotool(L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+                      L" click 1");
+}
+
 }  // namespace window_test
