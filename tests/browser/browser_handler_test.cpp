@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -635,6 +636,7 @@ TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
   std::mutex lock;
   std::vector<std::wstring> offered;
   bool keep = true;
+  std::atomic<int> refusals{0};
   core_->UpdateDecisions([&](qor_comp::ControlDecisions& decisions) {
     decisions.beforeDownload = [&](CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem>, const CefString& name,
                                    CefRefPtr<CefBeforeDownloadCallback> callback) {
@@ -647,7 +649,10 @@ TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
       callback->Continue(0, {CefString(L"C:\\picked.txt")});
       return true;
     };
-    decisions.protocolExecution = [](CefRefPtr<CefBrowser>, const CefString&, bool& allow) { allow = false; };
+    decisions.protocolExecution = [&](CefRefPtr<CefBrowser>, const CefString&, bool& allow) {
+      allow = false;
+      ++refusals;
+    };
   });
   int fileDialogs = engine_test::Standin::DefaultUi("file-dialog");
   int protocols = engine_test::Standin::DefaultUi("protocol");
@@ -682,7 +687,8 @@ TEST_F(HandlerRun, DownloadsFileInputsAndOtherSchemesGoAsTheControlDecides) {
   EXPECT_EQ(accept, L".txt");
 
   handler_->GetBrowser()->GetMainFrame()->LoadURL("qorapp:thing");
-  engine_test::OnEngineUi([] {});
+  // The refusal is asked for on an engine thread: the decisions change only once it was given.
+  ASSERT_TRUE(testing_support::WaitForCondition(downloads.path(), [&] { return refusals.load() == 1; }, 30000));
   engine_test::OnEngineUi([] {});
   EXPECT_EQ(engine_test::Standin::DefaultUi("protocol"), protocols) << "the control refused it";
   core_->UpdateDecisions([](qor_comp::ControlDecisions& decisions) {
