@@ -41,8 +41,8 @@ class GamePanel;
 // Its operations are spread over files by concern: the window itself (main_form.cpp), the
 // message table (main_form_messages.cpp), the game panel (main_form_game_panel.cpp), the
 // pre-download panel (main_form_predownload.cpp), close, hide, exit and the tray
-// (main_form_close.cpp) and the content rows: posters, news, links, web view
-// (main_form_content.cpp). UI thread only, except OnCarouselTick.
+// (main_form_close.cpp), the content rows: posters, news, links (main_form_content.cpp) and the
+// web view (main_form_webview.cpp). UI thread only, except OnCarouselTick.
 class MainForm : public ui::WindowImplBase {
  public:
   static constexpr wchar_t kClassName[] = L"Launcher";
@@ -59,6 +59,13 @@ class MainForm : public ui::WindowImplBase {
   std::wstring GetSkinFile() override;
 
   LauncherContext& context() const { return context_; }
+
+  // The address the web view shows: the configured activity page, else the gate's base with
+  // the language; "" when there is none yet.
+  std::string WebviewUrl() const;
+  // Any thread (the engine asks on its own): a web address the page opens as a new window goes
+  // to the system's browser, from thread 0. Returns false: the web view does not navigate.
+  static bool OnWebViewPopup(LauncherContext& context, const std::wstring& url);
 
  protected:
   void InitWindow() override;
@@ -166,7 +173,6 @@ class MainForm : public ui::WindowImplBase {
   void InitWebView();
   void LoadWebviewUrl();
   void OnWebViewLoadEnd(int status);
-  bool OnWebViewPopup(const std::wstring& url);
 
   LauncherContext& context_;
 

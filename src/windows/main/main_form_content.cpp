@@ -1,6 +1,6 @@
-// The content rows of the main window: the poster carousel, the news tabs, the link bar and the
-// web view. The launcher has no posters or news to show, and no browser control yet: these
-// operations find nothing to build.
+// The content rows of the main window: the poster carousel, the news tabs and the link bar. The
+// launcher has no posters or news to show yet: these operations find nothing to build. The web
+// view is in main_form_webview.cpp.
 #include "windows/main/main_form.h"
 
 void MainForm::InitCarousel() {}
@@ -19,7 +19,3 @@ bool MainForm::OnNewsTabEvent(ui::EventArgs*) { return false; }
 void MainForm::SelectNewsTab(int) {}
 void MainForm::BuildJumpLinks() {}
 bool MainForm::OnJumpLinkClick(ui::EventArgs*) { return true; }
-void MainForm::InitWebView() {}
-void MainForm::LoadWebviewUrl() {}
-void MainForm::OnWebViewLoadEnd(int) {}
-bool MainForm::OnWebViewPopup(const std::wstring&) { return false; }

@@ -69,6 +69,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   // For a handle bound without Create.
   void SetLayeredWindow(bool layered) { layered_ = layered; }
   IRenderContext* GetRenderContext() const { return render_context_.get(); }
+  // The window's own device context, null before InitWnd.
+  HDC GetPaintDC() const { return hdc_; }
 
   void SetResourcePath(const std::wstring& path);
   const std::wstring& GetResourcePath() const { return resource_path_; }
@@ -92,6 +94,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   const WindowFont& GetDefaultFont() const { return default_font_; }
 
   void AddMessageFilter(IUIMessageFilter* filter);
+  // Takes the first entry of `filter` off the list; false when it is not there. A filter may
+  // remove itself or another one while it handles a message.
+  bool RemoveMessageFilter(IUIMessageFilter* filter);
   void AttachWindowEvent(EventType type, const EventCallback& callback);
 
   // Input dispatch: message filters first, then the dispatch table.
