@@ -227,6 +227,37 @@ class Demo:
         time.sleep(3)
         self.player.shot("launcher-started")
 
+    def web_view(self):
+        """The activity page, served by nginx, in the web view's place of the main window: the
+        launcher loads it once the game is ready (and the gate has named the page)."""
+        stage = "web view showing the activity page"
+        window = self.player.main_window()
+        place = skin_places.place_of(self.player.skin, MAIN_SKIN, "webview")
+        if window is None or place is None:
+            self.player.used_fallback(stage, "no main window or no web view in the skin")
+            return
+        requested = lambda: self.service.requested("/" + demo_publisher.ACTIVITY_PAGE)
+        if not wait_until(requested, 60):
+            self.player.used_fallback(stage, "the launcher asked for no activity page")
+            return
+        left, top = window.content(*self.player.main_size)
+        area = (left + place[0], top + place[1], place[2], place[3])
+
+        def page_share():
+            image = self.player.screen.grab()
+            if image is None:
+                return 0.0
+            image = image.crop(*area)
+            colour = bytes(demo_publisher.ACTIVITY_COLOUR)
+            pixels = [row[x:x + 3] for row in image.rows for x in range(0, len(row), 3)]
+            return sum(1 for pixel in pixels if pixel == colour) / max(1, len(pixels))
+
+        if wait_until(lambda: page_share() > 0.3, 30, 1.0):
+            self.player.used_window(stage)
+        else:
+            self.player.used_fallback(stage, "the web view's place does not show the page's colour")
+        self.player.shot("web-view")
+
     def install(self):
         """Version 1: the install page's folder form, else the game button, else message 2026."""
         stage = "install of version 1_0_0"
@@ -347,6 +378,7 @@ def run(args):
         say("service publishes version 1_0_0; starting launcher.exe")
         demo.start()
         demo.install()
+        demo.web_view()
         demo.update_and_play()
         demo.pre_download()
         demo.mark("end")

@@ -96,6 +96,12 @@ void CefControl::OnPaint(CefRefPtr<CefBrowser>, cef_paint_element_type_t type, c
   Invalidate();
 }
 
+void CefControl::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  if (handler()) handler()->SetViewRect(GetPos());
+  if (!IsVisible()) TellVisibility(false);
+  CefControlBase::OnAfterCreated(browser);
+}
+
 void CefControl::OnPopupShow(CefRefPtr<CefBrowser> browser, bool show) {
   if (show) return;  // its size comes with OnPopupSize
   popupRect_ = CefRect();

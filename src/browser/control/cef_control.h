@@ -37,6 +37,9 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
                const void* buffer, int width, int height) override;
   void OnPopupShow(CefRefPtr<CefBrowser> browser, bool show) override;
   void OnPopupSize(CefRefPtr<CefBrowser> browser, const CefRect& rect) override;
+  // The engine may have asked for the view's size before the control was placed: it hears the
+  // current place, and whether the control is shown, once its browser is there.
+  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
 
   // --- ui::IUIMessageFilter (cef_control_input.cpp) ---
   LRESULT MessageHandler(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
@@ -60,7 +63,7 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   CefRect popupRect_;
   bool transparent_ = false;
   bool filterAdded_ = false;
-  bool pointerInside_ = false;  // the page has been told of a mouse over it, and not of its leaving
+  bool pointerInside_ = false;  // the page has been sent a move, and not yet the mouse's leaving
 };
 
 }  // namespace qor_comp

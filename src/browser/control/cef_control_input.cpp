@@ -120,7 +120,7 @@ bool CefControl::ForwardMouse(CefBrowserHost* host, UINT message, WPARAM wparam,
     POINT point = PointOf(lparam);
     const bool inside = lparam != kLeftWindow && PtInRect(&pos, point);
     if (inside || (captured && lparam != kLeftWindow)) {
-      pointerInside_ = inside;
+      pointerInside_ = true;
       host->SendMouseMoveEvent(MouseEvent(point, pos, MouseEventFlags(wparam)), false);
     } else if (pointerInside_) {
       // The mouse left the control, or the window: the page hears of it once.
