@@ -87,11 +87,13 @@ class Launcher:
 
     def configure(self, base_url, game_folder):
         # UpdateInterval 1 (minute): the pre-download check is due every two minutes of the
-        # machine's up-time, so the demo sees the offer soon after the game starts.
+        # machine's up-time, so the demo sees the offer soon after the game starts. RefreshInterval
+        # 1: the content (the web view's page) is refreshed once the game is ready, not after 8 h
+        # of up-time.
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
             json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
                        "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip",
-                       "UpdateInterval": 1}, f, indent="\t")
+                       "UpdateInterval": 1, "RefreshInterval": 1}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
             json.dump({"gamePath": wine_path(game_folder)}, f, indent="\t")
 
@@ -248,9 +250,11 @@ class Demo:
             if image is None:
                 return 0.0
             image = image.crop(*area)
-            colour = bytes(demo_publisher.ACTIVITY_COLOUR)
+            # The view is blended at an alpha of 254 over the window: near the colour, not on it.
+            colour = demo_publisher.ACTIVITY_COLOUR
             pixels = [row[x:x + 3] for row in image.rows for x in range(0, len(row), 3)]
-            return sum(1 for pixel in pixels if pixel == colour) / max(1, len(pixels))
+            near = sum(1 for pixel in pixels if all(abs(a - b) <= 8 for a, b in zip(pixel, colour)))
+            return near / max(1, len(pixels))
 
         if wait_until(lambda: page_share() > 0.3, 30, 1.0):
             self.player.used_window(stage)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/core/event/event_args.h"
 #include "ui/core/window/window.h"
 #include "ui/render/render_context.h"
 
@@ -59,26 +58,11 @@ void CefControl::SetPos(RECT rect) {
   if (handler()) handler()->SetViewRect(GetPos());
 }
 
-void CefControl::TellVisibility(bool visible) {
+void CefControl::ShowView(bool visible) {
   if (CefRefPtr<CefBrowser> browser = GetBrowser()) browser->GetHost()->WasHidden(!visible);
 }
 
-void CefControl::SetFadeVisible(bool visible) {
-  CefControlBase::SetFadeVisible(visible);
-  TellVisibility(visible);
-}
-
-void CefControl::SetInternVisible(bool visible) {
-  CefControlBase::SetInternVisible(visible);
-  TellVisibility(visible);
-}
-
-void CefControl::HandleEvent(ui::EventArgs& event) {
-  CefRefPtr<CefBrowser> browser = GetBrowser();
-  if (browser && event.type == ui::EventType::InternalSetFocus) browser->GetHost()->SendFocusEvent(true);
-  if (browser && event.type == ui::EventType::InternalKillFocus) browser->GetHost()->SendFocusEvent(false);
-  CefControlBase::HandleEvent(event);
-}
+void CefControl::FocusView(CefBrowserHost* host, bool focused) { host->SendFocusEvent(focused); }
 
 void CefControl::OnPaint(CefRefPtr<CefBrowser>, cef_paint_element_type_t type, const std::vector<CefRect>&,
                          const void* buffer, int width, int height) {
@@ -98,7 +82,7 @@ void CefControl::OnPaint(CefRefPtr<CefBrowser>, cef_paint_element_type_t type, c
 
 void CefControl::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   if (handler()) handler()->SetViewRect(GetPos());
-  if (!IsVisible()) TellVisibility(false);
+  if (!IsVisible()) ShowView(false);
   CefControlBase::OnAfterCreated(browser);
 }
 

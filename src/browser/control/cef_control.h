@@ -23,10 +23,7 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   void SetWindowAndParent(ui::Window* window, ui::Box* parent, bool init) override;
   void Init() override;
   void SetPos(RECT rect) override;
-  void SetFadeVisible(bool visible) override;
-  void SetInternVisible(bool visible) override;
   void Paint(ui::IRenderContext* render, const RECT& paint_rect) override;
-  void HandleEvent(ui::EventArgs& event) override;
 
   // --- CefControlBase ---
   bool AttachDevTools(ui::Control* view) override;
@@ -47,9 +44,12 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   const OffscreenBitmap& viewBitmap() const { return viewBitmap_; }
   const CefRect& popupRect() const { return popupRect_; }
 
+ protected:
+  // The engine is told whether the page is shown, and whether it has the focus.
+  void ShowView(bool visible) override;
+  void FocusView(CefBrowserHost* host, bool focused) override;
+
  private:
-  // The engine is told whether the page is shown.
-  void TellVisibility(bool visible);
   HWND HostWindow() const;
   HDC HostDC() const;
   // Input (cef_control_input.cpp): true when `handled`.

@@ -3,6 +3,7 @@
 #include "browser/bridge/cef_js_bridge.h"
 #include "browser/handler/delegate_binders.h"
 #include "runtime/thread_registry.h"
+#include "ui/core/event/event_args.h"
 
 namespace qor_comp {
 namespace {
@@ -79,6 +80,23 @@ void CefControlBase::CloseDevTools() {
 void CefControlBase::SetDevToolsAttached(bool attached) {
   devToolsAttached_ = attached;
   if (devToolsVisibleChange_) devToolsVisibleChange_(attached);
+}
+
+void CefControlBase::SetFadeVisible(bool visible) {
+  ui::Control::SetFadeVisible(visible);
+  ShowView(visible);
+}
+
+void CefControlBase::SetInternVisible(bool visible) {
+  ui::Control::SetInternVisible(visible);
+  ShowView(visible);
+}
+
+void CefControlBase::HandleEvent(ui::EventArgs& event) {
+  CefRefPtr<CefBrowser> browser = GetBrowser();
+  const bool focus = event.type == ui::EventType::InternalSetFocus;
+  if (browser && (focus || event.type == ui::EventType::InternalKillFocus)) FocusView(browser->GetHost().get(), focus);
+  ui::Control::HandleEvent(event);
 }
 
 void CefControlBase::ReapplyPos() { SetPos(GetPos(false)); }

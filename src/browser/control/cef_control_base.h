@@ -77,6 +77,11 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   // Asks the engine for the browser, with the handler as client, when there is none.
   virtual void CreateBrowser() = 0;
 
+  // --- ui::Control: shown, hidden and focused, the engine's view follows ---
+  void SetFadeVisible(bool visible) override;
+  void SetInternVisible(bool visible) override;
+  void HandleEvent(ui::EventArgs& event) override;
+
   // Null before Init.
   BrowserHandler* handler() const { return browserHandler_.get(); }
   CefRefPtr<CefBrowser> GetBrowser() const;
@@ -99,6 +104,9 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   static bool DifferApartFromFragment(const CefString& a, const CefString& b);
 
  protected:
+  // How each control shows, hides and focuses the engine's view.
+  virtual void ShowView(bool visible) = 0;
+  virtual void FocusView(CefBrowserHost* host, bool focused) = 0;
   // Init's shared steps: the handler for `host` with this control as delegate (true when it was
   // made now), and the bridge when there is none.
   bool CreateHandler(HWND host);

@@ -1,6 +1,5 @@
 #include "browser/control/cef_native_control.h"
 
-#include "ui/core/event/event_args.h"
 #include "ui/core/window/window.h"
 
 namespace qor_comp {
@@ -68,7 +67,7 @@ void CefNativeControl::SetPos(RECT rect) {
   }
 }
 
-void CefNativeControl::ShowBrowserWindow(bool visible) {
+void CefNativeControl::ShowView(bool visible) {
   HWND browserWindow = GetBrowserWindow();
   if (!browserWindow) return;
   if (visible) {
@@ -78,22 +77,7 @@ void CefNativeControl::ShowBrowserWindow(bool visible) {
   }
 }
 
-void CefNativeControl::SetFadeVisible(bool visible) {
-  CefControlBase::SetFadeVisible(visible);
-  ShowBrowserWindow(visible);
-}
-
-void CefNativeControl::SetInternVisible(bool visible) {
-  CefControlBase::SetInternVisible(visible);
-  ShowBrowserWindow(visible);
-}
-
-void CefNativeControl::HandleEvent(ui::EventArgs& event) {
-  CefRefPtr<CefBrowser> browser = GetBrowser();
-  if (browser && event.type == ui::EventType::InternalSetFocus) browser->GetHost()->SetFocus(true);
-  if (browser && event.type == ui::EventType::InternalKillFocus) browser->GetHost()->SetFocus(false);
-  CefControlBase::HandleEvent(event);
-}
+void CefNativeControl::FocusView(CefBrowserHost* host, bool focused) { host->SetFocus(focused); }
 
 bool CefNativeControl::AttachDevTools(ui::Control*) {
   if (IsDevToolsAttached()) return true;

@@ -19,19 +19,19 @@ class CefNativeControl : public CefControlBase {
   void SetWindowAndParent(ui::Window* window, ui::Box* parent, bool init) override;
   void Init() override;
   void SetPos(RECT rect) override;
-  void SetFadeVisible(bool visible) override;
-  void SetInternVisible(bool visible) override;
-  void HandleEvent(ui::EventArgs& event) override;
 
   // --- CefControlBase ---
   // Opens the developer tools in a top-level window of their own ("cef_devtools").
   bool AttachDevTools(ui::Control* view) override;
   void CreateBrowser() override;
 
+ protected:
+  // Shows the engine's window, or shrinks it to nothing (it stays a child of the host).
+  void ShowView(bool visible) override;
+  void FocusView(CefBrowserHost* host, bool focused) override;
+
  private:
   HWND HostWindow() const;
-  // Shows the engine's window, or shrinks it to nothing (it stays a child of the host).
-  void ShowBrowserWindow(bool visible);
 };
 
 }  // namespace qor_comp
