@@ -93,12 +93,13 @@ void CefManager::PostQuitWhenBrowsersClosed(int32_t exitCode) {
 
 void CefManager::CheckQuit(int32_t exitCode, int64_t deadlineMicros) {
   // A count stuck above 0 (a browser that never reports its close) ends the wait at the limit.
-  if (openBrowserCount > 0 && nbase::MonotonicMicros() < deadlineMicros) {
-    nbase::PostDelayedTaskToThread(
-        kUiThread, [this, exitCode, deadlineMicros] { CheckQuit(exitCode, deadlineMicros); }, kQuitRecheckDelay);
+  if (openBrowserCount > 0 && nbase::MonotonicMicros() < deadlineMicros &&
+      nbase::PostDelayedTaskToThread(
+          kUiThread, [this, exitCode, deadlineMicros] { CheckQuit(exitCode, deadlineMicros); }, kQuitRecheckDelay)) {
     return;
   }
-  nbase::PostTaskToThread(kUiThread, [exitCode] { PostQuitMessage(exitCode); });
+  // A loop that takes no tasks (none registered as thread 0) still ends: on the calling thread.
+  if (!nbase::PostTaskToThread(kUiThread, [exitCode] { PostQuitMessage(exitCode); })) PostQuitMessage(exitCode);
 }
 
 }  // namespace qor_comp

@@ -118,6 +118,10 @@ void OnEngineUi(const std::function<void()>& work) {
   CloseHandle(done);
 }
 
+void Standin::SetCallbackDelay(const char* callback, int milliseconds) {
+  Export<qor_standin_set_callback_delay_fn>("qor_standin_set_callback_delay")(callback, milliseconds);
+}
+
 void Standin::SetEventHook(void (*hook)(const char*, int64_t)) {
   Export<qor_standin_set_event_hook_fn>("qor_standin_set_event_hook")(hook);
 }

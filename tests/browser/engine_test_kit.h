@@ -36,6 +36,8 @@ struct Standin {
   static std::wstring CommandLine(int which);
   static std::wstring CookieSchemes();
   static void SetEventHook(void (*hook)(const char*, int64_t));
+  // Delays every later call of that client callback ("paint", "after-created", ...); 0 ends it.
+  static void SetCallbackDelay(const char* callback, int milliseconds);
   // How many dialogs or menus of `kind` the engine showed itself; `last` gets the last one's text.
   static int DefaultUi(const char* kind, std::wstring* last = nullptr);
 };

@@ -100,11 +100,13 @@ class Launcher:
 
     def configure(self, base_url, game_folder, language):
         # UpdateInterval 1 (minute): the pre-download check is due every two minutes of the
-        # machine's up-time, so the demo sees the offer soon after the game starts.
+        # machine's up-time, so the demo sees the offer soon after the game starts. RefreshInterval
+        # 1: the content (the web view's page) is refreshed once the game is ready, not after 8 h
+        # of up-time.
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
             json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
                        "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip",
-                       "UpdateInterval": 1}, f, indent="\t")
+                       "UpdateInterval": 1, "RefreshInterval": 1}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
             json.dump({"gamePath": wine_path(game_folder), "languageType": LANGUAGES.index(language)}, f,
                       indent="\t")
@@ -257,6 +259,39 @@ class Demo:
             self.player.used_fallback(stage, "the community button opened no address")
         self.player.park_pointer()
 
+    def web_view(self):
+        """The activity page, served by nginx, in the web view's place of the main window: the
+        launcher loads it once the game is ready (and the gate has named the page)."""
+        stage = "web view showing the activity page"
+        window = self.player.main_window()
+        place = skin_places.place_of(self.player.skin, MAIN_SKIN, "webview")
+        if window is None or place is None:
+            self.player.used_fallback(stage, "no main window or no web view in the skin")
+            return
+        requested = lambda: self.service.requested("/" + demo_publisher.ACTIVITY_PAGE)
+        if not wait_until(requested, 60):
+            self.player.used_fallback(stage, "the launcher asked for no activity page")
+            return
+        left, top = window.content(*self.player.main_size)
+        area = (left + place[0], top + place[1], place[2], place[3])
+
+        def page_share():
+            image = self.player.screen.grab()
+            if image is None:
+                return 0.0
+            image = image.crop(*area)
+            # The view is blended at an alpha of 254 over the window: near the colour, not on it.
+            colour = demo_publisher.ACTIVITY_COLOUR
+            pixels = [row[x:x + 3] for row in image.rows for x in range(0, len(row), 3)]
+            near = sum(1 for pixel in pixels if all(abs(a - b) <= 8 for a, b in zip(pixel, colour)))
+            return near / max(1, len(pixels))
+
+        if wait_until(lambda: page_share() > 0.3, 30, 1.0):
+            self.player.used_window(stage)
+        else:
+            self.player.used_fallback(stage, "the web view's place does not show the page's colour")
+        self.player.shot("web-view")
+
     def install(self):
         """Version 1: the install page's folder form, else the game button, else message 2026."""
         stage = "install of version 1_0_0"
@@ -379,6 +414,7 @@ def run(args):
         demo.start()
         demo.community_link()
         demo.install()
+        demo.web_view()
         demo.update_and_play()
         demo.pre_download()
         demo.mark("end")

@@ -15,6 +15,8 @@
 
 namespace standin {
 
+struct InputEvent;
+
 class EngineBrowser : public EngineObject<cef_browser_t> {
  public:
   EngineBrowser(int id, ClientRef<cef_client_t> client, const cef_window_info_t& info);
@@ -38,6 +40,8 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   void WasHidden(bool hidden);
   void WasResized();
   void Invalidate();
+  // Any thread: page input, in order, to the render process.
+  void SendInput(const InputEvent& event);
   // A right-click at (x, y): the page menu, as the client lets it be.
   void ShowContextMenu(int x, int y);
   // To the render process (PID_RENDERER only); takes the message's count.

@@ -1,6 +1,7 @@
 #include "standin/browser/engine_frame.h"
 
 #include "standin/browser/client_calls.h"
+#include "standin/channel/input_event.h"
 #include "standin/browser/engine_browser.h"
 #include "standin/strings.h"
 
@@ -48,17 +49,31 @@ EngineHost::EngineHost(EngineBrowser* browser) : browser_(browser) {
   s->invalidate = [](S* self, cef_paint_element_type_t type) {
     if (type == PET_VIEW) From(self)->browser_->Invalidate();
   };
-  s->send_key_event = [](S*, const cef_key_event_t*) {};
-  s->send_mouse_click_event = [](S* self, const cef_mouse_event_t* event, cef_mouse_button_type_t type, int mouseUp,
-                                  int) {
-    if (event && type == MBT_RIGHT && mouseUp) From(self)->browser_->ShowContextMenu(event->x, event->y);
+  s->send_key_event = [](S* self, const cef_key_event_t* event) {
+    if (!event) return;
+    From(self)->Send({InputKind::kKey, 0, 0, event->modifiers, event->type, event->windows_key_code,
+                      event->is_system_key});
   };
-  s->send_mouse_move_event = [](S*, const cef_mouse_event_t*, int) {};
-  s->send_mouse_wheel_event = [](S*, const cef_mouse_event_t*, int, int) {};
-  s->send_focus_event = [](S*, int) {};
-  s->send_capture_lost_event = [](S*) {};
+  s->send_mouse_click_event = [](S* self, const cef_mouse_event_t* event, cef_mouse_button_type_t type, int mouseUp,
+                                  int clickCount) {
+    if (!event) return;
+    From(self)->Send({InputKind::kClick, event->x, event->y, event->modifiers, type, mouseUp ? 1 : 0, clickCount});
+    if (type == MBT_RIGHT && mouseUp) From(self)->browser_->ShowContextMenu(event->x, event->y);
+  };
+  s->send_mouse_move_event = [](S* self, const cef_mouse_event_t* event, int mouseLeave) {
+    if (!event) return;
+    From(self)->Send({mouseLeave ? InputKind::kLeave : InputKind::kMove, event->x, event->y, event->modifiers});
+  };
+  s->send_mouse_wheel_event = [](S* self, const cef_mouse_event_t* event, int deltaX, int deltaY) {
+    if (!event) return;
+    From(self)->Send({InputKind::kWheel, event->x, event->y, event->modifiers, deltaX, deltaY});
+  };
+  s->send_focus_event = [](S* self, int setFocus) { From(self)->Send({InputKind::kFocus, 0, 0, 0, setFocus ? 1 : 0}); };
+  s->send_capture_lost_event = [](S* self) { From(self)->Send({InputKind::kCaptureLost}); };
 }
 
 EngineHost::~EngineHost() { browser_->Release(); }
+
+void EngineHost::Send(const InputEvent& event) { browser_->SendInput(event); }
 
 }  // namespace standin

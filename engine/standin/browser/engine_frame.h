@@ -6,6 +6,7 @@
 namespace standin {
 
 class EngineBrowser;
+struct InputEvent;
 
 class EngineFrame : public EngineObject<cef_frame_t> {
  public:
@@ -29,6 +30,7 @@ class EngineHost : public EngineObject<cef_browser_host_t> {
 
  private:
   ~EngineHost() override;
+  void Send(const InputEvent& event);
   EngineBrowser* const browser_;  // counted
 };
 

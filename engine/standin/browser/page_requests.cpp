@@ -2,6 +2,7 @@
 // console output, popups, script dialogs, storage quota, file choosers, cursors, navigations,
 // and the right-click menu. The client's handlers decide; what they leave to the engine, the
 // stand-in records and cancels (it shows no dialog or menu of its own).
+#include "standin/channel/input_event.h"
 #include "standin/browser/client_callbacks.h"
 #include "standin/browser/client_calls.h"
 #include "standin/browser/context_menu.h"
@@ -53,6 +54,10 @@ void EngineBrowser::SendToRenderer(MessageType type, const std::string& payload)
   PostTo(TID_UI, [self, type, payload] {
     if (self->renderer_) self->renderer_->Send(type, payload);
   });
+}
+
+void EngineBrowser::SendInput(const InputEvent& event) {
+  if (!closed()) SendToRenderer(MessageType::kInput, event.Encode());
 }
 
 int EngineBrowser::SendProcessMessage(cef_process_id_t target, cef_process_message_t* message) {

@@ -23,6 +23,7 @@ enum class MessageType : uint32_t {
   kDialogAnswer = 8,    // dialog id, success flag, text
   kQuotaAnswer = 9,     // request token, granted flag, size
   kFileChosen = 10,     // element index, path
+  kInput = 11,          // kind, type, x, y, button, click count, modifiers, delta x, delta y, key code
   // renderer -> browser
   kReady = 100,           // the renderer's command line after the application saw it
   kContextCreated = 101,  // frame id

@@ -114,6 +114,9 @@ bool Renderer::Handle(const Message& message) {
       AfterTurn();
       return true;
     }
+    case MessageType::kInput:
+      Input(message.payload);
+      return true;
     case MessageType::kClose:
       return false;
     default:
@@ -134,6 +137,8 @@ void Renderer::Load(Reader& reader) {
   url_ = url;
   images_.clear();
   cursor_.clear();
+  hovered_ = pressed_ = -2;
+  focused_ = -1;
   context_ = new RendererContext(browser_, *page_, url, *this);
   browser_->SetPage(url, context_);
   RendererContext::SetCurrent(context_);
@@ -223,6 +228,7 @@ void Renderer::Activate(const Element& element) {
 }
 
 void Renderer::FocusChanged(const Element* element) {
+  focused_ = element ? element->index : -1;
   if (!handler_ || !handler_->on_focused_node_changed) return;
   cef_domnode_t* node = element ? (new RendererNode(*element))->Hand() : nullptr;
   handler_->on_focused_node_changed(handler_.get(), browser_->Share(), browser_->NewMainFrame(), node);

@@ -14,6 +14,10 @@
 #include "standin/renderer/renderer_objects.h"
 
 namespace standin {
+struct InputEvent;
+}
+
+namespace standin {
 
 class Renderer : public ScriptHost {
  public:
@@ -47,6 +51,12 @@ class Renderer : public ScriptHost {
   void ToHandler(const Message& message);
   void Paint(bool full);
   void SendCursor();
+  // Input (renderer_input.cpp).
+  void Input(const std::string& payload);
+  int HitIndex(const InputEvent& event) const;
+  const Element* FocusedElement() const;
+  void Hover(const InputEvent& event, int index);
+  void Click(const InputEvent& event);
   std::string Image(const std::string& url);
   ScriptContext* script() { return context_ ? context_->script() : nullptr; }
 
@@ -64,6 +74,10 @@ class Renderer : public ScriptHost {
   int width_ = 0;
   int height_ = 0;
   bool transparent_ = false;
+  // Element indexes (-1 the document, -2 none): under the mouse, pressed, focused.
+  int hovered_ = -2;
+  int pressed_ = -2;
+  int focused_ = -1;
   bool hidden_ = false;
   bool inFlight_ = false;
   bool pending_ = false;

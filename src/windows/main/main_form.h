@@ -47,7 +47,7 @@ class GamePanel;
 // pre-download panel (main_form_predownload.cpp), close, hide, exit and the tray
 // (main_form_close.cpp), the poster carousel (main_form_carousel.cpp), the news tabs
 // (main_form_news.cpp), the link bar (main_form_links.cpp) and the web view
-// (main_form_content.cpp). UI thread only, except OnCarouselTick.
+// (main_form_webview.cpp). UI thread only, except OnCarouselTick.
 class MainForm : public ui::WindowImplBase {
  public:
   static constexpr wchar_t kClassName[] = L"Launcher";
@@ -64,6 +64,13 @@ class MainForm : public ui::WindowImplBase {
   std::wstring GetSkinFile() override;
 
   LauncherContext& context() const { return context_; }
+
+  // The address the web view shows: the configured activity page, else the gate's base with
+  // the language; "" when there is none yet.
+  std::string WebviewUrl() const;
+  // Any thread (the engine asks on its own): a web address the page opens as a new window goes
+  // to the system's browser, from thread 0. Returns false: the web view does not navigate.
+  static bool OnWebViewPopup(LauncherContext& context, const std::wstring& url);
 
  protected:
   void InitWindow() override;
@@ -186,11 +193,10 @@ class MainForm : public ui::WindowImplBase {
   void BuildJumpLinks();
   bool OnJumpLinkClick(ui::EventArgs* event);
 
-  // --- Web view (main_form_content.cpp) -------------------------------------------------------
+  // --- Web view (main_form_webview.cpp) -------------------------------------------------------
   void InitWebView();
   void LoadWebviewUrl();
   void OnWebViewLoadEnd(int status);
-  bool OnWebViewPopup(const std::wstring& url);
 
   LauncherContext& context_;
 

@@ -1,5 +1,5 @@
 // The main window as the launcher opens it from its own skin: found by its mark, its class, style
-// and size, the controls it keeps, the placeholder web view, its labels, and its close.
+// and size, the controls it keeps, the web view's control and address, its labels, and its close.
 #include "windows/main/main_form.h"
 
 #include <windows.h>
@@ -12,6 +12,9 @@
 #include <string>
 
 #include "app/context/main_window_messages.h"
+#include "browser/cef_manager.h"
+#include "browser/control/cef_control.h"
+#include "browser/control/cef_native_control.h"
 #include "app/system/window_marks.h"
 #include "main_form_test_kit.h"
 #include "support/pump_messages.h"
@@ -147,6 +150,67 @@ TEST_F(MainFormTest, TheWebViewIsAPlaceholderWithoutTheBrowserEngine) {
     EXPECT_EQ(form_->CreateControl(L"CefControlX"), nullptr);
     EXPECT_EQ(form_->CreateControl(L"cefcontrol"), nullptr);
   });
+}
+
+// The web view's control follows the engine manager: none, off-screen painting, or a window.
+TEST_F(MainFormTest, TheWebViewsControlIsTheOneTheEngineCanShow) {
+  ASSERT_TRUE(Open());
+  qor_comp::CefManager* engine = qor_comp::CefManager::GetInstance();
+  struct Case {
+    bool initialized;
+    bool offscreen;
+    const char* kind;
+  } cases[] = {{false, true, "placeholder"}, {true, true, "off-screen"}, {true, false, "windowed"}};
+  OnUi([&] {
+    for (const Case& test : cases) {
+      engine->initialized = test.initialized;
+      engine->offscreenRendering = test.offscreen;
+      std::unique_ptr<ui::Control> control(form_->CreateControl(L"CefControl"));
+      ASSERT_NE(control, nullptr) << test.kind;
+      auto* offscreen = dynamic_cast<qor_comp::CefControl*>(control.get());
+      EXPECT_EQ(dynamic_cast<MainComponents::CefDummyControl*>(control.get()) != nullptr, !test.initialized);
+      EXPECT_EQ(offscreen != nullptr, test.initialized && test.offscreen) << test.kind;
+      EXPECT_EQ(dynamic_cast<qor_comp::CefNativeControl*>(control.get()) != nullptr,
+                test.initialized && !test.offscreen)
+          << test.kind;
+      if (offscreen) {
+        EXPECT_TRUE(offscreen->IsTransparent());
+        EXPECT_EQ(offscreen->GetAlpha(), 254);
+      }
+    }
+    engine->initialized = false;
+    engine->offscreenRendering = true;
+  });
+}
+
+TEST_F(MainFormTest, TheWebViewShowsTheActivityPageOrTheGatesPageInThePlayersLanguage) {
+  ASSERT_TRUE(Open());
+  struct Case {
+    const char* activity;
+    const char* base;
+    const char* language;
+    const char* url;
+  } cases[] = {
+      {"http://127.0.0.1/activity", "http://127.0.0.1/base?x=1", "ja", "http://127.0.0.1/activity"},
+      {"", "http://127.0.0.1/base?x=1", "ja", "http://127.0.0.1/base?x=1&lang=ja"},
+      {"", "http://127.0.0.1/base?x=1", "", "http://127.0.0.1/base?x=1&lang=en"},
+      {"", "", "ja", ""},
+  };
+  for (const Case& test : cases) {
+    context_.activityUrl = test.activity;
+    context_.webViewBaseUrl.Set(test.base);
+    std::string language = test.language;
+    context_.settings.Update([&](LauncherSettings& settings) { settings.languageCode = language; });
+    OnUi([&] { EXPECT_EQ(form_->WebviewUrl(), test.url) << test.activity << " " << test.base; });
+  }
+}
+
+TEST_F(MainFormTest, APageOpeningAWindowNeverNavigatesTheWebView) {
+  ASSERT_TRUE(Open());
+  // Pages that are no web address are not handed to the system; none navigates the view.
+  for (const wchar_t* url : {L"file:///c:/windows/win.ini", L"javascript:alert(1)", L"", L"cmd.exe"}) {
+    EXPECT_FALSE(MainForm::OnWebViewPopup(context_, url));
+  }
 }
 
 TEST_F(MainFormTest, LabelsShowTheTitleTheVersionAndTheHeadlines) {

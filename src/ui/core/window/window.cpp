@@ -253,6 +253,13 @@ const std::wstring& Window::GetClassAttributes(const std::wstring& name) const {
 
 void Window::AddMessageFilter(IUIMessageFilter* filter) { message_filters_.push_back(filter); }
 
+bool Window::RemoveMessageFilter(IUIMessageFilter* filter) {
+  auto found = std::find(message_filters_.begin(), message_filters_.end(), filter);
+  if (found == message_filters_.end()) return false;
+  message_filters_.erase(found);
+  return true;
+}
+
 void Window::AttachWindowEvent(EventType type, const EventCallback& callback) {
   window_handlers_[type].Add(callback);
 }

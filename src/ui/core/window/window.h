@@ -94,6 +94,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   const WindowFont& GetDefaultFont() const { return default_font_; }
 
   void AddMessageFilter(IUIMessageFilter* filter);
+  // Takes the first entry of `filter` off the list; false when it is not there. A filter may
+  // remove itself or another one while it handles a message.
+  bool RemoveMessageFilter(IUIMessageFilter* filter);
   void AttachWindowEvent(EventType type, const EventCallback& callback);
 
   // Input dispatch: message filters first, then the dispatch table.

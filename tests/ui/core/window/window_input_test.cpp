@@ -352,6 +352,49 @@ TEST_F(WindowInput, MessageFiltersSeeEverythingFirst) {
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"b"});
 }
 
+// A filter that takes itself, or another filter, off the list while it handles a message.
+class RemovingFilter : public ui::IUIMessageFilter {
+ public:
+  RemovingFilter(ui::Window& window, ui::IUIMessageFilter* victim) : window_(window), victim_(victim) {}
+  LRESULT MessageHandler(UINT, WPARAM, LPARAM, bool& handled) override {
+    ++calls;
+    handled = false;
+    if (victim_) window_.RemoveMessageFilter(victim_ == kSelf ? this : victim_);
+    victim_ = nullptr;
+    return 0;
+  }
+  static inline ui::IUIMessageFilter* const kSelf = reinterpret_cast<ui::IUIMessageFilter*>(1);
+  int calls = 0;
+
+ private:
+  ui::Window& window_;
+  ui::IUIMessageFilter* victim_;
+};
+
+TEST_F(WindowInput, AFilterMayRemoveItselfOrAnEarlierOneAndNoneIsSkipped) {
+  Filter first({});
+  RemovingFilter removesFirst(window_, &first);
+  RemovingFilter removesItself(window_, RemovingFilter::kSelf);
+  Filter last({});
+  for (ui::IUIMessageFilter* filter : std::vector<ui::IUIMessageFilter*>{&first, &removesFirst, &removesItself, &last}) {
+    window_.AddMessageFilter(filter);
+  }
+  bool handled = false;
+  window_.DoHandleMessage(WM_KEYUP, 0, 0, handled);
+  EXPECT_EQ(first.seen.size(), 1u);
+  EXPECT_EQ(removesFirst.calls, 1);
+  EXPECT_EQ(removesItself.calls, 1);
+  EXPECT_EQ(last.seen.size(), 1u) << "the filter after a removal still sees the message";
+  window_.DoHandleMessage(WM_KEYUP, 0, 0, handled);
+  EXPECT_EQ(first.seen.size(), 1u) << "removed";
+  EXPECT_EQ(removesItself.calls, 1) << "removed";
+  EXPECT_EQ(removesFirst.calls, 2);
+  EXPECT_EQ(last.seen.size(), 2u);
+  EXPECT_FALSE(window_.RemoveMessageFilter(&first)) << "only listed filters are removed";
+  EXPECT_TRUE(window_.RemoveMessageFilter(&last));
+  EXPECT_TRUE(window_.RemoveMessageFilter(&removesFirst));
+}
+
 // Touch and pointer input, which Wine cannot produce: the lookups are replaced by fakes that
 // describe one contact, and the messages are posted as the system would.
 struct FakeContact {
