@@ -160,6 +160,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // the final message of a window destroyed from outside, later when a handler of this window
   // destroyed it, so that the handlers still on the stack return into a live object.
   void DeleteWhenUnwound() { delete_when_unwound_ = true; }
+  // True once Create has returned the native window. A window whose creation failed ends (its
+  // final message comes inside Create) still owned by Create's caller, who deletes it.
+  bool IsCreated() const { return created_; }
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -244,6 +247,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   WindowShadow shadow_;
   int message_depth_ = 0;  // messages of this window being handled, nested
   bool delete_when_unwound_ = false;
+  bool created_ = false;
   WindowChrome chrome_;
 };
 

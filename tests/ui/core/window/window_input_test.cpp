@@ -85,6 +85,10 @@ TEST_F(WindowInput, APressedControlKeepsTheMouseUntilRelease) {
   EXPECT_EQ(GetCapture(), window_.GetHWND());
   EXPECT_EQ(window_.GetFocus(), Find(L"a"));
   Send(WM_MOUSEMOVE, MK_LBUTTON, PointParam(200, 10));
+  // Leaving the window ends the hot look only: the pressed control hears no move to a point
+  // the pointer never reached (a dragged thumb would spring back to its start).
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(window_.GetHotControl(), nullptr);
   Send(WM_LBUTTONUP, 0, PointParam(200, 150));
   EXPECT_EQ(recorder_->SendersOf(EventType::ButtonDown), Names{L"a"});
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"a"});
