@@ -3,6 +3,9 @@
 //
 //   bench_download.exe raw <url> <file> [<url> <file> ...]
 //       each URL by one plain libcurl transfer, one after another
+//   bench_download.exe ranges <url> <file> <size>
+//       one file by plain libcurl the way the download manager fetches it: in 32 MiB ranges, five
+//       transfers at a time, with the manager's connection options, and nothing else
 //   bench_download.exe manager <host> <url path> <file> <md5> <size> [<limit KB/s>]
 //       one file by the launcher's download manager on the worker thread, under the player's speed
 //       limit when one is given; prints "done <bytes>" lines while it runs
@@ -24,9 +27,14 @@
 
 namespace {
 
+// The download manager's range size and number of transfers side by side.
+const int64_t kRangeBytes = 32 << 20;
+const int kParallelTransfers = 5;
+
 int Usage() {
   fprintf(stderr,
           "usage: bench_download raw <url> <file> [<url> <file> ...]\n"
+          "       bench_download ranges <url> <file> <size>\n"
           "       bench_download manager <host> <url path> <file> <md5> <size> [<limit KB/s>]\n");
   return 2;
 }
@@ -55,13 +63,17 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   const bool raw = mode == "raw" && argc >= 4 && argc % 2 == 0;
+  const bool ranged = mode == "ranges" && argc == 5;
   const bool managed = mode == "manager" && (argc == 7 || argc == 8);
-  if (!raw && !managed) return Usage();
+  if (!raw && !ranged && !managed) return Usage();
 
   const auto start = std::chrono::steady_clock::now();
   int64_t bytes = 0;
   if (raw) {
     bytes = FetchAll(argc, argv);
+    if (bytes < 0) return 1;
+  } else if (ranged) {
+    bytes = FetchInRanges(argv[2], argv[3], _strtoi64(argv[4], nullptr, 10), kRangeBytes, kParallelTransfers);
     if (bytes < 0) return 1;
   } else {
     ManagedDownload download{argv[2], argv[3], argv[4], argv[5], _strtoi64(argv[6], nullptr, 10),

@@ -129,6 +129,9 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
   if (g_span.ended) {
     printf("transfer_seconds %.6f\n", std::chrono::duration<double>(g_span.last - g_span.first).count());
   }
+  // Under a limit: the time the pacer gave budget for, less than the wall time by the stalls of
+  // the process it has not made up.
+  if (download.limitKBps > 0) printf("paced_seconds %.6f\n", DownloadManager::Instance().pacer().pacedMicros() / 1e6);
   message = outcome.message;
   return outcome.code;
 }

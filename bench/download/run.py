@@ -5,12 +5,16 @@ A 1 GiB file (pattern data, cached in LAUNCHER_BENCH_CACHE, default ~/.cache/lau
 served by Debian's nginx on 127.0.0.1 (the demo's nginx_service), fetched by:
   (a) native curl on Linux;
   (b) bench_download.exe raw: one plain libcurl transfer, cross-built like the launcher and run
-      under Wine, the floor for any Windows program on this machine;
-  (c) bench_download.exe manager: the launcher's download manager on the worker thread, in
+      under Wine;
+  (c) bench_download.exe ranges: plain libcurl fetching the file as the manager does (32 MiB
+      ranges, five transfers at a time, the manager's connection options), the floor for any
+      Windows program on this machine doing the same transfers;
+  (d) bench_download.exe manager: the launcher's download manager on the worker thread, in
       32 MiB ranges over five transfers, with resume files and the whole file's MD5 check.
-Each is the best of five rounds, the three taking turns within a round. Prints wall time and
+Each is the median of five rounds, the four taking turns within a round. Prints wall time and
 CPU time per GiB (process plus Wine server, less the CPU of starting an empty Windows program)
-and the ratios (c)/(b) (targets: wall <= 1.15, CPU <= 1.3) and (c)/(a); the manager's peak working set for a 128 MiB and the 1 GiB file (target:
+and the ratios (d)/(c) (targets: wall <= 1.05, CPU <= 1.3), (d)/(b) and (d)/(a); the load of
+the machine before and after; the manager's peak working set for a 128 MiB and the 1 GiB file (target:
 the same); and the resume overhead: (c) killed once half the file is in, then run again to the
 end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
 the file in the second run); and (c) under a speed limit of 25 MiB/s for the 128 MiB file: the
@@ -77,6 +81,10 @@ class Bench:
         remove(self.target)
         return measured_run.run(["wine", self.exe, "raw", self.base_url + name, windows_path(self.target)])
 
+    def ranges(self, name, size):
+        remove(self.target)
+        return measured_run.run(["wine", self.exe, "ranges", self.base_url + name, windows_path(self.target), str(size)])
+
     def manager(self, name, size, md5, stop_when=None, fresh=True, limit_kbps=0):
         if fresh:
             remove(self.target, self.target + ".cfg")
@@ -96,36 +104,41 @@ def check(run, what, path=None, md5=None):
         sys.exit("%s: the downloaded file differs" % what)
 
 
-def best_of_rounds(measures):
-    """The fastest run of each measure over ROUNDS rounds; the measures take turns within a round,
-    so that a change of load on the shared machine falls on all of them alike."""
+def median_of_rounds(measures):
+    """The median run of each measure over ROUNDS rounds (by its own time); the measures take turns
+    within a round, so that a change of load on the shared machine falls on all of them alike."""
     runs = [[] for _ in measures]
     for _ in range(ROUNDS):
         for kept, (measure, what, path, md5) in zip(runs, measures):
             run = measure()
             check(run, what, path, md5)
             kept.append(run)
-    return [min(kept, key=lambda r: r.values.get("seconds", r.wall)) for kept in runs]
+    return [sorted(kept, key=lambda r: r.values.get("seconds", r.wall))[len(kept) // 2] for kept in runs]
 
 
 def print_speed(files, bench, startup):
     path, size, md5 = files["big.bin"]
-    curl, raw, managed = best_of_rounds([
+    curl, single, ranged, managed = median_of_rounds([
         (lambda: bench.curl("big.bin"), "curl", bench.target, md5),
         (lambda: bench.raw("big.bin"), "raw libcurl", bench.target, md5),
+        (lambda: bench.ranges("big.bin", size), "raw libcurl in ranges", bench.target, md5),
         (lambda: bench.manager("big.bin", size, md5), "download manager", bench.target, md5)])
 
     gib = size / GIB
     rows = [("(a) native curl", curl.wall, curl.cpu),
-            ("(b) raw libcurl, Wine", raw.values["seconds"], raw.cpu - startup),
-            ("(c) download manager, Wine", managed.values["seconds"], managed.cpu - startup)]
-    print("1 GiB from nginx on 127.0.0.1 (best of %d)      wall s   MiB/s  CPU s/GiB" % ROUNDS)
+            ("(b) raw libcurl, one transfer, Wine", single.values["seconds"], single.cpu - startup),
+            ("(c) raw libcurl, 32 MiB ranges x 5, Wine", ranged.values["seconds"], ranged.cpu - startup),
+            ("(d) download manager, Wine", managed.values["seconds"], managed.cpu - startup)]
+    print("1 GiB from nginx on 127.0.0.1 (median of %d)         wall s   MiB/s  CPU s/GiB" % ROUNDS)
     for name, wall, cpu in rows:
-        print("  %-38s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
-    (_, a_wall, _), (_, b_wall, b_cpu), (_, c_wall, c_cpu) = rows
-    print("  wall (c)/(b) = %.2f (target <= 1.05)   CPU (c)/(b) = %.2f (target <= 1.30)" % (c_wall / b_wall, c_cpu / b_cpu))
-    print("  wall (c)/(a) = %.2f   (b)/(a) = %.2f" % (c_wall / a_wall, b_wall / a_wall))
-    print("  (Wine start-up CPU %.2f s taken off (b) and (c); their wall time is measured inside the process)" % startup)
+        print("  %-44s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
+    (_, a_wall, _), (_, b_wall, _), (_, c_wall, c_cpu), (_, d_wall, d_cpu) = rows
+    print("  the floor is (c): the same ranges, host and transfers at a time as (d), without the manager")
+    print("  wall (d)/(c) = %.2f (target <= 1.05)   CPU (d)/(c) = %.2f (target <= 1.30)" % (d_wall / c_wall, d_cpu / c_cpu))
+    print("  wall (d)/(b) = %.2f   (d)/(a) = %.2f   (c)/(a) = %.2f" % (d_wall / b_wall, d_wall / a_wall, c_wall / a_wall))
+    print("  (d) from its first byte to its last %.2f s; the rest is the start and the MD5 check's tail"
+          % managed.values["transfer_seconds"])
+    print("  (Wine start-up CPU %.2f s taken off (b), (c) and (d); their wall time is measured inside the process)" % startup)
     return managed
 
 
@@ -195,10 +208,14 @@ def print_limited(files, bench):
         seconds = run.values["transfer_seconds"]
         rate = size / seconds
         ratios.append(rate / limit)
-        print("  %6.2f s from the first byte to the last (%.2f s in all)  %7.2f MiB/s  rate/limit = %.4f"
-              % (seconds, run.values["seconds"], rate / MIB, rate / limit))
+        print("  %6.2f s from the first byte to the last (%.2f s in all, %.2f s by the pacer's clock)  %7.2f MiB/s"
+              "  rate/limit = %.4f" % (seconds, run.values["seconds"], run.values["paced_seconds"], rate / MIB, rate / limit))
     middle = sorted(ratios)[len(ratios) // 2]
     print("  median rate/limit = %.4f (target: within 2%%, 0.98 to 1.02)" % middle)
+
+
+def uptime():
+    return subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
 
 
 def main():
@@ -217,10 +234,12 @@ def main():
         nginx.start()
         bench = Bench(exe, nginx.base_url(), work)
         startup = bench.startup_cpu()
+        print("load before: %s" % uptime())
         big_run = print_speed(files, bench, startup)
         print_memory(files, bench, big_run)
         print_resume(files, bench, nginx)
         print_limited(files, bench)
+        print("\nload after: %s" % uptime())
     finally:
         nginx.stop()
         shutil.rmtree(work, ignore_errors=True)

@@ -381,10 +381,12 @@ void DownloadManager::StartPrefixDigest(const DownloadTask& task) {
 }
 
 void DownloadManager::AdvancePrefixDigests() {
-  for (auto& digest : prefixDigests_) {
-    const int64_t size = digest.second->size();
-    digest.second->Advance(FinalPrefix(digest.first, size));
-  }
+  for (auto& digest : prefixDigests_) digest.second->Advance(FinalPrefix(digest.first, digest.second->size()));
+}
+
+void DownloadManager::AdvancePrefixDigest(const std::string& filePath) {
+  auto digest = prefixDigests_.find(filePath);
+  if (digest != prefixDigests_.end()) digest->second->Advance(FinalPrefix(filePath, digest->second->size()));
 }
 
 int64_t DownloadManager::FinalPrefix(const std::string& filePath, int64_t size) const {
@@ -482,6 +484,12 @@ size_t DownloadManager::ReceiveChunkData(DownloadTask& task, const char* data, s
   // A failed write stops the transfer: writing on would put later bytes at the wrong offset.
   if (!WriteAt(task, data, take)) return 0;
   task.current += static_cast<int64_t>(take);
+  // One perform of libcurl can take a whole range, and the next ones on the same connection,
+  // before the pump has its turn again: the digest beside the transfers is fed from here too,
+  // or it would wait for those ranges and hash them only after the last byte.
+  if (task.current / kDigestStepBytes != (task.current - static_cast<int64_t>(take)) / kDigestStepBytes) {
+    AdvancePrefixDigest(task.filePath);
+  }
   if (static_cast<uint32_t>(nowTick - task.lastFlushTick) >= 1000 || task.current > task.end) {
     task.lastFlushTick = nowTick;
     UpdateResumeEntry(task);

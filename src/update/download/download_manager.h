@@ -150,6 +150,8 @@ class DownloadManager {
 
   // libcurl's receive buffer for a transfer that is not paced: large reads, few calls.
   static constexpr long kTransferBufferBytes = 500000;
+  // A range's prefix digest is handed the new bytes each time this many have arrived.
+  static constexpr int64_t kDigestStepBytes = 4 << 20;
 
   // --- Data ---------------------------------------------------------------------------------------
   CurlMultiHandle multi;
@@ -221,8 +223,9 @@ class DownloadManager {
   void ContinuePacedTransfers();
   // A file of several ranges is hashed beside its transfers from its first start on.
   void StartPrefixDigest(const DownloadTask& task);
-  // Hands each running prefix digest the part of its file that is final now.
+  // Hands each running prefix digest (or the one of a file) the part of its file that is final now.
   void AdvancePrefixDigests();
+  void AdvancePrefixDigest(const std::string& filePath);
   // The offset below which every byte of the file is on disk for good: the lowest next offset of
   // its pending ranges (live for active ones), the whole size when none is pending.
   int64_t FinalPrefix(const std::string& filePath, int64_t size) const;
