@@ -1,6 +1,5 @@
 #include "raw_transfer.h"
 
-#include <winsock2.h>
 #include <windows.h>
 
 #include <curl/curl.h>
@@ -63,28 +62,6 @@ bool Succeeded(CURL* handle, CURLcode result, const std::string& url, long expec
   return false;
 }
 
-// The plain loop of a libcurl program between two performs: waits until one of libcurl's sockets
-// is ready, or for its next time-out (at most a second).
-bool WaitForData(CURLM* multi) {
-  fd_set readable;
-  fd_set writable;
-  fd_set failed;
-  FD_ZERO(&readable);
-  FD_ZERO(&writable);
-  FD_ZERO(&failed);
-  int highest = -1;
-  if (curl_multi_fdset(multi, &readable, &writable, &failed, &highest) != CURLM_OK) return false;
-  long timeoutMs = -1;
-  curl_multi_timeout(multi, &timeoutMs);
-  if (timeoutMs < 0 || timeoutMs > 1000) timeoutMs = 1000;
-  if (highest < 0) {
-    Sleep(static_cast<DWORD>(std::min<long>(timeoutMs, 100)));
-    return true;
-  }
-  timeval wait = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  return select(highest + 1, &readable, &writable, &failed, &wait) >= 0;
-}
-
 // The ranges of a file, each one transfer, run side by side at most `parallel` at a time: a
 // finished transfer's place goes to the next range at once.
 class RangedFetch {
@@ -120,7 +97,9 @@ class RangedFetch {
         curl_multi_remove_handle(multi.get(), done);
         --running;
       }
-      if (running > 0 && !WaitForData(multi.get())) return -1;
+      // The plain loop of a libcurl program: wait on its sockets (or its next time-out) between
+      // two performs.
+      if (running > 0 && curl_multi_wait(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) return -1;
     } while (running > 0 || started < sinks_.size());
     for (const Sink& sink : sinks_) total += sink.written;
     return total;
