@@ -242,6 +242,10 @@ void EngineBrowser::OnRendererMessage(const Message& message) {
       std::string title;
       if (!reader.Text(title)) return;
       std::wstring text = Wide(title);
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        title_ = text;
+      }
       cef_string_t view = View(text);
       auto display = GetHandler(client_, &cef_client_t::get_display_handler);
       if (display && display->on_title_change) display->on_title_change(display.get(), Share(), &view);
@@ -313,7 +317,9 @@ void EngineBrowser::OnPainted(const Message& message) {
   bool fits = frameView_ && VirtualQuery(frameView_, &region, sizeof(region)) &&
               region.RegionSize >= static_cast<SIZE_T>(width * height * 4);
   auto render = GetHandler(client_, &cef_client_t::get_render_handler);
-  if (fits && !hidden_ && render && render->on_paint) {
+  if (fits && window_) {
+    window_->ShowFrame(frameView_, static_cast<int>(width), static_cast<int>(height));
+  } else if (fits && !hidden_ && render && render->on_paint) {
     DelayBefore("paint");
     render->on_paint(render.get(), Share(), PET_VIEW, rects.size(), rects.data(), frameView_, static_cast<int>(width),
                      static_cast<int>(height));
