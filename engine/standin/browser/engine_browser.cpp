@@ -51,8 +51,6 @@ EngineBrowser* EngineBrowser::Create(ClientRef<cef_client_t> client, const cef_w
 
 EngineBrowser::~EngineBrowser() {
   if (devTools_) devTools_->Release();
-  if (frameView_) UnmapViewOfFile(frameView_);
-  if (frameMapping_) CloseHandle(frameMapping_);
 }
 
 std::wstring EngineBrowser::url() {

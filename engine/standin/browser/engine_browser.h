@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/browser/browser_window.h"
+#include "standin/browser/frame_mapping.h"
 #include "standin/channel/renderer_host.h"
 #include "standin/engine_object.h"
 #include "standin/fetch/http_fetch.h"
@@ -82,6 +83,7 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   void OnRendererMessage(const Message& message);
   void OnRendererGone(bool asked);
   void OnPainted(const Message& message);
+  void OnPopup(const Message& message);
   void StartRenderer();
   void SendViewSize();
   void CloseOnUi();
@@ -128,9 +130,8 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   bool errorPage_ = false;
   long pendingStatus_ = 0;
   int loadSerial_ = 0;
-  HANDLE frameMapping_ = nullptr;
-  void* frameView_ = nullptr;
-  std::string frameMappingName_;
+  FrameMapping frame_;
+  FrameMapping popupFrame_;
 };
 
 }  // namespace standin
