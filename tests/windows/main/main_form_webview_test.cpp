@@ -15,6 +15,7 @@
 #include "main_form_test_kit.h"
 #include "servers/update_service_server.h"
 #include "support/pump_messages.h"
+#include "app/startup/fonts.h"
 
 namespace main_form_test {
 namespace {
@@ -105,6 +106,47 @@ TEST_F(MainFormWebViewTest, AnActivityPageShowsItsDeveloperToolsInTheSecondView)
   EXPECT_TRUE(WaitOnUi([&] { return view->IsVisible() && view->IsDevToolsAttached(); }, 30000));
   OnUi([&] { EXPECT_EQ(view->url().ToString(), server_.HostUrl(0) + "activity.html") << "no language added"; });
 }
+
+// The page in the player's language: the gate's address with the language code, shown in the
+// web view's place whatever the language does to the rest of the window (a screenshot of each for
+// people to look at).
+struct WebViewLanguage {
+  const char* code;
+  const wchar_t* face;  // a face of the test machine with the language's script
+};
+
+class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::WithParamInterface<WebViewLanguage> {};
+
+TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
+  const std::string code = GetParam().code;
+  OnUi([&] {
+    SystemFontFaces = {GetParam().face, GetParam().face, GetParam().face};
+    context_.settings.Update([&](LauncherSettings& s) { s.languageCode = code; });
+    context_.SwitchUiLanguage(std::wstring(code.begin(), code.end()));
+  });
+  context_.webViewBaseUrl.Set(server_.HostUrl(0) + "activity.html?x=1");
+  ASSERT_TRUE(Open());
+  qor_comp::CefControl* view = nullptr;
+  OnUi([&] { view = WebView(); });
+  ASSERT_NE(view, nullptr);
+  uint32_t middle = 0;
+  EXPECT_TRUE(WaitOnUi(
+      [&] {
+        middle = view->IsVisible() ? MiddleOfWebView() : 0;
+        return (middle >> 8 & 0xFF) >= 0xF0 && (middle >> 16) <= 0x10 && (middle & 0xFF) <= 0x10;
+      },
+      30000))
+      << std::hex << middle;
+  OnUi([&] { EXPECT_EQ(view->url().ToString(), server_.HostUrl(0) + "activity.html?x=1&lang=" + code); });
+  SaveScreenshot(OverBackground(Screenshot(), 0x202428), L"main_window_webview_" + std::wstring(code.begin(), code.end()) +
+                                                             L".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormWebViewLanguageTest,
+                         testing::Values(WebViewLanguage{"en", L"WenQuanYi Micro Hei"},
+                                         WebViewLanguage{"ar", L"DejaVu Sans"}, WebViewLanguage{"th", L"Loma"},
+                                         WebViewLanguage{"ja", L"WenQuanYi Micro Hei"}),
+                         [](const testing::TestParamInfo<WebViewLanguage>& info) { return std::string(info.param.code); });
 
 }  // namespace
 }  // namespace main_form_test
