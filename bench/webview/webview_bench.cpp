@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "../support/bench_clock.h"
+#include "../support/ui_thread.h"
 #include "../support/bench_window.h"
 #include "browser/cef_manager.h"
 #include "browser/control/cef_control.h"
 #include "browser/control/offscreen_bitmap.h"
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
+#include "support/static_windows.h"
 #include "ui/core/box/box.h"
 
 namespace {
@@ -29,16 +31,6 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kFrames = 60;
 constexpr SIZE kSizes[] = {{490, 305}, {1340, 750}};
-
-class UiThread : public nbase::FrameworkThread {
- public:
-  UiThread() : nbase::FrameworkThread("thread0") {}
-  ~UiThread() override { Stop(); }
-
- protected:
-  void Init() override { nbase::ThreadRegistry::Instance().RegisterCurrentThread(0); }
-  void Cleanup() override { nbase::ThreadRegistry::Instance().UnregisterCurrentThread(); }
-};
 
 void OnThread0(const nbase::StdClosure& work) {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -182,20 +174,6 @@ struct HostedControl {
   }
 };
 
-int StaticWindowsOfThisThread() {
-  int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM found) {
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 bool StartEngine() {
   wchar_t module[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
@@ -212,12 +190,12 @@ bool StartEngine() {
   // The engine's start-up window (a "Static" of this thread) meets its UI thread through this
   // thread's queue, and goes.
   const double until = bench_support::Seconds() + 10;
-  while (StaticWindowsOfThisThread() > 0 && bench_support::Seconds() < until) {
+  while (testing_support::StaticWindowsOfThisThread() > 0 && bench_support::Seconds() < until) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
   }
-  return StaticWindowsOfThisThread() == 0;
+  return testing_support::StaticWindowsOfThisThread() == 0;
 }
 
 }  // namespace
@@ -228,7 +206,7 @@ int main() {
     std::printf("webview bench: no engine in build\\cef\n");
     return 1;
   }
-  UiThread thread0;
+  bench_support::UiThread thread0;
   if (!thread0.StartWithLoop(nbase::LoopKind::Ui)) return 1;
   nbase::ThreadRegistry::Instance().RegisterCurrentThread(1);
   std::printf("webview bench: thread 0 per frame (OnPaint, Paint, UpdateLayeredWindow), median of %d rounds of %d frames\n",
