@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/bench_clock.h"
+#include "../support/ui_thread.h"
 #include "browser/handler/browser_handler.h"
 #include "browser/handler/delegate_core.h"
 #include "runtime/thread.h"
@@ -27,16 +28,6 @@ constexpr int kHeight = 750;
 constexpr int kFrames = 1000;
 constexpr int kPopupWidth = 300;
 constexpr int kPopupHeight = 200;
-
-class UiThread : public nbase::FrameworkThread {
- public:
-  UiThread() : nbase::FrameworkThread("thread0") {}
-  ~UiThread() override { Stop(); }
-
- protected:
-  void Init() override { nbase::ThreadRegistry::Instance().RegisterCurrentThread(0); }
-  void Cleanup() override { nbase::ThreadRegistry::Instance().UnregisterCurrentThread(); }
-};
 
 // A control that reads what it is given, as one drawing the frame would start to.
 class ReadingControl : public qor_comp::BrowserHandler::HandlerDelegate {
@@ -89,7 +80,7 @@ double MemcpySeconds(const std::vector<uint32_t>& source) {
 }  // namespace
 
 int main() {
-  UiThread thread0;
+  bench_support::UiThread thread0;
   if (!thread0.StartWithLoop(nbase::LoopKind::Default)) return 1;
   CefRefPtr<qor_comp::BrowserHandler> handler = new qor_comp::BrowserHandler();
   ReadingControl control;

@@ -183,21 +183,8 @@ __declspec(dllexport) int cef_browser_host_create_browser(const cef_window_info_
                                                           const cef_string_t* url,
                                                           const cef_browser_settings_t* settings, void*) {
   ClientRef<cef_client_t> held(client);
-  EngineContext& engine = Engine();
-  if (!engine.initialized || !window_info || !settings || settings->size != sizeof(cef_browser_settings_t)) return 0;
-  static std::atomic<int> nextId{1};
-  auto* browser = new EngineBrowser(nextId++, held, *window_info);  // its count is the engine's list's
-  {
-    std::lock_guard<std::mutex> hold(engine.lock);
-    engine.browsers[browser->id()] = browser;
-  }
-  std::wstring first = Text(url);
-  Counted<EngineBrowser> self(browser);
-  if (PostTo(TID_UI, [self, first] { self->Start(first); })) return 1;
-  std::lock_guard<std::mutex> hold(engine.lock);
-  engine.browsers.erase(browser->id());
-  browser->Release();
-  return 0;
+  if (!Engine().initialized || !window_info || !settings || settings->size != sizeof(cef_browser_settings_t)) return 0;
+  return EngineBrowser::Create(held, *window_info, Text(url)) ? 1 : 0;
 }
 
 __declspec(dllexport) cef_command_line_t* cef_command_line_create(void) {

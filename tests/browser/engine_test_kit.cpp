@@ -8,6 +8,7 @@
 #include "browser/wrapper/cef_task.h"
 #include "standin/standin_exports.h"
 #include "support/pump_messages.h"
+#include "support/static_windows.h"
 
 namespace engine_test {
 namespace {
@@ -47,19 +48,7 @@ bool CopyEngineTo(const std::wstring& folder) {
   return true;
 }
 
-int StaticWindowsOfThisThread() {
-  int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM found) {
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (_wcsicmp(name, L"Static") == 0) ++*reinterpret_cast<int*>(found);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
+int StaticWindowsOfThisThread() { return testing_support::StaticWindowsOfThisThread(); }
 
 bool StartEngine(const std::wstring& dataFolder) {
   qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();

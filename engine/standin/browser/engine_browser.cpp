@@ -1,5 +1,7 @@
 #include "standin/browser/engine_browser.h"
 
+#include <atomic>
+
 #include "standin/browser/browser_record.h"
 #include "standin/browser/engine_frame.h"
 #include "standin/engine_context.h"
@@ -13,7 +15,12 @@ EngineBrowser::EngineBrowser(int id, ClientRef<cef_client_t> client, const cef_w
       client_(std::move(client)),
       windowless_(info.windowless_rendering_enabled != 0),
       transparent_(info.transparent_painting_enabled != 0),
-      parent_(info.parent_window),
+      windowInfo_([&info] {
+        cef_window_info_t copy = info;
+        copy.window_name = cef_string_t();
+        return copy;
+      }()),
+      windowName_(Text(&info.window_name)),
       width_(info.width),
       height_(info.height) {
   using S = cef_browser_t;
@@ -25,9 +32,25 @@ EngineBrowser::EngineBrowser(int id, ClientRef<cef_client_t> client, const cef_w
   s->get_identifier = [](S* self) { return From(self)->id_; };
 }
 
+EngineBrowser* EngineBrowser::Create(ClientRef<cef_client_t> client, const cef_window_info_t& info,
+                                     const std::wstring& url, std::shared_ptr<std::string> document) {
+  EngineContext& engine = Engine();
+  static std::atomic<int> nextId{1};
+  auto* browser = new EngineBrowser(nextId++, std::move(client), info);  // its count is the engine's list's
+  {
+    std::lock_guard<std::mutex> hold(engine.lock);
+    engine.browsers[browser->id()] = browser;
+  }
+  Counted<EngineBrowser> self(browser);
+  if (PostTo(TID_UI, [self, url, document] { self->Start(url, document); })) return browser;
+  std::lock_guard<std::mutex> hold(engine.lock);
+  engine.browsers.erase(browser->id());
+  browser->Release();
+  return nullptr;
+}
+
 EngineBrowser::~EngineBrowser() {
-  if (frameView_) UnmapViewOfFile(frameView_);
-  if (frameMapping_) CloseHandle(frameMapping_);
+  if (devTools_) devTools_->Release();
 }
 
 std::wstring EngineBrowser::url() {
@@ -49,13 +72,19 @@ cef_frame_t* EngineBrowser::NewMainFrame() { return (new EngineFrame(this, mainF
 
 cef_browser_host_t* EngineBrowser::NewHost() { return (new EngineHost(this))->Hand(); }
 
-void EngineBrowser::Start(const std::wstring& url) {
+HWND EngineBrowser::window() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return windowHandle_;
+}
+
+void EngineBrowser::Start(const std::wstring& url, std::shared_ptr<std::string> document) {
+  if (!windowless_) OpenWindow();
   StartRenderer();
   auto lifeSpan = GetHandler(client_, &cef_client_t::get_life_span_handler);
   DelayBefore("after-created");
   if (lifeSpan && lifeSpan->on_after_created) lifeSpan->on_after_created(lifeSpan.get(), Share());
   Log("browser " + std::to_string(id_) + " created");
-  if (!url.empty()) BeginLoad(url, nullptr);
+  if (!url.empty() || document) BeginLoad(url, document);
 }
 
 void EngineBrowser::StartRenderer() {
@@ -89,6 +118,11 @@ void EngineBrowser::StartRenderer() {
 void EngineBrowser::SendViewSize() {
   if (!renderer_) return;
   int width = width_, height = height_;
+  if (window_) {
+    const SIZE size = window_->Size();
+    width = size.cx;
+    height = size.cy;
+  }
   auto render = GetHandler(client_, &cef_client_t::get_render_handler);
   if (windowless_ && render && render->get_view_rect) {
     cef_rect_t rect = {0, 0, 0, 0};
@@ -153,6 +187,12 @@ void EngineBrowser::CloseOnUi() {
   if (lifeSpan && lifeSpan->on_before_close) lifeSpan->on_before_close(lifeSpan.get(), Share());
   if (renderer_) renderer_->Close(2000);
   renderer_.reset();
+  CloseDevTools();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    windowHandle_ = nullptr;
+  }
+  window_.reset();
   Log("browser " + std::to_string(id_) + " closed");
   bool listed = false;
   {

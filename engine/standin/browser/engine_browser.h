@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/browser/browser_window.h"
+#include "standin/browser/frame_mapping.h"
 #include "standin/channel/renderer_host.h"
 #include "standin/engine_object.h"
 #include "standin/fetch/http_fetch.h"
@@ -21,6 +23,11 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
  public:
   EngineBrowser(int id, ClientRef<cef_client_t> client, const cef_window_info_t& info);
   static EngineBrowser* From(cef_browser_t* s) { return FromRecord<EngineBrowser>(s); }
+  // A new browser in the engine's list (which holds its count), started on the UI thread with
+  // `url`, or with `document` as that address when a document is given. Null when the engine is
+  // not running.
+  static EngineBrowser* Create(ClientRef<cef_client_t> client, const cef_window_info_t& info, const std::wstring& url,
+                               std::shared_ptr<std::string> document = nullptr);
 
   int id() const { return id_; }
   // Frame ids: the browser id in the upper 32 bits, so every id lies above 2^32.
@@ -30,8 +37,17 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   bool loading();
   bool closed();
 
-  // UI thread: the browser exists for the client; starts its renderer and loads `url`.
-  void Start(const std::wstring& url);
+  // UI thread: the browser exists for the client; starts its renderer and loads `url` (or
+  // `document` as that address).
+  void Start(const std::wstring& url, std::shared_ptr<std::string> document);
+  // Any thread: the window of a browser that paints into one of its own, null before it
+  // exists and once it has closed.
+  HWND window();
+  void Focus(bool focused);
+  // Any thread: an inspector browser for `client`, showing this page's address and title (one
+  // at a time); CloseDevTools closes it.
+  void ShowDevTools(const cef_window_info_t& info, ClientRef<cef_client_t> client);
+  void CloseDevTools();
   // Any thread.
   void LoadUrl(const std::wstring& url);
   void LoadDocument(const std::string& html, const std::wstring& url);
@@ -67,9 +83,12 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   void OnRendererMessage(const Message& message);
   void OnRendererGone(bool asked);
   void OnPainted(const Message& message);
+  void OnPopup(const Message& message);
   void StartRenderer();
   void SendViewSize();
   void CloseOnUi();
+  void OpenWindow();
+  void ShowDevToolsOnUi(const cef_window_info_t& info, ClientRef<cef_client_t> client);
   // Any thread: sends on the UI thread, when the renderer is still there.
   void SendToRenderer(MessageType type, const std::string& payload);
 
@@ -91,24 +110,28 @@ class EngineBrowser : public EngineObject<cef_browser_t> {
   const ClientRef<cef_client_t> client_;
   const bool windowless_;
   const bool transparent_;
-  HWND parent_;
+  const cef_window_info_t windowInfo_;  // without its name, which follows
+  const std::wstring windowName_;
   int width_;
   int height_;
 
   std::mutex lock_;  // guards the fields read from any thread
   std::wstring url_;
+  std::wstring title_;
+  HWND windowHandle_ = nullptr;
   bool loading_ = false;
   bool closed_ = false;
 
   // UI thread only.
   std::unique_ptr<RendererHost> renderer_;
+  std::unique_ptr<BrowserWindow> window_;
+  EngineBrowser* devTools_ = nullptr;  // counted
   bool hidden_ = false;
   bool errorPage_ = false;
   long pendingStatus_ = 0;
   int loadSerial_ = 0;
-  HANDLE frameMapping_ = nullptr;
-  void* frameView_ = nullptr;
-  std::string frameMappingName_;
+  FrameMapping frame_;
+  FrameMapping popupFrame_;
 };
 
 }  // namespace standin

@@ -37,13 +37,17 @@ EngineHost::EngineHost(EngineBrowser* browser) : browser_(browser) {
   S* s = record();
   s->get_browser = [](S* self) { return From(self)->browser_->Share(); };
   s->close_browser = [](S* self, int) { From(self)->browser_->Close(); };
-  s->set_focus = [](S*, int) {};
-  s->get_window_handle = [](S*) -> HWND { return nullptr; };
+  s->set_focus = [](S* self, int focus) { From(self)->browser_->Focus(focus != 0); };
+  s->get_window_handle = [](S* self) { return From(self)->browser_->window(); };
   s->get_client = [](S* self) { return From(self)->browser_->client().Share(); };
-  s->show_dev_tools = [](S*, const cef_window_info_t*, cef_client_t* client, const cef_browser_settings_t*,
-                         const cef_point_t*) { ReleaseRecord(client); };
-  s->close_dev_tools = [](S*) {};
-  s->is_window_rendering_disabled = [](S*) { return 1; };
+  s->show_dev_tools = [](S* self, const cef_window_info_t* info, cef_client_t* client,
+                         const cef_browser_settings_t* settings, const cef_point_t*) {
+    ClientRef<cef_client_t> held(client);
+    if (!info || !settings || settings->size != sizeof(cef_browser_settings_t)) return;
+    From(self)->browser_->ShowDevTools(*info, held);
+  };
+  s->close_dev_tools = [](S* self) { From(self)->browser_->CloseDevTools(); };
+  s->is_window_rendering_disabled = [](S* self) { return From(self)->browser_->window() ? 0 : 1; };
   s->was_resized = [](S* self) { From(self)->browser_->WasResized(); };
   s->was_hidden = [](S* self, int hidden) { From(self)->browser_->WasHidden(hidden != 0); };
   s->invalidate = [](S* self, cef_paint_element_type_t type) {

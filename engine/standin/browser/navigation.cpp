@@ -242,6 +242,10 @@ void EngineBrowser::OnRendererMessage(const Message& message) {
       std::string title;
       if (!reader.Text(title)) return;
       std::wstring text = Wide(title);
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        title_ = text;
+      }
       cef_string_t view = View(text);
       auto display = GetHandler(client_, &cef_client_t::get_display_handler);
       if (display && display->on_title_change) display->on_title_change(display.get(), Share(), &view);
@@ -249,6 +253,9 @@ void EngineBrowser::OnRendererMessage(const Message& message) {
     }
     case MessageType::kPainted:
       OnPainted(message);
+      return;
+    case MessageType::kPopup:
+      OnPopup(message);
       return;
     case MessageType::kLoadDone: {
       int64_t serial = 0;
@@ -301,24 +308,45 @@ void EngineBrowser::OnPainted(const Message& message) {
     if (!reader.Int(x) || !reader.Int(y) || !reader.Int(w) || !reader.Int(h)) return;
     rects.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
   }
-  if (name != frameMappingName_) {
-    if (frameView_) UnmapViewOfFile(frameView_);
-    if (frameMapping_) CloseHandle(frameMapping_);
-    frameView_ = nullptr;
-    frameMapping_ = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
-    if (frameMapping_) frameView_ = MapViewOfFile(frameMapping_, FILE_MAP_READ, 0, 0, 0);
-    frameMappingName_ = frameView_ ? name : std::string();
-  }
-  MEMORY_BASIC_INFORMATION region = {};
-  bool fits = frameView_ && VirtualQuery(frameView_, &region, sizeof(region)) &&
-              region.RegionSize >= static_cast<SIZE_T>(width * height * 4);
+  const void* pixels = frame_.Open(name, static_cast<size_t>(width * height * 4));
+  const bool fits = pixels != nullptr;
   auto render = GetHandler(client_, &cef_client_t::get_render_handler);
-  if (fits && !hidden_ && render && render->on_paint) {
+  if (fits && window_) {
+    window_->ShowFrame(pixels, static_cast<int>(width), static_cast<int>(height));
+  } else if (fits && !hidden_ && render && render->on_paint) {
     DelayBefore("paint");
-    render->on_paint(render.get(), Share(), PET_VIEW, rects.size(), rects.data(), frameView_, static_cast<int>(width),
+    render->on_paint(render.get(), Share(), PET_VIEW, rects.size(), rects.data(), pixels, static_cast<int>(width),
                      static_cast<int>(height));
   }
   if (renderer_) renderer_->Send(MessageType::kFrameDone);
+}
+
+// An open select's list, for a client that paints off screen: shown, placed, then painted.
+void EngineBrowser::OnPopup(const Message& message) {
+  Reader reader(message.payload);
+  int64_t shown = 0, x = 0, y = 0, width = 0, height = 0;
+  std::string name;
+  if (!reader.Int(shown) || !reader.Int(x) || !reader.Int(y) || !reader.Int(width) || !reader.Int(height) ||
+      !reader.Text(name)) {
+    return;
+  }
+  auto render = GetHandler(client_, &cef_client_t::get_render_handler);
+  if (!windowless_ || !render) return;
+  if (!shown) {
+    if (render->on_popup_show) render->on_popup_show(render.get(), Share(), 0);
+    return;
+  }
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || x < -16384 || x > 16384 || y < -16384 ||
+      y > 16384) {
+    return;
+  }
+  const void* pixels = popupFrame_.Open(name, static_cast<size_t>(width * height * 4));
+  if (!pixels) return;
+  const cef_rect_t place = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height)};
+  const cef_rect_t whole = {0, 0, place.width, place.height};
+  if (render->on_popup_show) render->on_popup_show(render.get(), Share(), 1);
+  if (render->on_popup_size) render->on_popup_size(render.get(), Share(), &place);
+  if (render->on_paint) render->on_paint(render.get(), Share(), PET_POPUP, 1, &whole, pixels, place.width, place.height);
 }
 
 void EngineBrowser::OnRendererGone(bool asked) {

@@ -39,6 +39,7 @@ enum class MessageType : uint32_t {
   kDownload = 111,        // url, suggested name
   kCursor = 112,          // cursor type
   kNavigateTo = 113,      // url
+  kPopup = 114,           // shown flag, x, y, width, height (view coordinates), mapping name
 };
 
 struct Message {

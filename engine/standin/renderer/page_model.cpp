@@ -293,4 +293,25 @@ bool ParseLength(const std::string& raw, int& pixels) {
   return true;
 }
 
+std::vector<Element*> OptionsOf(const Element& select) {
+  std::vector<Element*> options;
+  for (const auto& child : select.children) {
+    if (child->tag == "option") options.push_back(child.get());
+  }
+  return options;
+}
+
+const Element* ShownOption(const Element& select) {
+  std::vector<Element*> options = OptionsOf(select);
+  for (const Element* option : options) {
+    if (option->attributes.count("selected")) return option;
+  }
+  return options.empty() ? nullptr : options.front();
+}
+
+std::string SelectedOption(const Element& select) {
+  const Element* shown = ShownOption(select);
+  return shown ? shown->InnerText() : std::string();
+}
+
 }  // namespace standin

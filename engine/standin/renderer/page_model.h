@@ -42,6 +42,13 @@ struct Page {
   Element* FindById(const std::string& id) const;
 };
 
+// The options of a select, in order, and the one it shows: the option marked "selected", else
+// the first (null when it has none).
+std::vector<Element*> OptionsOf(const Element& select);
+const Element* ShownOption(const Element& select);
+// The text a select shows.
+std::string SelectedOption(const Element& select);
+
 // Parses HTML leniently: unknown or broken markup becomes text or is skipped, never an error.
 std::unique_ptr<Page> ParsePage(const std::string& html);
 

@@ -83,7 +83,7 @@ class Painter {
     if (height <= 0) height = style.fontSize + 10;
     if (element.tag != "iframe") {
       std::string label = element.tag == "input" ? element.Attribute("value") : element.InnerText();
-      if (element.tag == "select" && !element.children.empty()) label = element.children.front()->InnerText();
+      if (element.tag == "select") label = SelectedOption(element);
       if (element.tag != "button") Fill(x, y, width, height, 0xFFFFFFFF);
       Text(label, x + 4, y + 4, width - 8, style);
     }

@@ -139,6 +139,7 @@ void Renderer::Load(Reader& reader) {
   cursor_.clear();
   hovered_ = pressed_ = -2;
   focused_ = -1;
+  ClosePopup();
   context_ = new RendererContext(browser_, *page_, url, *this);
   browser_->SetPage(url, context_);
   RendererContext::SetCurrent(context_);
@@ -208,6 +209,10 @@ void Renderer::RequestQuota(double size, int token) {
 }
 
 void Renderer::Activate(const Element& element) {
+  if (element.tag == "select") {
+    OpenPopup(element);
+    return;
+  }
   if (element.tag == "a" && element.attributes.count("href")) {
     std::string url = ResolveUrl(url_, element.Attribute("href"));
     if (url.empty()) return;

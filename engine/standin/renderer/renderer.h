@@ -58,6 +58,11 @@ class Renderer : public ScriptHost {
   void Hover(const InputEvent& event, int index);
   void Click(const InputEvent& event);
   std::string Image(const std::string& url);
+  // An open select's list (select_popup.cpp): painted into a frame of its own, which the browser
+  // process hands to its client as the engine's popup. True when a press went to the list.
+  void OpenPopup(const Element& select);
+  void ClosePopup();
+  bool PopupPress(const InputEvent& event);
   ScriptContext* script() { return context_ ? context_->script() : nullptr; }
 
   Channel& channel_;
@@ -84,6 +89,9 @@ class Renderer : public ScriptHost {
   bool pendingFull_ = false;
   std::vector<uint32_t> last_;
   FrameOutput output_;
+  int popupSelect_ = -2;         // the select whose list is open, -2 none
+  int popupRect_[4] = {0, 0, 0, 0};  // x, y, width, height
+  FrameOutput popupOutput_;
 };
 
 }  // namespace standin

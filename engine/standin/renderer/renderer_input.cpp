@@ -58,7 +58,7 @@ void Renderer::Input(const std::string& payload) {
       Hover(event, -2);
       break;
     case InputKind::kClick:
-      Click(event);
+      if (!PopupPress(event)) Click(event);
       break;
     case InputKind::kWheel:
       script()->Dispatch(HitIndex(event), "wheel", "wheel", MouseInit(event, 0, 0));

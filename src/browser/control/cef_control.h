@@ -42,6 +42,7 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   LRESULT MessageHandler(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
   const OffscreenBitmap& viewBitmap() const { return viewBitmap_; }
+  const OffscreenBitmap& popupBitmap() const { return popupBitmap_; }
   const CefRect& popupRect() const { return popupRect_; }
 
  protected:

@@ -50,6 +50,16 @@ const char kInputPage[] =
     "document.title = 'ready';"
     "</script></head><body style=\"background: #0000ff\"></body></html>";
 
+// A select reaching past the view's left edge; the choice goes into the title.
+const char kSelectPage[] =
+    "<html><head><script>"
+    "document.addEventListener('change', function (e) { document.title = 'chose ' + e.target.value; });"
+    "document.title = 'ready';"
+    "</script></head><body style=\"background: #0000ff\">"
+    "<select style=\"position: absolute; left: -30px; top: 20px; width: 120px; height: 20px\">"
+    "<option value=\"a\">Alpha</option><option value=\"b\">Beta</option><option value=\"c\">Gamma</option>"
+    "</select></body></html>";
+
 std::string ColourPage(const char* colour) {
   return std::string("<html><head><title>painted</title></head><body style=\"background: ") + colour +
          "\"></body></html>";
@@ -75,6 +85,7 @@ class CefControlTest : public testing::Test {
     ASSERT_TRUE(engine_test::StartEngine(data_.Join(L"cef_temp\\")));
     threads_.reset(new AppThreads);
     server_.AddFile("/input.html", kInputPage);
+    server_.AddFile("/select.html", kSelectPage);
     server_.AddFile("/green.html", ColourPage("#00ff00"));
     server_.AddFile("/red.html", ColourPage("#ff0000"));
   }
@@ -206,6 +217,86 @@ TEST_F(CefControlTest, EachPageIsPaintedIntoItsControlsPlaceOfTheWindowSurface) 
   });
 }
 
+// A popup (an open drop-down list) goes over the view, cut at the control's edges: one reaching
+// past the left and top edges shows from its source's matching offset, one reaching past the
+// right and bottom edges paints nothing beyond them; hidden, it is painted no more.
+TEST_F(CefControlTest, APopupIsPaintedOverTheViewAndCutAtTheControlsEdges) {
+  Open("green.html", "red.html");
+  const POINT origin = {kFirst.left, kFirst.top};
+  auto at = [&](int x, int y) { return SurfacePixel(origin.x + x, origin.y + y); };
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return Near(at(100, 50), 0xFE00FE00, 3); }, 30000));
+  // 60 x 40: the first 20 columns and 10 rows red (the part cut off when it starts at (-20, -10)),
+  // the rest blue.
+  std::vector<uint32_t> popup(60 * 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) popup[y * 60 + x] = x < 20 || y < 10 ? 0xFFFF0000 : 0xFF0000FF;
+  }
+  struct Case {
+    CefRect place;
+    POINT blue;    // control points the popup's blue part covers
+    POINT green;   // and where the view shows
+    POINT outside; // window points past the control, which stay empty
+  } cases[] = {
+      {CefRect(-20, -10, 60, 40), {0, 0}, {45, 35}, {0, 0}},
+      {CefRect(170, 70, 60, 40), {195, 95}, {165, 65}, {kFirst.right + 5, kFirst.bottom + 5}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.place.x);
+    threads_->RunOn(0, [&] {
+      CefRefPtr<CefBrowser> browser = first_->GetBrowser();
+      first_->OnPopupSize(browser, test.place);
+      first_->OnPaint(browser, PET_POPUP, {}, popup.data(), 60, 40);
+    });
+    EXPECT_TRUE(testing_support::WaitForCondition(
+        data_.path(), [&] { return Near(at(test.blue.x, test.blue.y), 0xFE0000FE, 3); }, 30000))
+        << std::hex << at(test.blue.x, test.blue.y);
+    EXPECT_TRUE(Near(at(test.green.x, test.green.y), 0xFE00FE00, 3)) << std::hex << at(test.green.x, test.green.y);
+    if (test.outside.x) {
+      EXPECT_EQ(SurfacePixel(test.outside.x, test.outside.y) >> 24, 0u);
+    }
+    threads_->RunOn(0, [&] { first_->OnPopupShow(first_->GetBrowser(), false); });
+    EXPECT_TRUE(testing_support::WaitForCondition(
+        data_.path(), [&] { return Near(at(test.blue.x, test.blue.y), 0xFE00FE00, 3); }, 30000))
+        << "a hidden popup is painted no more";
+  }
+  // A popup painted before the view has a surface is dropped.
+  threads_->RunOn(0, [&] {
+    CefControl fresh;
+    fresh.OnPopupSize(nullptr, CefRect(0, 0, 60, 40));
+    fresh.OnPaint(nullptr, PET_POPUP, {}, popup.data(), 60, 40);
+    EXPECT_FALSE(fresh.popupBitmap().valid());
+    EXPECT_EQ(fresh.popupRect().width, 60);
+  });
+}
+
+// A click on a select opens its list as the engine's popup, which the control paints over the
+// view from the control's left edge although the list starts left of it; a click on the list
+// chooses, and the list goes.
+TEST_F(CefControlTest, ASelectsListIsTheEnginesPopupPaintedByTheControl) {
+  Open("select.html", "input.html");
+  auto at = [&](int x, int y) { return SurfacePixel(kFirst.left + x, kFirst.top + y); };
+  ASSERT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return Near(at(150, 60), 0xFE0000FE, 3); }, 30000));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(kFirst.left + 20, kFirst.top + 30));
+  Send(WM_LBUTTONUP, 0, At(kFirst.left + 20, kFirst.top + 30));
+  CefRect place;
+  ASSERT_TRUE(WaitOnUi([&] { return (place = first_->popupRect()).width > 0 && first_->popupBitmap().valid(); }));
+  EXPECT_EQ(place.x, -30) << "from the select's left edge, past the view's";
+  EXPECT_EQ(place.y, 40) << "below the select";
+  EXPECT_EQ(place.width, 120);
+  EXPECT_EQ(place.height, 60) << "three options";
+  // The rows: the shown option marked blue (first row), the others white.
+  EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return Near(at(60, 75), 0xFEFEFEFE, 3); }, 30000))
+      << std::hex << at(60, 75);
+  EXPECT_TRUE(Near(at(95, 75), 0xFE0000FE, 3)) << "the list ends 90 pixels into the view";
+
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(kFirst.left + 10, kFirst.top + 70));
+  Send(WM_LBUTTONUP, 0, At(kFirst.left + 10, kFirst.top + 70));
+  EXPECT_TRUE(WaitForTitle(&firstPage_, [](const std::wstring& title) { return title == L"chose b"; }));
+  EXPECT_TRUE(WaitOnUi([&] { return first_->popupRect().width == 0; })) << "the list went";
+  EXPECT_TRUE(testing_support::WaitForCondition(data_.path(), [&] { return Near(at(60, 75), 0xFE0000FE, 3); }, 30000))
+      << "the view shows again where the list was";
+}
+
 struct InputCase {
   const char* name;
   std::vector<std::tuple<UINT, WPARAM, LPARAM>> messages;
@@ -316,6 +407,32 @@ TEST_F(CefControlTest, DevToolsAttachedBeforeTheBrowsersExistOpenOnceBothDo) {
     first_->CloseDevTools();
     EXPECT_FALSE(first_->IsDevToolsAttached());
   });
+}
+
+// Attaching and closing the developer tools each tell the window once; closing what is not open,
+// or attaching twice, changes nothing.
+TEST_F(CefControlTest, TheDevToolsStateChangesOnceEachWay) {
+  Open("green.html", "red.html");
+  std::vector<bool> told;
+  threads_->RunOn(0, [&] {
+    first_->AttachDevToolsVisibleChange([&told](bool visible) { told.push_back(visible); });
+    first_->CloseDevTools();
+    EXPECT_TRUE(first_->AttachDevTools(second_));
+    EXPECT_TRUE(first_->IsDevToolsAttached());
+    EXPECT_TRUE(first_->AttachDevTools(second_));
+  });
+  // The inspector shows in the view control, naming the inspected page.
+  const std::string inspected = server_.HostUrl(0) + "green.html";
+  EXPECT_TRUE(WaitForTitle(&secondPage_, [&](const std::wstring& title) {
+    return title == L"DevTools - " + std::wstring(inspected.begin(), inspected.end());
+  }));
+  threads_->RunOn(0, [&] {
+    first_->CloseDevTools();
+    EXPECT_FALSE(first_->IsDevToolsAttached());
+    first_->CloseDevTools();
+    first_->AttachDevToolsVisibleChange(nullptr);
+  });
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST_F(CefControlTest, ControlsDestroyedWhileTheEngineIsBusyHearNothingMoreAndTheirBrowsersClose) {

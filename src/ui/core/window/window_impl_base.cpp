@@ -35,7 +35,8 @@ LONG WindowImplBase::GetStyle() const {
 
 void WindowImplBase::OnFinalMessage(HWND hwnd) {
   Window::OnFinalMessage(hwnd);
-  ForgetControl(GetRoot());
+  // The tree goes with the form (the window's destructor deletes its root): controls that hold
+  // resources beyond the window, such as a browser control's browser, release them then.
   // A form whose creation failed (even after its tree was built) never belonged to its window:
   // its caller still owns it.
   if (IsCreated()) DeleteWhenUnwound();

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the web view benchmark in a throw-away Wine prefix with the stand-in engine of the build
+# (build first: scripts/build.sh). It opens layered windows, so it runs under Xvfb when no display
+# is set.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
+build=${LAUNCHER_BUILD_DIR:-$here/../../build}
+. "$here/../../scripts/wine-env.sh"
+wine "$build/bin/bench_webview.exe"
