@@ -8,6 +8,8 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"UI_ANIMATION_TIMERMANAGER_H_";
 constexpr uint32_t kFastPeriodMs = 16;
+// About a second of fast periods.
+constexpr int kLostWakeUpPeriods = 60;
 
 HMODULE ThisModule() {
   HMODULE module = nullptr;
@@ -49,9 +51,11 @@ LRESULT CALLBACK AnimationTimerManager::WindowProc(HWND window, UINT message, WP
 }
 
 void CALLBACK AnimationTimerManager::OnSystemTimer(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-  // The system's timer thread: post and nothing else, and only when no wake-up waits yet.
+  // The system's timer thread: post and nothing else, and only when no wake-up waits yet. One
+  // that waits far too long was taken off the queue undelivered: another replaces it.
   auto* manager = reinterpret_cast<AnimationTimerManager*>(user);
-  if (manager->wake_posted_.exchange(true)) return;
+  if (manager->wake_posted_.exchange(true) && manager->periods_waiting_.fetch_add(1) < kLostWakeUpPeriods) return;
+  manager->periods_waiting_.store(0);
   if (!PostMessageW(manager->window_, kAnimationTimerMessage, 0, 0)) manager->wake_posted_.store(false);
 }
 

@@ -56,6 +56,8 @@ class AnimationTimerManager {
   uint32_t timer_id_ = 0;
   // Set by the timer thread when it posts, cleared by the UI thread as the poll begins.
   std::atomic<bool> wake_posted_{false};
+  // Periods that found a wake-up waiting; after many, it is taken as lost and another goes.
+  std::atomic<int> periods_waiting_{0};
   uint32_t period_ms_ = 0;
   bool fast_mode_ = false;
   HWND window_ = nullptr;

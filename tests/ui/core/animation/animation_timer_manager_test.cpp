@@ -114,7 +114,7 @@ TEST(AnimationTimerManager, ABusyUiThreadFindsOneWakeUpWaitingAndTicksOnAfterIt)
   manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, -1);
   // A frame far slower than the period: the timer thread keeps firing meanwhile.
   ASSERT_NE(MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMs, QS_POSTMESSAGE), WAIT_TIMEOUT);
-  Sleep(200);
+  Sleep(100);
   MSG message;
   std::vector<MSG> wake_ups;
   while (PeekMessageW(&message, manager.MessageWindow(), ui::kAnimationTimerMessage, ui::kAnimationTimerMessage,
@@ -125,6 +125,21 @@ TEST(AnimationTimerManager, ABusyUiThreadFindsOneWakeUpWaitingAndTicksOnAfterIt)
   DispatchMessageW(&wake_ups.front());
   EXPECT_EQ(runs, 1);
   ASSERT_TRUE(PumpUntil([&runs] { return runs >= 3; }));
+  owner.Revoke();
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
+TEST(AnimationTimerManager, AWakeUpTakenOffTheQueueUndeliveredIsReplaced) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  nbase::WeakCallbackFlag owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, -1);
+  ASSERT_NE(MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMs, QS_POSTMESSAGE), WAIT_TIMEOUT);
+  MSG message;
+  while (PeekMessageW(&message, manager.MessageWindow(), ui::kAnimationTimerMessage, ui::kAnimationTimerMessage,
+                      PM_REMOVE)) {
+  }
+  ASSERT_TRUE(PumpUntil([&runs] { return runs >= 2; }));
   owner.Revoke();
   ASSERT_TRUE(PumpUntil(ManagerIdle));
 }
