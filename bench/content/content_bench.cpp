@@ -6,7 +6,8 @@
 //                                   building the window from its markup
 //   bench_content.exe idle shown    the launcher's two threads with the main window showing three
 //   bench_content.exe idle hidden   posters that advance every two seconds, shown or hidden,
-//                                   until killed (run.py measures its CPU against the idle floor);
+//                                   until killed (run.py measures its CPU against the idle floor
+//                                   from a while after "ready", printed once the window is up);
 //                                   a third argument gives another number of posters
 //
 // Both run in a folder whose resources.zip is the content skin fixture (it has the carousel and
@@ -158,6 +159,11 @@ class IdleServices : public LauncherServices {
   bool OpenMainWindow() override {
     MainForm* form = OpenLauncherMainWindow(context_);
     if (form && hidden_) SendMessageW(form->GetHWND(), MSG_HIDE_MAIN, 0, 0);
+    if (form) {
+      // run.py measures from a while after this line: start-up is not idle time.
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
     return form != nullptr;
   }
   void ShutDownUi() override { ShutDownLauncherUi(); }

@@ -5,7 +5,7 @@
           rebuild on MSG_REFRESH_CONTENT against building the window, target <= 0.5);
   idle:   CPU of the launcher's threads with three posters advancing, window shown and hidden,
           over 10 s each, against bench_process.exe, the idle floor of bench/process (targets
-          <= 2.0 shown, <= 1.3 hidden).
+          <= 2.0 shown, <= 1.3 hidden), from 3 s after the window is up.
 
 Each runs in a folder whose resources.zip is the content skin fixture.
 
@@ -34,7 +34,11 @@ def prepare(build, work):
 
 def bench_idle(env, folder, prefix):
     def cpu(*args):
-        return idle_cpu(["wine", os.path.join(folder, args[0]), *args[1:]], env, folder, prefix, IDLE_SECONDS)
+        # The content bench says when its window is up: a start-up slowed by a busy machine is
+        # not counted as idle.
+        ready = "ready" if args[0] == "bench_content.exe" else None
+        return idle_cpu(["wine", os.path.join(folder, args[0]), *args[1:]], env, folder, prefix, IDLE_SECONDS,
+                        ready=ready)
 
     def ratio(value):
         return value / floor if floor else float("inf")

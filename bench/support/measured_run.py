@@ -103,10 +103,17 @@ def best(measure, repeats=3):
     return min((measure() for _ in range(repeats)), key=lambda r: r.values.get("seconds", r.wall))
 
 
-def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3):
+def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3, ready=None):
     """CPU of a program that runs until killed, plus the Wine server's, over `seconds` after
-    `settle` seconds of start-up, as a percentage of one core."""
-    process = subprocess.Popen(command, env=env, cwd=cwd)
+    `settle` seconds of start-up, as a percentage of one core. With `ready`, the settling starts
+    once the program has printed that line (its start-up done), however long that took."""
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE if ready else None, text=True)
+    if ready:
+        for line in process.stdout:
+            if line.strip() == ready:
+                break
+        else:
+            raise RuntimeError("%s ended before it printed %r" % (command, ready))
     time.sleep(settle)  # let start-up finish; only the idle state is measured
     server = wineserver_pid(prefix)
     hz = os.sysconf("SC_CLK_TCK")
@@ -115,6 +122,8 @@ def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3):
     after = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
     process.send_signal(signal.SIGKILL)
     process.wait()
+    if process.stdout:
+        process.stdout.close()
     return (after - before) / hz / seconds * 100
 
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"UI_ANIMATION_TIMERMANAGER_H_";
 constexpr uint32_t kFastPeriodMs = 16;
+// About a second of fast periods.
+constexpr int kLostWakeUpPeriods = 60;
 
 HMODULE ThisModule() {
   HMODULE module = nullptr;
@@ -41,13 +43,20 @@ AnimationTimerManager::~AnimationTimerManager() { KillSystemTimer(); }
 
 LRESULT CALLBACK AnimationTimerManager::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != kAnimationTimerMessage) return DefWindowProcW(window, message, wparam, lparam);
-  Instance().Poll();
+  AnimationTimerManager& manager = Instance();
+  // Cleared first: a period that ends during the poll wakes the thread again.
+  manager.wake_posted_.store(false);
+  manager.Poll();
   return 1;
 }
 
 void CALLBACK AnimationTimerManager::OnSystemTimer(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-  // The system's timer thread: post and nothing else.
-  PostMessageW(reinterpret_cast<HWND>(user), kAnimationTimerMessage, 0, 0);
+  // The system's timer thread: post and nothing else, and only when no wake-up waits yet. One
+  // that waits far too long was taken off the queue undelivered: another replaces it.
+  auto* manager = reinterpret_cast<AnimationTimerManager*>(user);
+  if (manager->wake_posted_.exchange(true) && manager->periods_waiting_.fetch_add(1) < kLostWakeUpPeriods) return;
+  manager->periods_waiting_.store(0);
+  if (!PostMessageW(manager->window_, kAnimationTimerMessage, 0, 0)) manager->wake_posted_.store(false);
 }
 
 int64_t AnimationTimerManager::Now() const {
@@ -80,7 +89,7 @@ void AnimationTimerManager::StartSystemTimer(uint32_t period_ms, bool fast) {
   KillSystemTimer();
   // A failed start leaves the id 0; the next AddTimer tries again.
   timer_id_ = timeSetEvent(period_ms, 1, &AnimationTimerManager::OnSystemTimer,
-                           reinterpret_cast<DWORD_PTR>(window_), TIME_PERIODIC);
+                           reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
   period_ms_ = timer_id_ != 0 ? period_ms : 0;
   fast_mode_ = fast && timer_id_ != 0;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -17,7 +18,8 @@ constexpr UINT kAnimationTimerMessage = 11023;
 // Fine-grained, cancellable timers on the UI thread. A multimedia timer wakes the UI thread by
 // posting a message to a message-only window; every 16 ms while a timer is due within a second,
 // less often otherwise, and not at all while no timer waits. A timer belongs to its owner's weak
-// flag: once the owner is gone it neither runs nor repeats.
+// flag: once the owner is gone it neither runs nor repeats. At most one wake-up waits in the
+// queue: a frame slower than the period is followed by one poll, not by a burst of them.
 class AnimationTimerManager {
  public:
   // The first call makes the message window: make it on the UI thread.
@@ -52,6 +54,10 @@ class AnimationTimerManager {
   AnimationTimerQueue queue_;
   int64_t frequency_ = 1;
   uint32_t timer_id_ = 0;
+  // Set by the timer thread when it posts, cleared by the UI thread as the poll begins.
+  std::atomic<bool> wake_posted_{false};
+  // Periods that found a wake-up waiting; after many, it is taken as lost and another goes.
+  std::atomic<int> periods_waiting_{0};
   uint32_t period_ms_ = 0;
   bool fast_mode_ = false;
   HWND window_ = nullptr;

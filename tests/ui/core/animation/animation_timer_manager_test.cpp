@@ -107,6 +107,43 @@ TEST(AnimationTimerManager, ATimerFarAwaySlowsTheSystemTimerDown) {
   ASSERT_TRUE(PumpUntil(ManagerIdle));
 }
 
+TEST(AnimationTimerManager, ABusyUiThreadFindsOneWakeUpWaitingAndTicksOnAfterIt) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  nbase::WeakCallbackFlag owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, -1);
+  // A frame far slower than the period: the timer thread keeps firing meanwhile.
+  ASSERT_NE(MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMs, QS_POSTMESSAGE), WAIT_TIMEOUT);
+  Sleep(100);
+  MSG message;
+  std::vector<MSG> wake_ups;
+  while (PeekMessageW(&message, manager.MessageWindow(), ui::kAnimationTimerMessage, ui::kAnimationTimerMessage,
+                      PM_REMOVE)) {
+    wake_ups.push_back(message);
+  }
+  ASSERT_EQ(wake_ups.size(), 1u);
+  DispatchMessageW(&wake_ups.front());
+  EXPECT_EQ(runs, 1);
+  ASSERT_TRUE(PumpUntil([&runs] { return runs >= 3; }));
+  owner.Revoke();
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
+TEST(AnimationTimerManager, AWakeUpTakenOffTheQueueUndeliveredIsReplaced) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  nbase::WeakCallbackFlag owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, -1);
+  ASSERT_NE(MsgWaitForMultipleObjects(0, nullptr, FALSE, kWaitMs, QS_POSTMESSAGE), WAIT_TIMEOUT);
+  MSG message;
+  while (PeekMessageW(&message, manager.MessageWindow(), ui::kAnimationTimerMessage, ui::kAnimationTimerMessage,
+                      PM_REMOVE)) {
+  }
+  ASSERT_TRUE(PumpUntil([&runs] { return runs >= 2; }));
+  owner.Revoke();
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
 TEST(AnimationTimerManager, ATimerOfADeadOwnerIsDroppedUnrun) {
   AnimationTimerManager& manager = AnimationTimerManager::Instance();
   auto owner = std::make_unique<Owner>();
