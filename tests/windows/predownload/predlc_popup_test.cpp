@@ -68,6 +68,8 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     Send(MSG_PREDOWNLOAD_STATE, 2, 1);
     Send(MSG_DOWNLOAD_PROGRESS, 2000000000, 500000000);
     Send(MSG_DOWNLOAD_SPEED, 3725, 2 * 1048576);
+    // Laid out with the next frame, where the pointer will look for it.
+    Settle();
   }
 };
 

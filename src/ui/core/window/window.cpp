@@ -211,14 +211,6 @@ void Window::FadeIn() {
   root_->SetFadeVisible(true);
 }
 
-void Window::OnFadeStep(int alpha) {
-  if (!root_) return;
-  alpha_ = alpha;
-  const RECT pos = root_->GetPos(true);
-  InvalidateRect(hwnd_, &pos, FALSE);
-  if (layered_) PostMessageW(hwnd_, WM_PAINT, 0, 0);
-}
-
 void Window::SetResourcePath(const std::wstring& path) {
   resource_path_ = path;
   if (!path.empty() && path.back() != L'\\' && path.back() != L'/') resource_path_ += L'\\';

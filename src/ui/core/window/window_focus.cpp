@@ -43,7 +43,9 @@ Control* Window::TabStopVisitor(Control* control, void* data) {
 
 bool Window::SetNextTabControl(bool forward) {
   if (layout_pending_ && forward) {
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    RECT client = {};
+    GetClientRect(hwnd_, &client);
+    Invalidate(client);
     return true;
   }
   if (!root_) return true;

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "ui/core/image/image_preloader.h"
 #include "ui/core/markup/markup_builder.h"
 
 namespace ui {
@@ -92,6 +93,8 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
   }
   AttachRoot(shadow().AttachShadow(root));
   InitWindow();
+  // Decoded now, side by side, so the first paint does not wait on one decoder after another.
+  PreloadImages(GetRoot());
   SizeWindowToAutoRoot();
   AttachCaptionButtons();
   created_ = true;

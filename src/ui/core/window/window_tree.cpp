@@ -15,6 +15,8 @@ bool Window::AttachRoot(Control* root) {
   root_.reset(root);
   layout_pending_ = true;
   first_show_pending_ = true;
+  // The first paint lays the tree out and paints all of it.
+  RequestFrame();
   if (!root) return false;
   root->SetWindowAndParent(this, root->GetParent(), true);
   RegisterNames(root);
