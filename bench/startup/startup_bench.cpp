@@ -116,19 +116,22 @@ struct RunResult {
   double workingSetMiB = 0;
 };
 
-RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
-  RunResult result;
+// Starts `command` in `folder` (the current one when empty) with the creation flags given.
+bool StartProcess(const std::wstring& command, const std::wstring& folder, DWORD flags, PROCESS_INFORMATION& process) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
   std::wstring line = command;
+  return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
+}
+
+RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
+  RunResult result;
+  PROCESS_INFORMATION process = {};
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return result;
-  }
+  if (!StartProcess(command, folder, 0, process)) return result;
   // A console program (the reference) has no input-idle state: the wait fails at once for it,
   // and its window is shown right before its surface is handed over.
   WaitForInputIdle(process.hProcess, kPatienceMs);
@@ -193,14 +196,8 @@ void TakePaintLine(const std::string& line, PaintReport& report) {
 // closes it.
 PaintReport RunDebugged(const std::wstring& command, const std::wstring& folder) {
   PaintReport report;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  std::wstring line = command;
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return report;
-  }
+  if (!StartProcess(command, folder, DEBUG_ONLY_THIS_PROCESS, process)) return report;
   bool attached = true;
   const DWORD begun = GetTickCount();
   while (attached && report.milliseconds.size() < 3 && GetTickCount() - begun < kPatienceMs) {
