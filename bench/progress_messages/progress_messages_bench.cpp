@@ -20,6 +20,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "app/context/skin_archive.h"
+#include "app/startup/framework_hooks.h"
 #include "../support/bench_clock.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
@@ -183,6 +184,7 @@ int main() {
     fprintf(stderr, "cannot copy the skin archive\n");
     return 1;
   }
+  InstallFrameworkHooks();
   OpenSkinArchive();
   ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", L"en");
   ui::DpiScaler::Instance().SetForTesting(100, false);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks scripts/check-layers.sh on small source trees: one that keeps the layers and one per
+# Checks scripts/check-layers.sh on small source trees: ones that keep the layers and one per
 # kind of include that breaks them.
 set -uo pipefail
 script=${1:?usage: check_layers_test.sh PATH_TO_check-layers.sh}
@@ -37,6 +37,23 @@ expect download 1
 tree startup '<app/startup/fonts.h>'
 expect startup 1
 
+# ui_tree NAME INCLUDE: a tree whose framework file includes INCLUDE beside its own header.
+ui_tree() {
+  mkdir -p "$work/$1/ui/render"
+  printf '#include "ui/render/render_context.h"\n#include %s\n' "$2" >"$work/$1/ui/render/text.cpp"
+}
+
+ui_tree ui_clean '"runtime/weak_callback.h"'
+expect ui_clean 0
+ui_tree ui_app '"app/startup/fonts.h"'
+expect ui_app 1
+ui_tree ui_windows '<windows/main/main_form.h>'
+expect ui_windows 1
+ui_tree ui_update '"update/states/state.h"'
+expect ui_update 1
+
+grep -q 'ui/render/text.cpp:2' "$work/ui_app.out" ||
+  { echo 'FAIL ui_app: the breaking line is not named'; failures=$((failures + 1)); }
 grep -q 'app/files/file_util.cpp:2' "$work/context.out" ||
   { echo 'FAIL context: the breaking line is not named'; failures=$((failures + 1)); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup/framework_hooks.h"
 #include "support/dropped_usage_events.h"
 
 namespace {
@@ -18,6 +19,8 @@ class UsageEventsDropped : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   // A crash must fail the test run, not wait on an error dialog.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  // The framework reads the skin archive and the anti-alias switch as the launcher lends them.
+  InstallFrameworkHooks();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new UsageEventsDropped);
   return RUN_ALL_TESTS();

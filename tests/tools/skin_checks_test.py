@@ -15,10 +15,16 @@ SOUND = {
                           b'<TextColor name="c" value="#ff000000"/><Class name="k" width="10"/></Global>',
     THEME + "main/skin.xml": b'<?xml version="1.0"?><Window size="10,10"><!-- a - b -->'
                              b'<VBox bkimage="file=\'a.png\' corner=\'1,1,1,1\'">'
-                             b'<Label font="f" normaltextcolor="c" class="k"/></VBox></Window>',
+                             b'<Label font="f" normaltextcolor="c" class="k"/>'
+                             b'<Combo dropboxsize="200,400" popuptop="true"/>'
+                             b'<RichEdit number="true" wantreturnmsg="true" promptcolor="c"/></VBox></Window>',
     THEME + "main/a.png": b"png",
     THEME + "common_config.json": b'{"FAQ": {"NormalImage": "a.png", "HotImage": "a.png",},}',
     "resources/lang/en.ini": b"; comment\nSTRING_A = A\n",
+    THEME + "main/lists.xml": b'<?xml version="1.0"?><Window><VBox>'
+                              b'<TreeView indent="12" scrollselect="true" vscrollbar="true"><TreeNode group="g"/></TreeView>'
+                              b'<VirtualListBox scrollselect="true" holdend="true"/>'
+                              b'<ChildBox xmlfile="main/skin.xml"/></VBox></Window>',
 }
 
 # (file, text replaced, replacement, words of the refusal)
@@ -31,6 +37,9 @@ BROKEN = [
     ("main/skin.xml", b"<Label ", b"<Lable ", "no element"),
     ("main/skin.xml", b'font="f"', b'fnt="f"', "does not read"),
     ("main/skin.xml", b'font="f"', b'font="g"', "does not define"),
+    ("main/skin.xml", b'popuptop="true"', b'popup="true"', "does not read"),
+    ("main/skin.xml", b'number="true"', b'vscrollunit="10"', "does not read"),
+    ("main/skin.xml", b'promptcolor="c"', b'promptcolor="d"', "does not define"),
     ("main/skin.xml", b'normaltextcolor="c"', b'normaltextcolor="d"', "does not define"),
     ("main/skin.xml", b'class="k"', b'class="k m"', "does not define"),
     ("main/skin.xml", b"file='a.png'", b"file='b.png'", "names the image"),
@@ -40,6 +49,9 @@ BROKEN = [
     ("common_config.json", b",}", b"", "not valid JSON"),
     ("../../lang/en.ini", b"STRING_A = A", b"STRING_A = A=B", "is not 'STRING_KEY = text'"),
     ("../../lang/en.ini", b"STRING_A = A", b"STRING_A = caf\xe9", "not UTF-8"),
+    ("main/lists.xml", b'indent="12"', b'indnt="12"', "does not read"),
+    ("main/lists.xml", b'xmlfile=', b'xmlfil=', "does not read"),
+    ("main/lists.xml", b'<VirtualListBox scrollselect', b'<VirtualListBox scrollselec', "does not read"),
 ]
 
 

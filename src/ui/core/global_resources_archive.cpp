@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/context/skin_archive.h"
+#include "ui/core/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
 #include "ui/core/text_util.h"
 
 namespace ui {
 
-// Skin files from the skin archive that the application core opens (app/skin_archive.h), with
-// its limit on an item's size, and from disk otherwise.
+// Skin files from the skin archive that the program opens and lends through its hooks, and from
+// disk otherwise.
 namespace {
 
 class SkinImageArchive : public ImageArchive {
@@ -45,11 +45,11 @@ bool ReadWholeFile(const std::wstring& path, std::string& out) {
 }  // namespace
 
 bool ReadArchiveItem(const std::wstring& path, std::string& bytes) {
-  SkinArchive* archive = CurrentSkinArchive();
-  if (!archive || path.empty()) return false;
+  const auto& read = GetFrameworkHooks().readSkinArchiveItem;
+  if (!read || path.empty()) return false;
   std::string key;
   if (!TextUtil::WideToUtf8(GlobalResources::NormalizeZipPath(path), key)) return false;
-  return archive->ReadItem(key, bytes);
+  return read(key, bytes);
 }
 
 void UseSkinArchiveForImages() {
@@ -57,9 +57,14 @@ void UseSkinArchiveForImages() {
   SetImageArchive(&archive);
 }
 
-bool GlobalResources::IsArchiveMode() { return CurrentSkinArchive() != nullptr; }
+bool GlobalResources::IsArchiveMode() {
+  const auto& open = GetFrameworkHooks().skinArchiveOpen;
+  return open && open();
+}
 
-void GlobalResources::CloseZip() { CloseSkinArchive(); }
+void GlobalResources::CloseZip() {
+  if (const auto& close = GetFrameworkHooks().closeSkinArchive) close();
+}
 
 HGLOBAL GlobalResources::ReadZipItem(const std::wstring& path) {
   std::string bytes;

@@ -32,25 +32,6 @@ ImageArchive*& Archive() {
   return archive;
 }
 
-std::unique_ptr<ImageInfo> DecodeMemory(HGLOBAL block, const std::wstring& path) {
-  IStream* stream = nullptr;
-  // The stream owns the block from here on.
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
-  // GDI+ holds its own reference for as long as the bitmap reads from the stream.
-  stream->Release();
-  return ImageInfo::FromBitmap(std::move(bitmap), path);
-}
-
-std::unique_ptr<ImageInfo> DecodeFile(const std::wstring& path) {
-  // A file GDI+ cannot open reports a status; the bitmap object exists either way.
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
-  return ImageInfo::FromBitmap(std::move(bitmap), path);
-}
-
 // One file to decode: its archive bytes, read when the job is made (the archive is read on the
 // UI thread only), and its path on disk.
 struct DecodeJob {
@@ -71,9 +52,9 @@ DecodeJob MakeDecodeJob(const std::wstring& key, const std::wstring& normalized)
 // The archive first while one is open; the file on disk when the archive has no such item or
 // it does not decode. Any thread.
 void RunDecodeJob(DecodeJob& job) {
-  if (job.block) job.image = DecodeMemory(job.block, job.key);
+  if (job.block) job.image = ImageInfo::FromGlobalBlock(job.block, job.key);
   job.block = nullptr;
-  if (!job.image) job.image = DecodeFile(job.normalized);
+  if (!job.image) job.image = ImageInfo::FromFile(job.normalized);
 }
 
 // Decoders side by side: this thread and up to three more. A helper that cannot be started

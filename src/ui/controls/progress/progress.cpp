@@ -125,13 +125,8 @@ bool Progress::PaintsAlike(double a, double b) const {
 }
 
 AttributeResult Progress::SetProgressImage(const std::wstring& image_string) {
-  ImageDrawAttributes parsed;
-  parsed.image_string = parsed.image_name = image_string;
-  AttributeResult result = parsed.Parse(image_string);
-  if (result.refused()) return result;
-  progress_image_.ReleaseImage();
-  progress_image_ = std::move(parsed);
-  Invalidate();
+  AttributeResult result = ReplaceImageRecord(progress_image_, image_string);
+  if (!result.refused()) Invalidate();
   return result;
 }
 

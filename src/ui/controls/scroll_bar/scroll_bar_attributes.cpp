@@ -81,15 +81,10 @@ const AttributeTable& ScrollBar::GetAttributeTable() const {
   return table;
 }
 
-// Parses into a copy first: a refused image string leaves the part's record as it was.
+// A refused image string leaves the part's record as it was.
 AttributeResult ScrollBar::SetPartImage(StateImages& images, int state, const std::wstring& image) {
-  ImageDrawAttributes parsed;
-  parsed.image_string = parsed.image_name = image;
-  AttributeResult result = parsed.Parse(image);
-  if (result.refused()) return result;
-  images[state].ReleaseImage();
-  images[state] = std::move(parsed);
-  Invalidate();
+  AttributeResult result = ReplaceImageRecord(images[state], image);
+  if (!result.refused()) Invalidate();
   return result;
 }
 

@@ -54,6 +54,9 @@ enum class EventType : int32_t {
   ScrollChange = 50,
   ValueChange = 51,
   PosChanged = 52,
+  // A link of a rich edit was clicked: lparam points at the link's text (a wide string ending in
+  // zero) for the length of the dispatch.
+  LinkClick = 53,
 };
 
 inline bool IsInternalEvent(EventType type) {

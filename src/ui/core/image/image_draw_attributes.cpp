@@ -120,6 +120,16 @@ AttributeResult ImageDrawAttributes::Parse(const std::wstring& text) {
   return AttributeResult::Applied();
 }
 
+AttributeResult ReplaceImageRecord(ImageDrawAttributes& record, const std::wstring& image_string) {
+  ImageDrawAttributes parsed;
+  parsed.image_string = parsed.image_name = image_string;
+  AttributeResult result = parsed.Parse(image_string);
+  if (result.refused()) return result;
+  record.ReleaseImage();
+  record = std::move(parsed);
+  return result;
+}
+
 bool IsRectGiven(const RECT& rect) {
   return rect.left != -1 && rect.top != -1 && rect.right != -1 && rect.bottom != -1;
 }

@@ -45,4 +45,8 @@ struct ImageDrawAttributes {
 // Whether all four values of a rectangle attribute are given (none is -1).
 bool IsRectGiven(const RECT& rect);
 
+// A fresh record of the image string takes the place of `record` (whose loaded image is dropped);
+// a refused string leaves `record` as it was.
+AttributeResult ReplaceImageRecord(ImageDrawAttributes& record, const std::wstring& image_string);
+
 }  // namespace ui

@@ -76,6 +76,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   // For a handle bound without Create.
   void SetLayeredWindow(bool layered) { layered_ = layered; }
   IRenderContext* GetRenderContext() const { return render_context_.get(); }
+  // The window's own device context, taken when the handle was bound (null before).
+  HDC GetPaintDC() const { return hdc_; }
 
   void SetResourcePath(const std::wstring& path);
   const std::wstring& GetResourcePath() const { return resource_path_; }
@@ -99,6 +101,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   const WindowFont& GetDefaultFont() const { return default_font_; }
 
   void AddMessageFilter(IUIMessageFilter* filter);
+  // Takes the first entry of `filter` off the list; false when it is not there. A filter may
+  // remove itself or another one while it handles a message.
+  bool RemoveMessageFilter(IUIMessageFilter* filter);
   void AttachWindowEvent(EventType type, const EventCallback& callback);
 
   // Input dispatch: message filters first, then the dispatch table.
@@ -106,6 +111,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* FindControlAt(POINT point);
   void SetFocus(Control* control);
   Control* GetFocus() const { return focus_; }
+  // Whether control holds the focus the Tab key gave it: it keeps its focus look (the hot state)
+  // while the pointer passes over it and away. A focus a click gave shows no more than a hover.
+  bool HasKeyboardFocus(const Control* control) const { return keyboard_focus_ && focus_ == control; }
   bool SetNextTabControl(bool forward = true);
   bool UpdateHotControl(POINT point, WPARAM wparam, LPARAM lparam);
   Control* GetHotControl() const { return hot_; }
@@ -113,6 +121,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* GetMouseOverControl() const { return under_mouse_; }
   void SetMouseOverControl(Control* control) { under_mouse_ = control; }
   Control* GetPressedControl() const { return pressed_; }
+  // The mouse capture with the window's record of it (a control that drives the mouse itself).
+  void TakeCapture();
+  void DropCapture();
   POINT GetLastMousePos() const { return last_mouse_point_; }
   void SetLastMousePos(POINT point) { last_mouse_point_ = point; }
   HWND GetTooltipWindow() const { return tooltip_; }
@@ -165,6 +176,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // the final message of a window destroyed from outside, later when a handler of this window
   // destroyed it, so that the handlers still on the stack return into a live object.
   void DeleteWhenUnwound() { delete_when_unwound_ = true; }
+  // True once Create has returned the native window. A window whose creation failed ends (its
+  // final message comes inside Create) still owned by Create's caller, who deletes it.
+  bool IsCreated() const { return created_; }
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -197,8 +211,6 @@ class Window : public virtual nbase::SupportWeakCallback {
   void OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& handled);
   void DeleteDeferredControls();
   bool IsOwned(const Control* control) const;
-  void TakeCapture();
-  void DropCapture();
   void ShowTooltip(Control* control);
   void HideTooltip();
 
@@ -250,6 +262,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   TTTOOLINFOW tool_info_ = {};
   std::wstring tooltip_text_;  // the text the tool record points at
   Control* focus_ = nullptr;
+  bool keyboard_focus_ = false;  // focus_ came from the Tab key
   Control* under_mouse_ = nullptr;
   Control* hot_ = nullptr;
   Control* pressed_ = nullptr;
@@ -272,6 +285,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   WindowShadow shadow_;
   int message_depth_ = 0;  // messages of this window being handled, nested
   bool delete_when_unwound_ = false;
+  bool created_ = false;
   WindowChrome chrome_;
 };
 

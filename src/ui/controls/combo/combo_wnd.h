@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/core/window/window.h"
+
+namespace ui {
+
+class Combo;
+
+// The combo's drop-down: a layered tool pop-up without shadow under (or over) the combo whose
+// root holds the combo's list while it is open. It closes when it loses the focus, when an item
+// is chosen or when the combo deactivates it; closing hands the list back to the combo before the
+// window goes, and the object deletes itself after its final message. UI thread only.
+class CComboWnd : public Window {
+ public:
+  CComboWnd() = default;
+
+  std::wstring GetWindowClassName() const override { return L"ComboWnd"; }
+  void OnFinalMessage(HWND hwnd) override;
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+  // Places, creates and shows the pop-up for the combo; false when the window could not be made
+  // (the caller then still owns this object).
+  bool Init(Combo* combo);
+  // The combo is going: takes the list back to it now and never touches it again.
+  void ForgetCombo();
+  bool IsClosing() const { return closing_; }
+
+ private:
+  // Where the pop-up goes, in screen coordinates.
+  RECT PopupRect() const;
+  void OnCreate();
+  void OnKillFocus();
+  void OnClose();
+  // Out of the root and bound to the combo's window (when still in the root).
+  void ReturnList();
+
+  Combo* combo_ = nullptr;
+  bool closing_ = false;
+};
+
+}  // namespace ui
