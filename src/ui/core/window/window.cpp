@@ -36,6 +36,9 @@ HINSTANCE Module() { return GetModuleHandleW(nullptr); }
 Window::Window() : default_font_(MakeDefaultFont()) {}
 
 Window::~Window() {
+  // The derived window is gone already: a handler made from it must not run while its
+  // controls go.
+  ReleaseWeakFlag();
   deferred_deletions_.clear();
   root_.reset();
   if (default_font_.handle) DeleteObject(default_font_.handle);

@@ -86,6 +86,8 @@ class Window : public virtual nbase::SupportWeakCallback {
 
   // Called by every control's destructor: no input state and no name entry may point at it.
   void ForgetControl(Control* control);
+  // The same, except that the window keeps the root it owns.
+  void DropReferencesTo(Control* control);
   Control* FindControlByName(const std::wstring& name) const;
   // Enters every named control of the subtree in the name map.
   void RegisterNames(Control* subtree);

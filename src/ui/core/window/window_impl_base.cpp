@@ -36,7 +36,9 @@ LONG WindowImplBase::GetStyle() const {
 
 void WindowImplBase::OnFinalMessage(HWND hwnd) {
   Window::OnFinalMessage(hwnd);
-  ForgetControl(GetRoot());
+  // The tree stays the window's, deleted with it: a control left behind would keep its timers
+  // and animations, which would reach a deleted window.
+  DropReferencesTo(GetRoot());
   // A form whose creation failed (even after its tree was built) never belonged to its window:
   // its caller still owns it.
   if (IsCreated()) DeleteWhenUnwound();
