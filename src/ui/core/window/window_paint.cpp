@@ -240,7 +240,7 @@ void Window::Paint() {
   for (const RECT& rect : rects) PaintRect(rect, window_size);
   Present(ps.hdc, rects, window_rect, size);
   EndPaint(hwnd_, &ps);
-  frame_clock_.Painted(started);
+  frame_clock_.Painted(started, nbase::MonotonicMicros());
   painting_ = false;
   ReportEarlyPaint(counter_at_start, rects);
   // What the paint itself changed (an animation's first frame, a control the layout showed)
