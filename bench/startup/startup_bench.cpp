@@ -16,6 +16,8 @@
 // (OutputDebugString "ui::Window paint <n>: <ms> ms, ..."): after the timed runs, the launcher
 // is started as many times again under this program as its debugger, which reads them. Those
 // runs are not timed (a debugger slows a start-up down); the paints are timed by the launcher.
+// Changes made while a paint runs join the next one, so a start-up may need fewer than three:
+// the paints that follow the first within three seconds are taken.
 #include <windows.h>
 #include <psapi.h>
 #include <shellapi.h>
@@ -31,6 +33,7 @@ namespace {
 constexpr int kWidth = 1340;
 constexpr int kHeight = 750;
 constexpr DWORD kPatienceMs = 120000;
+constexpr DWORD kLaterPaintsMs = 3000;  // after the first paint
 
 LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CLOSE) {
@@ -200,7 +203,13 @@ PaintReport RunDebugged(const std::wstring& command, const std::wstring& folder)
   if (!StartProcess(command, folder, DEBUG_ONLY_THIS_PROCESS, process)) return report;
   bool attached = true;
   const DWORD begun = GetTickCount();
-  while (attached && report.milliseconds.size() < 3 && GetTickCount() - begun < kPatienceMs) {
+  DWORD first_paint = 0;
+  auto waited_enough = [&] {
+    if (report.milliseconds.empty()) return GetTickCount() - begun >= kPatienceMs;
+    if (first_paint == 0) first_paint = GetTickCount();
+    return GetTickCount() - first_paint >= kLaterPaintsMs;
+  };
+  while (attached && report.milliseconds.size() < 3 && !waited_enough()) {
     DEBUG_EVENT event = {};
     if (!WaitForDebugEvent(&event, 100)) continue;
     DWORD status = DBG_CONTINUE;
@@ -226,7 +235,7 @@ PaintReport RunDebugged(const std::wstring& command, const std::wstring& folder)
     }
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
   }
-  report.ok = report.milliseconds.size() == 3;
+  report.ok = !report.milliseconds.empty();
   if (attached) DebugActiveProcessStop(process.dwProcessId);
   if (HWND window = ShownLayeredWindow(process.dwProcessId)) PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
@@ -278,16 +287,24 @@ int Compare(const std::wstring& launcher, int runs) {
   for (int i = 0; i < runs; ++i) {
     const PaintReport report = RunDebugged(L"\"" + launcher + L"\"", FolderOf(launcher));
     if (!report.ok) {
-      fwprintf(stderr, L"debugged run %d: the window did not report three paints\n", i + 1);
+      fwprintf(stderr, L"debugged run %d: the window reported no paint\n", i + 1);
       return 1;
     }
-    for (size_t p = 0; p < 3; ++p) paints[p].push_back(report.milliseconds[p]);
+    for (size_t p = 0; p < report.milliseconds.size(); ++p) paints[p].push_back(report.milliseconds[p]);
     if (i == 0) {
       for (const std::string& line : report.lines) wprintf(L"  %hs\n", line.c_str());
     }
   }
-  wprintf(L"first three paints of the main window (median of %d): %.1f ms, %.1f ms, %.1f ms\n", runs,
-          Median(paints[0]), Median(paints[1]), Median(paints[2]));
+  wprintf(L"first paints of the main window (median of the runs that had it, of %d):", runs);
+  for (size_t p = 0; p < paints.size(); ++p) {
+    if (paints[p].empty()) {
+      wprintf(L" paint %d none;", static_cast<int>(p + 1));
+    } else {
+      wprintf(L" paint %d %.1f ms in %d runs;", static_cast<int>(p + 1), Median(paints[p]),
+              static_cast<int>(paints[p].size()));
+    }
+  }
+  wprintf(L"\n");
   wprintf(L"  first paint / 80 ms = %.2f (target <= 1)\n", Median(paints[0]) / 80.0);
   return 0;
 }
