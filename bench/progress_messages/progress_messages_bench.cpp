@@ -1,7 +1,10 @@
 // 100,000 download-progress messages (MSG_DOWNLOAD_PROGRESS with a speed report every tenth) sent
 // to a window showing the game panel's download page, against a bare window that only stores
 // the same numbers, both in this run: the UI thread's time per message, and the ratio. The
-// windows repaint whenever their queue runs dry, every 100 messages, as between worker reports.
+// windows get their queue emptied every 100 messages, as between worker reports, and paint
+// when they ask for it. The panel's window is the main window's: layered, 1340 x 750 with its
+// shadow and background, the game row where the skin has it; the bench also counts its paints
+// (each one UpdateLayeredWindow) and the shortest time between two of them.
 //
 // Usage: bench_progress_messages.exe <skin.zip>
 #include <windows.h>
@@ -27,6 +30,8 @@
 
 namespace {
 
+constexpr int kWidth = 1340;
+constexpr int kHeight = 750;
 constexpr int kMessages = 100000;
 constexpr int kBatch = 100;
 constexpr int kRounds = 5;
@@ -55,26 +60,55 @@ class PanelWindow : public ui::Window {
  public:
   std::wstring GetWindowClassName() const override { return L"BenchProgressPanel"; }
   bool Open() {
-    if (!Create(nullptr, L"", WS_POPUP, WS_EX_TOOLWINDOW, false, RECT{0, 0, 1300, 135})) return false;
+    if (!Create(nullptr, L"", WS_POPUP, WS_EX_TOOLWINDOW, true, RECT{0, 0, kWidth + 28, kHeight + 28})) return false;
     InitWnd(GetHWND());
     SetResourcePath(L"main\\");
-    auto* root = new ui::HBox();
+    auto* content = new ui::VBox();
+    content->SetFixedWidth(kWidth, false, false);
+    content->SetFixedHeight(kHeight, false);
+    content->SetBkImage(L"bk_main.png");
+    // Title bar, headline and content row above the game row, the link bar below it.
+    auto* above = new ui::Control();
+    above->SetFixedHeight(545, false);
+    content->Add(above);
+    auto* row = new ui::HBox();
+    row->SetFixedHeight(135, false);
+    row->SetAttribute(L"margin", L"0,14,0,0");
+    row->SetAttribute(L"padding", L"20,0,40,0");
     auto* tabs = new ui::TabBox();
     tabs->SetName(L"tab_assets");
     tabs->SetFixedWidth(950, true, false);
-    root->Add(tabs);
-    root->Add(new ui::Control());
+    row->Add(tabs);
+    row->Add(new ui::Control());
     auto* button = new ui::Button();
     button->SetName(L"btn_game");
     button->SetClass(L"btn_game");
-    root->Add(button);
-    AttachRoot(root);
-    panel_.Init(root);
+    row->Add(button);
+    content->Add(row);
+    content->Add(new ui::Control());
+    AttachRoot(shadow().AttachShadow(content));
+    panel_.Init(row);
     panel_.UpdateGameButton();
     ShowWindow(true, false);
     return panel_.ShownDownloadPage() != nullptr;
   }
+  // Paints so far, and the shortest time between the starts of two of them (seconds).
+  int paints = 0;
+  double shortest_gap = 1e9;
+
+  // Seconds spent painting so far.
+  double paint_seconds = 0;
+
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_PAINT || message == ui::kFrameMessage) {
+      const double now = bench_support::Seconds();
+      if (paints > 0) shortest_gap = std::min(shortest_gap, now - last_paint_);
+      last_paint_ = now;
+      ++paints;
+      const LRESULT result = ui::Window::HandleMessage(message, wparam, lparam);
+      paint_seconds += bench_support::Seconds() - now;
+      return result;
+    }
     if (message == MSG_DOWNLOAD_PROGRESS) {
       panel_.OnDownloadProgress(wparam, lparam);
       return 0;
@@ -88,6 +122,7 @@ class PanelWindow : public ui::Window {
 
  private:
   MainComponents::GamePanel panel_{LauncherContext::Instance()};
+  double last_paint_ = 0;
 };
 
 // The reference: keeps the numbers and does nothing else.
@@ -165,13 +200,30 @@ int main() {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"BenchProgressBare";
   RegisterClassW(&wc);
-  HWND bare = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 200, 1300, 135,
-                              nullptr, nullptr, wc.hInstance, nullptr);
+  HWND bare = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                              kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+  // The first paint (layout, images, the whole surface) is not part of the measure.
+  const double opened = bench_support::Seconds();
+  while (panel->paints == 0 && bench_support::Seconds() - opened < 30) {
+    PumpPending();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
   PumpPending();
 
   std::vector<double> panel_totals, bare_totals, panel_handling, bare_handling;
+  const int paints_before = panel->paints;
+  panel->shortest_gap = 1e9;
+  double panel_seconds = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const Times panel_times = Run(panel->GetHWND());
+    Times panel_times = Run(panel->GetHWND());
+    // The frame the last messages asked for belongs to the panel's time (not the wait for it).
+    const double painting = panel->paint_seconds;
+    while (panel->IsPaintPending()) {
+      PumpPending();
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    panel_times.total += (panel->paint_seconds - painting) / kMessages;
+    panel_seconds += panel_times.total * kMessages;
     const Times bare_times = Run(bare);
     panel_totals.push_back(panel_times.total);
     panel_handling.push_back(panel_times.handling);
@@ -185,6 +237,10 @@ int main() {
   printf("panel_handler_us_per_message %.3f\n", Median(panel_handling) * 1e6);
   printf("bare_handler_us_per_message %.3f\n", Median(bare_handling) * 1e6);
   printf("handler_ratio %.1f\n", Median(panel_handling) / Median(bare_handling));
+  const int paints = panel->paints - paints_before;
+  printf("panel_paints %d in %.3f s\n", paints, panel_seconds);
+  printf("panel_paints_per_16ms %.2f\n", paints / (panel_seconds / 0.016));
+  printf("shortest_gap_between_paints_ms %.2f\n", paints > 1 ? panel->shortest_gap * 1000 : 0.0);
   DestroyWindow(bare);
   DestroyWindow(panel->GetHWND());
   PumpPending();

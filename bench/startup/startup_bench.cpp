@@ -11,6 +11,13 @@
 // waits, so the time covers its first UpdateLayeredWindow; the reference (a console program, with
 // no input-idle state) hands its surface over right after showing the window. The working set is read once
 // the window is shown. Each program is then closed with WM_CLOSE and waited for.
+//
+// The launcher's windows report the length of their first three paints to a debugger
+// (OutputDebugString "ui::Window paint <n>: <ms> ms, ..."): after the timed runs, the launcher
+// is started as many times again under this program as its debugger, which reads them. Those
+// runs are not timed (a debugger slows a start-up down); the paints are timed by the launcher.
+// Changes made while a paint runs join the next one, so a start-up may need fewer than three:
+// the paints that follow the first within three seconds are taken.
 #include <windows.h>
 #include <psapi.h>
 #include <shellapi.h>
@@ -26,6 +33,7 @@ namespace {
 constexpr int kWidth = 1340;
 constexpr int kHeight = 750;
 constexpr DWORD kPatienceMs = 120000;
+constexpr DWORD kLaterPaintsMs = 3000;  // after the first paint
 
 LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CLOSE) {
@@ -111,19 +119,22 @@ struct RunResult {
   double workingSetMiB = 0;
 };
 
-RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
-  RunResult result;
+// Starts `command` in `folder` (the current one when empty) with the creation flags given.
+bool StartProcess(const std::wstring& command, const std::wstring& folder, DWORD flags, PROCESS_INFORMATION& process) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
   std::wstring line = command;
+  return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
+}
+
+RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
+  RunResult result;
+  PROCESS_INFORMATION process = {};
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return result;
-  }
+  if (!StartProcess(command, folder, 0, process)) return result;
   // A console program (the reference) has no input-idle state: the wait fails at once for it,
   // and its window is shown right before its surface is handed over.
   WaitForInputIdle(process.hProcess, kPatienceMs);
@@ -151,6 +162,86 @@ RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return result;
+}
+
+// The paints one debugged run of the launcher reported.
+struct PaintReport {
+  bool ok = false;
+  std::vector<double> milliseconds;  // paint 1, 2, 3
+  std::vector<std::string> lines;
+};
+
+std::string DebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+  const size_t unit = info.fUnicode ? 2 : 1;
+  std::vector<char> bytes(static_cast<size_t>(info.nDebugStringLength) * unit);
+  SIZE_T read = 0;
+  if (bytes.empty() || !ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), bytes.size(), &read)) return {};
+  std::string text;
+  for (size_t i = 0; i + unit <= read; i += unit) {
+    if (bytes[i] == 0 && (unit == 1 || bytes[i + 1] == 0)) break;
+    text += bytes[i];  // the reports are ASCII
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// Takes "ui::Window paint <n>: <ms> ms ..." into the report.
+void TakePaintLine(const std::string& line, PaintReport& report) {
+  int number = 0;
+  double ms = 0;
+  if (sscanf(line.c_str(), "ui::Window paint %d: %lf ms", &number, &ms) != 2) return;
+  if (number != static_cast<int>(report.milliseconds.size()) + 1) return;
+  report.milliseconds.push_back(ms);
+  report.lines.push_back(line);
+}
+
+// Runs the launcher as its debugger until its window reported three paints, then lets it go and
+// closes it.
+PaintReport RunDebugged(const std::wstring& command, const std::wstring& folder) {
+  PaintReport report;
+  PROCESS_INFORMATION process = {};
+  if (!StartProcess(command, folder, DEBUG_ONLY_THIS_PROCESS, process)) return report;
+  bool attached = true;
+  const DWORD begun = GetTickCount();
+  DWORD first_paint = 0;
+  auto waited_enough = [&] {
+    if (report.milliseconds.empty()) return GetTickCount() - begun >= kPatienceMs;
+    if (first_paint == 0) first_paint = GetTickCount();
+    return GetTickCount() - first_paint >= kLaterPaintsMs;
+  };
+  while (attached && report.milliseconds.size() < 3 && !waited_enough()) {
+    DEBUG_EVENT event = {};
+    if (!WaitForDebugEvent(&event, 100)) continue;
+    DWORD status = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT:
+        if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      case LOAD_DLL_DEBUG_EVENT:
+        if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXCEPTION_DEBUG_EVENT:
+        // The loader's breakpoint goes on; any other exception is the program's own to handle.
+        if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) status = DBG_EXCEPTION_NOT_HANDLED;
+        break;
+      case OUTPUT_DEBUG_STRING_EVENT:
+        TakePaintLine(DebugString(process.hProcess, event.u.DebugString), report);
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        attached = false;
+        break;
+      default:
+        break;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+  }
+  report.ok = !report.milliseconds.empty();
+  if (attached) DebugActiveProcessStop(process.dwProcessId);
+  if (HWND window = ShownLayeredWindow(process.dwProcessId)) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return report;
 }
 
 double Median(std::vector<double> values) {
@@ -184,13 +275,37 @@ int Compare(const std::wstring& launcher, int runs) {
   }
   const double ref = Median(reference_ms);
   const double own = Median(launcher_ms);
-  const double limit = 2 * ref + 150;
+  const double limit = 2 * ref;
   const double mib = Median(launcher_mib);
   wprintf(L"start to first shown frame (median of %d): reference %.0f ms, launcher %.0f ms\n", runs, ref, own);
-  wprintf(L"  launcher / reference = %.2f; launcher / (2 x reference + 150 ms) = %.2f (target <= 1)\n",
-          ref > 0 ? own / ref : 0.0, own / limit);
+  wprintf(L"  launcher / reference = %.2f; launcher / (2 x reference) = %.2f (target <= 1)\n",
+          ref > 0 ? own / ref : 0.0, limit > 0 ? own / limit : 0.0);
   wprintf(L"working set with the window shown: reference %.1f MiB, launcher %.1f MiB\n", Median(reference_mib), mib);
-  wprintf(L"  launcher / 60 MiB = %.2f (target < 1)\n", mib / 60.0);
+  wprintf(L"  launcher / 50 MiB = %.2f (target <= 1)\n", mib / 50.0);
+
+  std::vector<std::vector<double>> paints(3);
+  for (int i = 0; i < runs; ++i) {
+    const PaintReport report = RunDebugged(L"\"" + launcher + L"\"", FolderOf(launcher));
+    if (!report.ok) {
+      fwprintf(stderr, L"debugged run %d: the window reported no paint\n", i + 1);
+      return 1;
+    }
+    for (size_t p = 0; p < report.milliseconds.size(); ++p) paints[p].push_back(report.milliseconds[p]);
+    if (i == 0) {
+      for (const std::string& line : report.lines) wprintf(L"  %hs\n", line.c_str());
+    }
+  }
+  wprintf(L"first paints of the main window (median of the runs that had it, of %d):", runs);
+  for (size_t p = 0; p < paints.size(); ++p) {
+    if (paints[p].empty()) {
+      wprintf(L" paint %d none;", static_cast<int>(p + 1));
+    } else {
+      wprintf(L" paint %d %.1f ms in %d runs;", static_cast<int>(p + 1), Median(paints[p]),
+              static_cast<int>(paints[p].size()));
+    }
+  }
+  wprintf(L"\n");
+  wprintf(L"  first paint / 80 ms = %.2f (target <= 1)\n", Median(paints[0]) / 80.0);
   return 0;
 }
 

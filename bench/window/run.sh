@@ -6,4 +6,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 build=${LAUNCHER_BUILD_DIR:-$here/../../build}
 . "$here/../../scripts/wine-env.sh"
-wine "$build/bin/bench_window.exe"
+wine "$build/bin/bench_window.exe" "Z:$(realpath "$build/skin/skin.zip" | tr / '\\')"

@@ -1,6 +1,10 @@
-// Opening and repainting a 1340 x 750 layered framework window holding 500 controls, against a
-// bare layered window of the same size painted with one GDI+ fill, both measured in this run:
-// the time from creation to the first UpdateLayeredWindow, and the time of one full repaint.
+// Opening and repainting layered framework windows against a bare layered window of the same
+// size painted with one GDI+ fill, all measured in this run: the time from creation to the first
+// UpdateLayeredWindow, and the time of one full repaint. Two framework windows: a 1340 x 750 one
+// holding 500 controls, and the main window's own skin from the build's skin archive (1340 x 750
+// with its shadow, background image, texts and buttons).
+//
+// Usage: bench_window.exe <skin.zip>
 #include <windows.h>
 
 #include <algorithm>
@@ -8,9 +12,16 @@
 #include <functional>
 #include <vector>
 
+#include <shellapi.h>
+
+#include <string>
+
+#include "app/context/skin_archive.h"
 #include "ui/core/box/box_kinds.h"
+#include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/window/window.h"
+#include "ui/core/window/window_impl_base.h"
 #include "ui/render/gdiplus_headers.h"
 
 namespace {
@@ -53,18 +64,18 @@ void PumpUntil(const std::function<bool()>& done) {
 // The reference: a layered window whose surface is one premultiplied ARGB DIB filled by GDI+.
 class BareWindow {
  public:
-  BareWindow() {
+  BareWindow(int width, int height) : width_(width), height_(height) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"BenchBareLayered";
     RegisterClassW(&wc);
     hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP,
-                            0, 0, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+                            0, 0, width_, height_, nullptr, nullptr, wc.hInstance, nullptr);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     dc_ = CreateCompatibleDC(nullptr);
@@ -80,18 +91,20 @@ class BareWindow {
   }
 
   void Paint() {
-    Gdiplus::Bitmap surface(kWidth, kHeight, kWidth * 4, PixelFormat32bppPARGB,
+    Gdiplus::Bitmap surface(width_, height_, width_ * 4, PixelFormat32bppPARGB,
                             static_cast<BYTE*>(bits_));
     Gdiplus::Graphics graphics(&surface);
     Gdiplus::SolidBrush brush(Gdiplus::Color(255, 40, 90, 160));
-    graphics.FillRectangle(&brush, 0, 0, kWidth, kHeight);
+    graphics.FillRectangle(&brush, 0, 0, width_, height_);
     POINT origin{0, 0};
-    SIZE size{kWidth, kHeight};
+    SIZE size{width_, height_};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(hwnd_, nullptr, &origin, &size, dc_, &origin, 0, &blend, ULW_ALPHA);
   }
 
  private:
+  int width_;
+  int height_;
   HWND hwnd_ = nullptr;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
@@ -99,17 +112,33 @@ class BareWindow {
   void* bits_ = nullptr;
 };
 
-// The framework window; counts its paints, each of which ends in UpdateLayeredWindow.
-class BenchWindow : public ui::Window {
+// Counts a framework window's paints, each of which ends in UpdateLayeredWindow.
+template <typename Base>
+class Counted : public Base {
  public:
-  std::wstring GetWindowClassName() const override { return L"BenchFrameworkWindow"; }
   int paints = 0;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    const LRESULT result = ui::Window::HandleMessage(message, wparam, lparam);
-    if (message == WM_PAINT) ++paints;
+    const LRESULT result = Base::HandleMessage(message, wparam, lparam);
+    if (message == WM_PAINT || message == ui::kFrameMessage) ++paints;
     return result;
+  }
+};
+
+class BenchWindow : public Counted<ui::Window> {
+ public:
+  std::wstring GetWindowClassName() const override { return L"BenchFrameworkWindow"; }
+};
+
+// The main window's skin as the launcher builds it; the browser's place holds a plain control.
+class MainSkinWindow : public Counted<ui::WindowImplBase> {
+ public:
+  std::wstring GetWindowClassName() const override { return L"BenchMainSkinWindow"; }
+  std::wstring GetSkinFolder() override { return L"main"; }
+  std::wstring GetSkinFile() override { return L"skin.xml"; }
+  ui::Control* CreateControl(const std::wstring& element_name) override {
+    return element_name == L"CefControl" ? new ui::Control() : nullptr;
   }
 };
 
@@ -137,14 +166,27 @@ struct Timings {
   double repaint;
 };
 
-Timings MeasureBare() {
+Timings MeasureBare(int width, int height) {
   const double start = Seconds();
-  BareWindow window;
+  BareWindow window(width, height);
   window.Paint();
   const double open = Seconds() - start;
   const double repaint_start = Seconds();
   for (int i = 0; i < kRepaints; ++i) window.Paint();
   return Timings{open, (Seconds() - repaint_start) / kRepaints};
+}
+
+// A full repaint: the whole client invalidated and painted at once (no frame to wait for).
+template <typename W>
+double MeasureRepaints(W& window) {
+  const double repaint_start = Seconds();
+  for (int i = 0; i < kRepaints; ++i) {
+    const int before = window.paints;
+    InvalidateRect(window.GetHWND(), nullptr, FALSE);
+    UpdateWindow(window.GetHWND());
+    PumpUntil([&] { return window.paints > before; });
+  }
+  return (Seconds() - repaint_start) / kRepaints;
 }
 
 Timings MeasureFramework() {
@@ -155,41 +197,47 @@ Timings MeasureFramework() {
   window.InitWnd(window.GetHWND());
   window.AttachRoot(FilledTree());
   window.ShowWindow(true, false);
-  // The system paints no layered window by itself; invalidation posts the paint.
-  PostMessageW(window.GetHWND(), WM_PAINT, 0, 0);
   PumpUntil([&] { return window.paints > 0; });
   const double open = Seconds() - start;
-
-  const double repaint_start = Seconds();
-  for (int i = 0; i < kRepaints; ++i) {
-    const int before = window.paints;
-    InvalidateRect(window.GetHWND(), nullptr, FALSE);
-    PostMessageW(window.GetHWND(), WM_PAINT, 0, 0);
-    PumpUntil([&] { return window.paints > before; });
-  }
-  const double repaint = (Seconds() - repaint_start) / kRepaints;
+  const double repaint = MeasureRepaints(window);
   DestroyWindow(window.GetHWND());
   return Timings{open, repaint};
 }
 
-}  // namespace
+Timings MeasureMainSkin(SIZE& size) {
+  const double start = Seconds();
+  // Deletes itself with its window.
+  auto* window = new MainSkinWindow();
+  window->Create(nullptr, L"", WS_POPUP, WS_EX_TOOLWINDOW, true, RECT{0, 0, 0, 0});
+  window->ShowWindow(true, false);
+  PumpUntil([&] { return window->paints > 0; });
+  const double open = Seconds() - start;
+  RECT rect;
+  GetWindowRect(window->GetHWND(), &rect);
+  size = SIZE{rect.right - rect.left, rect.bottom - rect.top};
+  const double repaint = MeasureRepaints(*window);
+  DestroyWindow(window->GetHWND());
+  return Timings{open, repaint};
+}
 
-int main() {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  ui::GlobalResources::CreateRenderFactory();
-  ui::GlobalResources::AddColor(L"bench_back", 0xFFF0F0F0);
-  ui::GlobalResources::AddColor(L"bench_a", 0xFF3070C0);
-  ui::GlobalResources::AddColor(L"bench_b", 0xFFC07030);
-  ui::GlobalResources::AddColor(L"bench_c", 0xFF30C070);
-  ui::GlobalResources::AddColor(L"bench_border", 0xFF202020);
+// The skin archive copied into a folder of its own as resources.zip, opened, and the resources
+// started as the launcher starts them.
+bool OpenSkin(const wchar_t* archive) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"bench_window";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  SetCurrentDirectoryW(folder.c_str());
+  if (!CopyFileW(archive, L"resources.zip", FALSE)) return false;
+  OpenSkinArchive();
+  ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", L"en");
+  ui::DpiScaler::Instance().SetForTesting(100, false);
+  return true;
+}
 
+struct Series {
   std::vector<double> open_ratios, repaint_ratios, bare_open, bare_repaint, open_ms, repaint_ms;
-  for (int round = 0; round < kRounds; ++round) {
-    // Turns alternate, so a change of load falls on both alike.
-    const Timings bare = MeasureBare();
-    const Timings framework = MeasureFramework();
+  void Add(const Timings& bare, const Timings& framework) {
     open_ratios.push_back(framework.open / bare.open);
     repaint_ratios.push_back(framework.repaint / bare.repaint);
     bare_open.push_back(bare.open * 1000);
@@ -197,13 +245,48 @@ int main() {
     open_ms.push_back(framework.open * 1000);
     repaint_ms.push_back(framework.repaint * 1000);
   }
-  std::printf("window bench: %d x %d layered, %d controls, median of %d rounds\n", kWidth,
-              kHeight, kRows * (kPerRow + 1), kRounds);
-  std::printf("open to first UpdateLayeredWindow: framework %.2f ms, bare %.2f ms, ratio %.2f\n",
-              Median(open_ms), Median(bare_open), Median(open_ratios));
-  std::printf("full repaint: framework %.2f ms, bare %.2f ms, ratio %.2f\n", Median(repaint_ms),
-              Median(bare_repaint), Median(repaint_ratios));
-  ui::GlobalResources::ReleaseRenderFactory();
-  Gdiplus::GdiplusShutdown(token);
+  void Print(const char* name) const {
+    std::printf("%s: open to first UpdateLayeredWindow: framework %.2f ms, bare %.2f ms, ratio %.2f\n", name,
+                Median(open_ms), Median(bare_open), Median(open_ratios));
+    std::printf("%s: full repaint: framework %.2f ms, bare %.2f ms, ratio %.2f\n", name, Median(repaint_ms),
+                Median(bare_repaint), Median(repaint_ratios));
+  }
+};
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv || argc != 2) {
+    std::fprintf(stderr, "usage: bench_window.exe <skin.zip>\n");
+    return 2;
+  }
+  if (!OpenSkin(argv[1])) {
+    std::fprintf(stderr, "cannot open the skin archive\n");
+    return 1;
+  }
+  ui::GlobalResources::AddColor(L"bench_back", 0xFFF0F0F0);
+  ui::GlobalResources::AddColor(L"bench_a", 0xFF3070C0);
+  ui::GlobalResources::AddColor(L"bench_b", 0xFFC07030);
+  ui::GlobalResources::AddColor(L"bench_c", 0xFF30C070);
+  ui::GlobalResources::AddColor(L"bench_border", 0xFF202020);
+
+  Series controls, main_skin;
+  SIZE main_size{kWidth, kHeight};
+  for (int round = 0; round < kRounds; ++round) {
+    // Turns alternate, so a change of load falls on both alike.
+    const Timings bare = MeasureBare(kWidth, kHeight);
+    controls.Add(bare, MeasureFramework());
+    const Timings skin = MeasureMainSkin(main_size);
+    main_skin.Add(MeasureBare(main_size.cx, main_size.cy), skin);
+  }
+  std::printf("window bench: layered windows, median of %d rounds\n", kRounds);
+  std::printf("%d x %d with %d controls\n", kWidth, kHeight, kRows * (kPerRow + 1));
+  controls.Print("controls");
+  std::printf("the main window's skin, %ld x %ld with its shadow\n", main_size.cx, main_size.cy);
+  main_skin.Print("main window");
+  ui::GlobalResources::Shutdown();
+  CloseSkinArchive();
   return 0;
 }

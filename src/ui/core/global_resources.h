@@ -107,6 +107,9 @@ class GlobalResources {
 
   // Images shared by path while any control holds them.
   static std::shared_ptr<ImageInfo> GetImage(const std::wstring& path);
+  // GetImage for each path, the files not cached decoded side by side on worker threads; null
+  // for a file that cannot be had. The images are cached as GetImage caches them.
+  static std::vector<std::shared_ptr<ImageInfo>> GetImages(const std::vector<std::wstring>& paths);
   static std::shared_ptr<ImageInfo> FindCachedImage(const std::wstring& path);
   static void RemoveAllImages();
 

@@ -1,7 +1,12 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
@@ -27,15 +32,56 @@ ImageArchive*& Archive() {
   return archive;
 }
 
+// One file to decode: its archive bytes, read when the job is made (the archive is read on the
+// UI thread only), and its path on disk.
+struct DecodeJob {
+  std::wstring key;
+  std::wstring normalized;
+  HGLOBAL block = nullptr;  // given to the decoder
+  std::unique_ptr<ImageInfo> image;
+};
+
+DecodeJob MakeDecodeJob(const std::wstring& key, const std::wstring& normalized) {
+  DecodeJob job;
+  job.key = key;
+  job.normalized = normalized;
+  if (ImageArchive* archive = Archive()) job.block = archive->ReadItem(key);
+  return job;
+}
+
 // The archive first while one is open; the file on disk when the archive has no such item or
-// it does not decode.
-std::unique_ptr<ImageInfo> Decode(const std::wstring& normalized, const std::wstring& key) {
-  if (ImageArchive* archive = Archive()) {
-    if (HGLOBAL block = archive->ReadItem(key)) {
-      if (auto image = ImageInfo::FromGlobalBlock(block, key)) return image;
+// it does not decode. Any thread.
+void RunDecodeJob(DecodeJob& job) {
+  if (job.block) job.image = ImageInfo::FromGlobalBlock(job.block, job.key);
+  job.block = nullptr;
+  if (!job.image) job.image = ImageInfo::FromFile(job.normalized);
+}
+
+// Decoders side by side: this thread and up to three more. A helper that cannot be started
+// leaves its share to the others.
+void DecodeSideBySide(std::vector<DecodeJob>& jobs) {
+  constexpr size_t kMostDecoders = 4;
+  std::atomic<size_t> next{0};
+  auto work = [&jobs, &next] {
+    for (size_t i = next++; i < jobs.size(); i = next++) RunDecodeJob(jobs[i]);
+  };
+  const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+  const size_t decoders = std::min({jobs.size(), cores, kMostDecoders});
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < decoders; ++i) {
+    try {
+      helpers.emplace_back([&work] {
+        // GDI+ may decode through COM objects.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        work();
+        if (SUCCEEDED(com)) CoUninitialize();
+      });
+    } catch (const std::system_error&) {
+      break;
     }
   }
-  return ImageInfo::FromFile(normalized);
+  work();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 // The cache key: the normalised path, in archive form while an archive is open.
@@ -55,16 +101,9 @@ void ForgetImage(const std::wstring& key) {
   if (found != Cache().end() && found->second.expired()) Cache().erase(found);
 }
 
-}  // namespace
-
-void SetImageArchive(ImageArchive* archive) { Archive() = archive; }
-ImageArchive* GetImageArchive() { return Archive(); }
-
-std::shared_ptr<ImageInfo> GlobalResources::GetImage(const std::wstring& path) {
-  const std::wstring key = CacheKey(path);
-  if (auto cached = LiveEntry(key)) return cached;
-
-  std::unique_ptr<ImageInfo> decoded = Decode(TextUtil::NormalizePath(path), key);
+// A decoded image shared from here on and entered in the cache, which forgets it with its last
+// holder.
+std::shared_ptr<ImageInfo> Remember(const std::wstring& key, std::unique_ptr<ImageInfo> decoded) {
   if (!decoded) return nullptr;
   decoded->set_cached(!key.empty());
   std::shared_ptr<ImageInfo> image(decoded.release(), [key](ImageInfo* info) {
@@ -73,6 +112,45 @@ std::shared_ptr<ImageInfo> GlobalResources::GetImage(const std::wstring& path) {
   });
   if (!key.empty()) Cache()[key] = image;
   return image;
+}
+
+}  // namespace
+
+void SetImageArchive(ImageArchive* archive) { Archive() = archive; }
+ImageArchive* GetImageArchive() { return Archive(); }
+
+std::shared_ptr<ImageInfo> GlobalResources::GetImage(const std::wstring& path) {
+  const std::wstring key = CacheKey(path);
+  if (auto cached = LiveEntry(key)) return cached;
+  DecodeJob job = MakeDecodeJob(key, TextUtil::NormalizePath(path));
+  RunDecodeJob(job);
+  return Remember(key, std::move(job.image));
+}
+
+std::vector<std::shared_ptr<ImageInfo>> GlobalResources::GetImages(const std::vector<std::wstring>& paths) {
+  constexpr size_t kCached = static_cast<size_t>(-1);
+  std::vector<std::shared_ptr<ImageInfo>> images(paths.size());
+  std::vector<size_t> job_of_path(paths.size(), kCached);
+  std::vector<DecodeJob> jobs;
+  std::map<std::wstring, size_t> job_of_key;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::wstring key = CacheKey(paths[i]);
+    if ((images[i] = LiveEntry(key))) continue;
+    auto found = job_of_key.find(key);
+    if (found != job_of_key.end()) {
+      job_of_path[i] = found->second;
+      continue;
+    }
+    job_of_path[i] = job_of_key[key] = jobs.size();
+    jobs.push_back(MakeDecodeJob(key, TextUtil::NormalizePath(paths[i])));
+  }
+  DecodeSideBySide(jobs);
+  std::vector<std::shared_ptr<ImageInfo>> decoded;
+  for (DecodeJob& job : jobs) decoded.push_back(Remember(job.key, std::move(job.image)));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (job_of_path[i] != kCached) images[i] = decoded[job_of_path[i]];
+  }
+  return images;
 }
 
 std::shared_ptr<ImageInfo> GlobalResources::FindCachedImage(const std::wstring& path) {

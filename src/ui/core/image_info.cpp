@@ -5,6 +5,8 @@
 
 #include "ui/core/image/image_header.h"
 
+#include "ui/core/image/frame_pixels.h"
+
 namespace ui {
 
 namespace {
@@ -34,26 +36,6 @@ std::vector<UINT> ReadFrameDelays(Gdiplus::Bitmap& bitmap) {
   return delays;
 }
 
-// Whether any pixel of the frame is not fully opaque.
-bool FrameHasAlpha(Gdiplus::Bitmap& frame) {
-  const UINT width = frame.GetWidth(), height = frame.GetHeight();
-  Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  Gdiplus::BitmapData data;
-  if (frame.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
-  bool alpha = false;
-  for (UINT y = 0; y < height && !alpha; ++y) {
-    const BYTE* row = static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
-    for (UINT x = 0; x < width; ++x) {
-      if (row[x * 4 + 3] != 0xFF) {
-        alpha = true;
-        break;
-      }
-    }
-  }
-  frame.UnlockBits(&data);
-  return alpha;
-}
-
 bool PaletteHasAlpha(Gdiplus::Bitmap& bitmap) {
   const INT size = bitmap.GetPaletteSize();
   if (size < static_cast<INT>(sizeof(Gdiplus::ColorPalette))) return false;
@@ -65,11 +47,7 @@ bool PaletteHasAlpha(Gdiplus::Bitmap& bitmap) {
 
 }  // namespace
 
-ImageInfo::~ImageInfo() {
-  for (HBITMAP handle : handles_) {
-    if (handle) DeleteObject(handle);
-  }
-}
+ImageInfo::~ImageInfo() = default;
 
 std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap, const std::wstring& path,
                                                  std::string* failure) {
@@ -103,23 +81,21 @@ std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap
   info->alpha_ = (format & PixelFormatAlpha) != 0;
   if (format & PixelFormatIndexed) info->alpha_ = PaletteHasAlpha(*bitmap);
 
-  if (frames == 1) info->frames_.push_back(std::move(bitmap));
-  for (UINT frame = 0; frame < frames && frames > 1; ++frame) {
-    if (bitmap->SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) {
+  // Each frame gets its own copy of its pixels; the decoded bitmap (and the file data it may
+  // keep) is let go with this function.
+  for (UINT frame = 0; frame < frames; ++frame) {
+    if (frames > 1 && bitmap->SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) {
       return Refused(failure, "a frame cannot be selected");
     }
-    // Each frame of an animation keeps a copy of its own pixels.
-    std::unique_ptr<Gdiplus::Bitmap> copy(
-        bitmap->Clone(0, 0, static_cast<INT>(width), static_cast<INT>(height), PixelFormat32bppARGB));
-    if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return Refused(failure, "a frame cannot be copied");
-    info->frames_.push_back(std::move(copy));
+    std::unique_ptr<FramePixels> pixels = FramePixels::Copy(*bitmap, width, height);
+    if (!pixels) return Refused(failure, "a frame cannot be copied");
+    info->frames_.push_back(std::move(pixels));
   }
-  info->handles_.assign(info->frames_.size(), nullptr);
 
   if (format == PixelFormat32bppARGB) {
     info->alpha_ = false;
     for (const auto& frame : info->frames_) {
-      if (FrameHasAlpha(*frame)) {
+      if (!frame->opaque()) {
         info->alpha_ = true;
         break;
       }
@@ -189,17 +165,19 @@ int ImageInfo::frame_delay(int frame) const {
 }
 
 HBITMAP ImageInfo::frame_handle(int frame) const {
-  if (frame < 0 || frame >= static_cast<int>(handles_.size())) return nullptr;
-  HBITMAP& handle = handles_[static_cast<size_t>(frame)];
-  if (!handle && frames_[static_cast<size_t>(frame)]->GetHBITMAP(Gdiplus::Color(0xFF000000), &handle) != Gdiplus::Ok) {
-    handle = nullptr;
-  }
-  return handle;
+  if (frame < 0 || frame >= frame_count()) return nullptr;
+  return frames_[static_cast<size_t>(frame)]->dib();
 }
 
 Gdiplus::Bitmap* ImageInfo::frame_bitmap(int frame) const {
-  if (frame < 0 || frame >= static_cast<int>(frames_.size())) return nullptr;
-  return frames_[static_cast<size_t>(frame)].get();
+  if (frame < 0 || frame >= frame_count()) return nullptr;
+  return frames_[static_cast<size_t>(frame)]->bitmap();
+}
+
+ImageFrame ImageInfo::frame(int frame) const {
+  if (frame < 0 || frame >= frame_count()) return ImageFrame{};
+  const FramePixels& pixels = *frames_[static_cast<size_t>(frame)];
+  return ImageFrame{pixels.bitmap(), pixels.dib(), pixels.opaque()};
 }
 
 }  // namespace ui

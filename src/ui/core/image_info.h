@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "ui/render/gdiplus_headers.h"
+#include "ui/render/image_frame.h"
 
 namespace ui {
+
+class FramePixels;
 
 // One decoded image with all its frames, shared by every control that shows the same file.
 class ImageInfo {
@@ -17,10 +20,10 @@ class ImageInfo {
   ImageInfo& operator=(const ImageInfo&) = delete;
   ~ImageInfo();
 
-  // The image of a decoded GDI+ bitmap: each frame as a drawable GDI+ bitmap (and as a GDI
-  // bitmap when one is asked for), the frame delays, and whether any pixel is not opaque. Null with a reason when GDI+
-  // reports a failure, the image has no pixels, or it is too large to hold (a damaged or
-  // hostile file).
+  // The image of a decoded GDI+ bitmap: each frame's pixels premultiplied in a DIB section
+  // with a GDI+ bitmap over the same memory, the frame delays, and whether any pixel is not
+  // opaque. The decoded bitmap is let go. Null with a reason when GDI+ reports a failure, the
+  // image has no pixels, or it is too large to hold (a damaged or hostile file).
   static std::unique_ptr<ImageInfo> FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap,
                                                const std::wstring& path, std::string* failure = nullptr);
   // The image of an encoded file held in a movable global memory block, which it takes over
@@ -42,11 +45,13 @@ class ImageInfo {
   // Delay of a frame in hundredths of a second; 0 when the image has none for it.
   int frame_delay(int frame) const;
   bool has_frame_delays() const { return !delays_.empty(); }
-  // The frame as a GDI bitmap, made on first use (controls draw the GDI+ bitmap, so most images
-  // never need this second copy of their pixels); null out of range or when it cannot be made.
+  // The frame as a GDI bitmap: a premultiplied top-down 32-bit DIB section; null out of range.
   HBITMAP frame_handle(int frame) const;
-  // The drawable bitmap of a frame; null out of range.
+  // The drawable GDI+ bitmap of a frame (premultiplied ARGB over the DIB's pixels); null out of
+  // range.
   Gdiplus::Bitmap* frame_bitmap(int frame) const;
+  // Both, for the render context.
+  ImageFrame frame(int frame) const;
 
   // Set by the image cache for the images it hands out.
   bool cached() const { return cached_; }
@@ -61,8 +66,7 @@ class ImageInfo {
   bool alpha_ = false;
   bool cached_ = false;
   std::vector<UINT> delays_;
-  mutable std::vector<HBITMAP> handles_;  // one per frame, null until asked for
-  std::vector<std::unique_ptr<Gdiplus::Bitmap>> frames_;
+  std::vector<std::unique_ptr<FramePixels>> frames_;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/weak_callback.h"
+#include "ui/render/image_frame.h"
 #include "ui/render/render_forward.h"
 
 namespace ui {
@@ -58,6 +59,11 @@ class IRenderContext : public nbase::SupportWeakCallback {
                                         const RECT& dest, const RECT& source, const RECT& corners,
                                         BYTE fade = 255, bool x_tiled = false,
                                         bool y_tiled = false) = 0;
+  // The same for a frame that may carry a DIB: parts drawn at their own size with full fade are
+  // copied by GDI (BitBlt when opaque, AlphaBlend otherwise), far cheaper than GDI+ draws.
+  virtual void DrawImageFrame(const RECT& paint, const ImageFrame& frame, const RECT& dest, const RECT& source,
+                              const RECT& corners, BYTE fade = 255, bool x_tiled = false,
+                              bool y_tiled = false) = 0;
 
   // By colour name from the global colour table; an empty name draws nothing.
   virtual void DrawColor(const RECT& rect, const std::wstring& color_name, BYTE alpha = 255) = 0;

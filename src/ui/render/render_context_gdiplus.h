@@ -60,6 +60,8 @@ class RenderContext_GdiPlus : public IRenderContext {
   void DrawImageWithColorMatrix(const RECT& paint, Gdiplus::Image* image, const RECT& dest,
                                 const RECT& source, const RECT& corners, BYTE fade = 255,
                                 bool x_tiled = false, bool y_tiled = false) override;
+  void DrawImageFrame(const RECT& paint, const ImageFrame& frame, const RECT& dest, const RECT& source,
+                      const RECT& corners, BYTE fade = 255, bool x_tiled = false, bool y_tiled = false) override;
 
   void DrawColor(const RECT& rect, const std::wstring& color_name, BYTE alpha = 255) override;
   void DrawColor(const RECT& rect, DWORD argb, BYTE alpha = 255) override;
@@ -89,6 +91,8 @@ class RenderContext_GdiPlus : public IRenderContext {
 
  private:
   void CopyImagePart(HDC source_dc, bool has_alpha, BYTE fade, const ImagePart& part);
+  // Copies an unscaled part of a frame's DIB, cut to the paint rectangle.
+  void CopyUnscaledPart(HDC source_dc, bool opaque, const RECT& paint, const ImagePart& part);
   void DrawShapedText(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
                       const std::wstring& font_id, UINT style, bool line_limit, const Gdiplus::Brush& brush);
 

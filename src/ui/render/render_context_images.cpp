@@ -1,6 +1,7 @@
 #include "ui/render/render_context_gdiplus.h"
 
 #include <memory>
+#include <vector>
 
 #include "ui/core/dpi_scaler.h"
 #include "ui/render/gdiplus_headers.h"
@@ -105,18 +106,54 @@ void RenderContext_GdiPlus::CopyImagePart(HDC source_dc, bool has_alpha, BYTE fa
 void RenderContext_GdiPlus::DrawImageWithColorMatrix(const RECT& paint, Gdiplus::Image* image, const RECT& dest,
                                                      const RECT& source, const RECT& corners, BYTE fade,
                                                      bool x_tiled, bool y_tiled) {
-  if (!image) return;
+  DrawImageFrame(paint, ImageFrame{image, nullptr, false}, dest, source, corners, fade, x_tiled, y_tiled);
+}
+
+void RenderContext_GdiPlus::DrawImageFrame(const RECT& paint, const ImageFrame& frame, const RECT& dest,
+                                           const RECT& source, const RECT& corners, BYTE fade, bool x_tiled,
+                                           bool y_tiled) {
+  if (!frame.image) return;
   const auto parts = LayOutNineGrid(paint, MakeGrid(dest, source, corners, x_tiled, y_tiled));
   if (parts.empty()) return;
   // Nothing is drawn outside the paint rectangle, even of a part that reaches past it.
   RECT bounds;
   if (!IntersectRect(&bounds, &dest, &paint)) return;
+
+  // Parts at their own size are plain copies of the DIB's pixels; the rest need GDI+'s sampling.
+  std::vector<ImagePart> copied, drawn;
+  for (const ImagePart& part : parts) {
+    (frame.dib && fade == 255 && SameSize(part) ? copied : drawn).push_back(part);
+  }
+  if (!copied.empty()) {
+    HDC source_dc = CreateCompatibleDC(dc_);
+    if (source_dc) {
+      HGDIOBJ previous_bitmap = SelectObject(source_dc, frame.dib);
+      for (const ImagePart& part : copied) CopyUnscaledPart(source_dc, frame.opaque, paint, part);
+      SelectObject(source_dc, previous_bitmap);
+      DeleteDC(source_dc);
+    } else {
+      drawn.insert(drawn.end(), copied.begin(), copied.end());
+    }
+  }
+  if (drawn.empty()) return;
   SurfaceGraphics graphics(dc_, bitmap_, &bounds);
   if (!graphics) return;
   graphics->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   graphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
   graphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  for (const ImagePart& part : parts) DrawGdiplusPart(*graphics.get(), *image, part, fade);
+  for (const ImagePart& part : drawn) DrawGdiplusPart(*graphics.get(), *frame.image, part, fade);
+}
+
+void RenderContext_GdiPlus::CopyUnscaledPart(HDC source_dc, bool opaque, const RECT& paint, const ImagePart& part) {
+  RECT d;
+  if (!IntersectRect(&d, &part.dest, &paint)) return;
+  const int x = part.source.left + (d.left - part.dest.left);
+  const int y = part.source.top + (d.top - part.dest.top);
+  if (opaque) {
+    ::BitBlt(dc_, d.left, d.top, Width(d), Height(d), source_dc, x, y, SRCCOPY);
+    return;
+  }
+  AlphaBlend(d.left, d.top, Width(d), Height(d), source_dc, x, y, Width(d), Height(d), 255);
 }
 
 }  // namespace ui

@@ -9,10 +9,7 @@ void TabAssetCheck::InitControls() {
   count_ = FindNamed<ui::Label>(L"text_check_asset");
   progress_ = FindNamed<ui::Progress>(L"progress");
   if (count_) count_->SetText(L"");
-  if (progress_) {
-    progress_->SetValue(0);
-    progress_->Invalidate();
-  }
+  if (progress_) progress_->SetValue(0);
 }
 
 void TabAssetCheck::ClearControls() {
@@ -31,7 +28,6 @@ void TabAssetCheck::OnCheckProgress(uint32_t files, int percent) {
   }
   if (!progress_) return;
   progress_->SetValue(percent);
-  progress_->Invalidate();
 }
 
 }  // namespace MainComponents

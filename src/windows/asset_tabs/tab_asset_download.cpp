@@ -16,11 +16,7 @@ void TabAssetDownload::InitControls() {
   for (ui::Label* label : {info_, time_, speed_text_}) {
     if (label) label->SetText(L"");
   }
-  if (progress_) {
-    progress_->SetValue(0);
-    progress_->Invalidate();
-    painted_fill_ = 0;
-  }
+  if (progress_) progress_->SetValue(0);
   if (control_) control_->AttachEvent(ui::EventType::Click, MakeWeakCallback([this](ui::EventArgs* event) {
                                         return OnControlClick(event);
                                       }));
@@ -67,25 +63,14 @@ void TabAssetDownload::OnProgress(int64_t total, int64_t done) {
   UpdateProgressText();
   if (!progress_) return;
   const float ratio = total < 1 ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
+  // The bar repaints only when its fill moves by a pixel.
   progress_->SetValue(ratio * 100.0f);
-  RepaintBarWhenItMoves();
 }
 
 void TabAssetDownload::OnCheckProgress(int percent) {
   if (control_) control_->SetFadeVisible(false);
   if (!progress_) return;
   progress_->SetValue(percent);
-  RepaintBarWhenItMoves();
-}
-
-// Reports come far more often than the fill grows by a pixel; each repaint request costs the
-// UI thread a trip to the window system.
-void TabAssetDownload::RepaintBarWhenItMoves() {
-  const RECT pos = progress_->GetPos(true);
-  const int filled = static_cast<int>((pos.right - pos.left) * (progress_->GetValue() / 100.0));
-  if (filled == painted_fill_ && pos.right > pos.left) return;
-  painted_fill_ = filled;
-  progress_->Invalidate();
 }
 
 void TabAssetDownload::OnPauseAnswered() {

@@ -57,7 +57,6 @@ class TabAssetDownload : public TabAsset {
  private:
   bool OnControlClick(ui::EventArgs* event);
   void ApplyPauseLook(bool paused);
-  void RepaintBarWhenItMoves();
   void ResetNumbers();
 
   LauncherContext& context_;
@@ -67,7 +66,6 @@ class TabAssetDownload : public TabAsset {
   ui::Progress* progress_ = nullptr;
   ui::Button* control_ = nullptr;
   bool toggle_unanswered_ = false;
-  int painted_fill_ = -1;  // filled pixels at the last repaint request
   int64_t total_ = 0;
   int64_t done_ = 0;
   double speed_ = 0;

@@ -30,10 +30,7 @@ void TabPreDlcDownload::InitControls() {
   hint_ = predlc::FindNamed<ui::Box>(this, L"box_hint");
   if (title_) title_->SetText(Text(L"STRING_CHECK_ASSET"));
   if (info_) info_->SetText(L"");
-  if (progress_) {
-    progress_->SetValue(0);
-    progress_->Invalidate();
-  }
+  if (progress_) progress_->SetValue(0);
   if (button_) {
     button_->AttachEvent(ui::EventType::Click,
                          MakeWeakCallback([this](ui::EventArgs* event) { return OnDownloadClick(event); }));
@@ -126,10 +123,8 @@ void TabPreDlcDownload::SetProgress(int64_t total, int64_t done) {
   done_ = done;
   if (total < done) return;
   UpdatePercentText();
-  if (progress_) {
-    progress_->SetValue(predlc::BarValue(total, done));
-    progress_->Invalidate();
-  }
+  // The bar repaints only when its fill moves by a pixel.
+  if (progress_) progress_->SetValue(predlc::BarValue(total, done));
   size_text_ = predlc::SizeText(total, done);
   if (PreDlcPopupForm* popup = popup_.get()) popup->SetSizeText(size_text_);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "render_test_kit.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
+#include "ui/render/gdiplus_headers.h"
+#include "ui/render/surface_graphics.h"
 #include "ui/render/text/ellipsis.h"
 #include "ui/render/text/string_format.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 using render_test::InkBounds;
 using render_test::PixelAt;
+using render_test::Snapshot;
 using render_test::RenderTest;
 
 TEST_F(RenderTest, ResizeMakesASurfaceOnlyWhenTheSizeChanges) {
@@ -94,6 +98,51 @@ TEST_F(RenderTest, DrawColorKeepsPartialAlpha) {
   context->DrawColor(RECT{0, 0, 4, 4}, std::wstring());
   context->DrawColor(RECT{0, 0, 4, 4}, std::wstring(L"no_such_colour"));
   EXPECT_EQ(PixelAt(*context, 1, 1), before) << "an empty or unknown name draws nothing visible";
+}
+
+// Opaque fills write the pixels directly; they cover exactly what a GDI+ fill covers, clips and a
+// moved origin included.
+TEST_F(RenderTest, OpaqueFillsCoverWhatGdiplusFillsCover) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::IRenderContext&)> prepare;
+    RECT rect;
+    bool fills;
+  };
+  const Case cases[] = {
+      {"plain", [](ui::IRenderContext&) {}, {3, 4, 25, 20}, true},
+      {"clipped", [](ui::IRenderContext& c) { c.SetClip(RECT{10, 0, 30, 12}); }, {3, 4, 25, 20}, true},
+      {"round clip", [](ui::IRenderContext& c) { c.SetRoundClip(RECT{2, 2, 34, 26}, 11, 9); }, {0, 0, 40, 30}, true},
+      {"moved origin and clip",
+       [](ui::IRenderContext& c) {
+         c.OffsetWindowOrg(POINT{-3, -5});
+         c.SetClip(RECT{0, 0, 20, 12});
+       },
+       {1, 1, 30, 30}, true},
+      {"partly off the surface", [](ui::IRenderContext&) {}, {-5, 20, 50, 40}, true},
+      {"empty", [](ui::IRenderContext&) {}, {10, 10, 10, 20}, false},
+      {"reversed", [](ui::IRenderContext&) {}, {20, 10, 10, 20}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fast = MakeContext(40, 30, 0xFF101010u);
+    auto gdiplus = MakeContext(40, 30, 0xFF101010u);
+    c.prepare(*fast);
+    c.prepare(*gdiplus);
+    fast->DrawColor(c.rect, 0xFF3070C0u);
+    {
+      ui::SurfaceGraphics graphics(gdiplus->GetDC(), gdiplus->GetBitmap(), &c.rect);
+      Gdiplus::SolidBrush brush{Gdiplus::Color(0xFF3070C0u)};
+      if (graphics) {
+        graphics->FillRectangle(&brush, Gdiplus::Rect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
+                                                      c.rect.bottom - c.rect.top));
+      }
+    }
+    const testing_support::PixelImage a = Snapshot(*fast), b = Snapshot(*gdiplus);
+    EXPECT_TRUE(a.bgra == b.bgra);
+    const RECT ink = InkBounds(*fast, 0xFF101010u);
+    EXPECT_EQ(IsRectEmpty(&ink) == FALSE, c.fills);
+  }
 }
 
 TEST_F(RenderTest, ClipsNestAndFollowTheOrigin) {

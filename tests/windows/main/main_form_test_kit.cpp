@@ -122,8 +122,8 @@ void MainFormTest::Settle() {
   if (threads_) threads_->Drain();
   OnUi([this] {
     if (!IsWindow(hwnd_)) return;
-    UpdateWindow(hwnd_);
-    PumpPendingMessages();
+    // The window paints what changed with its next frame.
+    PumpMessagesUntil([this] { return !IsWindow(hwnd_) || (!form_->IsPaintPending() && !form_->IsLayoutPending()); });
   });
 }
 

@@ -301,6 +301,8 @@ TEST_F(PreDlcPagesTest, AnUnfinishedPreDownloadContinuesWithoutConfirmation) {
   Send(MSG_PREDOWNLOAD_STATE, 1, 0);
   EXPECT_EQ(Look().info, L"Continue");
   EXPECT_EQ(Look().button_image, kContinueImage);
+  // The click goes where the player sees the text: after the frame that lays the page out.
+  Settle();
   OnUi([&] {
     auto* title = predlc::FindNamed<Label>(predlc::ShownPage(Tab()), L"text_title");
     const RECT pos = title->GetPos();

@@ -17,11 +17,14 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   // The popup's window, or null.
   HWND Popup() {
     HWND popup = nullptr;
-    OnUi([&] {
-      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
-      if (page && page->popup()) popup = page->popup()->GetHWND();
-    });
+    OnUi([&] { popup = PopupOnUi(); });
     return popup;
+  }
+
+  // The same, asked on the UI thread.
+  HWND PopupOnUi() {
+    MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
+    return page && page->popup() ? page->popup()->GetHWND() : nullptr;
   }
 
   // The hint box's centre on the screen.
@@ -68,6 +71,8 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     Send(MSG_PREDOWNLOAD_STATE, 2, 1);
     Send(MSG_DOWNLOAD_PROGRESS, 2000000000, 500000000);
     Send(MSG_DOWNLOAD_SPEED, 3725, 2 * 1048576);
+    // Laid out with the next frame, where the pointer will look for it.
+    Settle();
   }
 };
 
@@ -186,15 +191,20 @@ TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
     PointerTo(POINT{5, 5});
     HWND popup = OpenPopupByPointer(300, 150);
     ASSERT_NE(popup, nullptr);
-    if (round == 0) {
-      Send(MSG_PREDOWNLOAD_STATE, 3, 0);
-    } else {
-      OnUi([&] { ::ShowWindow(host_->GetHWND(), SW_HIDE); });
-      Send(MSG_PREDOWNLOAD_STATE, 2, 1);
-    }
-    EXPECT_NE(Popup(), nullptr);
-    Send(MSG_PREDOWNLOAD_TICK);
-    EXPECT_EQ(Popup(), nullptr);
+    // One task on the UI thread: the pointer's leaving the hidden window (which the system posts
+    // whenever it notices, and which closes the popup too) cannot come before the tick.
+    OnUi([&] {
+      const HWND hwnd = host_->GetHWND();
+      if (round == 0) {
+        SendMessageW(hwnd, MSG_PREDOWNLOAD_STATE, 3, 0);
+      } else {
+        ::ShowWindow(hwnd, SW_HIDE);
+        SendMessageW(hwnd, MSG_PREDOWNLOAD_STATE, 2, 1);
+      }
+      EXPECT_NE(PopupOnUi(), nullptr);
+      SendMessageW(hwnd, MSG_PREDOWNLOAD_TICK, 0, 0);
+      EXPECT_EQ(PopupOnUi(), nullptr);
+    });
     EXPECT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
     OnUi([&] { DestroyWindow(host_->GetHWND()); });
     Settle();

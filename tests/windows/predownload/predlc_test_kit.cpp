@@ -108,7 +108,13 @@ bool PreDlcWindowTest::WaitOnUi(const std::function<bool()>& condition, DWORD mi
       milliseconds);
 }
 
-void PreDlcWindowTest::Settle() { threads_->Drain(); }
+void PreDlcWindowTest::Settle() {
+  threads_->Drain();
+  // Then the window's next frame: it lays out and paints what the messages changed.
+  WaitOnUi([this] {
+    return !host_ || host_alive_.expired() || (!host_->IsPaintPending() && !host_->IsLayoutPending());
+  });
+}
 
 ui::TabBox* PreDlcWindowTest::Tab() const {
   return host_ ? dynamic_cast<ui::TabBox*>(host_->FindControlByName(L"tab_predlc")) : nullptr;
@@ -123,6 +129,7 @@ MainForm* PreDlcWindowTest::OpenHost(int left, int top) {
       host_ = nullptr;
       return;
     }
+    host_alive_ = host_->GetOrCreateWeakFlag();
     SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     host_->ShowWindow(true, false);
     InvalidateRect(hwnd, nullptr, FALSE);

@@ -69,6 +69,8 @@ class PreDlcWindowTest : public WorkingFolderTest {
   size_t messages_before_ = 0;
   testing_support::RecordedBoxes boxes_;
   MainForm* host_ = nullptr;
+  // Expires when the host deletes itself with its window.
+  std::weak_ptr<nbase::WeakFlag> host_alive_;
   HWND game_window_ = nullptr;
 };
 

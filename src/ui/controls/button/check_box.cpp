@@ -121,6 +121,18 @@ void CheckBoxTemplate<InheritType>::PaintStatusColor(IRenderContext* render) {
 }
 
 template <typename InheritType>
+void CheckBoxTemplate<InheritType>::CollectPaintImages(std::vector<ImageDrawAttributes*>& records) {
+  if (!selected_) {
+    ButtonTemplate<InheritType>::CollectPaintImages(records);
+    return;
+  }
+  ImageDrawAttributes& bk = this->GetBkImageRecord();
+  if (!bk.image_name.empty()) records.push_back(&bk);
+  this->CollectStateImages(kStateImageSelectedBk, records);
+  this->CollectStateImages(kStateImageSelectedFore, records);
+}
+
+template <typename InheritType>
 void CheckBoxTemplate<InheritType>::PaintStatusImage(IRenderContext* render) {
   if (!selected_) {
     ButtonTemplate<InheritType>::PaintStatusImage(render);

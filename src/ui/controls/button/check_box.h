@@ -35,6 +35,8 @@ class CheckBoxTemplate : public ButtonTemplate<InheritType>, public Selectable {
   void SetSelectedStateColor(int state, const std::wstring& color);
   // A selected image (kind 2) or selected fore image (kind 3) of a state.
   AttributeResult SetSelectedImage(int kind, int state, const std::wstring& image_string);
+  // Selected: the selected images instead of the plain state images.
+  void CollectPaintImages(std::vector<ImageDrawAttributes*>& records) override;
 
  protected:
   void PaintStatusColor(IRenderContext* render) override;

@@ -152,6 +152,10 @@ std::unique_ptr<Gdiplus::Bitmap> CircleProgress::LoadIndicator(const std::wstrin
   return copy;
 }
 
+bool CircleProgress::PaintsAlike(double a, double b) const {
+  return ClampedValue(a) == ClampedValue(b) && Progress::PaintsAlike(a, b);
+}
+
 void CircleProgress::PaintStatusImage(IRenderContext* render) {
   Progress::PaintStatusImage(render);
   if (!circular_) return;

@@ -47,6 +47,8 @@ class CircleProgress : public Progress {
  protected:
   // The progress's bar, then the circle, the arc of the value and the indicator.
   void PaintStatusImage(IRenderContext* render) override;
+  // The arc follows every change of the value.
+  bool PaintsAlike(double a, double b) const override;
 
  private:
   static const AttributeTable& CircleAttributes();

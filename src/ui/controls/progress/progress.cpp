@@ -113,8 +113,15 @@ void Progress::SetMaxValue(int max) {
 }
 
 void Progress::SetValue(double value) {
+  const double previous = value_;
   value_ = value;
-  Invalidate();
+  if (!PaintsAlike(previous, value)) Invalidate();
+}
+
+bool Progress::PaintsAlike(double a, double b) const {
+  const RECT first = ProgressFillRect(pos_, horizontal_, PaintedBar(a));
+  const RECT second = ProgressFillRect(pos_, horizontal_, PaintedBar(b));
+  return EqualRect(&first, &second) != FALSE;
 }
 
 AttributeResult Progress::SetProgressImage(const std::wstring& image_string) {
@@ -135,17 +142,26 @@ void Progress::ClearImageCache() {
   progress_image_.ReleaseImage();
 }
 
+void Progress::CollectPaintImages(std::vector<ImageDrawAttributes*>& records) {
+  LabelTemplate<Control>::CollectPaintImages(records);
+  if (!progress_image_.image_name.empty()) records.push_back(&progress_image_);
+}
+
 RECT Progress::GetProgressPos() { return ProgressFillRect(pos_, horizontal_, GetBarValue()); }
 
-double Progress::ClampedValue(double value) const {
+int Progress::RepairedMax() const {
   // The largest min has no min + 1: its range stays empty and the value sits at the min.
-  const int max = min_ < max_ ? max_ : (min_ < INT_MAX ? min_ + 1 : min_);
+  return min_ < max_ ? max_ : (min_ < INT_MAX ? min_ + 1 : min_);
+}
+
+double Progress::ClampedValue(double value) const {
+  const int max = RepairedMax();
   if (std::isnan(value) || value < min_) return min_;
   return value > max ? max : value;
 }
 
 void Progress::RepairRangeAndValue() {
-  if (min_ >= max_ && min_ < INT_MAX) max_ = min_ + 1;
+  max_ = RepairedMax();
   value_ = ClampedValue(value_);
 }
 

@@ -21,6 +21,8 @@ class Progress : public LabelTemplate<Control> {
   AttributeResult SetAttribute(const std::wstring& name, const std::wstring& value) override;
   // Also drops the progress image, which the next paint loads again.
   void ClearImageCache() override;
+  // Also the progress image.
+  void CollectPaintImages(std::vector<ImageDrawAttributes*>& records) override;
   // The filled part, relative to the control's rectangle.
   virtual RECT GetProgressPos();
 
@@ -33,7 +35,8 @@ class Progress : public LabelTemplate<Control> {
   int GetMaxValue() const { return max_; }
   void SetMaxValue(int max);
   double GetValue() const { return value_; }
-  // No range check: painting clamps.
+  // No range check: painting clamps. A value that paints the same pixels as the current one
+  // (the bar moves far less often than a download reports) repaints nothing.
   void SetValue(double value);
   const std::wstring& GetProgressImage() const { return progress_image_.image_string; }
   // Refused image strings (a malformed number) change nothing.
@@ -55,12 +58,18 @@ class Progress : public LabelTemplate<Control> {
   BarValue GetBarValue() const { return BarValue{min_, max_, value_}; }
   // The value clamped into the range as painting repairs it.
   double ClampedValue(double value) const;
+  // The range and a value as the next paint will hold them.
+  BarValue PaintedBar(double value) const { return BarValue{min_, RepairedMax(), ClampedValue(value)}; }
+  // Whether the two values paint the same pixels (the same filled part).
+  virtual bool PaintsAlike(double a, double b) const;
   ImageDrawAttributes& progress_image() { return progress_image_; }
 
  private:
   static const AttributeTable& ProgressAttributes();
   // Repairs the range and clamps the stored value, as each paint does first.
   void RepairRangeAndValue();
+  // The max a paint repairs an empty range to.
+  int RepairedMax() const;
 
   bool horizontal_ = true;
   bool stretch_fore_ = true;

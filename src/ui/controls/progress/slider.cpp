@@ -84,6 +84,20 @@ void Slider::ClearImageCache() {
 
 RECT Slider::GetProgressPos() { return SliderFillRect(pos_, IsHorizontal(), GetBarValue(), thumb_size_); }
 
+void Slider::CollectPaintImages(std::vector<ImageDrawAttributes*>& records) {
+  Progress::CollectPaintImages(records);
+  if (!thumb_images_[kThumbNormal].image_name.empty()) records.push_back(&thumb_images_[kThumbNormal]);
+}
+
+bool Slider::PaintsAlike(double a, double b) const {
+  const RECT bar = Deflated(pos_, bar_padding_);
+  const RECT fills[] = {SliderFillRect(bar, IsHorizontal(), PaintedBar(a), thumb_size_),
+                        SliderFillRect(bar, IsHorizontal(), PaintedBar(b), thumb_size_)};
+  const RECT thumbs[] = {SliderThumbRect(pos_, IsHorizontal(), PaintedBar(a), thumb_size_),
+                         SliderThumbRect(pos_, IsHorizontal(), PaintedBar(b), thumb_size_)};
+  return EqualRect(&fills[0], &fills[1]) && EqualRect(&thumbs[0], &thumbs[1]);
+}
+
 RECT Slider::GetThumbRect() const { return SliderThumbRect(pos_, IsHorizontal(), GetBarValue(), thumb_size_); }
 
 void Slider::SetThumbSize(SIZE size) {

@@ -22,6 +22,8 @@ class Slider : public Progress {
   void ClearImageCache() override;
   // Up to the middle of the thumb, inside the rectangle the bar is painted in.
   RECT GetProgressPos() override;
+  // Also the normal thumb.
+  void CollectPaintImages(std::vector<ImageDrawAttributes*>& records) override;
 
   // In the coordinates of the control's rectangle.
   RECT GetThumbRect() const;
@@ -42,6 +44,8 @@ class Slider : public Progress {
   void HandleEvent(EventArgs& event) override;
   // The bar inside the bar padding, then the thumb of the current state.
   void PaintStatusImage(IRenderContext* render) override;
+  // The same filled part and the same thumb.
+  bool PaintsAlike(double a, double b) const override;
 
  private:
   static const AttributeTable& SliderAttributes();

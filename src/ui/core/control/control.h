@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/weak_callback.h"
 #include "ui/core/animation/control_animations.h"
@@ -197,6 +198,10 @@ class Control : public PlaceHolder {
   void SetBkImageAdaptLanguage(bool adapt) { adapt_bk_image_language_ = adapt; }
   void SetCursorType(int type) { cursor_type_ = type; }
   const RECT& GetPaintRect() const { return paint_rect_; }
+  // Whether the control's own background paints every pixel of its position opaque (rounded
+  // corners aside): an opaque colour, or an opaque still image over the whole position. What
+  // lies beneath it then never shows.
+  bool CoversPosition();
 
   // State.
   int GetState() const { return state_; }
@@ -228,6 +233,12 @@ class Control : public PlaceHolder {
   // of -1 keeps the record's own. False when nothing was drawn (no name, no image).
   bool DrawImage(IRenderContext* render, ImageDrawAttributes& image,
                  const std::wstring& modifier = std::wstring(), int fade = -1);
+  // The file a record's image is loaded from (the language variant of the background when
+  // asked).
+  std::wstring ImagePathOf(const ImageDrawAttributes& image) const;
+  // The records naming an image that the next paint draws: the background, and the state
+  // images of the current state and of the normal one it falls back to. Subclasses add theirs.
+  virtual void CollectPaintImages(std::vector<ImageDrawAttributes*>& records);
 
  protected:
   // The built-in reaction to an event (after the handlers let it through) and the bubbling.
@@ -247,6 +258,9 @@ class Control : public PlaceHolder {
 
   // Stops the frame animation of an animated background image (hiding, a new image).
   void StopBkAnimation();
+  // For CollectPaintImages: the records of one kind of state images that the current state
+  // draws.
+  void CollectStateImages(int kind, std::vector<ImageDrawAttributes*>& records);
   // Whether the background image is decoded with more than one frame.
   bool IsBkImageAnimated() const;
   // The scaled size of the record's image, loading it when needed; false without an image.

@@ -18,10 +18,27 @@ std::wstring WindowResourcePath(const Window* window) {
 
 }  // namespace
 
+std::wstring Control::ImagePathOf(const ImageDrawAttributes& image) const {
+  std::wstring path = FullImagePath(image.image_name, WindowResourcePath(window_));
+  return adapt_bk_image_language_ ? LanguageImagePath(path) : path;
+}
+
+void Control::CollectPaintImages(std::vector<ImageDrawAttributes*>& records) {
+  if (!bk_image_.image_name.empty()) records.push_back(&bk_image_);
+  CollectStateImages(kStateImageBk, records);
+  CollectStateImages(kStateImageFore, records);
+}
+
+void Control::CollectStateImages(int kind, std::vector<ImageDrawAttributes*>& records) {
+  StateImages& images = images_[kind];
+  // A state without its own image falls back to the normal one.
+  if (images.HasImage(kControlStateNormal)) records.push_back(&images[kControlStateNormal]);
+  if (state_ != kControlStateNormal && images.HasImage(state_)) records.push_back(&images[state_]);
+}
+
 bool Control::LoadImage(ImageDrawAttributes& image) {
   if (image.image) return true;
-  std::wstring path = FullImagePath(image.image_name, WindowResourcePath(window_));
-  if (adapt_bk_image_language_) path = LanguageImagePath(path);
+  const std::wstring path = ImagePathOf(image);
   image.image = GlobalResources::GetImage(path);
   if (image.image) return true;
   // Missing, damaged or hostile files end here: the record forgets its name so that the next
@@ -69,9 +86,22 @@ bool Control::DrawImage(IRenderContext* render, ImageDrawAttributes& image, cons
   }
 
   const int alpha = fade < 0 ? draw.fade : std::min(fade, 255);
-  render->DrawImageWithColorMatrix(paint_rect_, image.image->frame_bitmap(image.current_frame), dest, source,
-                                   draw.corner, static_cast<BYTE>(alpha), draw.x_tiled, draw.y_tiled);
+  render->DrawImageFrame(paint_rect_, image.image->frame(image.current_frame), dest, source, draw.corner,
+                         static_cast<BYTE>(alpha), draw.x_tiled, draw.y_tiled);
   return true;
+}
+
+bool Control::CoversPosition() {
+  if (alpha_ != 255 || render_offset_.x != 0 || render_offset_.y != 0) return false;
+  if (!bk_color_.empty() && (GlobalResources::GetColor(bk_color_) >> 24) == 0xFF) return true;
+  // A background image covers when drawn whole and plainly: no part of the position left out,
+  // no fade, no nine-grid, and not animated (the first draw of an animation draws nothing).
+  const ImageDrawAttributes& bk = bk_image_;
+  if (bk.image_name.empty() || IsRectGiven(bk.dest) || bk.fade != 255) return false;
+  const RECT& c = bk.corner;
+  if (c.left != 0 || c.top != 0 || c.right != 0 || c.bottom != 0) return false;
+  if (!LoadImage(bk_image_) || IsBkImageAnimated()) return false;
+  return bk_image_.image->frame(0).opaque;
 }
 
 void Control::AttachCachedBkImage() {

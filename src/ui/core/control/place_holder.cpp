@@ -78,10 +78,7 @@ void PlaceHolder::Invalidate() {
 }
 
 void PlaceHolder::InvalidateWindowRect(const RECT& rect) const {
-  if (!window_ || !window_->GetHWND()) return;
-  InvalidateRect(window_->GetHWND(), &rect, FALSE);
-  // A layered window paints only when asked: its surface goes out through UpdateLayeredWindow.
-  if (window_->IsLayeredWindow()) PostMessageW(window_->GetHWND(), WM_PAINT, 0, 0);
+  if (window_) window_->Invalidate(rect);
 }
 
 bool PlaceHolder::SetFixedWidth(int width, bool arrange, bool need_dpi_scale) {

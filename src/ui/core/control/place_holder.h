@@ -95,7 +95,7 @@ class PlaceHolder : public virtual nbase::SupportWeakCallback {
   SIZE GetScrollOffset() const;
 
  protected:
-  // Invalidates a window rectangle without erasing; a layered window also gets WM_PAINT.
+  // Hands a window rectangle to the window, which repaints it with the next frame.
   void InvalidateWindowRect(const RECT& rect) const;
 
   std::wstring name_;

@@ -36,6 +36,9 @@ HINSTANCE Module() { return GetModuleHandleW(nullptr); }
 Window::Window() : default_font_(MakeDefaultFont()) {}
 
 Window::~Window() {
+  // The derived window is gone already: a handler made from it must not run while its
+  // controls go.
+  ReleaseWeakFlag();
   deferred_deletions_.clear();
   root_.reset();
   if (default_font_.handle) DeleteObject(default_font_.handle);
@@ -213,14 +216,6 @@ void Window::FadeIn() {
     fade->SetCallback(MakeWeakCallback([this](int value) { OnFadeStep(value); }));
   }
   root_->SetFadeVisible(true);
-}
-
-void Window::OnFadeStep(int alpha) {
-  if (!root_) return;
-  alpha_ = alpha;
-  const RECT pos = root_->GetPos(true);
-  InvalidateRect(hwnd_, &pos, FALSE);
-  if (layered_) PostMessageW(hwnd_, WM_PAINT, 0, 0);
 }
 
 void Window::SetResourcePath(const std::wstring& path) {

@@ -10,6 +10,8 @@
 
 #include "runtime/weak_callback.h"
 #include "ui/core/control/control.h"
+#include "ui/core/window/dirty_region.h"
+#include "ui/core/window/frame_clock.h"
 #include "ui/core/window/message_filter.h"
 #include "ui/core/window/window_chrome.h"
 #include "ui/core/window/window_shadow.h"
@@ -21,6 +23,11 @@ class Box;
 
 // Messages the framework posts or sends to its own windows.
 constexpr UINT kDeferredDeleteMessage = WM_APP + 1;
+// Posted by a window to itself for a frame with no rectangle to repaint (a new alpha, the first
+// show of an empty tree): the system sends WM_PAINT only for an update region.
+constexpr UINT kFrameMessage = WM_APP + 2;
+// The window's timer for a frame asked for before the last one's interval ran out.
+constexpr UINT_PTR kFrameTimerId = 0x4652414D;
 // Sent to the window that has just become the newest one.
 constexpr UINT kNewestWindowMessage = 3025;
 
@@ -79,6 +86,8 @@ class Window : public virtual nbase::SupportWeakCallback {
 
   // Called by every control's destructor: no input state and no name entry may point at it.
   void ForgetControl(Control* control);
+  // The same, except that the window keeps the root it owns.
+  void DropReferencesTo(Control* control);
   Control* FindControlByName(const std::wstring& name) const;
   // Enters every named control of the subtree in the name map.
   void RegisterNames(Control* subtree);
@@ -128,8 +137,17 @@ class Window : public virtual nbase::SupportWeakCallback {
   bool IsShadowAttached() const { return shadow_.IsAttached(); }
   RECT GetShadowCorner() const { return shadow_.GetShadowCorner(); }
 
-  // Paints the update region: lays out, clears alpha, paints the tree, restores alpha and hands
-  // the surface to UpdateLayeredWindow (or copies it to an ordinary window).
+  // Records a rectangle of the client area to repaint and asks for a paint: at most one per
+  // frame (16 ms), so any number of changes between two frames costs one paint. Nothing goes to
+  // the system until the frame is due.
+  void Invalidate(const RECT& rect);
+  // Whether a paint has been asked for and not made yet.
+  bool IsPaintPending() const { return frame_requested_; }
+  // The rectangles recorded for the next paint.
+  const std::vector<RECT>& GetDirtyRects() const { return dirty_.rects(); }
+  // Lays out, then paints the rectangles waiting (the system's update region and the window's
+  // own): for each it clears alpha, paints the tree and restores alpha; then it hands the
+  // surface to UpdateLayeredWindow (or copies the rectangles to an ordinary window).
   void Paint();
   // The root's estimate for an unbounded space, within the root's minimum and maximum size: the
   // window size of a root sized by its content.
@@ -198,11 +216,25 @@ class Window : public virtual nbase::SupportWeakCallback {
   void ShowTooltip(Control* control);
   void HideTooltip();
 
-  // Painting (window_paint.cpp).
+  // Painting (window_paint.cpp, window_frames.cpp).
   void FitWindowToRoot();
   void ArrangePendingControls(const RECT& client);
+  void LayOutBeforePaint(const RECT& client);
+  // The rectangles to repaint: the system's update region and the window's own, the parts
+  // beyond the screen of a layered window included.
+  std::vector<RECT> TakeUpdateRects(const RECT& client, const RECT& window_rect);
+  void PaintRect(const RECT& rect, const SIZE& window_size);
+  void Present(HDC paint_dc, const std::vector<RECT>& rects, const RECT& window_rect, const SIZE& size);
   void RestoreAlpha(const RECT& update, const SIZE& window_size);
   void OnFadeStep(int alpha);
+  // The first paints of a window are what a player waits for at start-up: their length goes to
+  // the debugger (bench/startup reads it there).
+  void ReportEarlyPaint(const LARGE_INTEGER& started, const std::vector<RECT>& rects);
+  // Frames: a paint is asked of the system at most once per frame interval.
+  void RequestFrame();
+  void AskForPaint();
+  void OnFrameTimer();
+  void StopFrameTimer();
 
   HWND hwnd_ = nullptr;
   WNDPROC previous_proc_ = DefWindowProcW;
@@ -220,6 +252,14 @@ class Window : public virtual nbase::SupportWeakCallback {
   int alpha_ = 255;
   POINT render_offset_{0, 0};
   bool first_show_pending_ = true;
+  DirtyRegion dirty_;
+  FrameClock frame_clock_;
+  bool frame_requested_ = false;
+  bool frame_timer_set_ = false;
+  bool painting_ = false;
+  int paints_reported_ = 0;
+  int presented_alpha_ = -1;  // the constant alpha of the last hand-over; -1 before the first
+  SIZE presented_size_{0, 0};
   HWND tooltip_ = nullptr;
   TTTOOLINFOW tool_info_ = {};
   std::wstring tooltip_text_;  // the text the tool record points at

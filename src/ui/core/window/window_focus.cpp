@@ -43,7 +43,9 @@ Control* Window::TabStopVisitor(Control* control, void* data) {
 
 bool Window::SetNextTabControl(bool forward) {
   if (layout_pending_ && forward) {
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    // The focus waits for the layout. The paint that lays the tree out repaints what moved, not
+    // the whole window.
+    RequestFrame();
     return true;
   }
   if (!root_) return true;

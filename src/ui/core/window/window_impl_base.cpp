@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "ui/core/image/image_preloader.h"
 #include "ui/core/markup/markup_builder.h"
 
 namespace ui {
@@ -35,8 +36,10 @@ LONG WindowImplBase::GetStyle() const {
 
 void WindowImplBase::OnFinalMessage(HWND hwnd) {
   Window::OnFinalMessage(hwnd);
-  // The tree goes with the form (the window's destructor deletes its root): controls that hold
-  // resources beyond the window, such as a browser control's browser, release them then.
+  // The tree stays the window's and goes with it: a control left behind would keep its timers
+  // and animations, which would reach a deleted window, and controls that hold resources beyond
+  // the window (a browser control's browser) release them only then.
+  DropReferencesTo(GetRoot());
   // A form whose creation failed (even after its tree was built) never belonged to its window:
   // its caller still owns it.
   if (IsCreated()) DeleteWhenUnwound();
@@ -94,6 +97,8 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
   }
   AttachRoot(shadow().AttachShadow(root));
   InitWindow();
+  // Decoded now, side by side, so the first paint does not wait on one decoder after another.
+  PreloadImages(GetRoot());
   SizeWindowToAutoRoot();
   AttachCaptionButtons();
   return 0;

@@ -38,10 +38,15 @@ LRESULT Window::DispatchTable(UINT message, WPARAM wparam, LPARAM lparam, bool& 
       OnSize(wparam);
       handled = true;
       break;
+    case WM_SHOWWINDOW:
+      // The system may have dropped the surface of a hidden window: the next frame sends it all.
+      presented_alpha_ = -1;
+      break;
     case WM_KILLFOCUS:
       OnKillFocus(lparam, wparam);
       break;
     case WM_PAINT:
+    case kFrameMessage:
       Paint();
       handled = true;
       break;
@@ -126,6 +131,11 @@ LRESULT Window::DispatchTable(UINT message, WPARAM wparam, LPARAM lparam, bool& 
       break;
     case WM_MOUSELEAVE:
       OnMouseLeave();
+      break;
+    case WM_TIMER:
+      if (wparam != kFrameTimerId) break;
+      OnFrameTimer();
+      handled = true;
       break;
     case kDeferredDeleteMessage:
       DeleteDeferredControls();

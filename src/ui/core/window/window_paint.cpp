@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
+#include "runtime/monotonic_clock.h"
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
+#include "ui/render/region_rects.h"
 
 namespace ui {
 
@@ -35,6 +39,12 @@ void WidenBeyondScreen(const RECT& window_rect, const RECT& client, RECT& update
   if (window_rect.top < top && update.top == top - dy) update.top = client.top;
   if (window_rect.right > right && update.right == right - dx) update.right = client.right;
   if (window_rect.bottom > bottom && update.bottom == bottom - dy) update.bottom = client.bottom;
+}
+
+RECT BoundsOf(const std::vector<RECT>& rects) {
+  RECT bounds = {0, 0, 0, 0};
+  for (const RECT& rect : rects) UnionRect(&bounds, &bounds, &rect);
+  return bounds;
 }
 
 }  // namespace
@@ -105,62 +115,137 @@ void Window::RestoreAlpha(const RECT& update, const SIZE& window_size) {
   render_context_->RestoreAlpha(fix, RECT{0, 0, 0, 0}, 0);
 }
 
+void Window::LayOutBeforePaint(const RECT& client) {
+  if (!layout_pending_) return;
+  ArrangePendingControls(client);
+  if (first_show_pending_) {
+    first_show_pending_ = false;
+    FadeIn();
+  }
+}
+
+std::vector<RECT> Window::TakeUpdateRects(const RECT& client, const RECT& window_rect) {
+  DirtyRegion region;
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  if (update && GetUpdateRgn(hwnd_, update, FALSE) > NULLREGION) {
+    for (const RECT& rect : RegionRects(update)) region.Add(rect);
+  }
+  if (update) DeleteObject(update);
+  for (const RECT& rect : dirty_.Take()) region.Add(rect);
+  std::vector<RECT> rects;
+  for (RECT rect : region.rects()) {
+    if (layered_) WidenBeyondScreen(window_rect, client, rect);
+    if (IntersectRect(&rect, &rect, &client)) rects.push_back(rect);
+  }
+  return rects;
+}
+
+void Window::PaintRect(const RECT& rect, const SIZE& window_size) {
+  if (layered_) render_context_->ClearAlpha(rect, 0);
+  render_context_->SetClip(rect);
+  const POINT old_origin = render_context_->OffsetWindowOrg(render_offset_);
+  root_->Paint(render_context_.get(), rect);
+  root_->PaintChildren(render_context_.get(), rect);
+  render_context_->SetWindowOrg(old_origin);
+  render_context_->ClearClip();
+  if (layered_) RestoreAlpha(rect, window_size);
+}
+
+void Window::Present(HDC paint_dc, const std::vector<RECT>& rects, const RECT& window_rect, const SIZE& size) {
+  if (!layered_) {
+    // The window's own device context: rectangles that joined after the system was asked lie
+    // outside the paint context's clip.
+    HDC target = hdc_ ? hdc_ : paint_dc;
+    for (const RECT& r : rects) {
+      ::BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, render_context_->GetDC(), r.left,
+               r.top, SRCCOPY);
+    }
+    return;
+  }
+  POINT destination{window_rect.left, window_rect.top};
+  POINT source{0, 0};
+  SIZE surface_size = size;
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha_), AC_SRC_ALPHA};
+  // Windows copies only the dirty rectangle; a new alpha or size needs the whole surface.
+  const bool whole = presented_alpha_ != alpha_ || presented_size_.cx != size.cx || presented_size_.cy != size.cy;
+  RECT dirty = BoundsOf(rects);
+  UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, &destination, &surface_size, render_context_->GetDC(),
+                                  &source, 0, &blend, ULW_ALPHA, whole ? nullptr : &dirty};
+  if (UpdateLayeredWindowIndirect(hwnd_, &info)) {
+    presented_alpha_ = alpha_;
+    presented_size_ = size;
+  }
+}
+
+void Window::ReportEarlyPaint(const LARGE_INTEGER& started, const std::vector<RECT>& rects) {
+  constexpr int kReportedPaints = 3;
+  if (paints_reported_ >= kReportedPaints) return;
+  ++paints_reported_;
+  LARGE_INTEGER now = {}, frequency = {};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  const double ms = 1000.0 * static_cast<double>(now.QuadPart - started.QuadPart) / static_cast<double>(frequency.QuadPart);
+  int64_t pixels = 0;
+  for (const RECT& r : rects) pixels += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+  wchar_t text[160];
+  swprintf(text, 160, L"ui::Window paint %d: %.2f ms, %d rectangles, %lld pixels\n", paints_reported_, ms,
+           static_cast<int>(rects.size()), static_cast<long long>(pixels));
+  OutputDebugStringW(text);
+}
+
 void Window::Paint() {
   PAINTSTRUCT ps;
+  frame_requested_ = false;
+  // A frame waiting for its timer is this one.
+  StopFrameTimer();
+  const int64_t started = nbase::MonotonicMicros();
+  LARGE_INTEGER counter_at_start = {};
+  QueryPerformanceCounter(&counter_at_start);
   if (IsIconic(hwnd_) || !root_ || !render_context_) {
+    // Kept while minimised: restoring lays the tree out and repaints it anyway.
+    if (!root_ || !render_context_) dirty_.Clear();
     BeginPaint(hwnd_, &ps);
     EndPaint(hwnd_, &ps);
     return;
   }
   FitWindowToRoot();
-
-  RECT update;
-  const bool has_update = GetUpdateRect(hwnd_, &update, FALSE) != 0;
-  if (!has_update && !first_show_pending_) return;
   RECT client;
   RECT window_rect;
   GetClientRect(hwnd_, &client);
   GetWindowRect(hwnd_, &window_rect);
-  if (!has_update) update = client;
-  if (layered_) WidenBeyondScreen(window_rect, client, update);
-
-  BeginPaint(hwnd_, &ps);
-  if (layout_pending_) {
-    ArrangePendingControls(client);
-    if (first_show_pending_) {
-      first_show_pending_ = false;
-      FadeIn();
-    }
-  }
-
   const SIZE size{client.right - client.left, client.bottom - client.top};
+  const SIZE window_size{window_rect.right - window_rect.left, window_rect.bottom - window_rect.top};
+
+  // Changes made from here on join this paint; the layout's own invalidations among them.
+  painting_ = true;
+  const bool first_show = first_show_pending_;
+  LayOutBeforePaint(client);
+  std::vector<RECT> rects = TakeUpdateRects(client, window_rect);
   if (render_context_->Resize(size.cx, size.cy)) {
     render_context_->SetRenderTransparent(!shadow_.IsAttached());
-    update = client;
+    rects.assign(1, client);
+  } else if (first_show) {
+    rects.assign(1, client);
   }
-  if (layered_) render_context_->ClearAlpha(update, 0);
-
-  render_context_->SetClip(update);
-  const POINT old_origin = render_context_->OffsetWindowOrg(render_offset_);
-  root_->Paint(render_context_.get(), update);
-  root_->PaintChildren(render_context_.get(), update);
-  render_context_->SetWindowOrg(old_origin);
-
-  if (layered_) {
-    RestoreAlpha(update, SIZE{window_rect.right - window_rect.left,
-                              window_rect.bottom - window_rect.top});
-    POINT destination{window_rect.left, window_rect.top};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha_), AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd_, nullptr, &destination, const_cast<SIZE*>(&size),
-                        render_context_->GetDC(), &source, 0, &blend, ULW_ALPHA);
-  } else {
-    ::BitBlt(ps.hdc, update.left, update.top, update.right - update.left,
-             update.bottom - update.top, render_context_->GetDC(), update.left, update.top,
-             SRCCOPY);
+  const bool new_alpha = layered_ && presented_alpha_ != alpha_;
+  if (rects.empty() && !new_alpha) {
+    painting_ = false;
+    BeginPaint(hwnd_, &ps);
+    EndPaint(hwnd_, &ps);
+    if (layout_pending_) RequestFrame();
+    return;
   }
+
+  BeginPaint(hwnd_, &ps);
+  for (const RECT& rect : rects) PaintRect(rect, window_size);
+  Present(ps.hdc, rects, window_rect, size);
   EndPaint(hwnd_, &ps);
-  render_context_->ClearClip();
+  frame_clock_.Painted(started, nbase::MonotonicMicros());
+  painting_ = false;
+  ReportEarlyPaint(counter_at_start, rects);
+  // What the paint itself changed (an animation's first frame, a control the layout showed)
+  // waits for the next frame.
+  if (!dirty_.IsEmpty() || layout_pending_) RequestFrame();
 }
 
 }  // namespace ui

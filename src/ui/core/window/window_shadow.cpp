@@ -1,5 +1,7 @@
 #include "ui/core/window/window_shadow.h"
 
+#include <vector>
+
 #include "ui/core/dpi_scaler.h"
 #include "ui/render/render_context.h"
 
@@ -22,17 +24,37 @@ int Grown(int root_size, int before, int after) {
   return root_size > 0 ? root_size + before + after : root_size;
 }
 
+// The box's rectangle without the part the content covers: the content less the rows of its
+// rounded corners.
+std::vector<RECT> ShadowBands(const RECT& box, const RECT& content, int corner_rows) {
+  const RECT covered{content.left, content.top + corner_rows, content.right, content.bottom - corner_rows};
+  if (IsRectEmpty(&covered)) return {box};
+  return {RECT{box.left, box.top, box.right, covered.top}, RECT{box.left, covered.bottom, box.right, box.bottom},
+          RECT{box.left, covered.top, covered.left, covered.bottom},
+          RECT{covered.right, covered.top, box.right, covered.bottom}};
+}
+
 }  // namespace
 
 ShadowBox::ShadowBox() : Box(new Layout()) {}
 
 void ShadowBox::Paint(IRenderContext* context, const RECT& paint_rect) {
-  const RECT inner = GetPaddingPos();
-  RECT outside_part;
-  // Only a dirty rectangle entirely inside the content can skip the shadow image.
-  const bool inside = IntersectRect(&outside_part, &paint_rect, &inner) &&
-                      EqualRect(&outside_part, &paint_rect);
-  if (!inside) Control::Paint(context, paint_rect);
+  Control* content = GetItemAt(0);
+  if (!content || !content->IsVisible() || !content->CoversPosition()) {
+    const RECT inner = GetPaddingPos();
+    RECT outside_part;
+    // Only a dirty rectangle entirely inside the content can skip the shadow image.
+    const bool inside = IntersectRect(&outside_part, &paint_rect, &inner) && EqualRect(&outside_part, &paint_rect);
+    if (!inside) Control::Paint(context, paint_rect);
+    return;
+  }
+  // The content hides the shadow beneath it: only the bands around it are drawn, the rows of
+  // its rounded corners included. The shadow's large middle is never drawn.
+  const RECT content_pos = content->GetPos(true);
+  for (const RECT& band : ShadowBands(GetPos(true), content_pos, content->GetBorderRound().cy)) {
+    RECT part;
+    if (IntersectRect(&part, &band, &paint_rect)) Control::Paint(context, part);
+  }
 }
 
 WindowShadow::WindowShadow()

@@ -15,6 +15,8 @@ bool Window::AttachRoot(Control* root) {
   root_.reset(root);
   layout_pending_ = true;
   first_show_pending_ = true;
+  // The first paint lays the tree out and paints all of it.
+  RequestFrame();
   if (!root) return false;
   root->SetWindowAndParent(this, root->GetParent(), true);
   RegisterNames(root);
@@ -34,8 +36,13 @@ Control* Window::RegisterControlName(Control* control, void*) {
 
 void Window::ForgetControl(Control* control) {
   if (!control) return;
-  // Whoever deletes the root, the window must not delete it again.
+  // A root deleted by someone else: the window must not delete it again.
   if (root_.get() == control) root_.release();
+  DropReferencesTo(control);
+}
+
+void Window::DropReferencesTo(Control* control) {
+  if (!control) return;
   for (Control** reference :
        {&key_down_, &hot_, &under_mouse_, &pressed_, &touch_, &pointer_, &focus_}) {
     if (*reference == control) *reference = nullptr;

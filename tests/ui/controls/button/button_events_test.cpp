@@ -173,9 +173,9 @@ TEST(ButtonEvents, CheckBoxesToggleAndReportTheirState) {
       {"the current state again does nothing",
        [](ButtonWindow& w) { w.Selectable(L"chk")->Selected(true, true); },
        [](ButtonWindow& w) {
-         ValidateRect(w.window().GetHWND(), nullptr);
+         ASSERT_TRUE(PumpMessagesUntil([&w] { return !w.window().IsPaintPending(); }));
          w.Selectable(L"chk")->Selected(true, true);
-         EXPECT_FALSE(GetUpdateRect(w.window().GetHWND(), nullptr, FALSE));
+         EXPECT_FALSE(w.window().IsPaintPending());
        },
        {}},
       {"without events asked, none", nullptr, [](ButtonWindow& w) { w.Selectable(L"chk")->Selected(true, false); },

@@ -178,7 +178,7 @@ class LabelWindow : public testing::Test {
     const RECT r = window_.GetRenderContext()->MeasureText(text, kFont, style, width);
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
-  bool HasUpdate() { return GetUpdateRect(window_.GetHWND(), nullptr, FALSE) != FALSE; }
+  bool HasUpdate() { return window_.IsPaintPending(); }
 
   window_test::TestWindow window_;
   ui::VBox* root_ = nullptr;
@@ -226,7 +226,7 @@ TEST_F(LabelWindow, SettingTheSameTextDoesNothingAndTextIdsFallBack) {
   auto* by_id = Add(new ui::Label(), {{L"textid", L"STRING_SETTING"}});
   Open();
 
-  ValidateRect(window_.GetHWND(), nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([this] { return !window_.IsPaintPending(); }));
   fixed->SetText(L"same");
   EXPECT_FALSE(HasUpdate());
   fixed->SetText(L"other");

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ui/core/control/control_tree.h"
@@ -17,6 +19,7 @@ class NativeWindow {
   }
   ~NativeWindow() { DestroyWindow(hwnd_); }
   HWND hwnd() const { return hwnd_; }
+  // The system's update region's bounding box, then validated.
   RECT TakeUpdateRect() {
     RECT rect = {};
     GetUpdateRect(hwnd_, &rect, FALSE);
@@ -36,6 +39,23 @@ class NativeWindow {
   HWND hwnd_ = nullptr;
 };
 
+std::string Describe(const std::vector<RECT>& rects) {
+  std::string text;
+  for (const RECT& r : rects) {
+    text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom) + ")";
+  }
+  return text;
+}
+
+// What the window holds for its next paint; the paint (which has no surface to paint into
+// here) then drops it.
+std::vector<RECT> TakeDirty(ui::Window& window) {
+  std::vector<RECT> rects = window.GetDirtyRects();
+  window.Paint();
+  return rects;
+}
+
 TEST(ControlInvalidate, AMoveRepaintsTheOldAndNewPlaceClippedByTheAncestors) {
   NativeWindow native;
   ASSERT_NE(native.hwnd(), nullptr);
@@ -45,50 +65,57 @@ TEST(ControlInvalidate, AMoveRepaintsTheOldAndNewPlaceClippedByTheAncestors) {
   box->SetPos(RECT{0, 0, 50, 50});
   ui::Control* control = tree.Add(box);
   control->SetPos(RECT{10, 10, 20, 20});
-  native.TakeUpdateRect();
+  TakeDirty(tree.window);
 
   control->SetPos(RECT{40, 40, 60, 60});
-  RECT dirty = native.TakeUpdateRect();
+  std::vector<RECT> dirty = TakeDirty(tree.window);
   const RECT expected = {10, 10, 50, 50};
-  EXPECT_TRUE(EqualRect(&dirty, &expected)) << dirty.left << "," << dirty.top << "," << dirty.right << "," << dirty.bottom;
+  ASSERT_EQ(dirty.size(), 1u) << Describe(dirty);
+  EXPECT_TRUE(EqualRect(&dirty[0], &expected)) << Describe(dirty);
 
   // Entirely outside the parent: nothing to repaint.
   control->SetPos(RECT{100, 100, 120, 120});
-  native.TakeUpdateRect();
+  TakeDirty(tree.window);
   control->SetPos(RECT{130, 130, 140, 140});
-  dirty = native.TakeUpdateRect();
-  EXPECT_TRUE(IsRectEmpty(&dirty));
+  EXPECT_TRUE(TakeDirty(tree.window).empty());
 }
 
-TEST(ControlInvalidate, ALayeredWindowIsAskedToPaint) {
+TEST(ControlInvalidate, ChangesAreGatheredAndTheSystemIsAskedOncePerFrame) {
   NativeWindow native;
   ControlTree tree;
   tree.window.InitWnd(native.hwnd());
-  ui::Control* control = tree.Add();
-  control->SetPos(RECT{5, 5, 25, 15});
-  native.TakeUpdateRect();
-  native.TakePostedPaint();
-
-  control->Invalidate();
-  const RECT dirty = native.TakeUpdateRect();
-  const RECT expected = {5, 5, 25, 15};
-  EXPECT_TRUE(EqualRect(&dirty, &expected));
-  control->Invalidate();
-  EXPECT_FALSE(native.TakePostedPaint());
-  EXPECT_TRUE(control->IsCacheDirty());
-
   tree.window.SetLayeredWindow(true);
-  control->Invalidate();
-  EXPECT_TRUE(native.TakePostedPaint());
+  ui::Control* first = tree.Add();
+  first->SetPos(RECT{5, 5, 25, 15});
+  ui::Control* second = tree.Add();
+  second->SetPos(RECT{150, 80, 190, 95});
+  TakeDirty(tree.window);
+  native.TakeUpdateRect();
+
+  // The first change of a frame asks the system for one paint; no WM_PAINT is posted by hand.
+  first->Invalidate();
+  EXPECT_TRUE(tree.window.IsPaintPending());
+  const RECT asked = native.TakeUpdateRect();
+  const RECT expected = {5, 5, 25, 15};
+  EXPECT_TRUE(EqualRect(&asked, &expected));
+  EXPECT_FALSE(native.TakePostedPaint());
+  EXPECT_TRUE(first->IsCacheDirty());
+
+  // Later changes of the same frame are only recorded, each rectangle on its own.
+  for (int i = 0; i < 100; ++i) second->Invalidate();
+  first->Invalidate();
+  const RECT later = native.TakeUpdateRect();
+  EXPECT_TRUE(IsRectEmpty(&later));
+  const std::vector<RECT> dirty = TakeDirty(tree.window);
+  ASSERT_EQ(dirty.size(), 2u) << Describe(dirty);
+  EXPECT_FALSE(tree.window.IsPaintPending());
 
   // A hidden control paints nothing.
+  first->SetVisible(false);
+  TakeDirty(tree.window);
   native.TakeUpdateRect();
-  control->SetVisible(false);
-  native.TakeUpdateRect();
-  native.TakePostedPaint();
-  control->Invalidate();
-  const RECT none = native.TakeUpdateRect();
-  EXPECT_TRUE(IsRectEmpty(&none));
+  first->Invalidate();
+  EXPECT_TRUE(TakeDirty(tree.window).empty());
 }
 
 }  // namespace

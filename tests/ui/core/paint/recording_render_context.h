@@ -47,6 +47,10 @@ class RecordingRenderContext : public ui::IRenderContext {
                  const RECT& corners, BYTE fade, bool x_tiled, bool y_tiled) override;
   void DrawImageWithColorMatrix(const RECT& paint, Gdiplus::Image* image, const RECT& dest, const RECT& source,
                                 const RECT& corners, BYTE fade, bool x_tiled, bool y_tiled) override;
+  void DrawImageFrame(const RECT& paint, const ui::ImageFrame& frame, const RECT& dest, const RECT& source,
+                      const RECT& corners, BYTE fade, bool x_tiled, bool y_tiled) override {
+    DrawImageWithColorMatrix(paint, frame.image, dest, source, corners, fade, x_tiled, y_tiled);
+  }
   void DrawColor(const RECT& rect, const std::wstring& color_name, BYTE alpha) override;
   void DrawColor(const RECT& rect, DWORD argb, BYTE alpha) override;
   void DrawLine(ui::IPen*, int, int, int, int) override {}

@@ -77,6 +77,15 @@ int g_forms_alive = 0;
 // The parameters of the last WM_CLOSE a form saw (the form is gone when they are read).
 std::pair<WPARAM, LPARAM> g_last_close{99, 99};
 
+// Counts the form bodies alive, so that a test sees the tree go with its form.
+int g_bodies_alive = 0;
+
+class FormBody : public ui::Control {
+ public:
+  FormBody() { ++g_bodies_alive; }
+  ~FormBody() override { --g_bodies_alive; }
+};
+
 class TestForm : public ui::WindowImplBase {
  public:
   explicit TestForm(std::wstring file = L"skin.xml") : file_(std::move(file)) { ++g_forms_alive; }
@@ -87,7 +96,7 @@ class TestForm : public ui::WindowImplBase {
   std::wstring GetSkinFile() override { return file_; }
   // An element only this form knows.
   ui::Control* CreateControl(const std::wstring& name) override {
-    return name == L"FormBody" ? new ui::Control() : nullptr;
+    return name == L"FormBody" ? new FormBody() : nullptr;
   }
 
   bool init_window_called = false;
@@ -292,8 +301,10 @@ TEST_F(WindowImplBaseTest, SystemCloseBecomesCloseWithoutParametersAndDeletesThe
   ASSERT_NE(Open(), nullptr);
   SendMessageW(form_->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(10, 10));
   EXPECT_EQ(g_last_close, (std::pair<WPARAM, LPARAM>{0, 0}));
-  // WM_CLOSE left unhandled destroyed the window; the form is gone with it.
+  // WM_CLOSE left unhandled destroyed the window; the form is gone with it, and so is its tree,
+  // whose timers and animations would otherwise reach the deleted window.
   EXPECT_EQ(g_forms_alive, 0);
+  EXPECT_EQ(g_bodies_alive, 0);
 }
 
 TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
@@ -370,6 +381,7 @@ TEST_F(WindowImplBaseTest, CreationThatFailsAfterTheTreeWasBuiltLeavesTheFormToI
   EXPECT_EQ(g_forms_alive, 1);
   delete form;
   EXPECT_EQ(g_forms_alive, 0);
+  EXPECT_EQ(g_bodies_alive, 0);
 }
 
 // A handler of the window destroys it while its own message is still being handled: the form

@@ -40,8 +40,7 @@ bool TestWindow::Open(ui::Control* root, const RECT& rect, bool layered) {
   // Shown without activation: Wine's X driver then leaves the window unmanaged, and hiding it
   // does not wait two seconds for a window manager that Xvfb does not have.
   ShowWindow(true, false);
-  // The system paints no layered window by itself: ask for the first paint as invalidation does.
-  if (layered) PostMessageW(GetHWND(), WM_PAINT, 0, 0);
+  // Attaching the root asked for the first paint.
   return PumpMessagesUntil([this] { return paints > 0 && !IsLayoutPending(); });
 }
 
@@ -53,7 +52,8 @@ void TestWindow::Destroy() {
 
 LRESULT TestWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const LRESULT result = ui::Window::HandleMessage(message, wparam, lparam);
-  if (message == WM_PAINT && ++paints == 1) alpha_after_first_paint = GetWindowAlpha();
+  const bool paint = message == WM_PAINT || message == ui::kFrameMessage;
+  if (paint && ++paints == 1) alpha_after_first_paint = GetWindowAlpha();
   return result;
 }
 

@@ -23,7 +23,7 @@ class TestWindow : public ui::Window {
   // Destroys the native window and waits until it is gone.
   void Destroy();
 
-  int paints = 0;
+  int paints = 0;  // paint messages handled (WM_PAINT and the window's own frame message)
   int alpha_after_first_paint = -1;
 
  protected:

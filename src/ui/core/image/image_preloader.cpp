@@ -1,0 +1,36 @@
+#include "ui/core/image/image_preloader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/core/control/control.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/image_info.h"
+
+namespace ui {
+
+void PreloadImages(Control* root) {
+  if (!root) return;
+  std::vector<ImageDrawAttributes*> records;
+  std::vector<std::wstring> paths;
+  root->FindControl(
+      [&records, &paths](Control* control, void*) -> Control* {
+        std::vector<ImageDrawAttributes*> own;
+        control->CollectPaintImages(own);
+        for (ImageDrawAttributes* record : own) {
+          if (record->image) continue;
+          records.push_back(record);
+          paths.push_back(control->ImagePathOf(*record));
+        }
+        return nullptr;
+      },
+      nullptr, kFindVisible);
+  if (records.empty()) return;
+  const std::vector<std::shared_ptr<ImageInfo>> images = GlobalResources::GetImages(paths);
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (images[i]) records[i]->image = images[i];
+  }
+}
+
+}  // namespace ui

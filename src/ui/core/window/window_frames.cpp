@@ -1,0 +1,63 @@
+#include "runtime/monotonic_clock.h"
+#include "ui/core/window/window.h"
+
+namespace ui {
+
+// A control change costs a rectangle in the window's list; the system hears of it once per
+// frame. Each call to the system is a round trip to the window server (under Wine about as
+// slow as painting a small control), and a layered window's hand-over costs the same whatever
+// changed, so changes are gathered into one paint per frame.
+void Window::Invalidate(const RECT& rect) {
+  if (!hwnd_) return;
+  dirty_.Add(rect);
+  if (!dirty_.IsEmpty()) RequestFrame();
+}
+
+void Window::RequestFrame() {
+  // A paint in progress takes what is added meanwhile, or asks for the next frame when it ends.
+  if (frame_requested_ || painting_ || !hwnd_) return;
+  frame_requested_ = true;
+  const int64_t wait = frame_clock_.WaitMs(nbase::MonotonicMicros());
+  if (wait == 0) {
+    AskForPaint();
+    return;
+  }
+  // The window's own timer: it fires on the window's thread, whichever thread that is.
+  frame_timer_set_ = SetTimer(hwnd_, kFrameTimerId, static_cast<UINT>(wait), nullptr) != 0;
+  if (!frame_timer_set_) AskForPaint();
+}
+
+void Window::StopFrameTimer() {
+  if (!frame_timer_set_) return;
+  KillTimer(hwnd_, kFrameTimerId);
+  frame_timer_set_ = false;
+}
+
+void Window::OnFrameTimer() {
+  StopFrameTimer();
+  if (frame_requested_) AskForPaint();
+}
+
+void Window::AskForPaint() {
+  if (!hwnd_) return;
+  if (dirty_.IsEmpty()) {
+    // Nothing for an update region: a new alpha to hand over, or a first show.
+    PostMessageW(hwnd_, kFrameMessage, 0, 0);
+    return;
+  }
+  // The system sends one WM_PAINT once the queue is empty; what changes until then joins it.
+  for (const RECT& rect : dirty_.rects()) ::InvalidateRect(hwnd_, &rect, FALSE);
+}
+
+void Window::OnFadeStep(int alpha) {
+  if (!root_) return;
+  alpha_ = alpha;
+  if (layered_) {
+    // Only the constant alpha changes: the surface is handed over again, not repainted.
+    RequestFrame();
+    return;
+  }
+  Invalidate(root_->GetPos(true));
+}
+
+}  // namespace ui
