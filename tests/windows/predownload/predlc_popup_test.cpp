@@ -5,6 +5,7 @@
 
 #include "app/context/main_window_messages.h"
 #include "predlc_test_kit.h"
+#include "support/xdotool.h"
 #include "ui/core/window/window_test_kit.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predownload_panel.h"
@@ -38,7 +39,8 @@ class PreDlcPopupTest : public PreDlcWindowTest {
 
   // Moves the pointer through X onto a point of the screen and waits until it is there.
   void PointerTo(POINT point) {
-    ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
+    ASSERT_TRUE(
+        testing_support::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
     ASSERT_TRUE(WaitOnUi([&] {
       POINT at{};
       GetCursorPos(&at);
@@ -164,7 +166,7 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   // are pressed again while the popup stays.
   bool closed = false;
   for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
-    ASSERT_TRUE(window_test::StartXdotool(L"key alt+F4"));
+    ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
     closed = WaitOnUi([&] { return !IsWindow(popup); }, 6000);
   }
   ASSERT_TRUE(closed);
