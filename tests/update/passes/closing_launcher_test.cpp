@@ -276,7 +276,10 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   server_.AddFile("/small.txt", small);
   const std::string map = MapText("1.0.0", {EntryOf(kGameFilePath.substr(1), big), EntryOf("small.txt", small)});
   server_.AddFile("/version_map.txt", map);
+  // Slow, and held at half the file: however long the exit takes, the download cannot finish
+  // before it (a finished file has no resume file).
   server_.AddFault({FaultKind::kThrottle, kGameFileSize / 8, -1, kGameFilePath});
+  server_.AddFault({FaultKind::kStall, kGameFileSize / 2, -1, kGameFilePath});
 
   {
     ChildProcess launcher;
@@ -307,6 +310,7 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   }
   const int64_t sentBeforeExit = BytesSentOf(server_.Requests(), kGameFilePath);
   server_.ClearFaults();
+  server_.ReleaseStalls();
   server_.ClearLog();
 
   ChildProcess launcher;

@@ -18,11 +18,13 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   // The popup's window, or null.
   HWND Popup() {
     HWND popup = nullptr;
-    OnUi([&] {
-      MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
-      if (page && page->popup()) popup = page->popup()->GetHWND();
-    });
+    OnUi([&] { popup = PopupHere(); });
     return popup;
+  }
+  // The same, on the UI thread.
+  HWND PopupHere() {
+    MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
+    return page && page->popup() ? page->popup()->GetHWND() : nullptr;
   }
 
   // The hint box's centre on the screen.
@@ -188,15 +190,23 @@ TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
     PointerTo(POINT{5, 5});
     HWND popup = OpenPopupByPointer(300, 150);
     ASSERT_NE(popup, nullptr);
-    if (round == 0) {
-      Send(MSG_PREDOWNLOAD_STATE, 3, 0);
-    } else {
-      OnUi([&] { ::ShowWindow(host_->GetHWND(), SW_HIDE); });
-      Send(MSG_PREDOWNLOAD_STATE, 2, 1);
-    }
-    EXPECT_NE(Popup(), nullptr);
-    Send(MSG_PREDOWNLOAD_TICK);
-    EXPECT_EQ(Popup(), nullptr);
+    // In one task of the UI thread: the hidden window leaves the pointer, and the leave that
+    // Wine reports for it would close the popup before the tick if it came in between.
+    HWND beforeTick = nullptr, afterTick = nullptr;
+    OnUi([&] {
+      HWND main = host_->GetHWND();
+      if (round == 0) {
+        SendMessageW(main, MSG_PREDOWNLOAD_STATE, 3, 0);
+      } else {
+        ::ShowWindow(main, SW_HIDE);
+        SendMessageW(main, MSG_PREDOWNLOAD_STATE, 2, 1);
+      }
+      beforeTick = PopupHere();
+      SendMessageW(main, MSG_PREDOWNLOAD_TICK, 0, 0);
+      afterTick = PopupHere();
+    });
+    EXPECT_NE(beforeTick, nullptr);
+    EXPECT_EQ(afterTick, nullptr);
     EXPECT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
     OnUi([&] { DestroyWindow(host_->GetHWND()); });
     Settle();
