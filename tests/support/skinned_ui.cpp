@@ -118,8 +118,9 @@ HWND SkinnedUiTest::FindShownWindow(const wchar_t* className) {
 }
 
 bool SkinnedUiTest::ClickAt(POINT screen, int clicks) {
-  return testing_support::StartXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) +
-                      L" click --repeat " + std::to_wstring(clicks) + L" --delay 40 1");
+  return testing_support::StartXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " +
+                                       std::to_wstring(screen.y) + L" click --repeat " + std::to_wstring(clicks) +
+                                       L" --delay 40 1");
 }
 
 bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
@@ -127,7 +128,9 @@ bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
   if (!xWindow) return false;
   // The X focus first, and the keys only once Wine has made the window the focus on its side
   // too: keys that arrive before that go to whichever window Wine still thinks has the focus.
-  if (!testing_support::StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
+  // Waited for: the window is often Wine's focus already, so Wine's side cannot tell that the X
+  // focus has moved, and keys that the X server sends elsewhere are lost.
+  if (!testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
   if (!WaitOnUi([window] { return GetForegroundWindow() == window && GetFocus() == window; })) return false;
   return testing_support::StartXdotool(L"key --delay 40 " + key);
 }

@@ -24,9 +24,7 @@ UnixSpawn WineUnixSpawn() {
   return spawn;
 }
 
-}  // namespace
-
-bool StartXdotool(const std::wstring& arguments) {
+bool SpawnXdotool(const std::wstring& arguments, bool wait) {
   const UnixSpawn spawn = WineUnixSpawn();
   if (!spawn) return false;
   std::vector<std::string> words{"/usr/bin/xdotool"};
@@ -35,8 +33,14 @@ bool StartXdotool(const std::wstring& arguments) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
-  return spawn(argv.data(), FALSE) == 0;
+  return spawn(argv.data(), wait ? TRUE : FALSE) == 0;
 }
+
+}  // namespace
+
+bool StartXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments, false); }
+
+bool RunXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments, true); }
 
 bool StartXdotoolClick(int x, int y) {
   return StartXdotool(L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +

@@ -9,6 +9,11 @@ namespace testing_support {
 // beside the test, which waits for the input's effect on its windows.
 bool StartXdotool(const std::wstring& arguments);
 
+// The same, and waits until xdotool has ended: for a step whose effect on the X server (a
+// "--sync" focus or move) must be complete before the next input, when nothing on Wine's side
+// tells that it is.
+bool RunXdotool(const std::wstring& arguments);
+
 // Clicks the left button at a point of the screen through X. The pointer first goes to the
 // screen's corner: a pointer already resting on the point moves no more, the window under it
 // hears no move, and a control that is not hot takes no click.

@@ -164,14 +164,15 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   HWND popup = OpenPopupByPointer(300, 150);
   ASSERT_NE(popup, nullptr);
   OnUi([&] { EXPECT_EQ(GetFocus(), popup); });
-  // The X server may hand the keyboard focus to the new popup a moment after Wine did: the keys
-  // are pressed again while the popup stays.
-  bool closed = false;
-  for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
-    ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
-    closed = WaitOnUi([&] { return !IsWindow(popup); }, 6000);
-  }
-  ASSERT_TRUE(closed);
+  // The X server may hand the keyboard focus to the new popup a moment after Wine did, and keys
+  // sent before that go elsewhere: the popup's X window gets the X focus first, and the keys
+  // follow once Wine has the popup as the focus again.
+  const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(popup, L"__wine_x11_whole_window"));
+  ASSERT_NE(xWindow, 0u);
+  ASSERT_TRUE(testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow)));
+  ASSERT_TRUE(WaitOnUi([&] { return GetForegroundWindow() == popup && GetFocus() == popup; }));
+  ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
+  ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
   Settle();
   // Ticks on the page and on another page, progress and speed with the popup gone.
   for (int i = 0; i < 3; ++i) Send(MSG_PREDOWNLOAD_TICK);
