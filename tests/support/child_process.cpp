@@ -1,7 +1,6 @@
 #include "support/child_process.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace testing_support {
 
@@ -69,9 +68,19 @@ bool WaitForCondition(const std::wstring& folder, const std::function<bool()>& c
   return holds;
 }
 
+// Opened with every sharing: a file the stand-in programs write through a temporary and a rename
+// appears under its name while the rename's handle (with delete access) is still open, and an
+// open that does not share delete fails for that moment.
 std::string ReadFileBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "";
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {

@@ -6,6 +6,7 @@
 
 #include "app/context/skin_archive.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 #include "support/zip_writer.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -116,25 +117,10 @@ HWND SkinnedUiTest::FindShownWindow(const wchar_t* className) {
   return found;
 }
 
-namespace {
-
-bool StartXdotool(const std::wstring& arguments) {
-  std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-}  // namespace
-
 bool SkinnedUiTest::ClickAt(POINT screen, int clicks) {
-  return StartXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) +
-                      L" click --repeat " + std::to_wstring(clicks) + L" --delay 40 1");
+  return testing_support::StartXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " +
+                                       std::to_wstring(screen.y) + L" click --repeat " + std::to_wstring(clicks) +
+                                       L" --delay 40 1");
 }
 
 bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
@@ -142,9 +128,11 @@ bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
   if (!xWindow) return false;
   // The X focus first, and the keys only once Wine has made the window the focus on its side
   // too: keys that arrive before that go to whichever window Wine still thinks has the focus.
-  if (!StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
+  // Waited for: the window is often Wine's focus already, so Wine's side cannot tell that the X
+  // focus has moved, and keys that the X server sends elsewhere are lost.
+  if (!testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
   if (!WaitOnUi([window] { return GetForegroundWindow() == window && GetFocus() == window; })) return false;
-  return StartXdotool(L"key --delay 40 " + key);
+  return testing_support::StartXdotool(L"key --delay 40 " + key);
 }
 
 testing_support::PixelImage SkinnedUiTest::CaptureSurface(ui::Window* window) {

@@ -4,9 +4,19 @@
 
 namespace testing_support {
 
-// Starts xdotool with the arguments: pointer and keyboard input through the real X server, as a
-// player gives it. False when it could not be started. Wine gives no waitable handle for a Linux
-// process: callers wait for the input's effect instead.
+// Starts xdotool with the arguments (words separated by blanks): pointer and keyboard input
+// through the real X server, as a player gives it. False when it could not be started. It runs
+// beside the test, which waits for the input's effect on its windows.
 bool StartXdotool(const std::wstring& arguments);
+
+// The same, and waits until xdotool has ended: for a step whose effect on the X server (a
+// "--sync" focus or move) must be complete before the next input, when nothing on Wine's side
+// tells that it is.
+bool RunXdotool(const std::wstring& arguments);
+
+// Clicks the left button at a point of the screen through X. The pointer first goes to the
+// screen's corner: a pointer already resting on the point moves no more, the window under it
+// hears no move, and a control that is not hot takes no click.
+bool StartXdotoolClick(int x, int y);
 
 }  // namespace testing_support

@@ -250,12 +250,14 @@ TEST_F(GameApplyTest, ResumesAfterAKillBetweenMoveAndRecord) {
   ASSERT_TRUE(child.Wait(120000));
   ASSERT_EQ(child.ExitCode(), 77u);  // killed in the middle
   ASSERT_EQ(ReadFileBytes(GamePath("2.bin")), "two new");
-  // Nothing recorded, but the list says that an apply of this version was under way.
+  // The killed file is not recorded, but the list says that an apply of this version was under
+  // way. (The list is written at the end of each slice of about a second: on a busy machine the
+  // first slice may end after 1.bin.)
   std::string version;
   std::vector<std::string> recorded;
   ASSERT_TRUE(services_.ReadApplyList(&version, &recorded));
   EXPECT_EQ(version, "2_0_0");
-  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(recorded.empty() || recorded == std::vector<std::string>{"1.bin"}) << recorded.size();
   ASSERT_TRUE(FileExists(UpdatePath("2.bin.patch")));
 
   EXPECT_EQ(Run(Plan()), 1) << detail_;

@@ -242,33 +242,42 @@ TEST_F(PatcherTest, CancellationStopsAfterTheTripleInProgress) {
   EXPECT_EQ(ReadFileBytes(Path(L"new.bin")), "abcd");
 }
 
-TEST_F(PatcherTest, CancellationStopsAtAFiftyMebibyteBoundary) {
-  // One add step one byte longer than a piece: the flag is seen after the first full piece.
-  const int64_t length = kPatchPieceSize + 1;
-  InnerPatch inner;
-  inner.triples = {{length, 0, 0}};
-  inner.newSize = length;
-  inner.diff.assign(static_cast<size_t>(length), '\x01');
-  const std::string patch = inner.Bytes();
-  ASSERT_TRUE(WriteFileBytes(Path(L"old.bin"), "abc"));
-  HANDLE oldFile = CreateFileW(Path(L"old.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-  HANDLE newFile = CreateFileW(Path(L"new.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                               CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(oldFile, INVALID_HANDLE_VALUE);
-  ASSERT_NE(newFile, INVALID_HANDLE_VALUE);
-  patchCancelRequested = true;
-  int32_t detail = 0;
-  const int32_t result = ApplyPatchStreamed(oldFile, 3, newFile, length,
-                                            reinterpret_cast<const uint8_t*>(patch.data()),
-                                            static_cast<int32_t>(patch.size()), &detail);
-  LARGE_INTEGER written{};
-  GetFileSizeEx(newFile, &written);
-  CloseHandle(oldFile);
-  CloseHandle(newFile);
-  EXPECT_EQ(result, -12);
-  EXPECT_EQ(detail, -3);
-  EXPECT_EQ(written.QuadPart, kPatchPieceSize);
+// A closing launcher waits for its worker a bounded time: a long step stops after the first full
+// work buffer, not at the end of its 50 MiB piece.
+TEST_F(PatcherTest, CancellationStopsAfterTheFirstFullWorkBuffer) {
+  const int64_t length = kPatchWorkChunk + 1;
+  const struct {
+    const char* step;
+    Triple triple;
+    int32_t detail;
+  } cases[] = {{"add", {length, 0, 0}, -3}, {"copy", {0, length, 0}, -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    InnerPatch inner;
+    inner.triples = {c.triple};
+    inner.newSize = length;
+    (c.triple.x > 0 ? inner.diff : inner.extra).assign(static_cast<size_t>(length), '\x01');
+    const std::string patch = inner.Bytes();
+    ASSERT_TRUE(WriteFileBytes(Path(L"old.bin"), "abc"));
+    HANDLE oldFile = CreateFileW(Path(L"old.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    HANDLE newFile = CreateFileW(Path(L"new.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(oldFile, INVALID_HANDLE_VALUE);
+    ASSERT_NE(newFile, INVALID_HANDLE_VALUE);
+    patchCancelRequested = true;
+    int32_t detail = 0;
+    const int32_t result = ApplyPatchStreamed(oldFile, 3, newFile, length,
+                                              reinterpret_cast<const uint8_t*>(patch.data()),
+                                              static_cast<int32_t>(patch.size()), &detail);
+    LARGE_INTEGER written{};
+    GetFileSizeEx(newFile, &written);
+    CloseHandle(oldFile);
+    CloseHandle(newFile);
+    EXPECT_EQ(result, -12);
+    EXPECT_EQ(detail, c.detail);
+    EXPECT_EQ(written.QuadPart, kPatchWorkChunk);
+  }
 }
 
 }  // namespace

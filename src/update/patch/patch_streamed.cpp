@@ -52,12 +52,12 @@ class StreamedBuild {
         oldWhole_(oldSize <= oldBufferSize) {}
 
   // The next count bytes of the new file: diff bytes plus the old bytes from oldPosition on, in
-  // pieces of 50 MiB; cancellation is looked at after each full piece.
+  // pieces of 50 MiB; cancellation is looked at after each full piece and each full buffer.
   bool AddStep(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
     for (int64_t done = 0; done < count;) {
       const int64_t piece = count - done < kPatchPieceSize ? count - done : kPatchPieceSize;
       for (int64_t at = 0; at < piece;) {
-        if (pending_ == outSize_ && !Flush()) return false;
+        if (pending_ == outSize_ && !FlushFullBuffer()) return false;
         const int64_t chunk = piece - at < outSize_ - pending_ ? piece - at : outSize_ - pending_;
         if (!AddChunk(blocks, oldPosition + done + at, chunk)) return false;
         at += chunk;
@@ -73,7 +73,7 @@ class StreamedBuild {
     const uint8_t* extra = blocks->TakeExtra(count);
     if (!extra) return false;
     for (int64_t at = 0; at < count;) {
-      if (pending_ == outSize_ && !Flush()) return false;
+      if (pending_ == outSize_ && !FlushFullBuffer()) return false;
       const int64_t chunk = count - at < outSize_ - pending_ ? count - at : outSize_ - pending_;
       memcpy(out_ + pending_, extra + at, static_cast<size_t>(chunk));
       pending_ += chunk;
@@ -90,6 +90,11 @@ class StreamedBuild {
   }
 
  private:
+  // Writes the full output buffer; false when that fails or the launcher is closing. A piece of
+  // 50 MiB takes long on a busy disk, longer than the launcher waits for its worker at exit:
+  // looking at every buffer keeps the stop within a few MiB of work.
+  bool FlushFullBuffer() { return Flush() && !patchCancelRequested.load(); }
+
   bool AddChunk(PatchBlocks* blocks, int64_t oldPosition, int64_t count) {
     const uint8_t* diff = blocks->TakeDiff(count);
     if (!diff) return false;

@@ -18,11 +18,12 @@
 // patcher gives up when it finds it, and the apply stops taking files.
 extern std::atomic<bool> patchCancelRequested;
 
-// The streamed patcher reads the old file and writes the new file in pieces of 50 MiB and looks
-// at patchCancelRequested after each (the new file then holds every full piece); it works through
-// a piece in chunks of at most 4 MiB, the size of each of its two work buffers (well under the
-// 50 MiB each that the memory bound allows): one gathers the new file's bytes between writes, the
-// other holds the old file's bytes (the whole old file when it fits).
+// The streamed patcher reads the old file and writes the new file in pieces of 50 MiB; it works
+// through a piece in chunks of at most 4 MiB, the size of each of its two work buffers (well under
+// the 50 MiB each that the memory bound allows): one gathers the new file's bytes between writes,
+// the other holds the old file's bytes (the whole old file when it fits). It looks at
+// patchCancelRequested after each piece and each full buffer it writes (the new file then holds
+// every full buffer), and after each triple.
 constexpr int64_t kPatchPieceSize = 52428800;
 constexpr int64_t kPatchWorkChunk = 4 * 1024 * 1024;
 
@@ -36,8 +37,9 @@ constexpr uint32_t kPatchInMemoryFailed = 10000;
 // -9 32 + C + D beyond the patch; -10 / -11 no memory for a work buffer; -12 building failed,
 // with detail: -1 a control triple cut short, -2 x or y negative, x past the new size, or the old
 // position moved outside the 32-bit range, -3 the
-// add step failed (diff bytes missing, old file read or new file write failed, or cancelled at a
-// 50 MiB boundary), -4 y past the new size, -5 the copy step failed, -6 cancelled after a triple.
+// add step failed (diff bytes missing, old file read or new file write failed, or cancelled after
+// a full buffer or piece), -4 y past the new size, -5 the copy step failed (or was cancelled after
+// a full buffer), -6 cancelled after a triple.
 int32_t ApplyPatchStreamed(HANDLE oldFile, int64_t oldSize, HANDLE newFile, int64_t newSize,
                            const uint8_t* patch, int32_t patchLength, int32_t* detail);
 

@@ -3,6 +3,7 @@
 #include "reporting/usage_events.h"
 #include "support/dropped_usage_events.h"
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/render/render_context.h"
 #include "ui/core/box/box_kinds.h"
 #include "update/download/download_manager.h"
@@ -148,7 +149,7 @@ void GamePanelTest::Click(ui::Control* control) {
   const RECT pos = control->GetPos(true);
   const int x = kLeft + (pos.left + pos.right) / 2;
   const int y = kTop + (pos.top + pos.bottom) / 2;
-  ASSERT_TRUE(window_test::StartXdotoolClick(x, y));
+  ASSERT_TRUE(testing_support::StartXdotoolClick(x, y));
 }
 
 bool GamePanelTest::WaitFor(const std::function<bool()>& condition) { return PumpMessagesUntil(condition, 20000); }

@@ -9,6 +9,7 @@
 #include "app/context/main_window_messages.h"
 #include "main_form_test_kit.h"
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/controls/button/button.h"
 #include "window_test_kit.h"
 
@@ -56,7 +57,7 @@ TEST_F(MainWindowGameRowTest, ProgressMessagesShowOnTheDownloadPageAndTheButtonS
     button = Find(L"btn_game")->GetPos(true);
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&button), 2);
   });
-  ASSERT_TRUE(window_test::StartXdotoolClick((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+  ASSERT_TRUE(testing_support::StartXdotoolClick((button.left + button.right) / 2, (button.top + button.bottom) / 2));
   bool started = false;
   for (int round = 0; round < 2000 && !started; ++round) {
     Settle();

@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/process_windows.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 
 namespace {
 
@@ -44,14 +45,13 @@ HWND WaitForDialog(DWORD processId) {
 }
 
 // A key pressed on the X display, as the player's keyboard would: the dialog is brought to the
-// front, its X window gets the X focus and xdotool sends the key through the X server. Wine gives
-// a Unix program no process handle to wait on; the dialog's answer tells that the key arrived.
+// front, its X window gets the X focus and xdotool sends the key through the X server; the
+// dialog's answer tells that the key arrived.
 void PressKeyThroughX(HWND dialog, const wchar_t* key) {
   auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(dialog, L"__wine_x11_whole_window"));
   ASSERT_NE(xWindow, 0u) << "no X window behind the dialog";
   SetForegroundWindow(dialog);
-  ChildProcess xdotool;
-  ASSERT_TRUE(xdotool.Start(L"Z:\\usr\\bin\\xdotool windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
+  ASSERT_TRUE(testing_support::StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
       << "xdotool is installed by scripts/setup.sh";
 }
 

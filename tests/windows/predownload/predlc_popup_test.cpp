@@ -5,6 +5,7 @@
 
 #include "app/context/main_window_messages.h"
 #include "predlc_test_kit.h"
+#include "support/xdotool.h"
 #include "ui/core/window/window_test_kit.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predownload_panel.h"
@@ -17,12 +18,11 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   // The popup's window, or null.
   HWND Popup() {
     HWND popup = nullptr;
-    OnUi([&] { popup = PopupOnUi(); });
+    OnUi([&] { popup = PopupHere(); });
     return popup;
   }
-
-  // The same, asked on the UI thread.
-  HWND PopupOnUi() {
+  // The same, on the UI thread.
+  HWND PopupHere() {
     MainComponents::TabPreDlcDownload* page = predlc::DownloadPage(Tab());
     return page && page->popup() ? page->popup()->GetHWND() : nullptr;
   }
@@ -41,7 +41,8 @@ class PreDlcPopupTest : public PreDlcWindowTest {
 
   // Moves the pointer through X onto a point of the screen and waits until it is there.
   void PointerTo(POINT point) {
-    ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
+    ASSERT_TRUE(
+        testing_support::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
     ASSERT_TRUE(WaitOnUi([&] {
       POINT at{};
       GetCursorPos(&at);
@@ -165,14 +166,15 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   HWND popup = OpenPopupByPointer(300, 150);
   ASSERT_NE(popup, nullptr);
   OnUi([&] { EXPECT_EQ(GetFocus(), popup); });
-  // The X server may hand the keyboard focus to the new popup a moment after Wine did: the keys
-  // are pressed again while the popup stays.
-  bool closed = false;
-  for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
-    ASSERT_TRUE(window_test::StartXdotool(L"key alt+F4"));
-    closed = WaitOnUi([&] { return !IsWindow(popup); }, 6000);
-  }
-  ASSERT_TRUE(closed);
+  // The X server may hand the keyboard focus to the new popup a moment after Wine did, and keys
+  // sent before that go elsewhere: the popup's X window gets the X focus first, and the keys
+  // follow once Wine has the popup as the focus again.
+  const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(popup, L"__wine_x11_whole_window"));
+  ASSERT_NE(xWindow, 0u);
+  ASSERT_TRUE(testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow)));
+  ASSERT_TRUE(WaitOnUi([&] { return GetForegroundWindow() == popup && GetFocus() == popup; }));
+  ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
+  ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
   Settle();
   // Ticks on the page and on another page, progress and speed with the popup gone.
   for (int i = 0; i < 3; ++i) Send(MSG_PREDOWNLOAD_TICK);
@@ -191,20 +193,23 @@ TEST_F(PreDlcPopupTest, ThePopupGoesWithThePageAndTheHiddenLauncher) {
     PointerTo(POINT{5, 5});
     HWND popup = OpenPopupByPointer(300, 150);
     ASSERT_NE(popup, nullptr);
-    // One task on the UI thread: the pointer's leaving the hidden window (which the system posts
-    // whenever it notices, and which closes the popup too) cannot come before the tick.
+    // In one task of the UI thread: the hidden window leaves the pointer, and the leave that
+    // Wine reports for it would close the popup before the tick if it came in between.
+    HWND beforeTick = nullptr, afterTick = nullptr;
     OnUi([&] {
-      const HWND hwnd = host_->GetHWND();
+      HWND main = host_->GetHWND();
       if (round == 0) {
-        SendMessageW(hwnd, MSG_PREDOWNLOAD_STATE, 3, 0);
+        SendMessageW(main, MSG_PREDOWNLOAD_STATE, 3, 0);
       } else {
-        ::ShowWindow(hwnd, SW_HIDE);
-        SendMessageW(hwnd, MSG_PREDOWNLOAD_STATE, 2, 1);
+        ::ShowWindow(main, SW_HIDE);
+        SendMessageW(main, MSG_PREDOWNLOAD_STATE, 2, 1);
       }
-      EXPECT_NE(PopupOnUi(), nullptr);
-      SendMessageW(hwnd, MSG_PREDOWNLOAD_TICK, 0, 0);
-      EXPECT_EQ(PopupOnUi(), nullptr);
+      beforeTick = PopupHere();
+      SendMessageW(main, MSG_PREDOWNLOAD_TICK, 0, 0);
+      afterTick = PopupHere();
     });
+    EXPECT_NE(beforeTick, nullptr);
+    EXPECT_EQ(afterTick, nullptr);
     EXPECT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
     OnUi([&] { DestroyWindow(host_->GetHWND()); });
     Settle();

@@ -9,6 +9,7 @@
 
 #include "support/golden_image.h"
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
 #include "ui/controls/combo/combo_wnd.h"
 #include "ui/controls/controls_test_kit.h"
@@ -324,7 +325,7 @@ class ComboXInput : public testing::Test {
   }
   bool OpenByClick() {
     const RECT combo = window_->ComboOnScreen();
-    if (!window_test::StartXdotool(ClickAt(POINT{combo.left + 50, combo.top + 15}))) return false;
+    if (!testing_support::StartXdotool(ClickAt(POINT{combo.left + 50, combo.top + 15}))) return false;
     return PumpMessagesUntil([this] {
       HWND popup = window_->Popup();
       return popup && IsWindowVisible(popup) && !window_->combo().GetDropDownWindow()->IsLayoutPending();
@@ -339,7 +340,7 @@ TEST_F(ComboXInput, ChoosingAnItemClosesAndReportsIt) {
   ASSERT_TRUE(OpenByClick());
   const RECT popup = window_->PopupRect();
   // Item 2 lies 1 (padding) + 2 x 30 pixels below the pop-up's top.
-  ASSERT_TRUE(window_test::StartXdotool(ClickAt(POINT{popup.left + 50, popup.top + 1 + 2 * 30 + 15})));
+  ASSERT_TRUE(testing_support::StartXdotool(ClickAt(POINT{popup.left + 50, popup.top + 1 + 2 * 30 + 15})));
   ASSERT_TRUE(window_->WaitClosed());
   // The list's select runs its own handlers (the combo's, which sends the combo's select) before
   // the bubbled one that records it.
@@ -368,7 +369,7 @@ TEST_F(ComboXInput, AClickOutsideClosesWithoutAComboEvent) {
   window_->ClearSeen();
   RECT outside{250, 90, 251, 91};
   MapWindowPoints(window_->window().GetHWND(), HWND_DESKTOP, reinterpret_cast<POINT*>(&outside), 1);
-  ASSERT_TRUE(window_test::StartXdotool(ClickAt(POINT{outside.left, outside.top})));
+  ASSERT_TRUE(testing_support::StartXdotool(ClickAt(POINT{outside.left, outside.top})));
   ASSERT_TRUE(window_->WaitClosed());
   EXPECT_TRUE(window_->seen().empty());
   EXPECT_EQ(window_->combo().GetCurSel(), 1);

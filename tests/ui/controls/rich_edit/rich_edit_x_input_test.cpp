@@ -6,6 +6,7 @@
 
 #include "rich_edit_test_kit.h"
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 
 namespace {
@@ -15,7 +16,7 @@ using controls_test::Sequence;
 using rich_edit_test::EditWindow;
 using rich_edit_test::NumberField;
 using ui::EventType;
-using window_test::StartXdotool;
+using testing_support::StartXdotool;
 
 std::wstring At(POINT point) { return std::to_wstring(point.x) + L" " + std::to_wstring(point.y); }
 

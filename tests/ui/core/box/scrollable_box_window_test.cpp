@@ -7,6 +7,7 @@
 #include "support/golden_image.h"
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/core/box/linear_layout.h"
 #include "ui/core/box/scrollable_box.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using window_test::StartXdotool;
+using testing_support::StartXdotool;
 
 constexpr int kLeft = 400;
 constexpr int kTop = 300;

@@ -19,6 +19,7 @@
 #include "support/golden_image.h"
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 #include "support/zip_writer.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -311,8 +312,8 @@ TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
   ASSERT_NE(Open(), nullptr);
   HWND hwnd = form_->GetHWND();
   std::weak_ptr<nbase::WeakFlag> alive = form_->GetOrCreateWeakFlag();
-  ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 288) + L" " +
-                                        std::to_wstring(kTop + 18) + L" click 1"));
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 288) + L" " +
+                                            std::to_wstring(kTop + 18) + L" click 1"));
   ASSERT_TRUE(FormGone());
   EXPECT_EQ(g_last_close.first, 1u);  // Close(1) after the fade-out
   EXPECT_TRUE(alive.expired());
@@ -322,10 +323,10 @@ TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
 TEST_F(WindowImplBaseTest, CaptionDraggedThroughTheXServerMovesTheWindow) {
   ASSERT_NE(Open(), nullptr);
   HWND hwnd = form_->GetHWND();
-  ASSERT_TRUE(window_test::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 100) + L" " +
-                                        std::to_wstring(kTop + 18) +
-                                        L" mousedown 1 mousemove_relative 40 30 "
-                                        L"mousemove_relative 40 30 mouseup 1"));
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 100) + L" " +
+                                            std::to_wstring(kTop + 18) +
+                                            L" mousedown 1 mousemove_relative 40 30 "
+                                            L"mousemove_relative 40 30 mouseup 1"));
   ASSERT_TRUE(PumpMessagesUntil([&] {
     RECT rect;
     GetWindowRect(hwnd, &rect);

@@ -107,23 +107,4 @@ ui::Control* NamedButton(const std::wstring& name, int width, int height) {
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(x, y); }
 
-bool StartXdotool(const std::wstring& arguments) {
-  std::wstring command = L"Z:\\usr\\bin\\xdotool " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-bool StartXdotoolClick(int x, int y) {
-  return StartXdotool(L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
-                      L" click 1");
-}
-
 }  // namespace window_test

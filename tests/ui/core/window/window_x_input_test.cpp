@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
 #include "window_test_kit.h"
@@ -16,7 +17,7 @@ namespace {
 using ui::EventType;
 using window_test::EventRecorder;
 using window_test::NamedButton;
-using window_test::StartXdotool;
+using testing_support::StartXdotool;
 using Names = std::vector<std::wstring>;
 
 constexpr int kLeft = 300;
