@@ -3,6 +3,7 @@
 // answers to the game, and the offer's clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -10,9 +11,13 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
+#include "app/records/language_tables.h"
 #include "predlc_test_kit.h"
+#include "support/launcher_fonts.h"
+#include "support/test_paths.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/progress/progress.h"
+#include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "update/download/download_manager.h"
 #include "windows/predownload/named_controls.h"
@@ -333,6 +338,79 @@ TEST_F(PreDlcPagesTest, TheOfferAsksForConfirmationFirst) {
   EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
   EXPECT_FALSE(Look().button_enabled);
   ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(form); }));
+}
+
+}  // namespace
+}  // namespace predlc_test
+
+namespace predlc_test {
+namespace {
+
+// The panel in the launcher's own faces, to measure its texts as a player sees them.
+class PreDlcPanelTextsTest : public PreDlcWindowTest {
+ protected:
+  void SetUp() override {
+    testing_support::UseLauncherFonts();
+    PreDlcWindowTest::SetUp();
+    ASSERT_NE(OpenHost(), nullptr);
+  }
+  void TearDown() override {
+    PreDlcWindowTest::TearDown();
+    testing_support::StopUsingLauncherFonts();
+  }
+
+  // How much wider than the room of its label the text is (0 when it fits), on the current
+  // page. A label sized by its text gets at most its box's inner width.
+  int Overflow(const wchar_t* name, const std::wstring& text) {
+    int overflow = -1;
+    OnUi([&] {
+      ui::Control* page = Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel()));
+      auto* label = predlc::FindNamed<Label>(page, name);
+      if (!label || !label->GetParent()) return;
+      const bool sized_by_text = label->GetFixedWidth() == ui::kSizeAuto;
+      const RECT pos = sized_by_text ? label->GetParent()->GetPaddingPos() : label->GetPos(true);
+      const RECT padding = label->GetTextPadding();
+      const RECT measured = host_->GetRenderContext()->MeasureText(text, label->GetFont(), DT_SINGLELINE);
+      const int room = pos.right - pos.left - padding.left - padding.right;
+      overflow = std::max(0, static_cast<int>(measured.right - measured.left) - room);
+    });
+    return overflow;
+  }
+};
+
+// Every text of every page fits its label in every language: the longest title with its three
+// dots, the offer's and the completion's lines, the full percentage.
+TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
+  SetPreDownloadState(true, 5);
+  const struct {
+    int page;
+    const wchar_t* label;
+    std::vector<std::wstring> keys;
+    const wchar_t* suffix;  // or the whole text, without keys
+  } cases[] = {
+      {1, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
+      {1, L"text_info", {L"STRING_PREDLC_BEFORE"}, L""},
+      {2, L"text_title", {L"STRING_CHECK_ASSET", L"STRING_PREDLC_DOWNLOAD"}, L"..."},
+      {2, L"text_title", {L"STRING_PREDLC_PAUSE"}, L""},
+      {2, L"text_info", {}, L"100%"},
+      {3, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
+      {3, L"text_info", {L"STRING_PREDLC_FINISH"}, L""},
+  };
+  for (const char* code : kLanguageCodes) {
+    const std::wstring language(code, code + strlen(code));
+    OnUi([&] {
+      ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(
+          testing_support::SourcePath(L"resources\\lang\\" + language + L".ini")));
+    });
+    for (const auto& c : cases) {
+      Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(c.page), 0);
+      if (c.keys.empty()) EXPECT_EQ(Overflow(c.label, c.suffix), 0) << code;
+      for (const std::wstring& key : c.keys) {
+        const std::wstring text = ui::LanguageTable::Instance().GetString(key) + c.suffix;
+        EXPECT_EQ(Overflow(c.label, text), 0) << code << " " << std::string(key.begin(), key.end());
+      }
+    }
+  }
 }
 
 }  // namespace

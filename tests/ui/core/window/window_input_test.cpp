@@ -11,6 +11,7 @@
 #include "support/pump_messages.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
+#include "ui/core/global_resources.h"
 #include "ui/core/window/optional_user32.h"
 #include "window_test_kit.h"
 
@@ -150,6 +151,27 @@ TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
   Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(window_.GetHotControl(), nullptr);
   EXPECT_FALSE(IsWindowVisible(tooltip));
+}
+
+// The native tooltip draws with the skin's default font (the launcher's face for the language),
+// not the system's GUI font, which has no Thai or Japanese glyphs under Wine; a skin without a
+// default font leaves the window's own.
+TEST_F(WindowInput, TheTooltipDrawsWithTheSkinsDefaultFont) {
+  Find(L"a")->SetToolTipText(L"\u0E15\u0E31\u0E49\u0E07\u0E04\u0E48\u0E32");
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  ASSERT_NE(window_.GetTooltipWindow(), nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window_.GetTooltipWindow(), WM_GETFONT, 0, 0)),
+            window_.GetDefaultFont().handle);
+
+  const HFONT skin_font = ui::GlobalResources::AddFont(L"tooltip_test_font", L"Loma", 14, false, false, false, true);
+  ASSERT_NE(skin_font, nullptr);
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  const HFONT used = reinterpret_cast<HFONT>(SendMessageW(window_.GetTooltipWindow(), WM_GETFONT, 0, 0));
+  ui::GlobalResources::RemoveAllFonts();
+  EXPECT_EQ(used, skin_font);
 }
 
 TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
