@@ -22,6 +22,7 @@
 #include "update/download/download_manager.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_form.h"
+#include "windows/predownload/predlc_popup_form.h"
 #include "windows/predownload/predownload_panel.h"
 
 namespace predlc_test {
@@ -359,22 +360,30 @@ class PreDlcPanelTextsTest : public PreDlcWindowTest {
     testing_support::StopUsingLauncherFonts();
   }
 
-  // How much wider than the room of its label the text is (0 when it fits), on the current
-  // page. A label sized by its text gets at most its box's inner width.
+  // How much wider than the room of the named label of scope the text is (0 when it fits). A
+  // label sized by its text gets at most its box's inner width. On the UI thread.
+  static int Overflow(ui::Window* window, ui::Control* scope, const wchar_t* name, const std::wstring& text) {
+    auto* label = predlc::FindNamed<Label>(scope, name);
+    if (!label || !label->GetParent()) return -1;
+    const bool sized_by_text = label->GetFixedWidth() == ui::kSizeAuto;
+    const RECT pos = sized_by_text ? label->GetParent()->GetPaddingPos() : label->GetPos(true);
+    const RECT padding = label->GetTextPadding();
+    const RECT measured = window->GetRenderContext()->MeasureText(text, label->GetFont(), DT_SINGLELINE);
+    const int room = pos.right - pos.left - padding.left - padding.right;
+    return std::max(0, static_cast<int>(measured.right - measured.left) - room);
+  }
+  // The same on the panel's current page.
   int Overflow(const wchar_t* name, const std::wstring& text) {
     int overflow = -1;
-    OnUi([&] {
-      ui::Control* page = Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel()));
-      auto* label = predlc::FindNamed<Label>(page, name);
-      if (!label || !label->GetParent()) return;
-      const bool sized_by_text = label->GetFixedWidth() == ui::kSizeAuto;
-      const RECT pos = sized_by_text ? label->GetParent()->GetPaddingPos() : label->GetPos(true);
-      const RECT padding = label->GetTextPadding();
-      const RECT measured = host_->GetRenderContext()->MeasureText(text, label->GetFont(), DT_SINGLELINE);
-      const int room = pos.right - pos.left - padding.left - padding.right;
-      overflow = std::max(0, static_cast<int>(measured.right - measured.left) - room);
-    });
+    OnUi([&] { overflow = Overflow(host_, Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel())), name, text); });
     return overflow;
+  }
+  void LoadLanguage(const char* code) {
+    const std::wstring language(code, code + strlen(code));
+    OnUi([&] {
+      ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(
+          testing_support::SourcePath(L"resources\\lang\\" + language + L".ini")));
+    });
   }
 };
 
@@ -397,11 +406,7 @@ TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
       {3, L"text_info", {L"STRING_PREDLC_FINISH"}, L""},
   };
   for (const char* code : kLanguageCodes) {
-    const std::wstring language(code, code + strlen(code));
-    OnUi([&] {
-      ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(
-          testing_support::SourcePath(L"resources\\lang\\" + language + L".ini")));
-    });
+    LoadLanguage(code);
     for (const auto& c : cases) {
       Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(c.page), 0);
       if (c.keys.empty()) EXPECT_EQ(Overflow(c.label, c.suffix), 0) << code;
@@ -411,6 +416,44 @@ TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
       }
     }
   }
+}
+
+// The hover popup's titles and the widest values it can show fit in every language.
+TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsItsLabelInEveryLanguage) {
+  PreDlcPopupForm* popup = nullptr;
+  OnUi([&] {
+    popup = new PreDlcPopupForm();
+    if (!popup->ShowAt(host_, Tab()->GetPos(false), L"(1023.99M/99.99G)", L"99:59:59", L"1023.99M/S")) {
+      delete popup;
+      popup = nullptr;
+    }
+  });
+  ASSERT_NE(popup, nullptr);
+  // Laid out at its first paint.
+  ASSERT_TRUE(WaitOnUi([&] {
+    const RECT pos = predlc::FindNamed<Label>(popup->GetRoot(), L"text_dlc_size")->GetPos(true);
+    return pos.right > pos.left;
+  }));
+  const struct {
+    const wchar_t* label;
+    const wchar_t* key;  // or null: the label's text as shown
+  } cases[] = {
+      {L"text_dlc_size_title", L"STRING_PREDLC_TIP_SIZE"}, {L"text_dlc_time_title", L"STRING_PREDLC_TIP_TIME"},
+      {L"text_dlc_speed_title", L"STRING_PREDLC_TIP_SPEED"}, {L"text_title", L"STRING_PREDLC_TITLE"},
+      {L"text_dlc_size", nullptr}, {L"text_dlc_time", nullptr}, {L"text_dlc_speed", nullptr},
+  };
+  for (const char* code : kLanguageCodes) {
+    LoadLanguage(code);
+    for (const auto& c : cases) {
+      OnUi([&] {
+        auto* label = predlc::FindNamed<Label>(popup->GetRoot(), c.label);
+        ASSERT_NE(label, nullptr);
+        const std::wstring text = c.key ? ui::LanguageTable::Instance().GetString(c.key) : label->GetText();
+        EXPECT_EQ(Overflow(popup, popup->GetRoot(), c.label, text), 0) << code << " " << std::string(text.begin(), text.end());
+      });
+    }
+  }
+  OnUi([&] { DestroyWindow(popup->GetHWND()); });
 }
 
 }  // namespace
