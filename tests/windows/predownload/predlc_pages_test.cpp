@@ -3,6 +3,7 @@
 // answers to the game, and the offer's clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -10,13 +11,18 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
+#include "app/records/language_tables.h"
 #include "predlc_test_kit.h"
+#include "support/launcher_fonts.h"
+#include "support/test_paths.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/progress/progress.h"
+#include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "update/download/download_manager.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_form.h"
+#include "windows/predownload/predlc_popup_form.h"
 #include "windows/predownload/predownload_panel.h"
 
 namespace predlc_test {
@@ -335,6 +341,121 @@ TEST_F(PreDlcPagesTest, TheOfferAsksForConfirmationFirst) {
   EXPECT_TRUE(IsWindowEnabled(host_->GetHWND()));
   EXPECT_FALSE(Look().button_enabled);
   ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(form); }));
+}
+
+}  // namespace
+}  // namespace predlc_test
+
+namespace predlc_test {
+namespace {
+
+// The panel in the launcher's own faces, to measure its texts as a player sees them.
+class PreDlcPanelTextsTest : public PreDlcWindowTest {
+ protected:
+  void SetUp() override {
+    testing_support::UseLauncherFonts();
+    PreDlcWindowTest::SetUp();
+    ASSERT_NE(OpenHost(), nullptr);
+  }
+  void TearDown() override {
+    PreDlcWindowTest::TearDown();
+    testing_support::StopUsingLauncherFonts();
+  }
+
+  // How much wider than the room of the named label of scope the text is (0 when it fits). A
+  // label sized by its text gets at most its box's inner width. On the UI thread.
+  static int Overflow(ui::Window* window, ui::Control* scope, const wchar_t* name, const std::wstring& text) {
+    auto* label = predlc::FindNamed<Label>(scope, name);
+    if (!label || !label->GetParent()) return -1;
+    const bool sized_by_text = label->GetFixedWidth() == ui::kSizeAuto;
+    const RECT pos = sized_by_text ? label->GetParent()->GetPaddingPos() : label->GetPos(true);
+    const RECT padding = label->GetTextPadding();
+    const RECT measured = window->GetRenderContext()->MeasureText(text, label->GetFont(), DT_SINGLELINE);
+    const int room = pos.right - pos.left - padding.left - padding.right;
+    return std::max(0, static_cast<int>(measured.right - measured.left) - room);
+  }
+  // The same on the panel's current page.
+  int Overflow(const wchar_t* name, const std::wstring& text) {
+    int overflow = -1;
+    OnUi([&] { overflow = Overflow(host_, Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel())), name, text); });
+    return overflow;
+  }
+  void LoadLanguage(const char* code) {
+    const std::wstring language(code, code + strlen(code));
+    OnUi([&] {
+      ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(
+          testing_support::SourcePath(L"resources\\lang\\" + language + L".ini")));
+    });
+  }
+};
+
+// Every text of every page fits its label in every language: the longest title with its three
+// dots, the offer's and the completion's lines, the full percentage.
+TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
+  SetPreDownloadState(true, 5);
+  const struct {
+    int page;
+    const wchar_t* label;
+    std::vector<std::wstring> keys;
+    const wchar_t* suffix;  // or the whole text, without keys
+  } cases[] = {
+      {1, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
+      {1, L"text_info", {L"STRING_PREDLC_BEFORE"}, L""},
+      {2, L"text_title", {L"STRING_CHECK_ASSET", L"STRING_PREDLC_DOWNLOAD"}, L"..."},
+      {2, L"text_title", {L"STRING_PREDLC_PAUSE"}, L""},
+      {2, L"text_info", {}, L"100%"},
+      {3, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
+      {3, L"text_info", {L"STRING_PREDLC_FINISH"}, L""},
+  };
+  for (const char* code : kLanguageCodes) {
+    LoadLanguage(code);
+    for (const auto& c : cases) {
+      Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(c.page), 0);
+      if (c.keys.empty()) EXPECT_EQ(Overflow(c.label, c.suffix), 0) << code;
+      for (const std::wstring& key : c.keys) {
+        const std::wstring text = ui::LanguageTable::Instance().GetString(key) + c.suffix;
+        EXPECT_EQ(Overflow(c.label, text), 0) << code << " " << std::string(key.begin(), key.end());
+      }
+    }
+  }
+}
+
+// The hover popup's titles and the widest values it can show fit in every language.
+TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsItsLabelInEveryLanguage) {
+  PreDlcPopupForm* popup = nullptr;
+  OnUi([&] {
+    popup = new PreDlcPopupForm();
+    if (!popup->ShowAt(host_, Tab()->GetPos(false), L"(1023.99M/99.99G)", L"99:59:59", L"1023.99M/S")) {
+      delete popup;
+      popup = nullptr;
+    }
+  });
+  ASSERT_NE(popup, nullptr);
+  // Laid out at its first paint.
+  ASSERT_TRUE(WaitOnUi([&] {
+    const RECT pos = predlc::FindNamed<Label>(popup->GetRoot(), L"text_dlc_size")->GetPos(true);
+    return pos.right > pos.left;
+  }));
+  const struct {
+    const wchar_t* label;
+    const wchar_t* key;  // or null: the label's text as shown
+  } cases[] = {
+      {L"text_dlc_size_title", L"STRING_PREDLC_TIP_SIZE"}, {L"text_dlc_time_title", L"STRING_PREDLC_TIP_TIME"},
+      {L"text_dlc_speed_title", L"STRING_PREDLC_TIP_SPEED"}, {L"text_title", L"STRING_PREDLC_TITLE"},
+      {L"text_dlc_size", nullptr}, {L"text_dlc_time", nullptr}, {L"text_dlc_speed", nullptr},
+  };
+  for (const char* code : kLanguageCodes) {
+    LoadLanguage(code);
+    for (const auto& c : cases) {
+      OnUi([&] {
+        auto* label = predlc::FindNamed<Label>(popup->GetRoot(), c.label);
+        ASSERT_NE(label, nullptr);
+        const std::wstring text = c.key ? ui::LanguageTable::Instance().GetString(c.key) : label->GetText();
+        EXPECT_EQ(Overflow(popup, popup->GetRoot(), c.label, text), 0) << code << " " << std::string(text.begin(), text.end());
+      });
+    }
+  }
+  OnUi([&] { DestroyWindow(popup->GetHWND()); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <windowsx.h>
 
+#include "ui/core/global_resources.h"
 #include "ui/core/window/window.h"
 
 namespace ui {
@@ -7,6 +8,14 @@ namespace ui {
 namespace {
 
 constexpr UINT kTooltipDelayMs = 200;
+
+// The skin's default font: the launcher's own face for the UI language, which has the glyphs of
+// Thai or Japanese where the system's GUI font may have none. The window's fallback font
+// without a skin.
+HFONT TooltipFont(HFONT fallback) {
+  const FontRecord* record = GlobalResources::GetFont(std::wstring());
+  return record && record->font ? record->font : fallback;
+}
 
 }  // namespace
 
@@ -40,6 +49,8 @@ void Window::ShowTooltip(Control* control) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool_info_));
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, kTooltipDelayMs);
   }
+  // Set at every showing: a reloaded skin replaces its fonts.
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(TooltipFont(default_font_.handle)), FALSE);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
   SendMessageW(tooltip_, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool_info_));
   SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool_info_));

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "support/pump_messages.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
+#include "ui/core/global_resources.h"
 #include "ui/core/window/optional_user32.h"
 #include "window_test_kit.h"
 
@@ -150,6 +152,38 @@ TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
   Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(window_.GetHotControl(), nullptr);
   EXPECT_FALSE(IsWindowVisible(tooltip));
+}
+
+// The native tooltip draws with the skin's default font (the launcher's face for the language),
+// not the system's GUI font, which has no Thai or Japanese glyphs under Wine; without a skin
+// font it keeps the window's own. The tooltip keeps a copy of the font it is given: compared by
+// face and height.
+TEST_F(WindowInput, TheTooltipDrawsWithTheSkinsDefaultFont) {
+  const auto tooltip_font = [this] {
+    Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+    Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+    Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+    LOGFONTW font = {};
+    const HFONT handle = reinterpret_cast<HFONT>(SendMessageW(window_.GetTooltipWindow(), WM_GETFONT, 0, 0));
+    if (handle) GetObjectW(handle, sizeof(font), &font);
+    return std::make_pair(std::wstring(font.lfFaceName), font.lfHeight);
+  };
+  const auto described = [](HFONT handle) {
+    LOGFONTW font = {};
+    GetObjectW(handle, sizeof(font), &font);
+    return std::make_pair(std::wstring(font.lfFaceName), font.lfHeight);
+  };
+  Find(L"a")->SetToolTipText(L"\u0E15\u0E31\u0E49\u0E07\u0E04\u0E48\u0E32");
+  ui::GlobalResources::RemoveAllFonts();
+  EXPECT_EQ(tooltip_font(), described(window_.GetDefaultFont().handle));
+
+  const HFONT skin_font = ui::GlobalResources::AddFont(L"tooltip_test_font", L"Loma", 17, false, false, false, true);
+  ASSERT_NE(skin_font, nullptr);
+  const auto used = tooltip_font();
+  const auto expected = described(skin_font);
+  ui::GlobalResources::RemoveAllFonts();
+  EXPECT_EQ(used, expected);
+  EXPECT_EQ(used.first, L"Loma");
 }
 
 TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
