@@ -1,0 +1,327 @@
+// The settings window as the player meets it: opened by the gear over the disabled main window,
+// its tabs and the scrolling page list, its keys, the speed fields typed into, the language
+// choice applied on confirm, and its close when the main window hides.
+#include "windows/settings/setting_form.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/context/main_window_messages.h"
+#include "setting_form_kit.h"
+#include "support/xdotool.h"
+#include "ui/controls/label/label.h"
+#include "ui/controls/rich_edit/rich_edit.h"
+#include "ui/controls/combo/combo.h"
+#include "ui/controls/list/list_box.h"
+#include "ui/controls/list/list_container_element.h"
+#include "ui/core/language/language_table.h"
+
+namespace settings_test {
+namespace {
+
+using main_form_test::StandingState;
+
+class SettingWindowTest : public SettingFormTest {
+ protected:
+  // The page list's centre, where the wheel scrolls it.
+  POINT PagesCentre() { return ScreenCentre(L"setting_pages"); }
+  // Thread 0.
+  int PageTopOnUi(int index) { return settings_->pageList()->GetItemOffsets()[index]; }
+  bool Suppressed() {
+    bool suppressed = true;
+    OnUi([&] { suppressed = settings_->pageList()->IsScrollEventSuppressed(); });
+    return suppressed;
+  }
+  int ScrollRange() {
+    int range = -1;
+    OnUi([&] { range = settings_->pageList()->GetScrollRange().cy; });
+    return range;
+  }
+  // Thread 0.
+  bool Focused(const wchar_t* name) { return settings_->GetFocus() && settings_->GetFocus()->GetName() == name; }
+  // Puts the text into the clipboard, for a paste.
+  static void SetClipboardText(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+};
+
+TEST_F(SettingWindowTest, TheGearOpensItOverTheDisabledMainWindowWhoseGameButtonThenStartsNothing) {
+  // A game that could be started with one click.
+  CreateDirectoryW(PathOf(L"game").c_str(), nullptr);
+  WriteFile(L"game\\TOLV.exe", "MZ");
+  context_.settings.Update([this](LauncherSettings& settings) { settings.gamePath = PathOf(L"game"); });
+  ASSERT_TRUE(Open());
+  MakeCurrent(kEnterGameStateId, kGamePass);
+  Send(MSG_REFRESH_GAME_BUTTON);
+  Settle();
+
+  ASSERT_NE(OpenByGear(), nullptr);
+  wchar_t name[32] = {};
+  GetClassNameW(settingsHwnd_, name, 32);
+  EXPECT_STREQ(name, L"SettingForm");
+  GetWindowTextW(settingsHwnd_, name, 32);
+  EXPECT_STREQ(name, L"SettingForm");
+  EXPECT_EQ(GetWindow(settingsHwnd_, GW_OWNER), hwnd());
+  EXPECT_FALSE(IsWindowEnabled(hwnd()));
+  EXPECT_EQ(HighlightedTab(), 0);
+
+  // A click on the game button goes nowhere; the click after it shows it has been delivered.
+  POINT game = {};
+  OnUi([&] {
+    RECT button = Find(L"btn_game")->GetPos();
+    MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&button), 2);
+    game = POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  });
+  ASSERT_TRUE(ClickAt(game));
+  ASSERT_TRUE(ClickAt(TabCentre(1)));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 1; }));
+  EXPECT_EQ(context_.CurrentStateInfo().id, kEnterGameStateId);
+  EXPECT_FALSE(context_.enterGameAfterPass);
+
+  ASSERT_TRUE(ClickOn(L"btn_close"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_TRUE(IsWindowEnabled(hwnd()));
+}
+
+TEST_F(SettingWindowTest, TabClicksHighlightAtOnceAndTheWheelHighlightsThePageInView) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  ASSERT_GT(PageTop(1), 0);
+  ASSERT_GE(ScrollRange(), PageTop(2)) << "the version page's top must be reachable";
+
+  // A click on the tab already shown starts no scroll and holds nothing back: the wheel then
+  // moves the highlight.
+  ASSERT_TRUE(ClickAt(TabCentre(0)));
+  ASSERT_TRUE(WheelAt(PagesCentre(), 40));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 2; }));
+
+  // "General Settings" from the bottom: highlighted at once, never passing the middle tab.
+  ASSERT_TRUE(WaitScrollEnded());
+  ASSERT_TRUE(ClickAt(TabCentre(0)));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 0; }));
+  std::vector<int> seen;
+  ASSERT_TRUE(WaitFor([&] {
+    seen.push_back(settings_->currentTab());
+    return !settings_->pageList()->GetLineScrollPlayer().IsPlaying();
+  }));
+  for (int tab : seen) EXPECT_EQ(tab, 0);
+  EXPECT_EQ(PagesScroll(), 0);
+  EXPECT_FALSE(Suppressed());
+
+  // "Version Info" at the end of the range: the wheel afterwards still highlights.
+  ASSERT_TRUE(ClickAt(TabCentre(2)));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 2; }));
+  ASSERT_TRUE(WaitScrollEnded());
+  EXPECT_EQ(PagesScroll(), PageTop(2));
+  EXPECT_FALSE(Suppressed());
+  ASSERT_TRUE(ClickAt(TabCentre(2)));
+  ASSERT_TRUE(WheelAt(PagesCentre(), -2));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 1; }));
+}
+
+TEST_F(SettingWindowTest, AClickMidScrollLandsOnThePageTop) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  const POINT version = TabCentre(2);
+  const POINT resources = TabCentre(1);
+  // The second click while the first scroll still runs.
+  ASSERT_TRUE(testing_support::StartXdotool(
+      L"mousemove --sync " + std::to_wstring(version.x) + L" " + std::to_wstring(version.y) + L" click 1 sleep 0.1 " +
+      L"mousemove --sync " + std::to_wstring(resources.x) + L" " + std::to_wstring(resources.y) + L" click 1"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 1; }));
+  ASSERT_TRUE(WaitScrollEnded());
+  EXPECT_EQ(PagesScroll(), PageTop(1));
+  EXPECT_FALSE(Suppressed());
+  // From code, the second step taken while the first one runs half-way.
+  OnUi([this] { settings_->ShowPage(2); });
+  ASSERT_TRUE(WaitFor([this] {
+    const int position = settings_->pageList()->GetScrollPos().cy;
+    return position > PageTopOnUi(1) / 2 && settings_->pageList()->GetLineScrollPlayer().IsPlaying();
+  }));
+  OnUi([this] { settings_->ShowPage(1); });
+  ASSERT_TRUE(WaitScrollEnded());
+  EXPECT_EQ(PagesScroll(), PageTop(1));
+  EXPECT_EQ(HighlightedTab(), 1);
+  // The second step taken at once.
+  OnUi([this] {
+    settings_->ShowPage(2);
+    settings_->ShowPage(0);
+  });
+  ASSERT_TRUE(WaitScrollEnded());
+  EXPECT_EQ(PagesScroll(), 0);
+  EXPECT_EQ(HighlightedTab(), 0);
+}
+
+TEST_F(SettingWindowTest, TheSpeedFieldCapsWhileTypingAndClampsWhenLeft) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  EXPECT_EQ(FieldText(L"text_speed"), L"4096");
+  bool enabled = true;
+  OnUi([&] { enabled = Control(L"text_speed")->IsEnabled(); });
+  EXPECT_FALSE(enabled);
+  ASSERT_TRUE(ClickOn(L"option_limit_speed"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().downloadLimit && Control(L"text_speed")->IsEnabled(); }));
+
+  ASSERT_TRUE(ClickOn(L"text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"20000"));
+  ASSERT_TRUE(WaitFor([this] {
+    auto* edit = ControlAs<ui::RichEdit>(L"text_speed");
+    return edit->GetText() == L"10240";
+  }));
+  // Typing only caps; the setting is stored when the field is left.
+  EXPECT_EQ(settings_->settings().downloadSpeed, 4096);
+
+  // 5, then Tab: the minimum.
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"5"));
+  ASSERT_TRUE(Keys(L"Tab"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().downloadSpeed == 100; }));
+  EXPECT_EQ(FieldText(L"text_speed"), L"100");
+
+  // A value and Return: stored, the window stays open.
+  ASSERT_TRUE(ClickOn(L"text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"512"));
+  ASSERT_TRUE(Keys(L"Return"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().downloadSpeed == 512; }));
+  EXPECT_TRUE(IsWindow(settingsHwnd_));
+
+  // Empty, then Return: the minimum.
+  ASSERT_TRUE(ClickOn(L"text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a BackSpace Return"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().downloadSpeed == 100; }));
+  EXPECT_EQ(FieldText(L"text_speed"), L"100");
+
+  // A 30-digit paste and letters.
+  SetClipboardText(L"123456789012345678901234567890");
+  ASSERT_TRUE(ClickOn(L"text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a ctrl+v"));
+  ASSERT_TRUE(WaitFor([this] { return ControlAs<ui::RichEdit>(L"text_speed")->GetText() == L"10240"; }));
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"7x0y"));
+  ASSERT_TRUE(Keys(L"Return"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().downloadSpeed == 100; }));
+  EXPECT_EQ(FieldText(L"text_speed"), L"100");
+  EXPECT_TRUE(Answers().empty());
+
+  // Confirm applies the copy.
+  ASSERT_TRUE(ClickOn(L"btn_confirm"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{1});
+  EXPECT_TRUE(context_.settings.Get().downloadLimit);
+  EXPECT_EQ(context_.settings.Get().downloadSpeed, 100);
+}
+
+TEST_F(SettingWindowTest, EscapeInTheSpeedFieldOnlyLeavesItAndASecondEscapeCancels) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  ASSERT_TRUE(ClickOn(L"option_limit_speed"));
+  ASSERT_TRUE(ClickOn(L"text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"300"));
+  ASSERT_TRUE(Keys(L"Escape"));
+  ASSERT_TRUE(WaitFor([this] { return settings_->GetFocus() == nullptr && settings_->settings().downloadSpeed == 300; }));
+  EXPECT_TRUE(IsWindow(settingsHwnd_));
+  ASSERT_TRUE(Keys(L"Escape"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
+  // Cancelled: nothing applied.
+  EXPECT_FALSE(context_.settings.Get().downloadLimit);
+  EXPECT_EQ(context_.settings.Get().downloadSpeed, 4096);
+}
+
+TEST_F(SettingWindowTest, ReturnInThePreDownloadFieldStoresItAndConfirmsOnce) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  OnUi([this] { settings_->ShowPage(0); });
+  ASSERT_TRUE(ClickOn(L"predlc_option_limit_speed"));
+  ASSERT_TRUE(ClickOn(L"predlc_text_speed"));
+  ASSERT_TRUE(WaitFor([this] { return Focused(L"predlc_text_speed"); }));
+  ASSERT_TRUE(Keys(L"ctrl+a"));
+  ASSERT_TRUE(Type(L"20000"));
+  // Return twice in quick succession.
+  ASSERT_TRUE(testing_support::StartXdotool(L"key --delay 20 Return Return"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{1});
+  EXPECT_TRUE(context_.settings.Get().predlcLimit);
+  EXPECT_EQ(context_.settings.Get().predlcSpeed, 10240);
+}
+
+TEST_F(SettingWindowTest, FrenchConfirmedIsStoredAndRelabelsTheMainWindow) {
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(TextOf(L"wnd_title"), L"Game Launcher");
+  ASSERT_NE(OpenByGear(), nullptr);
+  ASSERT_TRUE(ClickOn(L"combo_set_language"));
+  ASSERT_TRUE(WaitFor([this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetDropDownWindow() != nullptr; }));
+  // The list in its order: English, then French.
+  std::vector<std::wstring> items;
+  OnUi([&] {
+    ui::ListBox* list = ControlAs<ui::Combo>(L"combo_set_language")->GetListBox();
+    for (int i = 0; i < list->GetCount(); ++i) {
+      items.push_back(dynamic_cast<ui::ListContainerElement*>(list->GetItemAt(static_cast<size_t>(i)))->GetText());
+    }
+  });
+  ASSERT_EQ(items.size(), 17u);
+  EXPECT_EQ(items[0], L"English");
+  EXPECT_EQ(items[1], L"Fran\u00E7ais");
+  EXPECT_EQ(items[16], L"\u65E5\u672C\u8A9E");
+  ASSERT_TRUE(ClickAt(LanguageItemCentre(1)));
+  ASSERT_TRUE(WaitFor([this] { return settings_->settings().languageType == 6; }));
+  ASSERT_TRUE(ClickOn(L"btn_confirm"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(context_.settings.Get().languageType, 6);
+  EXPECT_EQ(context_.settings.Get().languageCode, "fr");
+  // The main window takes it once it is the newest window again (3025, then 2225).
+  ASSERT_TRUE(WaitFor([this] {
+    auto* title = dynamic_cast<ui::LabelTemplate<ui::Control>*>(Find(L"wnd_title"));
+    return title && title->GetText() == L"Lanceur de jeu";
+  }));
+  EXPECT_TRUE(IsWindowEnabled(hwnd()));
+}
+
+TEST_F(SettingWindowTest, KoreanShowsEnglishAndKeepsItsIndex) {
+  context_.settings.Update([](LauncherSettings& s) { s.languageType = 3; });
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  std::wstring shown;
+  OnUi([&] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    shown = dynamic_cast<ui::ListContainerElement*>(combo->GetListBox()->GetItemAt(combo->GetCurSel()))->GetText();
+  });
+  EXPECT_EQ(shown, L"English");
+  ASSERT_TRUE(ClickOn(L"btn_confirm"));
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(context_.settings.Get().languageType, 3);
+  EXPECT_FALSE(context_.languageChanged);
+}
+
+TEST_F(SettingWindowTest, LifetimeHidingTheMainWindowWithTheLanguageListOpenCancelsIt) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  ASSERT_TRUE(ClickOn(L"combo_set_language"));
+  ASSERT_TRUE(WaitFor([this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetDropDownWindow() != nullptr; }));
+  Send(MSG_HIDE_MAIN);
+  ASSERT_TRUE(WaitClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
+  EXPECT_EQ(FindWindowW(L"ComboWnd", nullptr), nullptr);
+  EXPECT_FALSE(IsWindowVisible(hwnd()));
+}
+
+}  // namespace
+}  // namespace settings_test
