@@ -179,10 +179,6 @@ bool SettingFormTest::Keys(const std::wstring& keys) {
   return testing_support::StartXdotool(L"key --delay 40 " + keys);
 }
 
-bool SettingFormTest::Type(const std::wstring& text) {
-  return testing_support::StartXdotool(L"type --delay 40 " + text);
-}
-
 std::wstring SettingFormTest::FieldText(const wchar_t* name) {
   std::wstring text = L"<missing>";
   OnUi([&] {

@@ -52,9 +52,9 @@ class SettingFormTest : public main_form_test::MainFormTest {
   // Scrolls the page list (without animation) until the control is wholly in view.
   void Reveal(const wchar_t* name);
   bool ClickOn(const wchar_t* name);
-  // Real keys or typing into the settings window (xdotool names, e.g. "Return", "Escape").
+  // Real keys into the focused window, one xdotool run (so the steps keep their order): key
+  // names ("Return", "ctrl+a"), and further xdotool commands chained after them ("type 42").
   bool Keys(const std::wstring& keys);
-  bool Type(const std::wstring& text);
   // The text of a rich edit or label of the settings window.
   std::wstring FieldText(const wchar_t* name);
   // The page list's vertical scroll position, the top offsets of its pages and the highlighted tab.
