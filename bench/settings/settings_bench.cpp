@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "../support/bench_clock.h"
 #include "app/context/launcher_context.h"
 #include "app/startup/launcher_ui.h"
 #include "ui/controls/list/list_box.h"
@@ -26,16 +27,7 @@ namespace {
 constexpr int kRounds = 9;
 constexpr int kFrames = 40;
 
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency;
-}
+using bench_support::Seconds;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
