@@ -91,7 +91,7 @@ TEST_F(SettingWindowTest, TheGearOpensItOverTheDisabledMainWindowWhoseGameButton
   EXPECT_EQ(context_.CurrentStateInfo().id, kEnterGameStateId);
   EXPECT_FALSE(context_.enterGameAfterPass);
 
-  ASSERT_TRUE(ClickOn(L"btn_close"));
+  PostKey(VK_ESCAPE);
   ASSERT_TRUE(WaitClosed());
   EXPECT_TRUE(IsWindowEnabled(hwnd()));
 }
