@@ -27,14 +27,26 @@ AnimationTimerManager::AnimationTimerManager() {
   LARGE_INTEGER frequency = {};
   QueryPerformanceFrequency(&frequency);
   frequency_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
-  HMODULE module = ThisModule();
   WNDCLASSEXW window_class = {};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = &AnimationTimerManager::WindowProc;
-  window_class.hInstance = module;
+  window_class.hInstance = ThisModule();
   window_class.lpszClassName = kWindowClass;
   RegisterClassExW(&window_class);  // already registered is fine
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+  window_ = CreateMessageWindow();
+}
+
+HWND AnimationTimerManager::CreateMessageWindow() {
+  return CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(), nullptr);
+}
+
+void AnimationTimerManager::FollowCurrentThread() {
+  // The message window dies with the thread that made it. A UI thread started after that one
+  // ended (a second UI loop in the same process) would otherwise wait for ticks posted to a dead
+  // window and never see an animation end.
+  if (IsWindow(window_)) return;
+  KillSystemTimer();
+  window_ = CreateMessageWindow();
 }
 
 AnimationTimerManager::~AnimationTimerManager() { KillSystemTimer(); }
@@ -59,6 +71,7 @@ int64_t AnimationTimerManager::Now() const {
 bool AnimationTimerManager::AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner,
                                      const nbase::StdClosure& callback, uint32_t interval_ms,
                                      int32_t repeat) {
+  FollowCurrentThread();
   const int64_t interval = static_cast<int64_t>(interval_ms) * frequency_ / 1000;
   queue_.Add(owner, callback, interval, repeat, Now());
   if (timer_id_ == 0 || !fast_mode_) StartSystemTimer(kFastPeriodMs, true);

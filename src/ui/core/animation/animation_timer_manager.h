@@ -20,7 +20,8 @@ constexpr UINT kAnimationTimerMessage = 11023;
 // flag: once the owner is gone it neither runs nor repeats.
 class AnimationTimerManager {
  public:
-  // The first call makes the message window: make it on the UI thread.
+  // The first call makes the message window: make it on the UI thread. Once that thread has ended,
+  // the next timer makes a new one on the thread adding it (a later UI thread).
   static AnimationTimerManager& Instance();
 
   // repeat: -1 for ever, n > 0 that many runs. An interval of 0 counts as 1 ms. UI thread only.
@@ -45,6 +46,9 @@ class AnimationTimerManager {
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static void CALLBACK OnSystemTimer(UINT id, UINT message, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+  static HWND CreateMessageWindow();
+  // Makes a new message window on the calling thread when the old one died with its thread.
+  void FollowCurrentThread();
   int64_t Now() const;
   void StartSystemTimer(uint32_t period_ms, bool fast);
   void KillSystemTimer();

@@ -117,4 +117,17 @@ TEST(AnimationTimerManager, ATimerOfADeadOwnerIsDroppedUnrun) {
   EXPECT_EQ(runs, 0);
 }
 
+TEST(AnimationTimerManager, ATimerAddedAfterTheMessageWindowDiedStillRuns) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  // As when the UI thread that made the window has ended and a new one adds the next timer.
+  ASSERT_TRUE(DestroyWindow(manager.MessageWindow()));
+  Owner owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, 2);
+  EXPECT_TRUE(IsWindow(manager.MessageWindow()));
+  EXPECT_EQ(GetWindowThreadProcessId(manager.MessageWindow(), nullptr), GetCurrentThreadId());
+  ASSERT_TRUE(PumpUntil([&runs] { return runs == 2; }));
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
 }  // namespace
