@@ -8,6 +8,7 @@
 
 #include "setting_form_kit.h"
 #include "support/golden_image.h"
+#include "support/xdotool.h"
 #include "ui/controls/label/label.h"
 
 namespace settings_test {
@@ -27,6 +28,13 @@ TEST_F(SettingLookTest, ThePagesInFourLanguages) {
   for (const auto& language : languages) {
     SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
     SwitchLanguage(language.index);
+    // The pointer away from the window (a fresh screen puts it in the middle, the last language's
+    // cancel click leaves it there): a hovered button would differ from the golden.
+    ASSERT_TRUE(testing_support::StartXdotool(L"mousemove --sync 0 0"));
+    ASSERT_TRUE(WaitFor([] {
+      POINT cursor = {};
+      return GetCursorPos(&cursor) && cursor.x == 0 && cursor.y == 0;
+    }));
     ASSERT_NE(OpenRecording(), nullptr);
     for (int page = 0; page < SettingForm::kPageCount; ++page) {
       OnUi([&] { settings_->ShowPage(page); });

@@ -24,10 +24,9 @@ class SettingPagesTest : public SettingFormTest {
     OnUi([&] { enabled = Control(name) && Control(name)->IsEnabled(); });
     return enabled;
   }
+  // Thread 0 (called inside OnUi: a nested OnUi would wait for thread 0 on thread 0).
   SettingComponents::TabPageResource* ResourcePage() {
-    SettingComponents::TabPageResource* page = nullptr;
-    OnUi([&] { page = dynamic_cast<SettingComponents::TabPageResource*>(settings_->PageAt(1)); });
-    return page;
+    return dynamic_cast<SettingComponents::TabPageResource*>(settings_->PageAt(1));
   }
   // The message boxes shown now, with their owners.
   std::vector<HWND> BoxOwners() {
@@ -136,8 +135,7 @@ TEST_F(SettingPagesTest, DISABLED_RepairAndGameUpdateNeverTouchARunningGame) {
   }
 }
 
-// Disabled: thread 0 stops answering once the NOTICE box is asked for; not yet understood.
-TEST_F(SettingPagesTest, DISABLED_APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel) {
+TEST_F(SettingPagesTest, APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel) {
   ASSERT_TRUE(Open());
   ASSERT_NE(OpenRecording(), nullptr);
   const std::wstring before = FieldText(L"text_game_path");
@@ -170,8 +168,7 @@ TEST_F(SettingPagesTest, DISABLED_APickedFolderWithTheGameIsStoredAtOnceAndSurvi
   EXPECT_EQ(context_.settings.Get().gamePath, game);
 }
 
-// Disabled: as the test above (the NOTICE box).
-TEST_F(SettingPagesTest, DISABLED_AFolderPickedWhileAGamePassWorksIsRefused) {
+TEST_F(SettingPagesTest, AFolderPickedWhileAGamePassWorksIsRefused) {
   ASSERT_TRUE(Open());
   ASSERT_NE(OpenRecording(), nullptr);
   const std::wstring game = MakeFolder(L"game", true);
