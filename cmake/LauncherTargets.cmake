@@ -17,9 +17,11 @@ target_link_libraries(launcher_deps INTERFACE
   ${LAUNCHER_DEPS}/lib/libcrypto.a
   ${LAUNCHER_DEPS}/lib/libjsoncpp.a
   ${LAUNCHER_DEPS}/lib/libminizip.a
+  ${LAUNCHER_DEPS}/lib/libthai.a
+  ${LAUNCHER_DEPS}/lib/libdatrie.a
   z
   ws2_32 crypt32 bcrypt iphlpapi wldap32
-  gdiplus gdi32 user32 imm32 uxtheme msimg32 comctl32 comdlg32 winmm
+  usp10 gdiplus gdi32 user32 imm32 uxtheme msimg32 comctl32 comdlg32 winmm
   shell32 shlwapi ole32 oleaut32 uuid advapi32 version)
 
 # A Windows console program from the .cpp files of one folder (not recursive).

@@ -6,11 +6,12 @@
 # player accepts the pre-download of version 3 in the window. A screenshot of each stage is saved
 # in $LAUNCHER_DEMO_SHOTS (default: demo-shots/ in the build folder). Prints what happened (with
 # the usage events the launcher sent) and verifies the game folder.
-# The work folder is removed at the end unless LAUNCHER_DEMO_KEEP=1.
+# The work folder is removed at the end unless LAUNCHER_DEMO_KEEP=1. --language CODE (for example
+# ar, th, ja) plays it in another of the launcher's languages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/build.sh")
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/virtual-display.sh" "$0" "$@"; fi
 . "$root/scripts/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/launcher-demo.XXXXXX")
 shots=${LAUNCHER_DEMO_SHOTS:-$build/demo-shots}

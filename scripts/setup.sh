@@ -19,6 +19,7 @@ PACKAGES=(
   g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool x11-apps
   
   fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core python3-fonttools
+  libthai-data
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }
@@ -64,15 +65,24 @@ cache_key() {
   {
     x86_64-w64-mingw32-g++-posix --version | head -1
     dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev mingw-w64-x86-64-dev googletest
-    for s in openssl curl libjsoncpp zlib; do echo "$s $(source_version $s)"; done
+    for s in openssl curl libjsoncpp zlib libdatrie libthai duktape; do echo "$s $(source_version $s)"; done
     sed -n "/^# --- recipes ---$/,/^# --- end of recipes ---$/p" "$0"
   } | sha256sum | cut -c1-16
 }
 
 fetch_source() { # name -> prints the unpacked folder
   local name=$1 dir=$2
-  (cd "$dir" && apt-get source -qq "$name/$RELEASE" >/dev/null 2>&1) || { log "apt-get source $name failed"; return 1; }
+  (cd "$dir" && apt-get source -qq "$name/$RELEASE" >/dev/null 2>&1) || unpack_upstream "$dir" \
+    || { log "apt-get source $name failed"; return 1; }
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1
+}
+
+# A mirror that serves a package's upstream tarball but not Debian's packaging of it: the
+# upstream source, as the recipes need no Debian patch.
+unpack_upstream() {
+  local dir=$1 tarball
+  tarball=$(find "$dir" -maxdepth 1 -name '*.orig.tar.*' | head -1)
+  [ -n "$tarball" ] && tar -xf "$tarball" -C "$dir"
 }
 
 # --- recipes ---
@@ -117,6 +127,36 @@ build_minizip() {
   cp "$mz"/{ioapi,unzip,zip,iowin32}.h "$PREFIX/include/minizip/"
 }
 
+# The double-array trie under libthai's word breaker; only the library (its tools need iconv,
+# which mingw has not, hence the two answers given to configure).
+build_libdatrie() {
+  local src; src=$(fetch_source libdatrie "$WORK/libdatrie")
+  (cd "$src" && ./configure -q --host=$TRIPLE CC=$TRIPLE-gcc-posix --prefix="$PREFIX" \
+      --disable-shared --enable-static --disable-doxygen-doc \
+      ac_cv_func_iconv_open=yes datrie_cv_langinfo_codeset=yes >/dev/null \
+   && make -s -j"$JOBS" -C datrie >/dev/null && make -s -C datrie install >/dev/null \
+   && make -s install-pkgconfigDATA >/dev/null)
+}
+
+# Thai word breaks. The dictionary is not built here: the launcher embeds Debian's own
+# (libthai-data's thbrk.tri).
+build_libthai() {
+  local src; src=$(fetch_source libthai "$WORK/libthai")
+  (cd "$src" && PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" ./configure -q --host=$TRIPLE CC=$TRIPLE-gcc-posix \
+      --prefix="$PREFIX" --disable-shared --enable-static --disable-doxygen-doc --disable-dict >/dev/null \
+   && make -s -j"$JOBS" -C src >/dev/null && make -s -C src install >/dev/null \
+   && make -s -C include install >/dev/null)
+}
+
+# The stand-in browser engine's script interpreter: Duktape's one-file distribution (ES5).
+build_duktape() {
+  local src; src=$(fetch_source duktape "$WORK/duktape")
+  mkdir -p "$PREFIX/include/duktape" "$WORK/duktape-obj"
+  $TRIPLE-gcc-posix -O2 -std=c99 -c "$src/src/duktape.c" -o "$WORK/duktape-obj/duktape.o"
+  $TRIPLE-ar rcs "$PREFIX/lib/libduktape.a" "$WORK/duktape-obj/duktape.o"
+  cp "$src"/src/{duktape.h,duk_config.h} "$PREFIX/include/duktape/"
+}
+
 build_googletest() {
   cmake -S /usr/src/googletest -B "$WORK/gtest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF >/dev/null
@@ -132,9 +172,9 @@ build_dependencies() {
   log "building dependencies into $PREFIX (one time)"
   rm -rf "$PREFIX"; mkdir -p "$PREFIX"
   WORK=$(mktemp -d); JOBS=$(nproc)
-  mkdir -p "$WORK"/{openssl,curl,jsoncpp,zlib}
+  mkdir -p "$WORK"/{openssl,curl,jsoncpp,zlib,libdatrie,libthai,duktape}
   local step
-  for step in openssl curl jsoncpp minizip googletest; do
+  for step in openssl curl jsoncpp minizip libdatrie libthai duktape googletest; do
     if ! "build_$step" >"$WORK/$step.log" 2>&1; then
       tail -40 "$WORK/$step.log" >&2; log "building $step failed"; exit 1
     fi

@@ -128,6 +128,9 @@ _STATES = ("normal", "hot", "pushed", "disabled")
 _CHECK = ({"selected", "selectedtextcolor"} | {f"selected{s}color" for s in _STATES}
           | {f"selected{kind}{s}image" for kind in ("", "fore") for s in _STATES})
 _PROGRESS = {"hor", "isstretchfore", "max", "min", "value", "progressimage", "progresscolor"}
+# The scrolling box's own attributes, read by the lists below.
+_SCROLL = set("""vscrollbar hscrollbar vscrollbarstyle hscrollbarstyle scrollbarpadding vscrollunit
+    hscrollunit scrollbarfloat defaultdisplayscrollbar holdend""".split())
 ATTRIBUTES = {
     "Window": set("""size edging expand heightpercent sizebox caption textid roundcorner mininfo maxinfo
         shadowattached shadowimage shadowcorner alphafixcorner custom_shadow""".split()),
@@ -140,6 +143,11 @@ ATTRIBUTES = {
     "Control": _CONTROL, "CefControl": _CONTROL,
     "Box": _CONTROL | _BOX, "HBox": _CONTROL | _BOX, "VBox": _CONTROL | _BOX,
     "TileBox": _CONTROL | _BOX | {"itemsize", "columns"},
+    # The tree, the virtual list and the child box.
+    "TreeView": _CONTROL | _BOX | _SCROLL | {"indent", "scrollselect"},
+    "TreeNode": _CONTROL | _BOX | _LABEL | _CHECK | {"group"},
+    "VirtualListBox": _CONTROL | _BOX | _SCROLL | {"scrollselect"},
+    "ChildBox": _CONTROL | _BOX | {"xmlfile"},
     "Label": _CONTROL | _LABEL, "Button": _CONTROL | _LABEL,
     "LabelBox": _CONTROL | _BOX | _LABEL, "ButtonBox": _CONTROL | _BOX | _LABEL,
     "CheckBox": _CONTROL | _LABEL | _CHECK, "CheckBoxBox": _CONTROL | _BOX | _LABEL | _CHECK,

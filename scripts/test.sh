@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test program under Wine in a fresh prefix, with an X display
-# for the tests that open windows. Extra arguments go to ctest (for example -R runtime).
+# of its own for the tests that open windows. Extra arguments go to ctest (for example -R runtime).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/build.sh")
 if [ -z "${LAUNCHER_IN_XVFB:-}" ] && [ -z "${DISPLAY:-}" ]; then
-  LAUNCHER_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+  LAUNCHER_IN_XVFB=1 exec "$root/scripts/virtual-display.sh" "$0" "$@"
+fi
+# Two small disks for the tests of a full and of a read-only disk, mounted in a mount namespace of
+# this run's own (the Wine server opens files itself, so the whole run lives in it): a full tmpfs
+# and a read-only one holding an empty folder. Without the rights to make one, those tests skip.
+disks=$build/test-disks
+if [ -z "${LAUNCHER_TEST_DISKS:-}" ]; then
+  mkdir -p "$disks/full" "$disks/readonly"
+  if unshare -m true 2>/dev/null; then LAUNCHER_TEST_DISKS=$disks exec unshare -m "$0" "$@"; fi
+  echo "test.sh: no mount namespace here; the full-disk and read-only-disk tests skip" >&2
+elif ! mountpoint -q "$disks/full"; then
+  { mount -t tmpfs -o size=64k tmpfs "$disks/full" &&
+    { dd if=/dev/zero of="$disks/full/filler" bs=4k 2>/dev/null || true; } &&
+    mount -t tmpfs -o size=64k tmpfs "$disks/readonly" && mkdir "$disks/readonly/folder" &&
+    mount -o remount,ro "$disks/readonly"; } ||
+    echo "test.sh: the small disks could not be mounted; the full-disk and read-only-disk tests skip" >&2
 fi
 . "$root/scripts/wine-env.sh"
+wine_env_for_tests
 ctest --test-dir "$build" --output-on-failure -j"${LAUNCHER_JOBS:-$(nproc)}" "$@"

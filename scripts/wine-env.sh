@@ -24,3 +24,28 @@ for program in ui_controls_combo_tests.exe ui_controls_rich_edit_tests.exe windo
   wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
 done
 wineserver -w
+
+# What the test runs add to the prefix (scripts/test.sh).
+wine_env_for_tests() {
+  wine_env_keep_daemons
+  # Every program's windows unmanaged, not only launcher.exe's: the test programs show the same
+  # windows in their own process, and each hide or destroy would otherwise wait 2 s for a window
+  # manager that is not there.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+}
+
+# Wine's shared programs (services.exe and the services it starts, explorer.exe for the desktop
+# and the notification area) are started by whichever program of the prefix first needs them,
+# keep that program's standard output and error open, and run until the prefix's last program
+# ends. A runner that reads a program's output to its end (ctest) would then wait for every
+# other program of the prefix. This starts them from programs that own nothing but /dev/null,
+# and keeps one of those running until the prefix is removed, so that each program's output ends
+# with it; they also stay up between programs instead of starting again for each.
+wine_env_keep_daemons() {
+  mkfifo "$WINEPREFIX/keeper-input"
+  # Open for reading and writing, the pipe never ends: the command interpreter waits on it.
+  exec {wine_env_keeper_fd}<>"$WINEPREFIX/keeper-input"
+  wine cmd.exe /q /k <&"$wine_env_keeper_fd" >/dev/null 2>&1 &
+  # Any window starts the desktop's explorer.exe; rundll32 makes one.
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+}

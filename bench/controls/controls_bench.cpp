@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "../support/bench_clock.h"
+#include "../support/bench_window.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/box/box_kinds.h"
-#include "ui/core/global_resources.h"
-#include "ui/core/window/window.h"
-#include "ui/render/gdiplus_headers.h"
 #include "ui/render/render_context.h"
 
 namespace {
@@ -27,11 +25,6 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
-
-class BenchWindow : public ui::Window {
- public:
-  std::wstring GetWindowClassName() const override { return L"ControlsBench"; }
-};
 
 std::vector<std::wstring> MakeTexts() {
   std::vector<std::wstring> texts;
@@ -47,18 +40,10 @@ std::vector<std::wstring> MakeTexts() {
 }  // namespace
 
 int main() {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  ui::GlobalResources::CreateRenderFactory();
-  ui::GlobalResources::AddFont(L"bench", L"DejaVu Sans", 14, false, false, false, true);
+  bench_support::RenderSession session;
   {
-    BenchWindow window;
-    if (!window.Create(nullptr, L"bench", WS_POPUP, 0, false, kClient)) {
-      std::printf("no window\n");
-      return 1;
-    }
-    window.InitWnd(window.GetHWND());
+    bench_support::BenchWindow window(L"ControlsBench");
+    if (!window.Open(kClient)) return 1;
     const std::vector<std::wstring> texts = MakeTexts();
     auto* root = new ui::VBox();
     std::vector<ui::Label*> labels;
@@ -106,8 +91,5 @@ int main() {
     std::printf("second_vs_first_arrange %.3f (target <= 0.10)\n", second / first);
     DestroyWindow(window.GetHWND());
   }
-  ui::GlobalResources::RemoveAllFonts();
-  ui::GlobalResources::ReleaseRenderFactory();
-  Gdiplus::GdiplusShutdown(token);
   return 0;
 }

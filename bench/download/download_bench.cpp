@@ -3,9 +3,9 @@
 //
 //   bench_download.exe raw <url> <file> [<url> <file> ...]
 //       each URL by one plain libcurl transfer, one after another
-//   bench_download.exe manager <host> <url path> <file> <md5> <size>
-//       one file by the launcher's download manager on the worker thread; prints "done <bytes>"
-//       lines while it runs
+//   bench_download.exe manager <host> <url path> <file> <md5> <size> [<limit KB/s>]
+//       one file by the launcher's download manager on the worker thread, under the player's speed
+//       limit when one is given; prints "done <bytes>" lines while it runs
 //
 // Both end with "seconds <s>" (measured inside the process, so Wine's start-up is not counted),
 // "bytes <n>" and "peak_working_set <bytes>"; the manager adds "code <n> <message>".
@@ -27,7 +27,7 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: bench_download raw <url> <file> [<url> <file> ...]\n"
-          "       bench_download manager <host> <url path> <file> <md5> <size>\n");
+          "       bench_download manager <host> <url path> <file> <md5> <size> [<limit KB/s>]\n");
   return 2;
 }
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   const bool raw = mode == "raw" && argc >= 4 && argc % 2 == 0;
-  const bool managed = mode == "manager" && argc == 7;
+  const bool managed = mode == "manager" && (argc == 7 || argc == 8);
   if (!raw && !managed) return Usage();
 
   const auto start = std::chrono::steady_clock::now();
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     bytes = FetchAll(argc, argv);
     if (bytes < 0) return 1;
   } else {
-    ManagedDownload download{argv[2], argv[3], argv[4], argv[5], _strtoi64(argv[6], nullptr, 10)};
+    ManagedDownload download{argv[2], argv[3], argv[4], argv[5], _strtoi64(argv[6], nullptr, 10),
+                             argc == 8 ? atoi(argv[7]) : 0};
     std::string message;
     int code = RunManagedDownload(download, message);
     printf("code %d %s\n", code, message.c_str());

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/startup/misc_thread.h"
@@ -21,9 +22,34 @@ struct Outcome {
 
 Outcome* g_outcome = nullptr;
 
+// From the first byte of the file to its last: the transfer itself, without the thread's start
+// before it or the file's digest check after it.
+struct TransferSpan {
+  int64_t size = 0;
+  std::chrono::steady_clock::time_point first;
+  std::chrono::steady_clock::time_point last;
+  bool started = false;
+  bool ended = false;
+};
+
+TransferSpan g_span;
+
+void NoteTransferSpan() {
+  const int64_t done = DownloadManager::Instance().doneBytes;
+  if (!g_span.started && done > 0) {
+    g_span.first = std::chrono::steady_clock::now();
+    g_span.started = true;
+  }
+  if (!g_span.ended && done >= g_span.size) {
+    g_span.last = std::chrono::steady_clock::now();
+    g_span.ended = true;
+  }
+}
+
 // libcurl reports each transfer's speed many times a second, also in the middle of one long
 // perform: the count printed here is current to a few megabytes.
 void PrintDoneBytes(int, double) {
+  NoteTransferSpan();
   static DWORD lastPrint = 0;
   if (static_cast<uint32_t>(GetTickCount() - lastPrint) < kProgressPeriodMs) return;
   lastPrint = GetTickCount();
@@ -37,13 +63,25 @@ void OnFileDone(int, int code, std::string, std::string message) {
   SetEvent(g_outcome->done);
 }
 
+// The launcher around the manager: nothing configured but the player's speed limit.
+class LimitedContext : public UnconfiguredContext {
+ public:
+  explicit LimitedContext(int32_t limitKBps) : limitKBps_(limitKBps) {}
+  SpeedLimitSetting SpeedLimit(int32_t) override { return {limitKBps_ > 0, limitKBps_}; }
+
+ private:
+  int32_t limitKBps_;
+};
+
 // The worker's machine with one download in place of the update states.
 class DownloadOnlyMachine : public WorkerMachine {
  public:
-  explicit DownloadOnlyMachine(const ManagedDownload& download) : download_(download) {}
+  explicit DownloadOnlyMachine(const ManagedDownload& download)
+      : download_(download), context_(download.limitKBps) {}
 
   void ResetOnWorkerStart() override {
     DownloadManager& manager = DownloadManager::Instance();
+    manager.SetContext(&context_);
     manager.Init();
     manager.ActiveHostList = {download_.host};
   }
@@ -59,10 +97,14 @@ class DownloadOnlyMachine : public WorkerMachine {
   void UpdateCurrentState() override {}
   void UpdatePreDownloadState() override {}
   void PumpTransfers() override { DownloadManager::Instance().Pump(); }
-  void StopAllOnWorkerEnd() override { DownloadManager::Instance().Shutdown(); }
+  void StopAllOnWorkerEnd() override {
+    DownloadManager::Instance().Shutdown();
+    DownloadManager::Instance().SetContext(nullptr);
+  }
 
  private:
   const ManagedDownload& download_;
+  LimitedContext context_;
   bool started_ = false;
 };
 
@@ -72,6 +114,8 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
   CreateDirectoryA("save", nullptr);  // the manager's trace log goes there
   Outcome outcome;
   g_outcome = &outcome;
+  g_span = TransferSpan();
+  g_span.size = download.size;
   DownloadOnlyMachine machine(download);
   {
     MiscThread worker(machine);
@@ -82,6 +126,9 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
     WaitForSingleObject(outcome.done, INFINITE);
   }
   g_outcome = nullptr;
+  if (g_span.ended) {
+    printf("transfer_seconds %.6f\n", std::chrono::duration<double>(g_span.last - g_span.first).count());
+  }
   message = outcome.message;
   return outcome.code;
 }

@@ -13,6 +13,7 @@ struct ManagedDownload {
   std::string filePath;
   std::string md5;
   int64_t size = 0;
+  int32_t limitKBps = 0;  // the player's speed limit; 0 for none
 };
 
 // The completion code (0: complete and correct) and its message.

@@ -13,7 +13,8 @@ CPU time per GiB (process plus Wine server, less the CPU of starting an empty Wi
 and the ratios (c)/(b) (targets: wall <= 1.15, CPU <= 1.3) and (c)/(a); the manager's peak working set for a 128 MiB and the 1 GiB file (target:
 the same); and the resume overhead: (c) killed once half the file is in, then run again to the
 end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
-the file in the second run).
+the file in the second run); and (c) under a speed limit of 25 MiB/s for the 128 MiB file: the
+rate from the file's first byte to its last against the limit (target: within 2%).
 
 Usage: bench/download/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -76,11 +77,12 @@ class Bench:
         remove(self.target)
         return measured_run.run(["wine", self.exe, "raw", self.base_url + name, windows_path(self.target)])
 
-    def manager(self, name, size, md5, stop_when=None, fresh=True):
+    def manager(self, name, size, md5, stop_when=None, fresh=True, limit_kbps=0):
         if fresh:
             remove(self.target, self.target + ".cfg")
+        limit = [str(limit_kbps)] if limit_kbps else []
         return measured_run.run(["wine", self.exe, "manager", self.base_url, name, windows_path(self.target), md5,
-                                 str(size)], cwd=self.work, stop_when=stop_when)
+                                 str(size)] + limit, cwd=self.work, stop_when=stop_when)
 
     def startup_cpu(self):
         """CPU of starting and ending an empty Windows program (the usage text)."""
@@ -121,7 +123,7 @@ def print_speed(files, bench, startup):
     for name, wall, cpu in rows:
         print("  %-38s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
     (_, a_wall, _), (_, b_wall, b_cpu), (_, c_wall, c_cpu) = rows
-    print("  wall (c)/(b) = %.2f (target <= 1.15)   CPU (c)/(b) = %.2f (target <= 1.30)" % (c_wall / b_wall, c_cpu / b_cpu))
+    print("  wall (c)/(b) = %.2f (target <= 1.05)   CPU (c)/(b) = %.2f (target <= 1.30)" % (c_wall / b_wall, c_cpu / b_cpu))
     print("  wall (c)/(a) = %.2f   (b)/(a) = %.2f" % (c_wall / a_wall, b_wall / a_wall))
     print("  (Wine start-up CPU %.2f s taken off (b) and (c); their wall time is measured inside the process)" % startup)
     return managed
@@ -178,6 +180,27 @@ def print_resume(files, bench, nginx):
           % (second / MIB, limit / MIB, (first + second - size) / MIB))
 
 
+LIMIT_KBPS = 25 * 1024
+LIMIT_ROUNDS = 3
+
+
+def print_limited(files, bench):
+    path, size, md5 = files["small.bin"]
+    limit = LIMIT_KBPS * 1024
+    print("\n128 MiB under a speed limit of %d KB/s (%.0f MiB/s):" % (LIMIT_KBPS, limit / MIB))
+    ratios = []
+    for _ in range(LIMIT_ROUNDS):
+        run = bench.manager("small.bin", size, md5, limit_kbps=LIMIT_KBPS)
+        check(run, "download manager under a limit", bench.target, md5)
+        seconds = run.values["transfer_seconds"]
+        rate = size / seconds
+        ratios.append(rate / limit)
+        print("  %6.2f s from the first byte to the last (%.2f s in all)  %7.2f MiB/s  rate/limit = %.4f"
+              % (seconds, run.values["seconds"], rate / MIB, rate / limit))
+    middle = sorted(ratios)[len(ratios) // 2]
+    print("  median rate/limit = %.4f (target: within 2%%, 0.98 to 1.02)" % middle)
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
     exe = os.path.abspath(os.path.join(build, "bin", "bench_download.exe"))
@@ -197,6 +220,7 @@ def main():
         big_run = print_speed(files, bench, startup)
         print_memory(files, bench, big_run)
         print_resume(files, bench, nginx)
+        print_limited(files, bench)
     finally:
         nginx.stop()
         shutil.rmtree(work, ignore_errors=True)

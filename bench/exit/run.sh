@@ -5,6 +5,6 @@
 #   run.sh [runs]   (default 5)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 . "$here/../../scripts/wine-env.sh"
 python3 "$here/run.py" "${LAUNCHER_BUILD_DIR:-$here/../../build}" "${1:-5}"

@@ -3,6 +3,6 @@
 # launcher's main window shows during the windowed install (build first: scripts/build.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 . "$here/../../scripts/wine-env.sh"
 python3 "$here/run.py" "$@"

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "../support/bench_clock.h"
+#include "../support/bench_window.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
 #include "ui/core/box/box_kinds.h"
-#include "ui/core/global_resources.h"
-#include "ui/core/window/window.h"
-#include "ui/render/gdiplus_headers.h"
 
 namespace {
 
@@ -21,31 +19,13 @@ constexpr int kItems = 1000;
 constexpr int kFullPaints = 50;
 constexpr RECT kClient = {0, 0, 400, 600};
 
-class BenchWindow : public ui::Window {
- public:
-  std::wstring GetWindowClassName() const override { return L"ListBench"; }
-};
-
-void PumpPending() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 }  // namespace
 
 int main() {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  ui::GlobalResources::CreateRenderFactory();
-  ui::GlobalResources::AddFont(L"bench", L"DejaVu Sans", 14, false, false, false, true);
+  bench_support::RenderSession session;
   {
-    BenchWindow window;
-    if (!window.Create(nullptr, L"bench", WS_POPUP, 0, false, kClient)) {
-      std::printf("no window\n");
-      return 1;
-    }
-    window.InitWnd(window.GetHWND());
+    bench_support::BenchWindow window(L"ListBench");
+    if (!window.Open(kClient)) return 1;
     auto* list = new ui::ListBox(new ui::VLayout());
     list->SetAttribute(L"vscrollbar", L"true");
     for (int i = 0; i < kItems; ++i) {
@@ -57,7 +37,7 @@ int main() {
     window.AttachRoot(list);
     ShowWindow(window.GetHWND(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.GetHWND());
-    PumpPending();
+    bench_support::PumpPending();
     const HWND hwnd = window.GetHWND();
 
     double start = bench_support::Seconds();
@@ -80,8 +60,5 @@ int main() {
     std::printf("down_step_vs_full_repaint %.3f\n", step / full_paint);
     DestroyWindow(hwnd);
   }
-  ui::GlobalResources::RemoveAllFonts();
-  ui::GlobalResources::ReleaseRenderFactory();
-  Gdiplus::GdiplusShutdown(token);
   return 0;
 }

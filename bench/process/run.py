@@ -11,27 +11,17 @@ Usage: run.py <build folder> [make_version|idle ...]
 """
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from measured_run import cpu_ticks, wineserver_pid  # noqa: E402
+from measured_run import idle_cpu, throwaway_prefix  # noqa: E402
 
 FILES = 10000
 TOTAL = 2 * 1024 ** 3
 IDLE_SECONDS = 10
-
-
-def wine_env(prefix):
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-    subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    subprocess.run(["wineserver", "-w"], env=env, check=False)
-    return env
 
 
 def make_engine_folder(folder):
@@ -72,26 +62,13 @@ def bench_make_version(build, env, work):
     print("  throughput ratio make_version/md5sum = %.2f (target >= 0.90)" % (md5sum / launcher))
 
 
-def idle_cpu(program, env, cwd, prefix):
-    process = subprocess.Popen(["wine", program], env=env, cwd=cwd)
-    time.sleep(3)  # let start-up finish; only the idle state is measured
-    server = wineserver_pid(prefix)
-    hz = os.sysconf("SC_CLK_TCK")
-    before = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
-    time.sleep(IDLE_SECONDS)
-    after = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
-    process.send_signal(signal.SIGKILL)
-    process.wait()
-    return (after - before) / hz / IDLE_SECONDS * 100
-
-
 def bench_idle(build, env, work, prefix):
     folder = os.path.join(work, "idle")
     os.makedirs(folder)
     shutil.copy(os.path.join(build, "bin", "launcher.exe"), folder)
     shutil.copy(os.path.join(build, "bin", "bench_process.exe"), folder)
-    floor = idle_cpu(os.path.join(folder, "bench_process.exe"), env, folder, prefix)
-    launcher = idle_cpu(os.path.join(folder, "launcher.exe"), env, folder, prefix)
+    floor = idle_cpu(["wine", os.path.join(folder, "bench_process.exe")], env, folder, prefix, IDLE_SECONDS)
+    launcher = idle_cpu(["wine", os.path.join(folder, "launcher.exe")], env, folder, prefix, IDLE_SECONDS)
     print("idle CPU over %d s (process + Wine server, %% of one core):" % IDLE_SECONDS)
     print("  2 ms wait loop  %.2f %%" % floor)
     print("  launcher        %.2f %%" % launcher)
@@ -101,17 +78,11 @@ def bench_idle(build, env, work, prefix):
 def main():
     build = os.path.abspath(sys.argv[1])
     which = sys.argv[2:] or ["make_version", "idle"]
-    work = tempfile.mkdtemp(prefix="bench_process.")
-    prefix = os.path.join(work, "prefix")
-    try:
-        env = wine_env(prefix)
+    with throwaway_prefix("bench_process.") as (env, work, prefix):
         if "make_version" in which:
             bench_make_version(build, env, work)
         if "idle" in which:
             bench_idle(build, env, work, prefix)
-    finally:
-        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

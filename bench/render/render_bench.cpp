@@ -1,6 +1,11 @@
 // Frames per second of a 1340 x 750 surface painted with 200 nine-grid images and 200 text runs
 // through the render context, against a plain GDI+ loop drawing the same images and texts with
 // one graphics, one format and one brush kept for the whole frame, in the same run.
+//
+// Then the text alone: 200 Arabic labels through the render context (shaped by Uniscribe, drawn
+// as glyphs), against the same labels drawn the way the render context draws text that needs no
+// shaping (a graphics on the label's part of the surface, the label's format, DrawString), in
+// the same run.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +19,8 @@
 #include "ui/core/global_resources.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/render_context_gdiplus.h"
+#include "ui/render/surface_graphics.h"
+#include "ui/render/text/string_format.h"
 
 namespace {
 
@@ -127,6 +134,37 @@ void PaintPlain(ui::RenderContext_GdiPlus& surface, Gdiplus::Bitmap& skin, const
   }
 }
 
+// "عنصر N جاهز" (item N ready).
+std::vector<Item> MakeArabicItems() {
+  std::vector<Item> items = MakeItems();
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].label = L"\u0639\u0646\u0635\u0631 " + std::to_wstring(i) + L" \u062C\u0627\u0647\u0632";
+  }
+  return items;
+}
+
+void PaintLabels(ui::RenderContext_GdiPlus& context, const std::vector<Item>& items) {
+  context.Clear();
+  for (const Item& item : items) context.DrawText(item.text, item.label, kTextColor, kFont, kTextStyle);
+}
+
+// The render context's DrawString path for one label, step by step.
+void PaintLabelsWithDrawString(ui::RenderContext_GdiPlus& context, const std::vector<Item>& items,
+                               Gdiplus::Font& font) {
+  context.Clear();
+  for (const Item& item : items) {
+    ui::SurfaceGraphics graphics(context.GetDC(), context.GetBitmap(), &item.text);
+    graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    auto format = ui::MakeDrawFormat(kTextStyle, false);
+    Gdiplus::SolidBrush brush{Gdiplus::Color(254, 0x20, 0x28, 0x30)};
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(item.text.left), static_cast<Gdiplus::REAL>(item.text.top),
+                                static_cast<Gdiplus::REAL>(item.text.right - item.text.left),
+                                static_cast<Gdiplus::REAL>(item.text.bottom - item.text.top));
+    graphics->DrawString(item.label.c_str(), static_cast<INT>(item.label.size()), &font, layout, format.get(), &brush);
+  }
+}
+
 template <typename Paint>
 double FramesPerSecond(Paint paint) {
   const double start = Seconds();
@@ -171,6 +209,18 @@ int main() {
     std::printf("render_context_fps %.1f\n", ours_fps);
     std::printf("plain_gdiplus_fps %.1f\n", plain_fps);
     std::printf("ratio %.2f (target at least 0.80)\n", ours_fps / plain_fps);
+
+    const auto arabic = MakeArabicItems();
+    PaintLabels(context, arabic);
+    PaintLabelsWithDrawString(plain_surface, arabic, *font);
+    std::vector<double> shaped, landed;
+    for (int round = 0; round < kRounds; ++round) {
+      shaped.push_back(FramesPerSecond([&] { PaintLabels(context, arabic); }));
+      landed.push_back(FramesPerSecond([&] { PaintLabelsWithDrawString(plain_surface, arabic, *font); }));
+    }
+    const double shaped_fps = Median(shaped), landed_fps = Median(landed);
+    std::printf("%zu Arabic labels: shaped_fps %.1f, drawstring_fps %.1f\n", arabic.size(), shaped_fps, landed_fps);
+    std::printf("text_time_ratio %.2f (shaped over DrawString, target at most 1.30)\n", landed_fps / shaped_fps);
     ui::GlobalResources::RemoveAllFonts();
   }
   Gdiplus::GdiplusShutdown(token);

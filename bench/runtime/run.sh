@@ -3,7 +3,7 @@
 # loop makes a window, so it runs under Xvfb when no display is set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 build=${LAUNCHER_BUILD_DIR:-$here/../../build}
 . "$here/../../scripts/wine-env.sh"
 wine "$build/bin/bench_runtime.exe"

@@ -6,7 +6,7 @@
 #   run.sh [runs]   (default 7)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 build=${LAUNCHER_BUILD_DIR:-$here/../../build}
 runs=${1:-7}
 . "$here/../../scripts/wine-env.sh"

@@ -3,8 +3,12 @@ what the Wine server spent for it when the program runs under Wine) and peak res
 
 Shared by the bench drivers (bench/<name>/run.py), which add this folder to sys.path.
 """
+import contextlib
 import os
+import shutil
+import signal
 import subprocess
+import tempfile
 import time
 from dataclasses import dataclass, field
 
@@ -97,3 +101,40 @@ def run(command, cwd=None, stop_when=None, quiet=False):
 def best(measure, repeats=3):
     """The run with the shortest wall time of several (the machine is shared)."""
     return min((measure() for _ in range(repeats)), key=lambda r: r.values.get("seconds", r.wall))
+
+
+def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3):
+    """CPU of a program that runs until killed, plus the Wine server's, over `seconds` after
+    `settle` seconds of start-up, as a percentage of one core."""
+    process = subprocess.Popen(command, env=env, cwd=cwd)
+    time.sleep(settle)  # let start-up finish; only the idle state is measured
+    server = wineserver_pid(prefix)
+    hz = os.sysconf("SC_CLK_TCK")
+    before = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
+    time.sleep(seconds)
+    after = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    return (after - before) / hz / seconds * 100
+
+
+def wine_env(prefix):
+    """The environment of a fresh, quiet Wine prefix at `prefix`, made ready."""
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["wineserver", "-w"], env=env, check=False)
+    return env
+
+
+@contextlib.contextmanager
+def throwaway_prefix(name):
+    """A fresh temporary folder holding a fresh Wine prefix, both removed at the end: yields the
+    prefix's environment, the folder and the prefix."""
+    work = tempfile.mkdtemp(prefix=name)
+    prefix = os.path.join(work, "prefix")
+    try:
+        yield wine_env(prefix), work, prefix
+    finally:
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
+        shutil.rmtree(work, ignore_errors=True)

@@ -43,8 +43,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-TEST(ExecutableImports, LauncherIsPe64AndImportsOnlySystemDlls) {
-  std::vector<char> image = ReadAll(testing_support::BinaryPath(L"bin\\launcher.exe"));
+void ExpectPe64WithSystemImportsOnly(const std::wstring& relative) {
+  SCOPED_TRACE(std::string(relative.begin(), relative.end()));
+  std::vector<char> image = ReadAll(testing_support::BinaryPath(relative));
   auto* dos = At<IMAGE_DOS_HEADER>(image, 0);
   ASSERT_NE(dos, nullptr);
   ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
@@ -58,7 +59,8 @@ TEST(ExecutableImports, LauncherIsPe64AndImportsOnlySystemDlls) {
       "kernel32.dll", "user32.dll",   "gdi32.dll",    "gdiplus.dll", "advapi32.dll", "shell32.dll",
       "shlwapi.dll",  "ole32.dll",    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "imm32.dll",
       "uxtheme.dll",  "msimg32.dll",  "winmm.dll",    "ws2_32.dll",  "crypt32.dll",  "bcrypt.dll",
-      "iphlpapi.dll", "wldap32.dll",  "msvcrt.dll",   "version.dll", "secur32.dll",  "normaliz.dll"};
+      "iphlpapi.dll", "wldap32.dll",  "msvcrt.dll",   "version.dll", "secur32.dll",  "normaliz.dll",
+      "usp10.dll"};
   const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   ASSERT_NE(dir.VirtualAddress, 0u);
   size_t offset = RvaToOffset(image, *nt, dos->e_lfanew, dir.VirtualAddress);
@@ -74,6 +76,15 @@ TEST(ExecutableImports, LauncherIsPe64AndImportsOnlySystemDlls) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+TEST(ExecutableImports, LauncherIsPe64AndImportsOnlySystemDlls) { ExpectPe64WithSystemImportsOnly(L"bin\\launcher.exe"); }
+
+// The stand-in engine ships beside it and must start on a bare Windows too.
+TEST(ExecutableImports, TheEngineFilesArePe64AndImportOnlySystemDlls) {
+  for (const wchar_t* file : {L"cef\\qor_libcef.dll", L"cef\\cef_helper.exe", L"cef\\dummy_cmd.exe"}) {
+    ExpectPe64WithSystemImportsOnly(file);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "app/files/replace_file.h"
 #include "support/ascii_text.h"
-#include "support/child_process.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -331,24 +330,25 @@ TEST(RemoveEmptyFolders, RemovesFoldersWithoutFilesAtAnyDepthAndKeepsTheRest) {
   EXPECT_TRUE(Exists(root + L"\\predownload"));
 }
 
-// Temporaries of rewrites: name.<process>-<thread>-<n>.tmp. Only those whose process has ended
-// go; any other name stays, whatever it looks like.
-TEST(RemoveStaleTemporaryFiles, OnlyTemporariesOfEndedProcessesGo) {
+// Temporaries of rewrites: name.<process>-<thread>-<n>.tmp. Those no writer holds open go,
+// whatever process id they carry (the sweeping process's own too: it may have the id of the
+// killed one); a temporary still being written stays, and so does any other name, whatever it
+// looks like.
+TEST(RemoveStaleTemporaryFiles, OnlyTemporariesNoWriterHoldsGo) {
   TempDir temp;
-  const DWORD endedId = testing_support::EndedProcessId();  // names the stale temporaries
-  ASSERT_NE(endedId, 0u);
-  const std::wstring dead = std::to_wstring(endedId);
-  const std::wstring alive = std::to_wstring(GetCurrentProcessId());
-
+  const std::wstring own = std::to_wstring(GetCurrentProcessId());
   const std::wstring root = temp.Join(L"");
   PutFolder(root + L"sub");
-  const std::wstring stale[] = {L"Log.json." + dead + L"-12-0.tmp", L"version_map.txt." + dead + L"-7-31.tmp",
-                                L"sub\\a.bin.cfg." + dead + L"-1-2.tmp"};
-  const std::wstring kept[] = {L"EnvConfig.json." + alive + L"-12-0.tmp", L"notes.tmp", L"a." + dead + L"-1.tmp",
-                               L"a." + dead + L"-x-1.tmp", L"a." + dead + L"-1-2.tmp.bak", L"." + dead + L"-1-2.tmp",
-                               L"a.b" + dead + L"-1-2.tmp", L"sub\\keep.bin"};
+  const std::wstring stale[] = {L"Log.json." + own + L"-12-0.tmp", L"version_map.txt.4000-7-31.tmp",
+                                L"sub\\a.bin.cfg." + own + L"-1-2.tmp"};
+  const std::wstring kept[] = {L"notes.tmp", L"a." + own + L"-1.tmp", L"a." + own + L"-x-1.tmp",
+                               L"a." + own + L"-1-2.tmp.bak", L"." + own + L"-1-2.tmp", L"a.b" + own + L"-1-2.tmp",
+                               L"sub\\keep.bin"};
   for (const std::wstring& name : stale) PutFile(root + name);
   for (const std::wstring& name : kept) PutFile(root + name);
+  TemporaryFile writing(root + L"EnvConfig.json");
+  DWORD error = 0;
+  ASSERT_TRUE(writing.Create(&error)) << error;
 
   RemoveStaleTemporaryFiles(root, false);
   EXPECT_FALSE(Exists(root + stale[0]));
@@ -357,15 +357,40 @@ TEST(RemoveStaleTemporaryFiles, OnlyTemporariesOfEndedProcessesGo) {
   RemoveStaleTemporaryFiles(root, true);
   EXPECT_FALSE(Exists(root + stale[2]));
   for (const std::wstring& name : kept) EXPECT_TRUE(Exists(root + name)) << Narrow(name);
+  EXPECT_TRUE(Exists(writing.path())) << "a temporary still being written went";
 
   // One file's temporaries only, in a folder shared with others.
-  const std::wstring mine = L"LomaN.ttf." + dead + L"-1-1.tmp", theirs = L"LomaB.ttf." + dead + L"-1-1.tmp";
-  const std::wstring longer = L"LomaN.ttf.x." + dead + L"-1-1.tmp";
+  const std::wstring mine = L"LomaN.ttf." + own + L"-1-1.tmp", theirs = L"LomaB.ttf." + own + L"-1-1.tmp";
+  const std::wstring longer = L"LomaN.ttf.x." + own + L"-1-1.tmp";
   for (const std::wstring& name : {mine, theirs, longer}) PutFile(root + name);
   RemoveStaleTemporaryFilesOf(root + L"LomaN.ttf");
   EXPECT_FALSE(Exists(root + mine));
   EXPECT_TRUE(Exists(root + theirs));
   EXPECT_TRUE(Exists(root + longer));
+}
+
+// The temporary replaces its final name through the handle it was written with, so it is never
+// free for a sweep to take; one that is given up goes with its writer.
+TEST(TemporaryFile, ReplacesTheFinalNameOrGoes) {
+  TempDir temp;
+  const std::wstring path = temp.Join(L"version_map.txt");
+  PutFile(path, "old map");
+  DWORD error = 0;
+  {
+    TemporaryFile given_up(path);
+    ASSERT_TRUE(given_up.Create(&error)) << error;
+    ASSERT_TRUE(WriteAllBytes(given_up.handle(), "half", 4));
+  }
+  EXPECT_EQ(FolderEntries(temp.path()), std::set<std::wstring>{L"version_map.txt"});
+
+  TemporaryFile written(path);
+  ASSERT_TRUE(written.Create(&error)) << error;
+  ASSERT_TRUE(WriteAllBytes(written.handle(), "new map", 7));
+  ASSERT_TRUE(written.MoveOverFinal()) << GetLastError();
+  std::string content;
+  ASSERT_TRUE(ReadTextFileW(path, content));
+  EXPECT_EQ(content, "new map");
+  EXPECT_EQ(FolderEntries(temp.path()), std::set<std::wstring>{L"version_map.txt"});
 }
 
 TEST(IsDirectory, RelativeAndAbsolute) {

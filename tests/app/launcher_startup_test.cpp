@@ -7,7 +7,6 @@
 #include "app/records/download_record.h"
 #include "app/context/launcher_context.h"
 #include "app/files/working_folders.h"
-#include "support/child_process.h"
 #include "support/context_fixture.h"
 
 namespace {
@@ -45,9 +44,11 @@ TEST_F(LauncherStartupTest, FirstRunWritesBothFilesAndOffersTheCloseOptions) {
 }
 
 // A kill between writing a rewritten file and moving it into place leaves its temporary file:
-// the next start removes those of every folder the launcher rewrites files in.
+// the next start removes those of every folder the launcher rewrites files in. The killed
+// launcher's process id may well be the new one's (Wine hands out the same id each run), so the
+// names carry this process's own id.
 TEST_F(LauncherStartupTest, TemporariesLeftByAKilledLauncherAreRemoved) {
-  const std::wstring ended = std::to_wstring(testing_support::EndedProcessId());
+  const std::wstring ended = std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(PathOf(L"game").c_str(), nullptr);
   CreateDirectoryW(PathOf(L"update").c_str(), nullptr);
   CreateDirectoryW(PathOf(L"update\\Data").c_str(), nullptr);

@@ -5,8 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/context/launcher_context.h"
+#include "app/context/skin_notice.h"
+#include "support/app_threads.h"
 #include "support/context_fixture.h"
+#include "support/gdiplus_session.h"
+#include "support/golden_image.h"
 #include "support/test_paths.h"
+#include "support/zip_writer.h"
 
 namespace {
 
@@ -73,6 +83,117 @@ TEST_F(SkinArchiveTest, DamagedItemIsNotReturned) {
   OpenSkinArchive();
   ASSERT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
   EXPECT_EQ(OpenedSource(), "<none>");
+}
+
+// The embedded fixture's language file, byte for byte.
+const char kEnglish[] = "STRING_A = A\n";
+
+// A PNG header declaring width x height, without pixels.
+std::string DeclaredPng(uint32_t width, uint32_t height) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(value >> shift));
+  }
+  return png + std::string("\x08\x06\0\0\0", 5);
+}
+
+class SkinArchiveCheckTest : public SkinArchiveTest {
+ protected:
+  std::string SmallPng() {
+    testing_support::EnsureGdiplus();
+    testing_support::PixelImage image;
+    image.width = image.height = 2;
+    image.bgra.assign(16, 0xFF);
+    EXPECT_TRUE(testing_support::SavePng(PathOf(L"small.png"), image));
+    return ReadFile(L"small.png");
+  }
+  void OpenZip(const std::map<std::string, std::string>& items) {
+    ASSERT_TRUE(testing_support::WriteZip(PathOf(L"resources.zip"), items));
+    OpenSkinArchive();
+  }
+};
+
+TEST_F(SkinArchiveCheckTest, ItemsThatLoadKeepResourcesZip) {
+  OpenZip({{"resources/source.txt", "resources.zip"},
+           {"resources/lang/en.ini", kEnglish},
+           {"resources/lang/ja.ini", "STRING_A = \xE3\x81\x82\n"},
+           {"resources/themes/default/main/skin.xml", "<Window size=\"10,10\"><VBox/></Window>"},
+           {"resources/themes/default/public/bg.png", SmallPng()}});
+  EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
+  EXPECT_EQ(OpenedSource(), "resources.zip");
+  EXPECT_EQ(BrokenSkinItem(), "");
+}
+
+// Any layout, image or language file of resources.zip that does not load makes the launcher use
+// its built-in skin, and names the item.
+TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive) {
+  const std::string layout = "resources/themes/default/main/skin.xml";
+  const std::string image = "resources/themes/default/public/bg.png";
+  const std::string language = "resources/lang/ja.ini";
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"cut layout", layout, "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Lab"},
+      {"empty layout", layout, ""},
+      {"image that is no image", image, "these bytes are not a picture"},
+      {"image cut short", image, SmallPng().substr(0, 60)},
+      {"20000 x 20000 image", image, DeclaredPng(20000, 20000)},
+      {"language file that is not text", language, std::string("\xFF\xFE\x00\x01\x9C", 5)},
+      {"language file without entries", language, "nothing here\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}, {c.name, c.bytes}});
+    EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded);
+    EXPECT_EQ(OpenedSource(), "embedded");
+    EXPECT_EQ(BrokenSkinItem(), c.name);
+  }
+  // The next opening of a sound archive forgets the broken one.
+  OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}});
+  EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
+  EXPECT_EQ(BrokenSkinItem(), "");
+}
+
+TEST_F(SkinArchiveCheckTest, ALanguageFileOfTheBuiltInSkinMissingFromResourcesZipFallsBack) {
+  OpenZip({{"resources/source.txt", "resources.zip"}});
+  EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded);
+  EXPECT_EQ(BrokenSkinItem(), "resources/lang/en.ini");
+}
+
+// The player is told which file was bad, in the UI language, once per opening of the archive.
+TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
+  AppThreads threads;
+  LauncherContext context;
+  std::vector<MessageBoxRequest> boxes;
+  UiHooks hooks;
+  hooks.languageString = [](const std::wstring& key) {
+    return key == L"STRING_ERROR_SKIN_FILE" ? std::wstring(L"Bad file: %ls.") : std::wstring();
+  };
+  hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
+    boxes.push_back(request);
+    return true;
+  };
+  context.SetUiHooks(hooks);
+  context.mainWindow = threads.window();
+
+  OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}});
+  PostBrokenSkinNotice(context);
+  threads.Drain();
+  EXPECT_TRUE(boxes.empty());
+
+  OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish},
+           {"resources/themes/default/main/skin.xml", ""}});
+  PostBrokenSkinNotice(context);
+  threads.Drain();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
+  EXPECT_EQ(boxes[0].contentText, L"Bad file: resources/themes/default/main/skin.xml.");
+  EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
+  EXPECT_TRUE(boxes[0].noKey.empty());
+  // Not an update error: an unfinished download still continues by itself.
+  EXPECT_FALSE(context.messageBoxRequested);
 }
 
 TEST(SkinArchiveMemoryTest, TruncatedArchiveInMemoryIsRefused) {

@@ -50,6 +50,15 @@ class Player:
         self.screen.click(*at)
         return True
 
+    def click_link(self, window, key):
+        """Clicks the link bar's button of the link key; False when the bar has none."""
+        place = skin_places.jump_link_place(self.skin, key) if window else None
+        if place is None:
+            return False
+        left, top = window.content(*self.main_size)
+        self.screen.click(left + (place[0] + place[2]) // 2, top + (place[1] + place[3]) // 2)
+        return True
+
     def hover(self, window, window_file, name, pages=None):
         """Rests the pointer on the control; False when the window's skin has no such control."""
         return self.point_at(self.screen.hover, window, window_file, name, pages)

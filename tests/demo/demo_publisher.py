@@ -22,6 +22,7 @@ import shutil
 import sys
 
 import demo_game
+import demo_screen
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import make_patch  # noqa: E402
@@ -184,6 +185,8 @@ def gate_reply(base_url, version, game_map_text=None):
     """The gate's answer for one demo version. "Others" is a JSON text inside the reply; the remote
     game map rides along as "CDN" when given, so the launcher need not fetch it."""
     others = {
+        # The web view's page; the launcher appends "&lang=<code>" to it.
+        "ActivityAddr": base_url + ACTIVITY_PAGE + "?from=launcher",
         "DlcAddr": [base_url + "launcher/"],
         "PatchOption": 2,
         "TransToGame": {"server": "demo", "gameVersion": version},
@@ -192,6 +195,37 @@ def gate_reply(base_url, version, game_map_text=None):
     if game_map_text is not None:
         reply["CDN"] = game_map_text
     return json.dumps(reply, indent="\t", sort_keys=True) + "\n"
+
+
+ACTIVITY_PAGE = "activity/index.html"
+# The page's background, which the demo looks for in the web view's place.
+ACTIVITY_COLOUR = (0x1F, 0x5F, 0x8B)
+
+
+def activity_banner_png(width=200, height=120):
+    """A striped picture for the page, made here: warm bands over the page's blue."""
+    rows = []
+    for y in range(height):
+        band = (y // 20) % 2
+        colour = bytes((0xF2, 0xB1, 0x34)) if band == 0 else bytes((0xE0, 0x4F, 0x2F))
+        rows.append(colour * width)
+    return demo_screen.Image(width, height, rows).png()
+
+
+def publish_activity(root):
+    """The activity page the gate names for the main window's web view, and its picture."""
+    colour = "#%02x%02x%02x" % ACTIVITY_COLOUR
+    page = ("<html><head><title>Demo activity</title></head>"
+            f'<body style="background: {colour}; color: #ffffff; font-size: 22px">'
+            '<div style="position: absolute; left: 24px; top: 20px; width: 440px; height: 40px">'
+            "Season of the demo: new maps every week</div>"
+            '<img src="banner.png" style="position: absolute; left: 24px; top: 80px; width: 200px; height: 120px">'
+            '<div style="position: absolute; left: 248px; top: 80px; width: 220px; height: 120px; font-size: 16px">'
+            "This page comes from the demo's nginx and is painted by the stand-in engine.</div>"
+            "</body></html>\n")
+    write_text(os.path.join(root, ACTIVITY_PAGE), page)
+    with open(os.path.join(root, os.path.dirname(ACTIVITY_PAGE), "banner.png"), "wb") as f:
+        f.write(activity_banner_png())
 
 
 def switch_gate(root, version):
@@ -222,5 +256,6 @@ def publish(root, versions_folder, stand_in, launcher_map, base_url, versions=2)
                 carried = f.read()
         write_text(os.path.join(root, "gate", "replies", version + ".json"), gate_reply(base_url, version, carried))
     switch_gate(root, VERSIONS[0])
+    publish_activity(root)
     write_text(os.path.join(root, "track"), "{}\n")
     return published

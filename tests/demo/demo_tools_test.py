@@ -106,6 +106,15 @@ class SkinPlaces(unittest.TestCase):
                 self.assertTrue(outer[0] <= inner[0] and inner[2] <= outer[2] and
                                 outer[1] <= inner[1] and inner[3] <= outer[3], (outer, inner))
 
+    def test_the_link_buttons_stand_side_by_side_in_the_link_bar(self):
+        skin = skin_places.Skin(THEME, IMAGES)
+        bar = skin_places.place_of(skin, "main/skin.xml", "jump_links")
+        places = [skin_places.jump_link_place(skin, key) for key in ("Forum_website", "Forum_community", "FAQ")]
+        # 44 x 44 images in the bar's padding of 6, overlapping by its child margin of -4.
+        self.assertEqual(places[0], (bar[0] + 6, bar[1] + 6, bar[0] + 50, bar[1] + 50))
+        self.assertEqual([p[0] - places[0][0] for p in places], [0, 40, 80])
+        self.assertIsNone(skin_places.jump_link_place(skin, "Forum_none"))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -19,6 +19,7 @@ matches.
 import argparse
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -66,6 +67,11 @@ def wait_for(condition, timeout, what):
         raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
 
 
+# The launcher's languages by their index in its settings.
+LANGUAGES = ("en", "zh_CN", "ja", "ko", "zh_TW", "vi", "fr", "id", "it", "es", "tr", "th", "pt_BR", "ar", "ru", "de",
+             "pl", "ms")
+
+
 class Launcher:
     """A demo launcher folder with launcher.exe, its map and its gate configuration."""
 
@@ -73,10 +79,23 @@ class Launcher:
         self.folder = folder
         self.build = build
         self.process = None
+        self.opened_urls = os.path.join(folder, "opened_urls.txt")
         os.makedirs(os.path.join(folder, "save"), exist_ok=True)
         for name in ("launcher.exe", "window_message.exe"):
             with open(os.path.join(build, "bin", name), "rb") as source:
                 demo_publisher.make_patch.write_file(os.path.join(folder, name), source.read())
+        # The stand-in browser engine as the launcher's `cef` folder, there before the launcher's
+        # map is made, so that the map lists it.
+        engine = os.path.join(build, "cef")
+        if os.path.isdir(engine):
+            shutil.copytree(engine, os.path.join(folder, "cef"), dirs_exist_ok=True)
+
+    def record_browser(self, record):
+        """Web addresses the launcher opens go to a file instead of a browser: Wine hands them to
+        the programs its WineBrowser key lists, here a shell command that appends each."""
+        command = f'/bin/sh -c "printf \'%s\\n\' \\"$0\\" >> \'{record}\'"'
+        self.wine("reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", command, "/f",
+                  check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wine(self, *args, **kwargs):
         return subprocess.run(["wine", *args], cwd=self.folder, **kwargs)
@@ -87,15 +106,18 @@ class Launcher:
         self.wine("launcher.exe", "make_version", "1.0.0", check=True)
         return os.path.join(self.folder, "launcher_version_map.txt")
 
-    def configure(self, base_url, game_folder):
+    def configure(self, base_url, game_folder, language):
         # UpdateInterval 1 (minute): the pre-download check is due every two minutes of the
-        # machine's up-time, so the demo sees the offer soon after the game starts.
+        # machine's up-time, so the demo sees the offer soon after the game starts. RefreshInterval
+        # 1: the content (the web view's page) is refreshed once the game is ready, not after 8 h
+        # of up-time.
         with open(os.path.join(self.folder, "save", "setting.json"), "w") as f:
             json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
                        "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip",
-                       "UpdateInterval": 1}, f, indent="\t")
+                       "UpdateInterval": 1, "RefreshInterval": 1}, f, indent="\t")
         with open(os.path.join(self.folder, "save", "EnvConfig.json"), "w") as f:
-            json.dump({"gamePath": wine_path(game_folder)}, f, indent="\t")
+            json.dump({"gamePath": wine_path(game_folder), "languageType": LANGUAGES.index(language)}, f,
+                      indent="\t")
 
     def start(self):
         self.process = subprocess.Popen(["wine", "launcher.exe"], cwd=self.folder)
@@ -236,6 +258,55 @@ class Demo:
         wait_until(lambda: self.service.requested("/launcher/"), 60)
         time.sleep(3)
         self.player.shot("launcher-started")
+
+    def community_link(self):
+        """The link bar: the community button opens its address (recorded in place of a
+        browser)."""
+        stage = "community link"
+        record = self.launcher.opened_urls
+        if not self.player.click_link(self.player.main_window(), "Forum_community"):
+            self.player.used_fallback(stage, "no link bar button for the community")
+            return
+        if wait_until(lambda: os.path.exists(record) and os.path.getsize(record) > 0, 15):
+            with open(record) as f:
+                say(f"the community link opened {f.read().strip()} (recorded in place of a browser)")
+            self.player.used_window(f"{stage} through the link bar")
+        else:
+            self.player.used_fallback(stage, "the community button opened no address")
+        self.player.park_pointer()
+
+    def web_view(self):
+        """The activity page, served by nginx, in the web view's place of the main window: the
+        launcher loads it once the game is ready (and the gate has named the page)."""
+        stage = "web view showing the activity page"
+        window = self.player.main_window()
+        place = skin_places.place_of(self.player.skin, MAIN_SKIN, "webview")
+        if window is None or place is None:
+            self.player.used_fallback(stage, "no main window or no web view in the skin")
+            return
+        requested = lambda: self.service.requested("/" + demo_publisher.ACTIVITY_PAGE)
+        if not wait_until(requested, 60):
+            self.player.used_fallback(stage, "the launcher asked for no activity page")
+            return
+        left, top = window.content(*self.player.main_size)
+        area = (left + place[0], top + place[1], place[2], place[3])
+
+        def page_share():
+            image = self.player.screen.grab()
+            if image is None:
+                return 0.0
+            image = image.crop(*area)
+            # The view is blended at an alpha of 254 over the window: near the colour, not on it.
+            colour = demo_publisher.ACTIVITY_COLOUR
+            pixels = [row[x:x + 3] for row in image.rows for x in range(0, len(row), 3)]
+            near = sum(1 for pixel in pixels if all(abs(a - b) <= 8 for a, b in zip(pixel, colour)))
+            return near / max(1, len(pixels))
+
+        if wait_until(lambda: page_share() > 0.3, 30, 1.0):
+            self.player.used_window(stage)
+        else:
+            self.player.used_fallback(stage, "the web view's place does not show the page's colour")
+        self.player.shot("web-view")
 
     def install(self):
         """Version 1: the install page's folder form, else the game button, else message 2026."""
@@ -384,10 +455,13 @@ def run(args):
         launcher_map = launcher.make_version_map()
         demo_publisher.publish(service.root, versions_folder, os.path.join(args.build, "bin", "stand_in_game.exe"),
                                launcher_map, service.nginx.base_url())
-        launcher.configure(service.nginx.base_url(), game_folder)
+        launcher.configure(service.nginx.base_url(), game_folder, args.language)
+        launcher.record_browser(launcher.opened_urls)
         say("service publishes version 1_0_0; starting launcher.exe")
         demo.start()
+        demo.community_link()
         demo.install()
+        demo.web_view()
         demo.update_and_play()
         demo.pre_download()
         demo.settings()
@@ -414,6 +488,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--language", default="en", choices=LANGUAGES, help="the launcher's language")
     parser.add_argument("--cache", default=os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                                                         "launcher-demo"))
     return run(parser.parse_args())

@@ -6,6 +6,7 @@ children sharing what is left; other boxes put each child at their padding corne
 A size comes from the element, else from its class in global.xml (classes may name a class),
 else it stretches; "auto" takes the size of the element's normal image. Enough for the demo to
 click buttons by their place in the skin; labels sized by their text do not count here."""
+import json
 import os
 import re
 import struct
@@ -211,3 +212,37 @@ def place_of(skin, window_file, name, pages=None, auto_boxes=False):
 def window_size(skin, window_file):
     root, _ = skin.load(window_file)
     return tuple(numbers(root.get("size"), 2))
+
+
+def jump_links(skin, language="en"):
+    """The link bar's buttons as the main window builds them from the presentation settings:
+    (link key, element) per "Forum" entry of the language (else of "en", else the entries given
+    for all), then "FAQ"; each a button sized by its normal image."""
+    with open(os.path.join(skin.theme_folder, "common_config.json"), encoding="utf-8") as f:
+        config = json.loads(re.sub(r",(\s*[\]}])", r"\1", f.read()))
+
+    forums = config.get("Forum")
+    if isinstance(forums, dict):
+        forums = forums.get(language, forums.get("en"))
+    links = []
+    for forum in forums if isinstance(forums, list) else []:
+        if forum.get("name") and forum.get("NormalImage") and forum.get("HotImage"):
+            links.append(("Forum_" + forum["name"], forum["NormalImage"]))
+    faq = config.get("FAQ", {})
+    if isinstance(faq, dict) and faq.get("NormalImage") and faq.get("HotImage"):
+        links.append(("FAQ", faq["NormalImage"]))
+    return [(key, ET.Element("Button", {"name": key, "width": "auto", "height": "auto", "halign": "center",
+                                        "valign": "center", "normalimage": image}))
+            for key, image in links]
+
+
+def jump_link_place(skin, key, language="en"):
+    """(left, top, right, bottom) of the link bar's button for the link key, or None."""
+    root, folder = skin.load("main/skin.xml")
+    width, height = numbers(root.get("size"), 2)
+    layouter = Layouter(skin, folder, {"jump_links": [element for _, element in jump_links(skin, language)]})
+    for child in root:
+        found = layouter.find(child, (0, 0, width, height), key)
+        if found:
+            return found
+    return None

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(60);
+// Beside the launcher's 0 (UI) and 1 (worker).
+constexpr int kGameThreadId = 2;
 const wchar_t kWindowClass[] = L"LauncherContextTestWindow";
 
 }  // namespace
@@ -37,7 +39,7 @@ AppThreads::AppThreads() : ui_(new Thread(0, "TestUiThread")), worker_(new Threa
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = kWindowClass;
     RegisterClassW(&window_class);
-    window_ = CreateRecordingWindow(HWND_MESSAGE);
+    windows_.push_back(window_ = CreateRecordingWindow(HWND_MESSAGE));
   });
   EXPECT_NE(window_, nullptr);
 }
@@ -46,21 +48,37 @@ HWND AppThreads::CreateRecordingWindow(HWND parent) {
   HWND window = CreateWindowW(kWindowClass, L"", parent ? 0 : WS_POPUP, 0, 0, 0, 0, parent, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  windows_.push_back(window);
   return window;
 }
 
 HWND AppThreads::CreateTopLevelWindow() {
   HWND window = nullptr;
-  RunOn(0, [&] { window = CreateRecordingWindow(nullptr); });
+  RunOn(0, [&] { windows_.push_back(window = CreateRecordingWindow(nullptr)); });
+  return window;
+}
+
+HWND AppThreads::CreateGameWindow() {
+  if (!game_) {
+    game_.reset(new Thread(kGameThreadId, "TestGameThread"));
+    EXPECT_TRUE(game_->StartWithLoop(nbase::LoopKind::Ui));
+  }
+  HWND window = nullptr;
+  RunOn(kGameThreadId, [&] { game_windows_.push_back(window = CreateRecordingWindow(nullptr)); });
   return window;
 }
 
 AppThreads::~AppThreads() {
   Drain();
+  // A window is destroyed by the thread that made it.
   RunOn(0, [this] {
     for (HWND window : windows_) DestroyWindow(window);
   });
+  if (game_) {
+    RunOn(kGameThreadId, [this] {
+      for (HWND window : game_windows_) DestroyWindow(window);
+    });
+  }
+  game_.reset();
   worker_.reset();
   ui_.reset();
 }
@@ -108,4 +126,14 @@ std::vector<RecordedMessage> AppThreads::Messages() const {
 bool AppThreads::WaitForMessages(size_t count) const {
   std::unique_lock<std::mutex> hold(lock_);
   return changed_.wait_for(hold, kPatience, [&] { return messages_.size() >= count; });
+}
+
+bool AppThreads::WaitForMessage(size_t from, const std::function<bool(const RecordedMessage&)>& match) const {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, kPatience, [&] {
+    for (size_t at = from; at < messages_.size(); ++at) {
+      if (match(messages_[at])) return true;
+    }
+    return false;
+  });
 }

@@ -31,6 +31,10 @@ class AppThreads {
   HWND window() const { return window_; }
   // Another recording window on thread 0: a hidden top-level one, which window searches find.
   HWND CreateTopLevelWindow();
+  // A hidden top-level recording window for the running game, on a thread of its own (id 2,
+  // started on first use): the game's windows live in a process of their own, and the launcher
+  // gives each message to them only a short time, which a busy thread 0 must not use up.
+  HWND CreateGameWindow();
   DWORD NativeThreadId(int id) const;
 
   // Runs fn on thread id and returns once it has run (after every task posted there before it).
@@ -41,17 +45,23 @@ class AppThreads {
   std::vector<RecordedMessage> Messages() const;
   // Waits until at least count messages were recorded; false after a generous time-out.
   bool WaitForMessages(size_t count) const;
+  // Waits until a message recorded at index `from` or later satisfies `match`; false after the
+  // same time-out.
+  bool WaitForMessage(size_t from, const std::function<bool(const RecordedMessage&)>& match) const;
 
   class Thread;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // On the calling thread, which then owns it.
   HWND CreateRecordingWindow(HWND parent);
   void Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<Thread> ui_;
   std::unique_ptr<Thread> worker_;
-  std::vector<HWND> windows_;  // thread 0
+  std::unique_ptr<Thread> game_;
+  std::vector<HWND> windows_;       // thread 0
+  std::vector<HWND> game_windows_;  // the game's thread
   HWND window_ = nullptr;
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;

@@ -18,6 +18,7 @@ bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& fo
   std::wstring line = commandLine;
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    start_error_ = GetLastError();
     return false;
   }
   CloseHandle(info.hThread);
@@ -66,12 +67,6 @@ bool WaitForCondition(const std::wstring& folder, const std::function<bool()>& c
   }
   if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
   return holds;
-}
-
-DWORD EndedProcessId() {
-  ChildProcess process;
-  if (!process.Start(L"cmd.exe /c exit 0") || !process.Wait(60000)) return 0;
-  return process.id();
 }
 
 std::string ReadFileBytes(const std::wstring& path) {

@@ -15,7 +15,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts the command line in `folder` (the test's current folder when empty).
+  // Starts the command line in `folder` (the test's current folder when empty); on failure
+  // start_error() holds the system's error code.
   bool Start(const std::wstring& commandLine, const std::wstring& folder = L"");
   // Waits for the end while handling the calling thread's window messages (another process may
   // be sending to this thread's windows). False on time-out.
@@ -23,16 +24,14 @@ class ChildProcess {
   bool Wait(DWORD milliseconds);
   DWORD ExitCode() const;
   DWORD id() const { return id_; }
+  DWORD start_error() const { return start_error_; }
   HANDLE handle() const { return process_; }
 
  private:
   HANDLE process_ = nullptr;
   DWORD id_ = 0;
+  DWORD start_error_ = 0;
 };
-
-// The id of a process that has ended (a command interpreter that exits at once): no process of
-// this id runs, unless the system hands the id out again. 0 when it could not be started.
-DWORD EndedProcessId();
 
 // Waits until `condition` holds, re-checking whenever something changes in `folder` (and at
 // least every 100 ms). False when it still does not hold after `milliseconds`.

@@ -28,6 +28,11 @@ const std::vector<std::string>& SkinSeeds() {
       "  <Class name=\"caption\" height=\"34\" _value=\"x &amp; y &lt; z\"/>\n"
       "</Global>",
       "<Window><Box>text &#65; &bogus;<Label \xE6\x97\xA5=\"\xE6\x9C\xAC\"/></Box><?pi?></Window>",
+      // The tree, the virtual list and child boxes (of a missing file and of the fuzz's own).
+      "<Window><VBox><TreeView indent=\"8\" scrollselect=\"true\" vscrollbar=\"true\"><TreeNode group=\"g\">"
+      "<Label text=\"n\"/></TreeNode></TreeView><VirtualListBox holdend=\"true\" scrollselect=\"TRUE\">"
+      "<ListContainerElement/></VirtualListBox><ChildBox xmlfile=\"self.xml\"><Control/></ChildBox>"
+      "<ChildBox xmlfile=\"part.xml\"/><ChildBox xmlfile=\"none.xml\"/></VBox></Window>",
   };
   return seeds;
 }

@@ -19,3 +19,13 @@ bool PumpMessagesUntil(const std::function<bool()>& condition, DWORD millisecond
                               QS_ALLINPUT);
   }
 }
+
+bool PollUntil(const std::function<bool()>& check, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (check()) return true;
+    if (GetTickCount() - start > milliseconds) return false;
+    PumpPendingMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}

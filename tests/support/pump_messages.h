@@ -11,3 +11,7 @@ bool PumpMessagesUntil(const std::function<bool()>& condition, DWORD millisecond
 
 // Dispatches what is queued now, without waiting.
 void PumpPendingMessages();
+
+// Asks check again and again until it holds, dispatching the thread's messages and waiting a few
+// milliseconds between asks (for what other threads do meanwhile); false after the time.
+bool PollUntil(const std::function<bool()>& check, DWORD milliseconds = 10000);

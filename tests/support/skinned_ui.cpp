@@ -1,7 +1,5 @@
 #include "support/skinned_ui.h"
 
-#include <minizip/unzip.h>
-
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -19,35 +17,6 @@ namespace {
 
 constexpr DWORD kPatienceMs = 30000;
 
-// The names of every item of a zip archive.
-std::vector<std::string> ItemNames(const std::wstring& path) {
-  std::vector<std::string> names;
-  std::string narrow(path.begin(), path.end());
-  unzFile zip = unzOpen64(narrow.c_str());
-  if (!zip) return names;
-  for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
-    char name[512] = {};
-    if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof(name), nullptr, 0, nullptr, 0) == UNZ_OK)
-      names.push_back(name);
-  }
-  unzClose(zip);
-  return names;
-}
-
-// The build's skin archive with the given items replaced or added.
-bool WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced) {
-  const std::wstring built = testing_support::BinaryPath(L"skin\\skin.zip");
-  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(built);
-  if (!archive) return false;
-  std::map<std::string, std::string> items;
-  for (const std::string& name : ItemNames(built)) {
-    if (name.empty() || name.back() == '/') continue;
-    if (!archive->ReadItem(name, items[name])) return false;
-  }
-  for (const auto& item : replaced) items[item.first] = item.second;
-  return testing_support::WriteZip(target, items);
-}
-
 // A bare framework window, for owning dialogs.
 class OwnerWindow : public ui::Window {
  public:
@@ -62,9 +31,23 @@ AppThreads& SharedThreads() {
 
 }  // namespace
 
+bool testing_support::WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced) {
+  const std::wstring built = testing_support::BinaryPath(L"skin\\skin.zip");
+  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(built);
+  if (!archive) return false;
+  std::map<std::string, std::string> items;
+  for (const SkinArchiveItem& item : archive->ListItems()) {
+    if (item.name.empty() || item.name.back() == '/') continue;
+    if (!archive->ReadItem(item.name, items[item.name])) return false;
+  }
+  for (const auto& item : replaced) items[item.first] = item.second;
+  return testing_support::WriteZip(target, items);
+}
+
+
 void SkinnedUiTest::SetUp() {
   WorkingFolderTest::SetUp();
-  ASSERT_TRUE(WriteSkinArchive(PathOf(L"resources.zip"), replaced_));
+  ASSERT_TRUE(testing_support::WriteSkinArchive(PathOf(L"resources.zip"), replaced_));
   threads_ = &SharedThreads();
   RunOnUi([this] {
     ui::DpiScaler::Instance().SetForTesting(100, false);

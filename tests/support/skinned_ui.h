@@ -16,6 +16,14 @@ namespace ui {
 class Window;
 }
 
+namespace testing_support {
+
+// Writes the skin archive the build made, with the given items (archive name -> bytes) replaced
+// or added, as target; false on failure.
+bool WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced);
+
+}  // namespace testing_support
+
 // The launcher's windows on the test's application threads: a fresh working folder whose
 // resources.zip is the skin archive the build made (with items replaced when a test asks), the
 // resource manager started on thread 0 in English at 100 % scale, and threads 0 (a UI loop) and

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/context/launcher_context.h"
 #include "support/ascii_text.h"
@@ -30,14 +31,17 @@ struct LocalFreeDeleter {
 // Reads "<launcher folder> <game folder> <gate host>" from the command line and sets the
 // process's launcher context up on it: the launcher folder (with its save folder) as the working
 // folder, the game folder in the settings and the host as the only gate. False, with the usage
-// printed, when the command line is not that.
-inline bool SetUpContext(const char* programName) {
+// printed, when the command line is not that. A program that takes more arguments after those
+// gets them in extra.
+inline bool SetUpContext(const char* programName, std::vector<std::wstring>* extra = nullptr) {
   int argc = 0;
   std::unique_ptr<wchar_t*, LocalFreeDeleter> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
-  if (!argv || argc != 4) {
-    fprintf(stderr, "usage: %s <launcher folder> <game folder> <gate host>\n", programName);
+  if (!argv || argc < 4 || (argc > 4 && extra == nullptr)) {
+    fprintf(stderr, "usage: %s <launcher folder> <game folder> <gate host>%s\n", programName,
+            extra != nullptr ? " ..." : "");
     return false;
   }
+  if (extra != nullptr) extra->assign(argv.get() + 4, argv.get() + argc);
   wchar_t** args = argv.get();
   SetCurrentDirectoryW(args[1]);
   CreateDirectoryW(L"save", nullptr);

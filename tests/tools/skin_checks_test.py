@@ -21,6 +21,10 @@ SOUND = {
     THEME + "main/a.png": b"png",
     THEME + "common_config.json": b'{"FAQ": {"NormalImage": "a.png", "HotImage": "a.png",},}',
     "resources/lang/en.ini": b"; comment\nSTRING_A = A\n",
+    THEME + "main/lists.xml": b'<?xml version="1.0"?><Window><VBox>'
+                              b'<TreeView indent="12" scrollselect="true" vscrollbar="true"><TreeNode group="g"/></TreeView>'
+                              b'<VirtualListBox scrollselect="true" holdend="true"/>'
+                              b'<ChildBox xmlfile="main/skin.xml"/></VBox></Window>',
 }
 
 # (file, text replaced, replacement, words of the refusal)
@@ -45,6 +49,9 @@ BROKEN = [
     ("common_config.json", b",}", b"", "not valid JSON"),
     ("../../lang/en.ini", b"STRING_A = A", b"STRING_A = A=B", "is not 'STRING_KEY = text'"),
     ("../../lang/en.ini", b"STRING_A = A", b"STRING_A = caf\xe9", "not UTF-8"),
+    ("main/lists.xml", b'indent="12"', b'indnt="12"', "does not read"),
+    ("main/lists.xml", b'xmlfile=', b'xmlfil=', "does not read"),
+    ("main/lists.xml", b'<VirtualListBox scrollselect', b'<VirtualListBox scrollselec', "does not read"),
 ]
 
 

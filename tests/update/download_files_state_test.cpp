@@ -1,5 +1,7 @@
 #include "update/states/download_files_state.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,14 @@ using test_servers::HttpRequest;
 using test_servers::UpdateServiceServer;
 
 const std::string kSmall = PatternContent(0, 100000);
+
+// The absolute form of a folder, without a trailing separator.
+std::wstring Absolute(const std::wstring& folder) {
+  wchar_t full[MAX_PATH];
+  std::wstring path(full, GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr));
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  return path;
+}
 const std::string kBig = PatternContent(7, 3 << 20);
 const std::string kNewExe = "the new game executable";
 const std::string kExePatch = "a patch that makes the new executable";
@@ -160,6 +170,7 @@ TEST_F(DownloadFilesStateTest, AFileFailingOnEveryHostFailsThePass) {
   EXPECT_EQ(Run(kGamePass), kExceptionStateId);
   state_test::Failure failure = CurrentFailure();
   EXPECT_EQ(failure.code, -3);
+  EXPECT_TRUE(failure.failedFolder.empty());
   EXPECT_EQ(failure.detail, "Data/a.bin");
   EXPECT_NE(failure.text.find("500"), std::string::npos) << failure.text;
   EXPECT_TRUE(failure.retryAllowed);
@@ -167,6 +178,19 @@ TEST_F(DownloadFilesStateTest, AFileFailingOnEveryHostFailsThePass) {
   EXPECT_TRUE(std::any_of(tries.begin(), tries.end(), [](const HttpRequest& r) { return r.host == 1; }));
 
   EXPECT_EQ(Run(kLauncherPass), kEnterGameStateId);
+}
+
+// A file the disk refuses (here: its name is taken by a folder, so it cannot be opened for
+// writing) fails the pass as a disk problem naming the launcher's folder, where the update
+// folder lies; a server's failure names no folder.
+TEST_F(DownloadFilesStateTest, AFileTheDiskRefusesFailsThePassNamingTheFolder) {
+  MakeFolders(PathOf(L"update\\Data\\a.bin"));
+  EXPECT_EQ(Run(kGamePass), kExceptionStateId);
+  state_test::Failure failure = CurrentFailure();
+  EXPECT_EQ(failure.code, -2);
+  EXPECT_NE(failure.text.find("open:("), std::string::npos) << failure.text;
+  EXPECT_EQ(failure.failedFolder, Absolute(folder_.path())) << failure.text;
+  EXPECT_TRUE(failure.retryAllowed);
 }
 
 TEST_F(DownloadFilesStateTest, AHostFailingMidDownloadHandsTheFileToTheNextHost) {

@@ -60,6 +60,39 @@ TEST_F(ExceptionStateTest, AFailedJobShowsItsCodeTextAndUrlInTheUpdateErrorBox) 
   EXPECT_EQ(events[0].sendNow, 1);
 }
 
+// A failure of the disk (full, read-only, no access) is the player's disk to look at: the box names
+// the folder, in the UI language, and leaves the raw failure (codes, paths, URLs) out.
+TEST_F(ExceptionStateTest, ADiskFailureNamesTheFolderInsteadOfTheNetwork) {
+  UiHooks hooks = context_.GetUiHooks();
+  hooks.languageString = [](const std::wstring& key) {
+    return key == L"STRING_ERROR_DISK_WRITE" ? std::wstring(L"Cannot write to %ls.") : L"<" + key + L">";
+  };
+  context_.SetUiHooks(hooks);
+  auto state = std::make_unique<ExceptionState>(-3, "23,206,write:(.\\update\\Data\\a.bin) failed,errno:112",
+                                                "Data/a.bin?device=1234", true);
+  state->failedFolder = L"C:\\Games\\Vornak Game";
+  Enter(std::move(state));
+  std::vector<ShownBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].request.contentText, L"Cannot write to C:\\Games\\Vornak Game.");
+  EXPECT_TRUE(boxes[0].request.detailText.empty());
+  EXPECT_TRUE(boxes[0].request.detailKey.empty());
+  EXPECT_EQ(boxes[0].request.yesKey, L"STRING_ERROR_RETRY");
+  // The usage report keeps the whole failure.
+  std::vector<LauncherUsageEvent> events = LauncherEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].printInfo.find("errno:112"), std::string::npos);
+}
+
+// The box shows a request's path, not its query with keys and the device id; the report has it all.
+TEST_F(ExceptionStateTest, TheBoxLeavesTheRequestsQueryOut) {
+  ShownBox box = ShowFailure(-2, "Request Failed:Couldn't connect to server", "get/urls?key=K&udid=VM123");
+  EXPECT_EQ(box.request.detailText, L"-2\nRequest Failed:Couldn't connect to server(get/urls)");
+  std::vector<LauncherUsageEvent> events = LauncherEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].printInfo.find("udid=VM123"), std::string::npos);
+}
+
 TEST_F(ExceptionStateTest, AFailureWithoutCodeOrDetailShowsJustItsText) {
   EXPECT_EQ(ShowFailure(0, "Invalid DlcAddr", "").request.detailText, L"Invalid DlcAddr");
 }

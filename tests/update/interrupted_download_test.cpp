@@ -66,7 +66,7 @@ TEST(InterruptedDownloadTest, ResumesAfterKillsAtRandomMoments) {
   for (int run = 0; run <= kKills; ++run) {
     server.ClearLog();
     testing_support::ChildProcess runner;  // the download manager in a process of its own
-    ASSERT_TRUE(runner.Start(command));
+    ASSERT_TRUE(runner.Start(command)) << "run " << run << ", error " << runner.start_error();
     if (run < kKills) {
       // Somewhere between a sliver and most of what is left.
       int64_t left = kSize - (bytes_sent > kSize ? kSize : bytes_sent);

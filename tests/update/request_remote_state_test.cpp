@@ -1,9 +1,12 @@
 // Fetching the remote version map of a pass.
 #include "update/states/request_remote_state.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "app/context/main_window_messages.h"
+#include "support/test_disks.h"
 #include "update/download/download_manager.h"
 #include "update/update_state_fixture.h"
 
@@ -84,6 +87,32 @@ TEST_F(RequestRemoteStateTest, FailuresEndTheGamePassInTheExceptionState) {
     }
     EXPECT_EQ(outcome.code, c.served ? 0 : -2);
     EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  }
+}
+
+// The temporary map cannot be written into the game folder: a disk failure that names the game
+// folder (here its name is taken by a folder; on the run's small disks, a full one and a
+// read-only one).
+TEST_F(RequestRemoteStateTest, AGameFolderThatRefusesTheTemporaryMapIsADiskFailure) {
+  server_.AddFile("/version_map.txt", MapText("10077_6_2", {{"TOLV.exe", "exe"}}));
+  ASSERT_TRUE(CreateDirectoryW(GamePath(L"tmp_version_map.txt").c_str(), nullptr));
+  state_testing::Outcome outcome = Run(RequestRemote(kGamePass));
+  EXPECT_EQ(outcome.id, kExceptionStateId);
+  EXPECT_EQ(outcome.text, "Save Failed:");
+  EXPECT_EQ(outcome.failedFolder, GamePath(L"").substr(0, GamePath(L"").size() - 1));
+  ASSERT_TRUE(RemoveDirectoryW(GamePath(L"tmp_version_map.txt").c_str()));
+
+  const std::wstring disks[] = {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()};
+  if (disks[0].empty() || disks[1].empty()) GTEST_SKIP() << "no small disks in this run (scripts/test.sh makes them)";
+  for (const std::wstring& disk : disks) {
+    const std::wstring game = disk + L"\\Vornak Game";
+    LauncherSettings settings = context_.settings.Get();
+    settings.gamePath = game;
+    context_.settings.Set(settings);
+    outcome = Run(RequestRemote(kGamePass));
+    EXPECT_EQ(outcome.id, kExceptionStateId);
+    EXPECT_EQ(outcome.text, "Save Failed:");
+    EXPECT_EQ(outcome.failedFolder, game);
   }
 }
 

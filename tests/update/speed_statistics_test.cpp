@@ -82,6 +82,27 @@ TEST_F(SpeedStatisticsTest, WhilePausedSamplesAreOnlyStored) {
   EXPECT_TRUE(context.MessagesOf(MSG_DOWNLOAD_SPEED).empty());
 }
 
+// The first speed after a resume is the resumed transfers' own: the samples from before and
+// during the pause (a paused transfer's average falls towards zero) are dropped.
+TEST_F(SpeedStatisticsTest, AResumeStartsTheSpeedAfresh) {
+  manager.totalBytes = 100000;
+  manager.doneBytes = 20000;
+  manager.nowTick = 5000;
+  manager.AddSpeedSample(8000);
+  manager.Pause();
+  for (uint32_t tick = 6000; tick < 10000; tick += 1000) {
+    manager.nowTick = tick;
+    manager.AddSpeedSample(10);
+  }
+  manager.Resume();
+  manager.nowTick = 11000;
+  manager.AddSpeedSample(4000);
+  const auto speeds = context.MessagesOf(MSG_DOWNLOAD_SPEED);
+  ASSERT_EQ(2u, speeds.size());
+  EXPECT_EQ(4000, speeds[1].lparam);
+  EXPECT_EQ(20, speeds[1].wparam);  // 80000 bytes left at 4000 bytes a second
+}
+
 TEST_F(SpeedStatisticsTest, ReportsCarryTheJobFigures) {
   manager.ReportSpeed("pause");
   manager.ReportSpeedEvent("15", "click_launch_pause_game", true);

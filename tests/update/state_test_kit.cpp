@@ -102,6 +102,7 @@ Failure UpdateStateTest::CurrentFailure() {
     failure.code = state->errorCode;
     failure.text = state->errorText;
     failure.detail = state->errorDetail;
+    failure.failedFolder = state->failedFolder;
     if (auto* standIn = dynamic_cast<StandInState*>(state)) failure.retryAllowed = standIn->retryAllowed;
   });
   return failure;

@@ -49,6 +49,7 @@ struct Failure {
   std::string text;
   std::string detail;
   bool retryAllowed = false;
+  std::wstring failedFolder;  // the folder a disk failure names
 };
 
 // A message box as thread 0 was asked to show it, with the way to answer it.

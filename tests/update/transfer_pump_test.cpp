@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "app/context/main_window_messages.h"
 #include "app/digest/md5.h"
@@ -105,7 +107,7 @@ TEST_F(TransferPumpTest, CancelAllKeepsResumeFilesAndReportsNothing) {
 TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload) {
   context.limits[0] = {true, 100};
   context.limits[1] = {false, 100};
-  EXPECT_EQ(20400, manager.SpeedCap(0));  // 204 per unit: the cap is per transfer
+  EXPECT_EQ(102400, manager.SpeedCap(0));  // KB/s, for all transfers together
   EXPECT_EQ(0, manager.SpeedCap(1));
 
   manager.speedSamples = {1, 2, 3};
@@ -116,11 +118,10 @@ TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload)
   manager.Pump();
   EXPECT_TRUE(manager.speedSamples.empty());
 
-  // libcurl keeps the cap on average: a first read may take all that the socket buffers hold
-  // (several megabytes on loopback, more under load), so the file is larger than any buffer and
-  // the cap (about 2 KB/s) so low that, once capped, the rest cannot arrive within two seconds.
+  // The limit holds from the first byte, also for what the socket buffers already hold (several
+  // megabytes on loopback): at 10 KB/s the file cannot arrive within two seconds.
   context.limits[0] = {true, 10};
-  const size_t size = 24 * 1048576;
+  const size_t size = 4 * 1048576;
   const std::string big = testing_support::PatternContent(0, size);
   server.AddFile("/big", big);
   manager.DownloadFile("big", LocalPath("big"), Md5OfMemory(big.data(), big.size()), static_cast<int64_t>(size),
@@ -130,6 +131,106 @@ TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload)
   EXPECT_TRUE(Completions().empty());
   EXPECT_LT(manager.doneBytes, static_cast<int64_t>(size));
   manager.CancelAll(0);
+}
+
+// What the pacer holds goes on after the player's pause, and at full speed once the limit is
+// switched off: at the limit the files would take 20 s.
+TEST_F(TransferPumpTest, PacedTransfersGoOnAfterAPauseAndWhenTheLimitIsSwitchedOff) {
+  context.limits[0] = {true, 15};
+  for (int i = 0; i < 3; ++i) Queue(i);
+  manager.totalBytes = 3 * kFileSize;
+  ASSERT_TRUE(PumpUntil([&] { return manager.doneBytes > 0; }));
+  manager.TogglePause();
+  const int64_t atPause = manager.doneBytes;
+  PumpFor(300);
+  EXPECT_EQ(atPause, manager.doneBytes);
+
+  manager.TogglePause();
+  ASSERT_TRUE(PumpUntil([&] { return manager.doneBytes > atPause; }));
+  EXPECT_TRUE(Completions().empty());
+  context.limits[0] = {false, 15};
+  manager.ApplySpeedLimit(0);
+  ASSERT_TRUE(PumpUntilCompletions(3, 10000));
+  for (const download_test::Completion& done : Completions()) EXPECT_EQ(0, done.code) << done.message;
+}
+
+// How much a download had done when: by the pacer's clock (the time it gave budget for: a stretch
+// in which the machine held the process up counts only as it is made up) and by the wall clock
+// (the pacer's reading at the start of the pump, which the budget of that pump was given up to).
+struct DoneAt {
+  int64_t pacedMicros;
+  int64_t wallMicros;
+  int64_t doneBytes;
+};
+
+// The bytes done up to each 250 ms mark after `start` on one of the two clocks, as the last
+// sample at or before the mark saw them; marks up to `end`.
+std::vector<int64_t> DoneAtQuarters(const std::vector<DoneAt>& samples, int64_t DoneAt::*clock, int64_t start,
+                                    int64_t end) {
+  std::vector<int64_t> done;
+  size_t next = 0;
+  int64_t seen = 0;
+  for (int64_t mark = start; mark <= end; mark += 250000) {
+    while (next < samples.size() && samples[next].*clock <= mark) seen = samples[next++].doneBytes;
+    done.push_back(seen);
+  }
+  return done;
+}
+
+// The limit is for all transfers together and holds from the start: after the first second, the
+// bytes received in every second (four 250 ms steps) stay within 10% of it, whether one file or
+// five come at once from a service with no limit of its own. The seconds are those of the pacer's
+// clock: while the machine holds the process up nothing can arrive, and that stretch is made up
+// only slowly afterwards, never by a burst; so by the wall clock no second may exceed the limit by
+// more than 10% either.
+TEST_F(TransferPumpTest, SpeedLimitHoldsOverEverySecondForOneFileAndForFive) {
+  const int32_t setting = 256;  // KB/s
+  const int64_t limit = setting * 1024;
+  context.limits[0] = {true, setting};
+  for (int files : {1, 5}) {
+    SCOPED_TRACE(std::to_string(files) + " file(s)");
+    Completions().clear();
+    const size_t size = static_cast<size_t>(4 * limit / files);  // four seconds in all
+    std::vector<std::string> names;
+    for (int i = 0; i < files; ++i) {
+      names.push_back("paced" + std::to_string(files) + "_" + std::to_string(i));
+      const std::string content = testing_support::PatternContent(i, size);
+      server.AddFile("/" + names.back(), content);
+      manager.DownloadFile(names.back(), LocalPath(names.back()), Md5OfMemory(content.data(), content.size()),
+                           static_cast<int64_t>(size), RecordCompletion, RecordProgress, 5, 0, 0);
+    }
+    const int64_t total = static_cast<int64_t>(size) * files;
+    const int64_t doneBefore = manager.doneBytes;
+    std::vector<DoneAt> samples;
+    ASSERT_TRUE(PumpUntil([&] {
+      const int64_t done = manager.doneBytes - doneBefore;
+      // A sample per change: millions of them would hold the loop up as the list grows.
+      if (samples.empty() || samples.back().doneBytes != done) {
+        samples.push_back({manager.pacer().pacedMicros(), manager.pacer().lastReadingMicros(), done});
+      }
+      return Completions().size() >= static_cast<size_t>(files);
+    }));
+    for (const download_test::Completion& done : Completions()) ASSERT_EQ(0, done.code) << done.message;
+
+    // From the first byte to the last.
+    const auto first = std::find_if(samples.begin(), samples.end(), [](const DoneAt& s) { return s.doneBytes > 0; });
+    const auto last = std::find_if(samples.begin(), samples.end(), [&](const DoneAt& s) { return s.doneBytes >= total; });
+    ASSERT_TRUE(first != samples.end() && last != samples.end());
+    for (int64_t DoneAt::*clock : {&DoneAt::pacedMicros, &DoneAt::wallMicros}) {
+      const bool paced = clock == &DoneAt::pacedMicros;
+      const std::vector<int64_t> done = DoneAtQuarters(samples, clock, (*first).*clock, (*last).*clock);
+      ASSERT_GE(done.size(), 12u) << "the download took less than three seconds";
+      int checked = 0;
+      for (size_t q = 4; q + 4 < done.size(); ++q, ++checked) {
+        const int64_t second = done[q + 4] - done[q];
+        EXPECT_LE(second, limit * 11 / 10) << (paced ? "paced" : "wall") << " second from " << q * 250 << " ms";
+        if (paced) {
+          EXPECT_GE(second, limit * 9 / 10) << "paced second from " << q * 250 << " ms";
+        }
+      }
+      EXPECT_GT(checked, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ Outcome UpdateStateTest::CurrentOutcome() {
     if (!state) return;
     outcome.id = state->GetId();
     outcome.mode = state->mode;
+    outcome.failedFolder = state->failedFolder;
     if (auto* standIn = dynamic_cast<StandInState*>(state)) {
       outcome.code = standIn->code;
       outcome.text = standIn->text;

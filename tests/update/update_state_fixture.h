@@ -51,6 +51,7 @@ struct Outcome {
   std::string text;
   std::string detail;
   bool retryAllowed = false;
+  std::wstring failedFolder;  // the folder a disk failure names
 };
 
 // A main-window message as the recording window got it.

@@ -31,6 +31,26 @@ struct JumpLinkEntry {
   std::string linkKey;  // a key of LauncherContext::linkUrls
 };
 
+// One poster of the main window's carousel (narrow UTF-8 texts).
+struct PosterEntry {
+  std::string image;  // a skin image name
+  std::string link;   // a key of LauncherContext::linkUrls
+};
+
+// One line of a news list (narrow UTF-8 texts).
+struct NewsEntry {
+  std::string text;
+  std::string date;
+  std::string tooltip;
+  std::string link;  // a key of LauncherContext::linkUrls
+};
+
+// One news tab: its name and its lines, oldest first.
+struct NewsGroup {
+  std::string name;
+  std::vector<NewsEntry> items;
+};
+
 // Which update state is current, as thread 1 last published it; id -1 when there is none.
 struct StateInfo {
   int id = -1;
@@ -71,6 +91,9 @@ class LauncherContext {
   // T0, once, before the worker thread starts: folders, extra configuration, settings, download
   // record, gid.txt, command-line language, gate configuration, fonts, the file-name remap.
   void LoadOnStartup();
+  // Part of the start-up (before any rewrite of this run): removes the temporary files of
+  // rewrites that a kill cut short, in the launcher's folders and the game folder.
+  void RemoveStaleTemporaries();
   // T1, when the worker thread starts: download manager, update flags, version maps,
   // pre-download folders, local versions.
   void ResetVersionState();
@@ -253,6 +276,10 @@ class LauncherContext {
   std::map<std::string, std::wstring> titlesByLanguage;
   std::map<std::string, std::string> linkUrls;
   std::vector<JumpLinkEntry> jumpLinks;
+  // What the main window's poster carousel and news tabs show; T0. The launcher itself fills
+  // neither: they stay empty unless something sets them before the window is (re)built.
+  std::vector<PosterEntry> posters;
+  std::vector<NewsGroup> news;
 
   SharedValue<std::string> webViewBaseUrl;
   int32_t patchOption = 2;        // T1

@@ -12,6 +12,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "app/context/skin_archive.h"
+#include "app/context/skin_notice.h"
 #include "runtime/thread_registry.h"
 
 void LauncherContext::PostToMainWindow(int32_t message, int64_t wParam, int64_t lParam) {
@@ -68,6 +69,7 @@ void LauncherContext::ReloadSkinAsync(std::function<void()> continuation) {
     if (hooks.reloadResources) hooks.reloadResources();
     resourcesReplaced = 0;
     if (hooks.loadCommonConfig && hooks.loadCommonConfig()) PostToMainWindow(MSG_LANGUAGE_CHANGED, 0, 0);
+    PostBrokenSkinNotice(*this);
     if (continuation) nbase::PostTaskToThread(kWorkerThreadId, continuation);
   });
 }

@@ -36,16 +36,6 @@ int CommandLineLanguage() {
   return FindLanguageIndex(code.c_str());
 }
 
-// A kill between writing and moving a rewritten file leaves its temporary file behind: the
-// launcher's records, the update folder's downloads, resume files and patch outputs, the game's
-// version maps.
-void RemoveStaleTemporaries(const std::wstring& gameFolder) {
-  RemoveStaleTemporaryFiles(L".", false);
-  RemoveStaleTemporaryFiles(GetSaveFolderW(), false);
-  RemoveStaleTemporaryFiles(GetUpdateFolderW(), true);
-  if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
-}
-
 }  // namespace
 
 std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
@@ -95,7 +85,7 @@ void LauncherContext::LoadOnStartup() {
     hooks.setImageLanguageOverride(code);
   }
 
-  RemoveStaleTemporaries(settings.Get().gamePath);
+  RemoveStaleTemporaries();
   LoadGateSettings();
   InstallFonts();
 
@@ -104,6 +94,17 @@ void LauncherContext::LoadOnStartup() {
       {L"TOLV_Data/Plugins/x86_64/VuplexWebViewChromium/Vuplex_WebView.vuplex",
        L"TOLV_Data/Plugins/x86_64/VuplexWebViewChromium/Vuplex WebView.vuplex"},
   };
+}
+
+// A kill between writing and moving a rewritten file leaves its temporary file behind: the
+// launcher's records, the update folder's downloads, resume files and patch outputs, the game's
+// version maps.
+void LauncherContext::RemoveStaleTemporaries() {
+  RemoveStaleTemporaryFiles(L".", false);
+  RemoveStaleTemporaryFiles(GetSaveFolderW(), false);
+  RemoveStaleTemporaryFiles(GetUpdateFolderW(), true);
+  const std::wstring gameFolder = settings.Get().gamePath;
+  if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
 }
 
 ConfigRead LauncherContext::ReadEnvConfigFile() {

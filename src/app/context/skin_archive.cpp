@@ -3,19 +3,23 @@
 #include <windows.h>
 
 #include <minizip/ioapi.h>
-#include <minizip/iowin32.h>
 #include <minizip/unzip.h>
 
 #include <cstring>
 
+#include "app/context/skin_check.h"
 #include "app/files/config_file.h"
 #include "app/files/file_util.h"
+#include "app/files/mapped_file.h"
 #include "app/files/working_folders.h"
 
-// A zip archive in memory, read by minizip through the callbacks below.
+// A zip archive in memory, read by minizip through the callbacks below: a module's resource, or
+// a file mapped into memory (minizip reads each header field by itself, and a read call per field
+// would cost a system call per byte of every header it looks at).
 struct SkinArchive::MemoryBlock {
   const char* data;
   ZPOS64_T size;
+  std::unique_ptr<MappedFile> file;  // the mapped file; null when the bytes are someone else's
 };
 
 namespace {
@@ -84,15 +88,17 @@ SkinArchive::SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block)
 SkinArchive::~SkinArchive() { unzClose(zip_); }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::wstring& path) {
-  zlib_filefunc64_def io;
-  fill_win32_filefunc64W(&io);
-  unzFile zip = unzOpen2_64(path.c_str(), &io);
-  if (!zip) return nullptr;
-  return std::unique_ptr<SkinArchive>(new SkinArchive(zip, nullptr));
+  std::unique_ptr<MappedFile> file = MappedFile::Open(path);
+  if (!file) return nullptr;
+  auto block = std::make_unique<MemoryBlock>(MemoryBlock{file->data(), file->size(), std::move(file)});
+  return OpenBlock(std::move(block));
 }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenMemory(const void* data, size_t size) {
-  auto block = std::make_unique<MemoryBlock>(MemoryBlock{static_cast<const char*>(data), size});
+  return OpenBlock(std::make_unique<MemoryBlock>(MemoryBlock{static_cast<const char*>(data), size, nullptr}));
+}
+
+std::unique_ptr<SkinArchive> SkinArchive::OpenBlock(std::unique_ptr<MemoryBlock> block) {
   zlib_filefunc64_def io = {};
   io.zopen64_file = skin_memory_io::Open;
   io.zread_file = skin_memory_io::Read;
@@ -127,11 +133,24 @@ bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
   return true;
 }
 
+std::vector<SkinArchiveItem> SkinArchive::ListItems() {
+  std::vector<SkinArchiveItem> items;
+  for (int status = unzGoToFirstFile(zip_); status == UNZ_OK && items.size() < kMaxItems;
+       status = unzGoToNextFile(zip_)) {
+    unz_file_info64 info;
+    char name[1024];
+    if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    items.push_back(SkinArchiveItem{name, static_cast<uint32_t>(info.crc), info.uncompressed_size});
+  }
+  return items;
+}
+
 namespace {
 
 struct OpenArchive {
   std::unique_ptr<SkinArchive> archive;
   SkinArchiveSource source = SkinArchiveSource::kNone;
+  std::string brokenItem;
 };
 
 OpenArchive& Current() {
@@ -168,15 +187,20 @@ std::unique_ptr<SkinArchive> OpenResourcesZipCopy() {
 void OpenSkinArchive() {
   std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy();
   SkinArchiveSource source = SkinArchiveSource::kResourcesZip;
-  if (!archive) {
-    archive = OpenEmbeddedArchive();
+  std::unique_ptr<SkinArchive> embedded = OpenEmbeddedArchive();
+  std::string broken = archive ? FindBrokenSkinItem(*archive, embedded.get()) : std::string();
+  if (!archive || !broken.empty()) {
+    archive = std::move(embedded);
     source = SkinArchiveSource::kEmbedded;
   }
   CloseSkinArchive();
+  Current().brokenItem = std::move(broken);
   if (!archive) return;
   Current().archive = std::move(archive);
   Current().source = source;
 }
+
+const std::string& BrokenSkinItem() { return Current().brokenItem; }
 
 SkinArchive* CurrentSkinArchive() { return Current().archive.get(); }
 

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The skin archive: "resources.zip" beside the program, read through a copy in the update folder
 // so that an update can replace the original while the launcher runs; without it (or when it
 // cannot be copied or read) the zip held in the executable's resource "RESOURCES" 129.
 
 enum class SkinArchiveSource { kNone, kResourcesZip, kEmbedded };
+
+// An item of the archive as its directory lists it.
+struct SkinArchiveItem {
+  std::string name;  // as stored: "resources/themes/default/main/skin.xml"
+  uint32_t crc = 0;
+  uint64_t size = 0;  // uncompressed, as the directory claims
+};
 
 class SkinArchive {
  public:
@@ -26,18 +35,29 @@ class SkinArchive {
 
   static constexpr size_t kMaxItemBytes = 256u * 1024 * 1024;
 
+  // The items the archive's directory lists, in its order; at most kMaxItems (a directory of
+  // more is not a skin's).
+  std::vector<SkinArchiveItem> ListItems();
+  static constexpr size_t kMaxItems = 10000;
+
   // The bytes of an archive opened from memory.
   struct MemoryBlock;
 
  private:
   SkinArchive(void* zip, std::unique_ptr<MemoryBlock> block);
+  static std::unique_ptr<SkinArchive> OpenBlock(std::unique_ptr<MemoryBlock> block);
 
   void* zip_;
   std::unique_ptr<MemoryBlock> block_;
 };
 
-// Thread 0. Opens the skin archive anew, replacing the open one.
+// Thread 0. Opens the skin archive anew, replacing the open one. A resources.zip whose layouts,
+// images or language files do not all load (skin_check.h) is not used: the embedded archive
+// is opened in its place, and BrokenSkinItem names the first item that failed.
 void OpenSkinArchive();
+// The item of resources.zip that made the last OpenSkinArchive fall back to the embedded
+// archive; empty when it did not.
+const std::string& BrokenSkinItem();
 // Thread 0. The open archive (null when none) and where it came from.
 SkinArchive* CurrentSkinArchive();
 SkinArchiveSource CurrentSkinArchiveSource();

@@ -20,6 +20,11 @@ class ScopedFileHandle {
     handle_ = INVALID_HANDLE_VALUE;
     return closed != FALSE;
   }
+  // Closes the handle held and takes another.
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
 
  private:
   HANDLE handle_;

@@ -36,12 +36,9 @@ bool CanOpenForReading(const std::wstring& path) {
 }
 
 bool WriteFontFromResource(HMODULE module, int row, const std::wstring& path) {
-  HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kFontResourceIds[row]), L"FONTS");
-  if (resource == nullptr) return false;
-  HGLOBAL loaded = LoadResource(module, resource);
-  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-  DWORD size = SizeofResource(module, resource);
-  if (bytes == nullptr || size == 0) return false;
+  const void* bytes = nullptr;
+  DWORD size = 0;
+  if (!FindEmbeddedFont(module, row, bytes, size)) return false;
   return ReplaceFileContents(path, [&](HANDLE file) {
     return WriteAllBytes(file, static_cast<const char*>(bytes), size);
   });
@@ -59,6 +56,15 @@ bool TextOptionKeepsAntiAlias(const wchar_t* option) {
 }
 
 }  // namespace
+
+bool FindEmbeddedFont(HMODULE module, int row, const void*& bytes, DWORD& size) {
+  HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kFontResourceIds[row]), L"FONTS");
+  if (resource == nullptr) return false;
+  HGLOBAL loaded = LoadResource(module, resource);
+  bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  size = SizeofResource(module, resource);
+  return bytes != nullptr && size != 0;
+}
 
 std::wstring SystemFontsFolder() {
   wchar_t folder[MAX_PATH] = {};

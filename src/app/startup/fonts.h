@@ -36,6 +36,10 @@ bool InstallFontsFrom(HMODULE module);
 // fonts folder. Files that could not be deleted are reported with their error codes.
 void UninstallFonts(std::map<std::wstring, DWORD>& undeleted);
 
+// The bytes of font row `row` carried in `module` (resource type "FONTS"); valid as long as the
+// module is loaded. False when the module lacks it.
+bool FindEmbeddedFont(HMODULE module, int row, const void*& bytes, DWORD& size);
+
 // ButtonFontFaces := the CJK sans faces (regular, bold, regular).
 void SetButtonFontFaces();
 

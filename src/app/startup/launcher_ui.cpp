@@ -7,6 +7,9 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/skin_archive.h"
+#include "app/context/skin_notice.h"
+#include "app/records/language_tables.h"
+#include "app/startup/fonts.h"
 #include "app/startup/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/text_util.h"
@@ -19,11 +22,26 @@ void InstallUiHooks(LauncherContext& context) {
   context.SetUiHooks(std::move(hooks));
 }
 
+namespace {
+
+// The fonts the launcher carries, usable at once: installed fonts reach a running process only
+// at its next start, so the first window a player sees would otherwise fall back to another face.
+void UseEmbeddedFonts() {
+  for (int row = 0; row < kFontCount; ++row) {
+    const void* bytes = nullptr;
+    DWORD size = 0;
+    if (FindEmbeddedFont(GetModuleHandleW(nullptr), row, bytes, size)) ui::GlobalResources::AddMemoryFont(bytes, size);
+  }
+}
+
+}  // namespace
+
 void StartLauncherUi(LauncherContext& context) {
   std::wstring language;
   ui::TextUtil::CodePageToWide(context.settings.Get().languageCode, language, CP_ACP);
   InstallFrameworkHooks();
   OpenSkinArchive();
+  UseEmbeddedFonts();
   // The faces of the fonts the context installed stand for the skin's "system" and "button".
   ApplyLauncherFontFaces();
   ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", language);
@@ -40,6 +58,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   }
   form->CenterWindow();
   form->ShowWindow(true, true);
+  PostBrokenSkinNotice(context);
   return form;
 }
 

@@ -8,26 +8,26 @@
 #include "app/startup/self_update.h"
 #include "app/startup/single_instance.h"
 #include "app/startup/version_map_tool.h"
-#include "browser/browser_engine.h"
+#include "browser/cef_manager.h"
 #include "runtime/module_path.h"
 
 namespace {
 
 // Sets the engine up when its folder stands beside the executable; true when it was.
 bool SetUpBrowserEngine() {
-  qor_comp::CefManager& engine = qor_comp::CefManager::GetInstance();
-  if (!engine.AddEngineFolderToPath()) return false;
+  qor_comp::CefManager* engine = qor_comp::CefManager::GetInstance();
+  if (!engine->AddEngineFolderToPath()) return false;
   OleInitialize(nullptr);
-  qor_comp::EngineSettings settings = {};
+  cef_settings_t settings = {};
   settings.size = sizeof(settings);
-  engine.Initialize(nbase::ModuleFolder() + L"cef_temp\\", settings);
+  engine->Initialize(nbase::ModuleFolder() + L"cef_temp\\", settings);
   return true;
 }
 
 void ShutDownBrowserEngine() {
-  qor_comp::CefManager& engine = qor_comp::CefManager::GetInstance();
-  engine.Shutdown();
-  engine.clearEngineInitialized();
+  qor_comp::CefManager* engine = qor_comp::CefManager::GetInstance();
+  engine->Shutdown();
+  engine->initialized = false;
   OleUninitialize();
 }
 

@@ -11,6 +11,7 @@
 #include "app/startup/copy_lists.h"
 #include "app/files/file_util.h"
 #include "app/startup/fonts.h"
+#include "runtime/child_environment.h"
 #include "runtime/module_path.h"
 #include "app/files/file_retry.h"
 
@@ -106,8 +107,12 @@ bool RunProgram(const std::wstring& executable, const std::wstring& arguments, c
   // CreateProcessW may write into the command line, so it gets its own buffer of any length.
   std::wstring line = QuotedPath(executable);
   if (!arguments.empty()) line += L" " + arguments;
+  // The browser engine changes PATH and ComSpec for this process only: the programs started
+  // here (the game, the self-update copy, the restarted launcher) get the values as they were.
+  std::wstring environment = nbase::ChildEnvironmentBlock();
+  DWORD flags = environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, environment.empty() ? nullptr : &environment[0],
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     return false;
   }

@@ -13,6 +13,11 @@
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
 #include "ui/controls/tab/tab_box.h"
+#include "ui/controls/tree/tree_node.h"
+#include "ui/controls/tree/tree_view.h"
+#include "ui/controls/virtual_list/child_box.h"
+#include "ui/controls/virtual_list/virtual_layout.h"
+#include "ui/controls/virtual_list/virtual_list_box.h"
 #include "ui/core/box/linear_layout.h"
 #include "ui/core/box/tile_layout.h"
 #include "ui/core/markup/control_factory.h"
@@ -44,6 +49,11 @@ void RegisterControlTypes() {
   ControlFactory::Register(L"HListBox", WithLayout<ListBox, HLayout>());
   ControlFactory::Register(L"VListBox", WithLayout<ListBox, VLayout>());
   ControlFactory::Register(L"TileListBox", WithLayout<ListBox, TileLayout>());
+  // Tree, virtual list and child box.
+  ControlFactory::Register(L"TreeView", [] { return static_cast<Control*>(new TreeView()); });
+  ControlFactory::Register(L"TreeNode", [] { return static_cast<Control*>(new TreeNode()); });
+  ControlFactory::Register(L"VirtualListBox", WithLayout<VirtualListBox, VirtualLayout>());
+  ControlFactory::Register(L"ChildBox", WithLayout<ChildBox, Layout>());
   ControlFactory::Register(L"TabBox", WithLayout<TabBox, Layout>());
   ControlFactory::Register(L"HTabBox", WithLayout<TabBox, HLayout>());
   ControlFactory::Register(L"VTabBox", WithLayout<TabBox, VLayout>());

@@ -100,6 +100,9 @@ class GlobalResources {
   // (1 regular, 2 bold, 3 italic) and "button" (4, 5, 6). ProbeFontFaces (at start-up, GDI+
   // running) records which of them GDI+ can make a font of.
   static void SetProbedFontFace(int index, const std::wstring& face);
+  // A font file of the program's own, usable by its face name from now on, before and without
+  // any installation (see MemoryFonts). The bytes must stay valid for the life of the process.
+  static bool AddMemoryFont(const void* bytes, size_t size);
   static void ProbeFontFaces();
 
   // Images shared by path while any control holds them.

@@ -5,6 +5,7 @@
 
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/memory_fonts.h"
 #include "ui/render/gdiplus_headers.h"
 
 namespace ui {
@@ -51,9 +52,36 @@ void SetFace(LOGFONTW& description, const std::wstring& face) {
   lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
 }
 
+// The GDI+ font of a description from the program's own font files, when one of them has the
+// face: GDI+ knows those only through its private collection. The size is the description's
+// height in pixels; a style the face lacks is left to the face's regular style (Windows' GDI+
+// refuses it, Wine's simulates it as GDI does).
+std::unique_ptr<Gdiplus::Font> MakeFromMemoryFont(const LOGFONTW& description) {
+  auto family = MemoryFonts::Instance().FindFamily(description.lfFaceName);
+  if (!family) return nullptr;
+  const Gdiplus::REAL size = static_cast<Gdiplus::REAL>(description.lfHeight < 0 ? -description.lfHeight
+                                                                                : description.lfHeight);
+  const INT style = (description.lfWeight >= FW_SEMIBOLD ? Gdiplus::FontStyleBold : 0) |
+                    (description.lfItalic ? Gdiplus::FontStyleItalic : 0) |
+                    (description.lfUnderline ? Gdiplus::FontStyleUnderline : 0);
+  for (INT attempt : {style, style & Gdiplus::FontStyleUnderline}) {
+    auto font = std::make_unique<Gdiplus::Font>(family.get(), size, attempt, Gdiplus::UnitPixel);
+    if (font->GetLastStatus() == Gdiplus::Ok) return font;
+  }
+  return nullptr;
+}
+
+// The GDI+ font of a description: from the program's own fonts first, else through GDI.
+std::unique_ptr<Gdiplus::Font> MakeGdiplusFont(const LOGFONTW& description) {
+  if (auto font = MakeFromMemoryFont(description)) return font;
+  auto font = std::make_unique<Gdiplus::Font>(MeasuringDc(), &description);
+  if (font->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  return font;
+}
+
 bool GdiplusCanMake(const LOGFONTW& description) {
-  Gdiplus::Font font(MeasuringDc(), &description);
-  return font.GetLastStatus() == Gdiplus::Ok && font.IsAvailable();
+  auto font = MakeGdiplusFont(description);
+  return font && font->IsAvailable();
 }
 
 // Probed face number (1-6) for a pseudo-face, or 0 for an ordinary face.
@@ -78,8 +106,8 @@ int ScaledSize(int size) {
 // The font handle and GDI+ font of a description; both or neither.
 bool MakeFromDescription(const LOGFONTW& description, HFONT& font, std::unique_ptr<Gdiplus::Font>& gdiplus_font) {
   font = CreateFontIndirectW(&description);
-  gdiplus_font = std::make_unique<Gdiplus::Font>(MeasuringDc(), &description);
-  if (font && gdiplus_font->GetLastStatus() == Gdiplus::Ok) return true;
+  gdiplus_font = MakeGdiplusFont(description);
+  if (font && gdiplus_font) return true;
   if (font) DeleteObject(font);
   font = nullptr;
   gdiplus_font.reset();
@@ -113,6 +141,8 @@ FontRecord::~FontRecord() {
   if (font) DeleteObject(font);
   delete gdiplus_font;
 }
+
+bool GlobalResources::AddMemoryFont(const void* bytes, size_t size) { return MemoryFonts::Instance().Add(bytes, size); }
 
 void GlobalResources::SetProbedFontFace(int index, const std::wstring& face) {
   if (index < 1 || index > kProbedFaces) return;

@@ -27,34 +27,15 @@ ImageArchive*& Archive() {
   return archive;
 }
 
-std::unique_ptr<ImageInfo> DecodeMemory(HGLOBAL block, const std::wstring& path) {
-  IStream* stream = nullptr;
-  // The stream owns the block from here on.
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
-  // GDI+ holds its own reference for as long as the bitmap reads from the stream.
-  stream->Release();
-  return ImageInfo::FromBitmap(std::move(bitmap), path);
-}
-
-std::unique_ptr<ImageInfo> DecodeFile(const std::wstring& path) {
-  // A file GDI+ cannot open reports a status; the bitmap object exists either way.
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
-  return ImageInfo::FromBitmap(std::move(bitmap), path);
-}
-
 // The archive first while one is open; the file on disk when the archive has no such item or
 // it does not decode.
 std::unique_ptr<ImageInfo> Decode(const std::wstring& normalized, const std::wstring& key) {
   if (ImageArchive* archive = Archive()) {
     if (HGLOBAL block = archive->ReadItem(key)) {
-      if (auto image = DecodeMemory(block, key)) return image;
+      if (auto image = ImageInfo::FromGlobalBlock(block, key)) return image;
     }
   }
-  return DecodeFile(normalized);
+  return ImageInfo::FromFile(normalized);
 }
 
 // The cache key: the normalised path, in archive form while an archive is open.

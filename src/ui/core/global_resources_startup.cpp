@@ -9,6 +9,7 @@
 #include "ui/core/global_resources_markup.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/markup/markup_builder.h"
+#include "ui/core/memory_fonts.h"
 #include "ui/core/window/window.h"
 #include "ui/render/gdiplus_headers.h"
 
@@ -95,6 +96,7 @@ void GlobalResources::Shutdown() {
   RemoveAllImages();
   // GDI+ fonts go before GDI+ itself.
   RemoveAllFonts();
+  MemoryFonts::Instance().ReleaseCollection();
   if (GdiplusToken()) {
     Gdiplus::GdiplusShutdown(GdiplusToken());
     GdiplusToken() = 0;

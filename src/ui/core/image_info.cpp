@@ -1,6 +1,9 @@
 #include "ui/core/image_info.h"
 
 #include <cstdint>
+#include <cstring>
+
+#include "ui/core/image/image_header.h"
 
 namespace ui {
 
@@ -10,6 +13,8 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;  // over all frames
 constexpr PROPID kFrameDelayTag = 0x5100;
+// An image file larger than this is not a skin image.
+constexpr LONGLONG kMaxFileBytes = 64ll * 1024 * 1024;
 
 std::unique_ptr<ImageInfo> Refused(std::string* failure, const char* reason) {
   if (failure) *failure = reason;
@@ -121,6 +126,61 @@ std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap
     }
   }
   return info;
+}
+
+std::unique_ptr<ImageInfo> ImageInfo::FromGlobalBlock(HGLOBAL block, const std::wstring& path,
+                                                      std::string* failure) {
+  if (!block) return Refused(failure, "no bytes");
+  const void* bytes = GlobalLock(block);
+  const char* refusal = bytes ? RefuseBeforeDecoding(bytes, GlobalSize(block)) : "the bytes cannot be read";
+  if (bytes) GlobalUnlock(block);
+  if (refusal) {
+    GlobalFree(block);
+    return Refused(failure, refusal);
+  }
+  IStream* stream = nullptr;
+  // The stream owns the block from here on.
+  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
+    GlobalFree(block);
+    return Refused(failure, "no stream over the bytes");
+  }
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
+  // GDI+ holds its own reference for as long as the bitmap reads from the stream.
+  stream->Release();
+  return FromBitmap(std::move(bitmap), path, failure);
+}
+
+std::unique_ptr<ImageInfo> ImageInfo::FromBytes(const void* bytes, size_t size, const std::wstring& path,
+                                                std::string* failure) {
+  if (!bytes || size == 0) return Refused(failure, "no bytes");
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  void* copy = block ? GlobalLock(block) : nullptr;
+  if (!copy) {
+    if (block) GlobalFree(block);
+    return Refused(failure, "out of memory");
+  }
+  memcpy(copy, bytes, size);
+  GlobalUnlock(block);
+  return FromGlobalBlock(block, path, failure);
+}
+
+std::unique_ptr<ImageInfo> ImageInfo::FromFile(const std::wstring& path, std::string* failure) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Refused(failure, "the file cannot be opened");
+  LARGE_INTEGER size = {};
+  const bool sized = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxFileBytes;
+  HGLOBAL block = sized ? GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart)) : nullptr;
+  void* bytes = block ? GlobalLock(block) : nullptr;
+  DWORD read = 0;
+  const bool complete = bytes && ReadFile(file, bytes, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+                        read == static_cast<DWORD>(size.QuadPart);
+  if (bytes) GlobalUnlock(block);
+  CloseHandle(file);
+  if (!complete) {
+    if (block) GlobalFree(block);
+    return Refused(failure, "the file cannot be read");
+  }
+  return FromGlobalBlock(block, path, failure);
 }
 
 int ImageInfo::frame_delay(int frame) const {

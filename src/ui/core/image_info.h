@@ -23,6 +23,15 @@ class ImageInfo {
   // hostile file).
   static std::unique_ptr<ImageInfo> FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap,
                                                const std::wstring& path, std::string* failure = nullptr);
+  // The image of an encoded file held in a movable global memory block, which it takes over
+  // (freed in every case). The header is read first: a format it does not know, or a declared
+  // size beyond kMaxImageSide, is refused before anything is decoded (image/image_header.h).
+  static std::unique_ptr<ImageInfo> FromGlobalBlock(HGLOBAL block, const std::wstring& path,
+                                                    std::string* failure = nullptr);
+  // The same for encoded bytes (copied) and for a file on disk.
+  static std::unique_ptr<ImageInfo> FromBytes(const void* bytes, size_t size, const std::wstring& path,
+                                              std::string* failure = nullptr);
+  static std::unique_ptr<ImageInfo> FromFile(const std::wstring& path, std::string* failure = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

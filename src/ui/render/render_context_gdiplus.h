@@ -9,6 +9,7 @@
 #include "ui/render/objects/clip.h"
 #include "ui/render/render_context.h"
 #include "ui/render/text/ellipsis.h"
+#include "ui/render/text/shaped_text.h"
 
 namespace ui {
 
@@ -88,6 +89,8 @@ class RenderContext_GdiPlus : public IRenderContext {
 
  private:
   void CopyImagePart(HDC source_dc, bool has_alpha, BYTE fade, const ImagePart& part);
+  void DrawShapedText(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
+                      const std::wstring& font_id, UINT style, bool line_limit, const Gdiplus::Brush& brush);
 
   HDC dc_ = nullptr;
   int saved_level_ = 0;
@@ -96,6 +99,7 @@ class RenderContext_GdiPlus : public IRenderContext {
   GdiClip clip_;
   GdiBitmap bitmap_;
   EllipsisCache ellipsis_cache_;
+  ShapedText shaped_text_;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/surface_graphics.h"
 #include "ui/render/text/ellipsis.h"
+#include "ui/render/text/script_classes.h"
 #include "ui/render/text/string_format.h"
 #include "ui/render/text/text_effect.h"
 
@@ -53,15 +54,28 @@ void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& text,
   SurfaceGraphics graphics(dc_, bitmap_, (style & DT_NOCLIP) ? nullptr : &rect);
   if (!graphics) return;
   ApplyTextQuality(*graphics.get(), false);
+  Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
+                                           static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
+  if (NeedsShaping(text)) {
+    DrawShapedText(*graphics.get(), rect, text, font_id, style, line_limit, brush);
+    return;
+  }
   auto format = MakeDrawFormat(style, line_limit);
   if (!format) return;
   const Gdiplus::RectF layout = LayoutOf(rect);
   const std::wstring& shown =
       (style & DT_END_ELLIPSIS) ? ellipsis_cache_.Fit(*graphics.get(), text, *font, FontKey(font_id), *format, layout)
                                 : text;
-  Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
-                                           static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
   graphics->DrawString(shown.c_str(), static_cast<INT>(shown.size()), font, layout, format.get(), &brush);
+}
+
+void RenderContext_GdiPlus::DrawShapedText(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
+                                           const std::wstring& font_id, UINT style, bool line_limit,
+                                           const Gdiplus::Brush& brush) {
+  const FontRecord* record = GlobalResources::GetFont(font_id);
+  auto layout = shaped_text_.ForDrawing(text, *record, FontKey(font_id), style, rect.right - rect.left,
+                                        rect.bottom - rect.top);
+  if (layout) DrawShapedLayout(graphics, *layout, rect, style, line_limit, *record, brush);
 }
 
 void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& text, DWORD argb,
@@ -82,6 +96,13 @@ RECT RenderContext_GdiPlus::MeasureText(const std::wstring& text, const std::wst
                                         int width) {
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return RECT{0, 0, 1, 1};
+  if (NeedsShaping(text)) {
+    // Measured as drawn: the same layout, wrapped at the width unless single-line.
+    const int wrap = (width > 0 && !(style & DT_SINGLELINE)) ? width : 0;
+    auto layout = shaped_text_.ForMeasuring(text, *GlobalResources::GetFont(font_id), FontKey(font_id), wrap);
+    if (!layout) return RECT{0, 0, 1, 1};
+    return RECT{0, 0, layout->width() + 1, layout->height() + 1};
+  }
   // Measuring needs no pixels: a graphics on the device context serves even without a surface.
   Gdiplus::Graphics graphics(dc_);
   auto format = MakeMeasureFormat(style);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/files/file_util.h"
+#include "app/files/replace_file.h"
 #include "update/apply/apply_paths.h"
 #include "app/files/file_retry.h"
 #include "update/patch/patcher.h"
@@ -56,11 +57,18 @@ uint32_t PrepareNewFile(const NewFileJob& job, ApplyServices* services) {
 
 bool DiscardFailedPatch(const NewFileJob& job) {
   if (job.patch.empty() || patchCancelRequested.load()) return false;
-  for (const std::wstring& path : {job.patch, job.source}) {
+  DiscardLeftoversOf(job.source, {job.patch.substr(job.source.size())});
+  return true;
+}
+
+void DiscardLeftoversOf(const std::wstring& source, const std::vector<std::wstring>& patchSuffixes) {
+  std::vector<std::wstring> paths = {source};
+  for (const std::wstring& suffix : patchSuffixes) paths.push_back(source + suffix);
+  for (const std::wstring& path : paths) {
     DeleteFileW(path.c_str());
     DeleteFileW((path + L".cfg").c_str());  // a resume file left beside it
   }
-  return true;
+  RemoveStaleTemporaryFilesOf(source);
 }
 
 void MakeParentFolders(const std::wstring& filePath) {

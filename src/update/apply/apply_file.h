@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "update/apply/apply_services.h"
 
@@ -56,6 +57,11 @@ uint32_t PrepareNewFile(const NewFileJob& job, ApplyServices* services);
 // deleted with what it built, so that the file can be fetched whole. True when it was; false for
 // a file that came whole and for a patch cancelled by a closing launcher (it is kept).
 bool DiscardFailedPatch(const NewFileJob& job);
+
+// Once a file is in place, nothing the update folder holds for it is of use any more: the copy
+// downloaded or built at source, its patch under each suffix given, their resume files and the
+// temporary of a patch write that a kill cut short. Deletes what there is of them.
+void DiscardLeftoversOf(const std::wstring& source, const std::vector<std::wstring>& patchSuffixes);
 
 // Creates the folders of a file path that are missing.
 void MakeParentFolders(const std::wstring& filePath);

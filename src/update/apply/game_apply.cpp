@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "update/apply/apply_paths.h"
+#include "runtime/step_points.h"
 #include "update/patch/patcher.h"
 
 namespace {
@@ -47,12 +48,15 @@ void GameApply::Begin() {
     // Before the first file moves: after a kill the next pass knows an apply of this version
     // was under way, and looks for files already in place by their digests.
     services_->BeginApplyList(plan_.version);
+    nbase::PassStep("apply list begun");
   }
   pending_.clear();
   for (const auto& file : plan_.files) pending_.push_back(file.first);
   filesTotal_ = static_cast<int>(pending_.size());
   failed_.clear();
   fetchWhole_.clear();
+  firstFailedFile_.clear();
+  firstFailedError_ = 0;
 }
 
 GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* failure) {
@@ -77,17 +81,29 @@ GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* fa
     MakeParentFolders(target);
     uint32_t number = PrepareNewFile(job, services_);
     if (number != 0 && DiscardFailedPatch(job)) return Outcome::kFetchWhole;
-    if (number == 0) number = MoveIntoPlace(job.source, target);
+    if (number == 0) {
+      nbase::PassStep("apply file built");
+      number = MoveIntoPlace(job.source, target);
+    }
     if (number != 0) {
       *failure = Entry(path, number);
+      NoteFailure(target, number);
       return Outcome::kFailed;
     }
+    nbase::PassStep("apply file moved");
   }
   if (onDisk != target && !CopyFileW(target.c_str(), onDisk.c_str(), FALSE)) {
+    NoteFailure(onDisk, GetLastError());
     *failure = path;
     return Outcome::kFailed;
   }
   return Outcome::kInPlace;
+}
+
+void GameApply::NoteFailure(const std::wstring& file, uint32_t error) {
+  if (firstFailedError_ != 0 || error == 0) return;
+  firstFailedFile_ = file;
+  firstFailedError_ = error;
 }
 
 int32_t GameApply::RunSlice() {
@@ -117,7 +133,9 @@ int32_t GameApply::RunSlice() {
     services_->FileApplied(static_cast<int>(100.0f - left));
   }
   services_->WriteApplyList(plan_.version, applied_);
+  nbase::PassStep("apply list written");
   if (!plan_.patching.patched.empty()) DeleteAppliedPatches();
+  nbase::PassStep("apply slice ended");
   if (!pending_.empty()) return 0;
   return fetchWhole_.empty() ? Finish() : 2;
 }
@@ -136,11 +154,13 @@ int32_t GameApply::Finish() {
     const uint32_t error = CommitVersionMap(JoinPath(plan_.gameFolder, kGameTemporaryMapName),
                                             JoinPath(plan_.gameFolder, kGameVersionMapName));
     if (error == 0) {
+      nbase::PassStep("apply map committed");
       services_->DeleteApplyList();
       return 1;
     }
     // The files are in place but the map is not: the apply list keeps them for the next try.
     failed_.push_back(Entry("version_map.txt", error));
+    NoteFailure(JoinPath(plan_.gameFolder, kGameVersionMapName), error);
   }
   errorText_ = "Apply Failed";
   errorDetail_ = " ";

@@ -43,6 +43,10 @@ class GameApply {
   const std::vector<std::string>& fetchWhole() const { return fetchWhole_; }
   const std::string& errorText() const { return errorText_; }
   const std::string& errorDetail() const { return errorDetail_; }
+  // The first file that failed with a Win32 error (its path in the game folder), and that error;
+  // empty and 0 when none did. A disk that refuses it is the player's to look at.
+  const std::wstring& firstFailedFile() const { return firstFailedFile_; }
+  uint32_t firstFailedError() const { return firstFailedError_; }
 
  private:
   enum class Outcome { kInPlace, kFailed, kFetchWhole };
@@ -59,8 +63,13 @@ class GameApply {
   std::vector<std::string> failed_;
   std::vector<std::string> applied_;
   std::vector<std::string> fetchWhole_;
+  // Records a failure with a Win32 error unless one is recorded already.
+  void NoteFailure(const std::wstring& file, uint32_t error);
+
   std::string errorText_;
   std::string errorDetail_;
+  std::wstring firstFailedFile_;
+  uint32_t firstFailedError_ = 0;
 };
 
 // Names in the game folder.

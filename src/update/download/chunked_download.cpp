@@ -14,15 +14,14 @@
 #include "app/digest/md5.h"
 #include "update/apply/apply_paths.h"
 #include "update/download/download_manager.h"
+#include "update/download/file_failure.h"
 #include "update/download/resume_file.h"
 #include "update/download/url_join.h"
 #include "update/download/verified_digests.h"
 
 namespace {
 
-std::string OpenError(const std::string& path, DWORD error) {
-  return "open:(" + path + ") failed,errno:" + std::to_string(error);
-}
+std::string OpenError(const std::string& path, DWORD error) { return FileFailureText("open", path, error); }
 
 // "<what>:<urlPath>:<bytes>:begin:<current>:end:<end>:errno:<error>" for a failed seek or write.
 std::string WriteFailureLine(const char* what, const DownloadTask& task, size_t bytes) {
@@ -192,7 +191,7 @@ bool DownloadManager::IsActiveTask(const DownloadTask* task) const {
 
 bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
   error.clear();
-  int64_t cap = SpeedCap(speedMode);
+  SetPacerRate();
   try {
     MakeFolderOf(task.filePath);
     FinishTask(task, 0, "prepare", false);  // a file or handle left from an earlier try
@@ -216,11 +215,15 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
     task.answerChecked = false;
     task.answerRejected = false;
     task.writeError = 0;
+    task.heldByPacer = false;
     curl_easy_setopt(task.handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(task.handle, CURLOPT_WRITEDATA, &task);
     curl_easy_setopt(task.handle, CURLOPT_XFERINFODATA, &task);
     curl_easy_setopt(task.handle, CURLOPT_RANGE, range.c_str());
-    curl_easy_setopt(task.handle, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(cap));
+    // The pacer holds the limit for all transfers together, piece by piece; libcurl's own cap of
+    // one transfer on average is not used.
+    curl_easy_setopt(task.handle, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(task.handle, CURLOPT_BUFFERSIZE, pieceBytes_);
     curl_easy_setopt(task.handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(task.handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds));
     curl_easy_setopt(task.handle, CURLOPT_ERRORBUFFER, task.errorBuffer);
@@ -290,7 +293,7 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
   std::string message = std::to_string(static_cast<int>(result)) + "," + std::to_string(status);
   if (task->writeError != 0) {
     // The disk refused the data: another host cannot help, so the file fails at once.
-    message += ",write:(" + task->filePath + ") failed,errno:" + std::to_string(task->writeError);
+    message += "," + FileFailureText("write", task->filePath, task->writeError);
     WriteTrace(task->urlPath + ":" + message + "\n");
     EndTask(std::move(task), -3, message, running);
     return;
@@ -458,6 +461,10 @@ size_t DownloadManager::ReceiveChunkData(DownloadTask& task, const char* data, s
     WriteTrace("non work task:" + std::to_string(reinterpret_cast<uintptr_t>(task.file) & 0xFFFFFFFFu) +
                ":begin:" + std::to_string(task.current) + ":end:" + std::to_string(task.end) + "\n");
     return 0;
+  }
+  if (!pacer_.Take(size)) {
+    task.heldByPacer = true;
+    return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the piece and hands it over again
   }
   if (!task.answerChecked) {
     long status = 0;

@@ -7,7 +7,7 @@
 // The player's speed limit for one kind of download.
 struct SpeedLimitSetting {
   bool on = false;
-  int32_t speed = 4096;  // in the settings' unit; each transfer is capped at speed * 204 bytes/s
+  int32_t speed = 4096;  // KB/s: all transfers together are held to speed * 1024 bytes/s
 };
 
 // The launcher around the download manager: what the manager reads (setting.json's hosts and
@@ -49,5 +49,29 @@ class DownloadContext {
                                     const std::string& value2, const std::string& value3) = 0;
 };
 
-// The context in place until the launcher installs its own: no configuration, news dropped.
+// No configuration, and the news goes nowhere: the context in place until the launcher installs
+// its own.
+class UnconfiguredContext : public DownloadContext {
+ public:
+  std::vector<std::string> GateUrls() override { return {}; }
+  std::vector<std::string> DlcUrls() override { return {}; }
+  std::string TrackUrl() override { return ""; }
+  bool UseWebExtraParam() override { return false; }
+  SpeedLimitSetting SpeedLimit(int32_t) override { return {}; }
+  int64_t DownloadSize() override { return size_; }
+  void SetDownloadSize(int64_t bytes) override { size_ = bytes; }
+  void RecordJobFigures(int64_t, int64_t size, int64_t) override { size_ = size; }
+  void PostToMainWindow(uint32_t, int64_t, int64_t) override {}
+  void PostLauncherEvent(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&, int) override {}
+  void PostLauncherDetailEvent(const std::string&, const std::string&, const std::string&,
+                               const std::string&) override {}
+  void PostAttributionEvent(const std::string&, const std::string&, const std::string&,
+                            const std::string&) override {}
+
+ private:
+  int64_t size_ = 0;
+};
+
+// The process's unconfigured context.
 DownloadContext& UnconfiguredDownloadContext();

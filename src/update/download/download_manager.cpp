@@ -11,7 +11,6 @@
 namespace {
 
 const int kHandlesPerBatch = 5;
-const long kTransferBufferBytes = 500000;
 const int kLastPostsMs = 1000;
 
 // Options every pooled file-transfer handle keeps from task to task.
@@ -22,7 +21,7 @@ void SetPooledTransferOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnChunkData);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
-  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, DownloadManager::kTransferBufferBytes);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 10L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);

@@ -19,6 +19,7 @@
 #include "update/download/prefix_digest.h"
 #include "update/download/resume_flusher.h"
 #include "update/download/event_post.h"
+#include "update/download/transfer_pacer.h"
 
 // The one object through which the launcher speaks HTTP(S), over libcurl's multi and easy
 // interfaces: chunked, resumable file downloads that walk a list of hosts and advance under the
@@ -133,8 +134,10 @@ class DownloadManager {
   // Re-caps the running transfers after a settings change of `mode`; callable from any thread,
   // the pump applies it.
   void ApplySpeedLimit(int32_t mode);
-  // Bytes per second for one transfer of `mode`, 0 for no cap.
+  // Bytes per second for all transfers of `mode` together (the player's KB/s), 0 for no limit.
   int64_t SpeedCap(int32_t mode);
+  // What holds the transfers to the limit; its clock is the one the limit holds over.
+  const TransferPacer& pacer() const { return pacer_; }
 
   // --- Speed statistics -------------------------------------------------------------------------
   void AddSpeedSample(double bytesPerSecond);
@@ -144,6 +147,9 @@ class DownloadManager {
 
   // The pump's clock: GetTickCount() modulo 2147483647, in ms.
   static uint32_t PumpClock();
+
+  // libcurl's receive buffer for a transfer that is not paced: large reads, few calls.
+  static constexpr long kTransferBufferBytes = 500000;
 
   // --- Data ---------------------------------------------------------------------------------------
   CurlMultiHandle multi;
@@ -208,6 +214,11 @@ class DownloadManager {
   void CollectFinishedTransfers();
   void StartWaitingTasks();
   void ApplyPendingSpeedLimit();
+  // The pacer's rate for the current kind of download, with the receive buffer that goes with it
+  // for the transfers started from now on.
+  void SetPacerRate();
+  // Continues the transfers the pacer held, taking turns, while its budget lasts.
+  void ContinuePacedTransfers();
   // A file of several ranges is hashed beside its transfers from its first start on.
   void StartPrefixDigest(const DownloadTask& task);
   // Hands each running prefix digest the part of its file that is final now.
@@ -224,6 +235,9 @@ class DownloadManager {
   std::atomic<bool> speedLimitChanged_[2] = {};
   std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
   ResumeFlusher resumeFlusher_;
+  TransferPacer pacer_;
+  long pieceBytes_ = 0;  // receive buffer of the transfers started now
+  size_t pacerTurn_ = 0;
 };
 
 // libcurl callbacks of the file transfers; the user data is the DownloadTask.

@@ -44,4 +44,5 @@ struct DownloadTask {
   bool answerChecked = false;  // the answer's status and range were found to fit the range
   bool answerRejected = false; // the answer did not fit: nothing of it was written
   DWORD writeError = 0;        // Win32 error of a failed seek or write, 0 when every write succeeded
+  bool heldByPacer = false;    // paused by libcurl for the speed limit; the pump continues it
 };

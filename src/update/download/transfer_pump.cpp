@@ -3,7 +3,10 @@
 
 #include <winsock2.h>
 
+#include <iterator>
+
 #include "app/context/main_window_messages.h"
+#include "runtime/monotonic_clock.h"
 #include "update/download/download_manager.h"
 
 namespace {
@@ -14,6 +17,8 @@ const long kSelectWaitMicroseconds = 500;
 // How long one pump keeps performing while data keeps arriving, so that the update states'
 // ticks on the same thread keep their turn.
 const uint32_t kPumpSliceMs = 100;
+// The player's limit is in KB/s.
+const int64_t kBytesPerSpeedUnit = 1024;
 
 }  // namespace
 
@@ -34,7 +39,11 @@ void DownloadManager::Pump() {
   if (!running) return;
   PumpPosts();
   ApplyPendingSpeedLimit();
-  if (waitingTasks.empty() && activeTasks.empty()) return;
+  if (waitingTasks.empty() && activeTasks.empty()) {
+    pacer_.Rest();  // the time until the next job is no stall
+    return;
+  }
+  ContinuePacedTransfers();
   nowTick = PumpClock();
   const uint32_t sliceStart = nowTick;
   int still = 0;
@@ -110,8 +119,18 @@ void DownloadManager::Pause() {
 
 void DownloadManager::Resume() {
   paused = false;
-  for (const std::unique_ptr<DownloadTask>& task : activeTasks) curl_easy_pause(task->handle, CURLPAUSE_CONT);
+  for (const std::unique_ptr<DownloadTask>& task : activeTasks) {
+    // Under a limit the pump continues them as the budget allows, not all at once.
+    if (pacer_.active()) {
+      task->heldByPacer = true;
+    } else {
+      curl_easy_pause(task->handle, CURLPAUSE_CONT);
+    }
+  }
   ResetSpeedStats();
+  // The samples taken before and during the pause would hold the first speed after it near zero
+  // (and the time left with it): the speed starts again from the resumed transfers.
+  speedSamples.clear();
   context_->PostLauncherDetailEvent("16", "", "", "");
   context_->PostAttributionEvent("click_launch_continue_download_game", "", "", "");
   context_->PostToMainWindow(MSG_DOWNLOAD_PAUSED, 0, 0);
@@ -149,7 +168,28 @@ void DownloadManager::CancelAll(int32_t mode) {
 
 int64_t DownloadManager::SpeedCap(int32_t mode) {
   SpeedLimitSetting limit = context_->SpeedLimit(mode);
-  return limit.on && limit.speed > 0 ? static_cast<int64_t>(limit.speed) * 204 : 0;
+  return limit.on && limit.speed > 0 ? static_cast<int64_t>(limit.speed) * kBytesPerSpeedUnit : 0;
+}
+
+void DownloadManager::SetPacerRate() {
+  pacer_.SetRate(SpeedCap(speedMode));
+  pieceBytes_ = TransferPacer::PieceBytes(pacer_.rate(), kTransferBufferBytes);
+}
+
+void DownloadManager::ContinuePacedTransfers() {
+  if (!pacer_.active()) return;  // nothing to do without a limit
+  pacer_.Advance(nbase::MonotonicMicros());
+  if (paused || activeTasks.empty()) return;
+  // A different transfer goes first each time, so that each gets its share of the budget.
+  auto next = std::next(activeTasks.begin(), static_cast<long>(pacerTurn_++ % activeTasks.size()));
+  for (size_t i = 0; i < activeTasks.size() && pacer_.HasBudget(); ++i) {
+    DownloadTask& task = **next;
+    if (++next == activeTasks.end()) next = activeTasks.begin();
+    if (!task.heldByPacer) continue;
+    task.heldByPacer = false;
+    // libcurl hands the piece it kept to the write callback before this returns.
+    curl_easy_pause(task.handle, CURLPAUSE_CONT);
+  }
 }
 
 void DownloadManager::ApplySpeedLimit(int32_t mode) {
@@ -164,9 +204,13 @@ void DownloadManager::ApplyPendingSpeedLimit() {
     if (speedLimitChanged_[mode].exchange(false) && mode == speedMode) changed = true;
   }
   if (!changed) return;
-  curl_off_t cap = SpeedCap(speedMode);
-  for (const std::unique_ptr<DownloadTask>& task : activeTasks) {
-    curl_easy_setopt(task->handle, CURLOPT_MAX_RECV_SPEED_LARGE, cap);
+  SetPacerRate();
+  if (!pacer_.active() && !paused) {
+    for (const std::unique_ptr<DownloadTask>& task : activeTasks) {
+      if (!task->heldByPacer) continue;
+      task->heldByPacer = false;
+      curl_easy_pause(task->handle, CURLPAUSE_CONT);
+    }
   }
   speedSamples.clear();
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/files/replace_file.h"
+#include "runtime/step_points.h"
 #include "ui/core/text_util.h"
 #include "app/files/file_retry.h"
 
@@ -20,33 +20,14 @@ int32_t LoadPatchFile(const std::wstring& path, PatchBytes* patch, int32_t* leng
   return result;
 }
 
-PatchOutput::PatchOutput(std::wstring finalPath)
-    : finalPath_(std::move(finalPath)), tempPath_(TemporaryPathFor(finalPath_)) {}
-
-PatchOutput::~PatchOutput() {
-  file_.reset();
-  if (created_ && !committed_) DeleteFileW(tempPath_.c_str());
-}
-
 bool PatchOutput::Create(DWORD* error) {
-  file_ = std::make_unique<ScopedFileHandle>(OpenFileWithRetries(
-      tempPath_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, error));
-  created_ = file_->valid();
-  return created_;
+  if (!temporary_.Create(error)) return false;
+  nbase::PassStep("patch output created");
+  return true;
 }
 
 bool PatchOutput::Commit(DWORD* error) {
-  if (!file_ || !file_->Close()) {  // a close can report a delayed write failure
-    *error = GetLastError();
-    return false;
-  }
-  committed_ = RetryFileOperation(
-      [&] {
-        return MoveFileExW(tempPath_.c_str(), finalPath_.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      },
-      error);
-  return committed_;
+  return RetryFileOperation([&] { return temporary_.MoveOverFinal(); }, error);
 }
 
 std::wstring AnsiPathToWide(const char* path) {

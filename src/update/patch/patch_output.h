@@ -1,7 +1,7 @@
 #pragma once
 
 // Pieces shared by the two patcher variants: reading a patch file from a path, and writing the
-// new file under a temporary name (beside it, the one every rewrite uses: TemporaryPathFor, so a
+// new file under a temporary name (beside it, the one every rewrite uses: TemporaryFile, so a
 // kill mid-patch leaves nothing the start-up sweep does not know) that replaces the final name
 // only once it is complete.
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/files/scoped_file_handle.h"
+#include "app/files/replace_file.h"
 #include "update/patch/patch_file.h"
 
 // Opens the patch file and reads it with ReadPackedPatch. Returns 1 on success; 0 when the file
@@ -22,24 +22,19 @@ int32_t LoadPatchFile(const std::wstring& path, PatchBytes* patch, int32_t* leng
 // The new file of one patch run.
 class PatchOutput {
  public:
-  explicit PatchOutput(std::wstring finalPath);
   // An output that was not committed is removed: the final name keeps what it had.
-  ~PatchOutput();
+  explicit PatchOutput(const std::wstring& finalPath) : temporary_(finalPath) {}
   PatchOutput(const PatchOutput&) = delete;
   PatchOutput& operator=(const PatchOutput&) = delete;
 
   // Creates the temporary file (read/write, share read), retrying passing errors.
   bool Create(DWORD* error);
-  HANDLE handle() const { return file_ ? file_->get() : INVALID_HANDLE_VALUE; }
-  // Closes the temporary file and moves it over the final name (retrying passing errors).
+  HANDLE handle() const { return temporary_.handle(); }
+  // Moves the temporary file over the final name (retrying passing errors).
   bool Commit(DWORD* error);
 
  private:
-  std::wstring finalPath_;
-  std::wstring tempPath_;
-  std::unique_ptr<ScopedFileHandle> file_;
-  bool created_ = false;
-  bool committed_ = false;
+  TemporaryFile temporary_;
 };
 
 // ANSI (system code page) path to wide, as the A file functions would read it.

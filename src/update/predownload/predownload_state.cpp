@@ -18,6 +18,7 @@
 #include "ui/core/text_util.h"
 #include "update/states/awaited_downloads.h"
 #include "update/download/download_manager.h"
+#include "update/states/disk_failure.h"
 #include "update/gate/gate_requests.h"
 #include "update/states/patch_names.h"
 #include "update/gate/reply_text.h"
@@ -388,6 +389,7 @@ void PreDownloadState::Fail(int32_t code, std::string text, std::string detail) 
   errorCode = code;
   errorText = std::move(text);
   errorDetail = std::move(detail);
+  failedFolder = DiskFailureFolderOf(errorText);
 }
 
 void PreDownloadState::OnExit(State*) {

@@ -12,6 +12,7 @@
 #include "app/files/working_folders.h"
 #include "update/apply/apply_paths.h"
 #include "update/states/apply_update_services.h"
+#include "update/states/disk_failure.h"
 #include "update/download/download_manager.h"
 #include "update/apply/launcher_apply.h"
 #include "update/states/patch_names.h"
@@ -111,7 +112,7 @@ void ApplyUpdateState::OnUpdate() {
       ApplyGameUpdate();
     } else if (status < 0) {
       context.ChangeState(
-          successors_.makeExceptionState(errorCode, errorText, errorDetail, true));
+          WithFailedFolder(successors_.makeExceptionState(errorCode, errorText, errorDetail, true), *this));
     } else {
       context.ChangeState(successors_.makeEnterGameState());
     }
@@ -153,6 +154,7 @@ void ApplyUpdateState::ApplyGameUpdate() {
   if (result < 0) {
     errorText = gameApply_->errorText();
     errorDetail = gameApply_->errorDetail();
+    failedFolder = DiskFailureFolder(gameApply_->firstFailedFile(), gameApply_->firstFailedError());
     status = -1;
   } else if (result > 0) {
     LauncherContext& context = LauncherContext::Instance();

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <utility>
@@ -18,13 +17,29 @@
 #include "update/apply/apply_paths.h"
 #include "update/states/apply_update_services.h"
 #include "update/states/pass_map_paths.h"
+#include "update/states/patch_names.h"
 #include "update/states/skin_reload_continuation.h"
 
 namespace {
 
 constexpr char kSkinArchive[] = "resources.zip";
+// The game map may list the launcher's executable; the game pass leaves it alone, and what waits
+// under its name in the update folder is the launcher pass's self-update.
+constexpr char kLauncherExecutable[] = "launcher.exe";
 
 std::string ApplyListPath() { return NormalizeFolderPathA(GetUpdateFolderA(), true) + "apply_list.txt"; }
+
+// A file in place already has no use for what the update folder still holds for it: a patch whose
+// apply a kill cut short before it was deleted, say. The next pass would never touch it again.
+void DiscardLeftoversOfFiles(const std::vector<std::string>& files) {
+  const std::wstring updateFolder = GetUpdateFolderW();
+  const std::vector<std::wstring> suffixes = {WidePathOf(kPatchSuffix), WidePathOf(kDiffPatchSuffix)};
+  for (const std::string& path : files) {
+    std::wstring relative;
+    if (path == kLauncherExecutable || !ResolveMapPath(path, &relative)) continue;
+    DiscardLeftoversOf(JoinPath(updateFolder, relative), suffixes);
+  }
+}
 
 // What follows a check that found files to fetch: the patch list when patches may be used and
 // there is an installed version to patch from, else the downloads.
@@ -92,10 +107,12 @@ void CheckVersionState::SkipFilesAlreadyApplied(VersionMap& update) {
     return;
   }
   for (const std::string& file : applied) update.erase(file);
-  SkipFilesAlreadyInPlace(update);
+  SkipFilesAlreadyInPlace(update, &applied);
+  // Recorded or found in place, these files are done: what the update folder holds for them goes.
+  DiscardLeftoversOfFiles(applied);
 }
 
-void CheckVersionState::SkipFilesAlreadyInPlace(VersionMap& update) {
+void CheckVersionState::SkipFilesAlreadyInPlace(VersionMap& update, std::vector<std::string>* dropped) {
   // The apply of this version was cut off: a file it had moved into place just before, and not
   // yet recorded, is recognised by its size and digest, as the apply itself would, and is not
   // fetched again. A file kept under another name on disk is left to the apply, which also
@@ -111,7 +128,12 @@ void CheckVersionState::SkipFilesAlreadyInPlace(VersionMap& update) {
                          !renamed.count(relative) &&
                          FileMatches(JoinPath(gameFolder, relative), NewFileInfo{it->second.md5, it->second.size},
                                      services.get());
-    it = inPlace ? update.erase(it) : std::next(it);
+    if (!inPlace) {
+      ++it;
+      continue;
+    }
+    dropped->push_back(it->first);
+    it = update.erase(it);
   }
 }
 

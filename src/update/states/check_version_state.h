@@ -31,7 +31,9 @@ class CheckVersionState : public State {
 
  private:
   void SkipFilesAlreadyApplied(VersionMap& update);
-  void SkipFilesAlreadyInPlace(VersionMap& update);
+  // Drops from the update map each file whose new version is in place already; their names are
+  // added to dropped.
+  void SkipFilesAlreadyInPlace(VersionMap& update, std::vector<std::string>* dropped);
   void DeleteDroppedSkinArchive();
   void GoOnToDownloads();
   void CommitRemoteMap();

@@ -12,6 +12,7 @@
 #include "app/files/working_folders.h"
 #include "update/apply/apply_paths.h"
 #include "update/states/awaited_downloads.h"
+#include "update/states/disk_failure.h"
 #include "update/states/download_jobs.h"
 #include "update/download/download_manager.h"
 #include "update/states/patch_names.h"
@@ -144,6 +145,7 @@ void DownloadFilesState::Fail(int32_t code, std::string text, std::string detail
   errorCode = code;
   errorText = std::move(text);
   errorDetail = std::move(detail);
+  failedFolder = DiskFailureFolderOf(errorText);
 }
 
 void DownloadFilesState::OnUpdate() {
@@ -152,7 +154,8 @@ void DownloadFilesState::OnUpdate() {
     if (mode == kLauncherPass) {
       context.ChangeState(successors_.makeEnterGameState());
     } else {
-      context.ChangeState(successors_.makeExceptionState(errorCode, errorText, errorDetail, true));
+      context.ChangeState(
+          WithFailedFolder(successors_.makeExceptionState(errorCode, errorText, errorDetail, true), *this));
     }
     return;
   }

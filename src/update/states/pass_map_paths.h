@@ -14,5 +14,6 @@ std::wstring FinalMapPath(UpdateMode mode);
 std::wstring TmpMapPath(UpdateMode mode);
 
 // Writes the remote map text as the temporary map of the pass, creating its folder first: a first
-// installation goes into a game folder that does not exist yet. False when it was not written.
+// installation goes into a game folder that does not exist yet. False when it was not written
+// (GetLastError tells why).
 bool WriteTmpMap(UpdateMode mode, const std::string& text);

@@ -9,7 +9,7 @@
 std::atomic<bool> useDiffPatchExtension{false};
 
 std::string PatchFileSuffix(UpdateMode mode) {
-  return mode != kLauncherPass && useDiffPatchExtension.load() ? ".qzdiff" : ".patch";
+  return mode != kLauncherPass && useDiffPatchExtension.load() ? kDiffPatchSuffix : kPatchSuffix;
 }
 
 std::string BuildPatchUrl(const State& state, const std::string& name) {

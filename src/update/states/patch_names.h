@@ -11,6 +11,10 @@
 
 extern std::atomic<bool> useDiffPatchExtension;
 
+// The two suffixes patch files come with.
+constexpr char kPatchSuffix[] = ".patch";
+constexpr char kDiffPatchSuffix[] = ".qzdiff";
+
 // The suffix of the pass's patch files: for a game-pass state (the pre-download included)
 // ".qzdiff" when useDiffPatchExtension is set, else ".patch"; for the launcher pass ".patch",
 // whatever the last game probe found.

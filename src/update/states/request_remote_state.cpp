@@ -1,5 +1,7 @@
 #include "update/states/request_remote_state.h"
 
+#include <windows.h>
+
 #include <utility>
 
 #include "app/files/file_util.h"
@@ -7,6 +9,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/versions/version_map.h"
 #include "update/download/download_manager.h"
+#include "update/states/disk_failure.h"
 #include "update/states/pass_map_paths.h"
 #include "update/states/remote_map_check.h"
 #include "update/states/state_forwarders.h"
@@ -56,6 +59,7 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
   }
   // Without the temporary map the pass could never commit what it installs.
   if (!WriteTmpMap(mode, reply)) {
+    failedFolder = DiskFailureFolder(tmpMapPath, GetLastError());
     errorText = "Save Failed:";
     errorDetail = mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile;
     return;

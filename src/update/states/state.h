@@ -49,7 +49,9 @@ class State : public virtual nbase::SupportWeakCallback {
   virtual void OnSpeed(double bytesPerSecond);
 
   // The update error box for this state's error fields: the "STRING_ERROR_UPDATE" text with the
-  // failure (code, text, detail) below it. A button whose key is empty is hidden; answer (may be
+  // failure (code, text, detail) below it; for a disk failure (failedFolder set) the
+  // "STRING_ERROR_DISK_WRITE" text naming the folder instead, the failure going to the transfer
+  // trace only. A button whose key is empty is hidden; answer (may be
   // empty) gets true for the yes button, on thread 0. Reports the failure as a usage event and
   // sets the context's updateErrorShown. Any thread; the update states call it on thread 1.
   void ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey, std::function<void(bool)> answer);
@@ -61,6 +63,9 @@ class State : public virtual nbase::SupportWeakCallback {
   int32_t errorCode = 0;
   std::string errorText;    // UTF-8
   std::string errorDetail;  // the failing URL, the reply, or where the reply was saved
+  // When the failure was the disk refusing a file (full, read-only, no access): the folder the
+  // player is told about (update/states/disk_failure.h). Empty for every other failure.
+  std::wstring failedFolder;
 
   State(const State&) = delete;
   State& operator=(const State&) = delete;

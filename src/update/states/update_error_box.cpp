@@ -4,10 +4,14 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
+#include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
+#include "update/download/download_manager.h"
 #include "update/states/state.h"
 
 namespace {
+
+constexpr wchar_t kDiskWriteKey[] = L"STRING_ERROR_DISK_WRITE";
 
 // "<code>\n<text>(<detail>)": the code only when there is one, the parentheses only with a detail.
 std::wstring UpdateErrorMessage(int32_t code, const std::string& text, const std::string& detail) {
@@ -22,6 +26,9 @@ std::wstring UpdateErrorMessage(int32_t code, const std::string& text, const std
   return message;
 }
 
+// A request's path without its query ("get/urls?key=...&udid=..." gives "get/urls").
+std::string WithoutQuery(const std::string& detail) { return detail.substr(0, detail.find('?')); }
+
 }  // namespace
 
 void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey,
@@ -31,6 +38,8 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   std::string utf8Message;
   ui::TextUtil::WideToUtf8(message, utf8Message);
   context.PostLauncherEvent(utf8Message, "", "", "exception", "", 1);
+  // The whole failure, request addresses and device id included, goes to the trace.
+  DownloadManager::Instance().WriteTrace("update error:" + utf8Message + "\n");
   context.updateErrorShown = true;
 
   MessageBoxRequest request;
@@ -38,12 +47,20 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   // The text is looked up here, in the language of the moment the failure happened; without a
   // language table the box looks the key up itself.
   UiHooks hooks = context.GetUiHooks();
-  if (hooks.languageString) {
-    request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
+  if (!failedFolder.empty()) {
+    // The disk, not the network: the player is told which folder, not the raw failure.
+    const std::wstring text = hooks.languageString ? hooks.languageString(kDiskWriteKey) : std::wstring();
+    request.contentText = ui::FillPlaceholders(text.empty() ? kDiskWriteKey : text, {failedFolder});
   } else {
-    request.contentKey = L"STRING_ERROR_UPDATE";
+    if (hooks.languageString) {
+      request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");
+    } else {
+      request.contentKey = L"STRING_ERROR_UPDATE";
+    }
+    // A screenshot of the box is what players share: the request's query (keys, device id)
+    // stays out of it.
+    request.detailText = UpdateErrorMessage(errorCode, errorText, WithoutQuery(errorDetail));
   }
-  request.detailText = message;
   request.noKey = noKey;
   request.yesKey = yesKey;
   if (answer) request.callback = [answer](int value) { answer(value != 0); };

@@ -35,4 +35,6 @@ std::wstring DownloadTimeText(int seconds) {
   return FormatLanguageText(L"STRING_DOWNLOAD_TIME", clock);
 }
 
+std::wstring UnknownTimeText() { return FormatLanguageText(L"STRING_DOWNLOAD_TIME", L"--:--:--"); }
+
 }  // namespace MainComponents

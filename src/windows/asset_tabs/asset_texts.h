@@ -25,4 +25,7 @@ std::wstring DownloadSpeedText(double bytesPerSecond);
 // "Time remaining: 01:02:05"; a negative count shows as 0.
 std::wstring DownloadTimeText(int seconds);
 
+// "Time remaining: --:--:--", while no speed tells how long the rest will take.
+std::wstring UnknownTimeText();
+
 }  // namespace MainComponents

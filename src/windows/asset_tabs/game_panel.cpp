@@ -76,7 +76,8 @@ GamePanel::ButtonLook GamePanel::LookFor(const StateInfo& state) {
   const int running_page = IsCheckStep(state.id) ? kGamePageCheck : kGamePageDownload;
   if (state.id != -1 && state.mode == kLauncherPass) return {nullptr, false, false, running_page};
   if (state.id != -1 && state.mode == kGamePass && IsRunningStep(state.id)) {
-    if (DownloadsPaused()) return {kPaused, false, false, running_page};
+    // The paused button resumes, as the page's own continue button does.
+    if (DownloadsPaused()) return {kPaused, false, true, running_page};
     return {kStartGame, true, false, running_page};
   }
   const bool pending = context_.HasPendingGameVersionMap();
@@ -143,6 +144,11 @@ bool GamePanel::OnGameButtonClick(ui::EventArgs* event) {
   } else if (text_id == kUpdateGame) {
     RequestGamePass(true, true);
     PostGameActionReports(context_, kUpdateReport);
+  } else if (text_id == kPaused && DownloadsPaused()) {
+    // One toggle at a time: both pause buttons stay off until the worker's answer.
+    button_->SetEnabled(false);
+    if (auto* download = dynamic_cast<TabAssetDownload*>(pages_[kGamePageDownload])) download->WaitForToggleAnswer();
+    ToggleDownloadPauseAsync();
   }
   return true;
 }
@@ -182,6 +188,7 @@ void GamePanel::OnDownloadPaused(LPARAM lparam) {
     // A repeated pause must not save the paused text itself.
     if (button_->GetTextId() != kPaused) saved_text_id_ = button_->GetTextId();
     button_->SetTextId(kPaused, false);
+    button_->SetEnabled(true);  // a click resumes
     return;
   }
   // A pause whose message went to the pre-download page saved nothing here: the button then
@@ -192,6 +199,7 @@ void GamePanel::OnDownloadPaused(LPARAM lparam) {
   }
   button_->SetTextId(saved_text_id_, false);
   saved_text_id_.clear();
+  button_->SetEnabled(LookFor(context_.CurrentStateInfo()).enabled);
 }
 
 TabAsset* GamePanel::ShownPage() const {

@@ -38,6 +38,7 @@ void TabAssetDownload::RefreshTexts() {
   if (speed_text_) speed_text_->SetText(L"");
   if (time_) time_->SetTextId(L"STRING_RESOURCE_WAITING", true);
   const bool paused = DownloadsPaused();
+  paused_ = paused;
   if (control_) {
     control_->SetFadeVisible(true);
     ApplyPauseLook(paused);
@@ -53,6 +54,7 @@ void TabAssetDownload::RefreshTexts() {
 void TabAssetDownload::OnSpeed(int remainingSeconds, double bytesPerSecond) {
   speed_ = bytesPerSecond;
   remaining_ = remainingSeconds;
+  speed_known_ = true;
   UpdateProgressText();
   UpdateSpeedText();
   UpdateTimeText();
@@ -94,7 +96,15 @@ void TabAssetDownload::OnPauseAnswered() {
 void TabAssetDownload::SetPaused(bool paused) {
   OnPauseAnswered();
   ApplyPauseLook(paused);
-  if (paused && speed_text_) speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
+  // The speed and the time left from before a pause are not the transfers' any more: paused, the
+  // speed reads zero; resumed, it is unknown until the next report. The time left is unknown
+  // either way, not a countdown that stands still.
+  paused_ = paused;
+  speed_ = 0;
+  remaining_ = 0;
+  speed_known_ = false;
+  UpdateSpeedText();
+  UpdateTimeText();
 }
 
 void TabAssetDownload::UpdateProgressText() {
@@ -106,20 +116,30 @@ void TabAssetDownload::UpdateProgressText() {
 }
 
 void TabAssetDownload::UpdateSpeedText() {
-  if (speed_text_) speed_text_->SetText(DownloadSpeedText(speed_));
+  if (!speed_text_) return;
+  if (paused_) {
+    speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
+  } else {
+    speed_text_->SetText(speed_known_ ? DownloadSpeedText(speed_) : L"");
+  }
 }
 
 void TabAssetDownload::UpdateTimeText() {
-  if (time_) time_->SetText(DownloadTimeText(remaining_));
+  // Without a speed there is no time left to tell (a report of speed 0 carries 0 seconds).
+  if (time_) time_->SetText(!paused_ && speed_ > 0 ? DownloadTimeText(remaining_) : UnknownTimeText());
 }
 
 bool TabAssetDownload::OnControlClick(ui::EventArgs* event) {
   if (!control_ || event->sender != control_) return true;
-  // One toggle at a time: the button stays off until the worker's answer.
-  control_->SetEnabled(false);
-  toggle_unanswered_ = true;
+  WaitForToggleAnswer();
   ToggleDownloadPauseAsync();
   return true;
+}
+
+void TabAssetDownload::WaitForToggleAnswer() {
+  // One toggle at a time: the button stays off until the worker's answer.
+  toggle_unanswered_ = true;
+  if (control_) control_->SetEnabled(false);
 }
 
 void TabAssetDownload::ApplyPauseLook(bool paused) {
@@ -136,6 +156,8 @@ void TabAssetDownload::ResetNumbers() {
   done_ = 0;
   speed_ = 0;
   remaining_ = 0;
+  speed_known_ = false;
+  paused_ = false;
 }
 
 }  // namespace MainComponents

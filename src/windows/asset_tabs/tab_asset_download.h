@@ -34,12 +34,19 @@ class TabAssetDownload : public TabAsset {
   // MSG_DOWNLOAD_PAUSED, whichever page is shown: the toggle is answered, so the pause button
   // may be used again once it is seen.
   void OnPauseAnswered();
-  // The paused or running look: button class btn_continue or btn_pause at its size, enabled;
-  // paused, the speed reads zero.
+  // A pause toggle was asked for (here or by the game button): the pause button stays off until
+  // the answer.
+  void WaitForToggleAnswer();
+  // The paused or running look: button class btn_continue or btn_pause at its size, enabled.
+  // The speed reads zero while paused and nothing once resumed, and the time left is unknown
+  // ("--:--:--") until the next speed report.
   void SetPaused(bool paused);
 
   void UpdateProgressText();
+  // The last speed; while paused a zero speed ("0.00KB"), and nothing while no report came since a
+  // resume.
   void UpdateSpeedText();
+  // The time left, or "--:--:--" while no speed is known.
   void UpdateTimeText();
 
   int64_t total() const { return total_; }
@@ -65,6 +72,8 @@ class TabAssetDownload : public TabAsset {
   int64_t done_ = 0;
   double speed_ = 0;
   int remaining_ = 0;
+  bool speed_known_ = false;  // a speed report came since the last pause or resume
+  bool paused_ = false;       // the look of the last pause answer
 };
 
 }  // namespace MainComponents

@@ -5,6 +5,8 @@
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
+#include "app/context/message_box_request.h"
+#include "app/files/disk_errors.h"
 #include "app/versions/version_text.h"
 #include "browser/modal/async_modal_runner_manager.h"
 #include "ui/core/language/language_table.h"
@@ -52,6 +54,7 @@ void SetupPathForm::ShowPath(const std::wstring& folder, bool commit) {
       ShowNotice(L"STRING_ERROR_PATH_TOO_LONG");
       return;
     }
+    if (!CanInstallInto(shown)) return;
     LauncherContext& context = LauncherContext::Instance();
     context.settings.Update([&shown](LauncherSettings& settings) { settings.gamePath = shown; });
     context.SaveEnvConfig();
@@ -76,7 +79,22 @@ void SetupPathForm::ChangePath() {
   qor_comp::AsyncModalRunnerManager::Instance().ShowDialogOnRunner(std::move(dialog));
 }
 
-void SetupPathForm::OnInstall() { Answer(1); }
+void SetupPathForm::OnInstall() {
+  // A folder that was never picked here (the default, or one saved earlier) is checked now: the
+  // install must not start into a folder that cannot take it.
+  if (!CanInstallInto(LauncherContext::Instance().settings.Get().gamePath)) return;
+  Answer(1);
+}
+
+bool SetupPathForm::CanInstallInto(const std::wstring& folder) {
+  if (CanWriteFolder(folder, nullptr)) return true;
+  MessageBoxRequest request;
+  request.titleKey = L"STRING_ERROR_NOTICE";
+  request.contentText = MainComponents::FormatLanguageText(L"STRING_ERROR_FOLDER_NOT_WRITABLE", folder);
+  request.yesKey = L"STRING_CONFIRM";
+  LauncherContext::Instance().PostMessageBoxRequest(std::move(request));
+  return false;
+}
 
 void SetupPathForm::OnCancel() { Answer(0); }
 

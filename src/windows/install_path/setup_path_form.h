@@ -24,10 +24,13 @@ class SetupPathForm : public ModalDialog {
 
   // Shows folder with the space of its drive. With commit, folder is a parent the player picked:
   // the install folder inside it becomes the game folder. A drive whose space cannot be read, or
-  // an install folder too long for a Windows path, gets a notice and changes nothing.
+  // an install folder too long for a Windows path, or one that cannot be created or written to,
+  // gets a notice and changes nothing.
   void ShowPath(const std::wstring& folder, bool commit);
   // Opens the folder picker on a modal runner; its answer comes back here (while the form lives).
   void ChangePath();
+  // Answers 1, unless the game folder cannot be created or written to (a notice then says so,
+  // and the form stays).
   void OnInstall();
   void OnCancel();
 
@@ -40,6 +43,9 @@ class SetupPathForm : public ModalDialog {
 
  private:
   void ShowNotice(const wchar_t* contentKey);
+  // Whether the folder can be created and written; when not, the player is told which folder,
+  // and nothing else happens.
+  bool CanInstallInto(const std::wstring& folder);
 
   ui::Label* path_label_ = nullptr;
   ui::Label* need_label_ = nullptr;

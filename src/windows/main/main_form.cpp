@@ -2,7 +2,9 @@
 
 #include "app/context/launcher_context.h"
 #include "app/game/game_launch.h"
-#include "browser/browser_engine.h"
+#include "browser/cef_manager.h"
+#include "browser/control/cef_control.h"
+#include "browser/control/cef_native_control.h"
 #include "runtime/thread_registry.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/tab/tab_box.h"
@@ -43,9 +45,16 @@ std::wstring MainForm::GetSkinFile() { return L"skin.xml"; }
 
 ui::Control* MainForm::CreateControl(const std::wstring& element_name) {
   if (element_name != kBrowserElement) return nullptr;
-  // The browser controls are not part of this launcher yet: the web view is a placeholder
-  // whether or not the engine started.
-  return new MainComponents::CefDummyControl();
+  qor_comp::CefManager* engine = qor_comp::CefManager::GetInstance();
+  // Without the engine the web view's place holds a plain control.
+  if (!engine->initialized) return new MainComponents::CefDummyControl();
+  if (!engine->offscreenRendering) return new qor_comp::CefNativeControl();
+  auto* control = new qor_comp::CefControl();
+  control->SetTransparent(true);
+  // Below 255 the control paints through a surface of its own, blended into the layered window.
+  control->SetAlpha(254);
+  control->Invalidate();
+  return control;
 }
 
 void MainForm::InitWindow() {
@@ -137,7 +146,6 @@ LRESULT MainForm::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
     while (posterFrame_->GetCount() > 0) posterFrame_->RemoveAt(0);
     posterFrame_ = nullptr;
   }
-  // Without browser controls there are no browsers to wait for: the loop ends below.
   webView_ = webViewDebug_ = nullptr;
   if (jumpLinks_) {
     jumpLinks_->RemoveAll();
@@ -146,6 +154,7 @@ LRESULT MainForm::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
   RemoveTrayIcon();
   // Takes the mark off the window and forgets its handle.
   context_.SetMainWindow(nullptr);
-  PostQuitMessage(0);
+  // The loop ends once the browsers have closed (or after the manager's time limit).
+  qor_comp::CefManager::GetInstance()->PostQuitWhenBrowsersClosed(0);
   return 0;
 }

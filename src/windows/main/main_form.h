@@ -8,12 +8,16 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/game/game_protocol.h"
+#include "runtime/closure.h"
+#include "runtime/weak_callback.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/window/window_impl_base.h"
 
 class LauncherContext;
 class TrayIconHelper;
+struct NewsGroup;
+struct PosterEntry;
 struct StateInfo;
 
 namespace ui {
@@ -41,8 +45,9 @@ class GamePanel;
 // Its operations are spread over files by concern: the window itself (main_form.cpp), the
 // message table (main_form_messages.cpp), the game panel (main_form_game_panel.cpp), the
 // pre-download panel (main_form_predownload.cpp), close, hide, exit and the tray
-// (main_form_close.cpp) and the content rows: posters, news, links, web view
-// (main_form_content.cpp). UI thread only, except OnCarouselTick.
+// (main_form_close.cpp), the poster carousel (main_form_carousel.cpp), the news tabs
+// (main_form_news.cpp), the link bar (main_form_links.cpp) and the web view
+// (main_form_webview.cpp). UI thread only, except OnCarouselTick.
 class MainForm : public ui::WindowImplBase {
  public:
   static constexpr wchar_t kClassName[] = L"Launcher";
@@ -59,6 +64,13 @@ class MainForm : public ui::WindowImplBase {
   std::wstring GetSkinFile() override;
 
   LauncherContext& context() const { return context_; }
+
+  // The address the web view shows: the configured activity page, else the gate's base with
+  // the language; "" when there is none yet.
+  std::string WebviewUrl() const;
+  // Any thread (the engine asks on its own): a web address the page opens as a new window goes
+  // to the system's browser, from thread 0. Returns false: the web view does not navigate.
+  static bool OnWebViewPopup(LauncherContext& context, const std::wstring& url);
 
  protected:
   void InitWindow() override;
@@ -146,27 +158,45 @@ class MainForm : public ui::WindowImplBase {
   // WM_COPYDATA with dwData 0.
   void ShowTrayNotice(const COPYDATASTRUCT* data);
 
-  // --- Posters, news, links and web view (main_form_content.cpp) -----------------------------
+  // --- Poster carousel (main_form_carousel.cpp) ---------------------------------------------
   void InitCarousel();
+  // Starts the tick on the worker thread; it lives as long as the window.
+  void StartCarouselTick();
   void BuildCarousel();
+  void AddPoster(size_t index, const PosterEntry& poster);
   void ClearCarousel();
-  void SelectPoster(int index, bool animate);
+  // byPlayer: the player chose the poster (a dot or an arrow); only then does the dot row take
+  // the keyboard focus.
+  void SelectPoster(int index, bool animate, bool byPlayer = false);
+  void MarkPosterDot(int index);
+  void ScrollToPoster(int index, bool animate);
+  void EnablePosterArrows(int index, int count);
   void ShowNextPoster();
-  void OnCarouselTick();
+  // Worker thread: counts the pause down, or posts the advance to the UI thread when there is
+  // none left. It touches nothing of the window but the pause count it co-owns, so a window
+  // that dies meanwhile is never reached.
+  static void OnCarouselTick(std::atomic<int32_t>& pause, const nbase::WeakCallback<nbase::StdClosure>& advance);
   bool OnDotSelected(ui::EventArgs* event);
   bool OnPreviousPosterClick(ui::EventArgs* event);
   bool OnNextPosterClick(ui::EventArgs* event);
+  void ChoosePoster(int index);
+
+  // --- News tabs (main_form_news.cpp) ---------------------------------------------------------
   void InitNewsTabs();
   void BuildNewsTabs();
+  void AddNewsTab(size_t index, const NewsGroup& group);
   void ClearNewsTabs();
   bool OnNewsTabEvent(ui::EventArgs* event);
   void SelectNewsTab(int index);
+
+  // --- Link bar (main_form_links.cpp) -------------------------------------------------------
   void BuildJumpLinks();
   bool OnJumpLinkClick(ui::EventArgs* event);
+
+  // --- Web view (main_form_webview.cpp) -------------------------------------------------------
   void InitWebView();
   void LoadWebviewUrl();
   void OnWebViewLoadEnd(int status);
-  bool OnWebViewPopup(const std::wstring& url);
 
   LauncherContext& context_;
 
@@ -177,9 +207,10 @@ class MainForm : public ui::WindowImplBase {
   ui::LabelTemplate<ui::Control>* subHeadline_ = nullptr;
   ui::ListBox* posterList_ = nullptr;
   ui::ListBox* posterDots_ = nullptr;
-  // Shared with the carousel tick on the worker thread.
-  std::atomic<int32_t> currentPoster_{-1};
-  std::atomic<int32_t> carouselPause_{-1};
+  int32_t currentPoster_ = -1;
+  // Ticks to wait before the next automatic advance, -1 none. Co-owned by the carousel tick on
+  // the worker thread, which may still run while the window is destroyed.
+  std::shared_ptr<std::atomic<int32_t>> carouselPause_ = std::make_shared<std::atomic<int32_t>>(-1);
   ui::ButtonTemplate<ui::Control>* posterLeft_ = nullptr;
   ui::ButtonTemplate<ui::Control>* posterRight_ = nullptr;
   ui::ListBox* newsHeaders_ = nullptr;

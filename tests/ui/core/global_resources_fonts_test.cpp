@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/child_process.h"
 #include "support/gdiplus_session.h"
+#include "support/test_paths.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/memory_fonts.h"
 #include "ui/render/gdiplus_headers.h"
 
 namespace {
@@ -87,6 +92,40 @@ TEST_F(FontTableTest, PseudoFacesUseProbedFacesWhenAvailable) {
     const std::wstring expected = c.resolved ? c.resolved : (ui::IsWindowsVersionAtLeast(0) ? L"\u5FAE\u8F6F\u96C5\u9ED1" : L"Arial");
     EXPECT_EQ(GlobalResources::GetFont(c.id)->face_name, expected) << c.id;
   }
+}
+
+// The launcher's own font files, given from memory, make fonts of their faces at once, GDI's and
+// GDI+'s alike; bytes that are no font are refused.
+TEST_F(FontTableTest, FontFilesFromMemoryAreUsableByTheirFaceNames) {
+  static const std::string bytes =
+      testing_support::ReadFileBytes(testing_support::BinaryPath(L"src\\fonts\\SourceHanSansCNRegular.ttf"));
+  ASSERT_FALSE(bytes.empty());
+  const std::string junk(4096, 'x');
+  EXPECT_FALSE(GlobalResources::AddMemoryFont(junk.data(), junk.size()));
+  ASSERT_TRUE(GlobalResources::AddMemoryFont(bytes.data(), bytes.size()));
+  const std::wstring face = L"\u601D\u6E90\u9ED1\u4F53 CN Regular";
+  ASSERT_NE(ui::MemoryFonts::Instance().FindFamily(face), nullptr);
+  EXPECT_EQ(ui::MemoryFonts::Instance().FindFamily(L"No Such Face"), nullptr);
+
+  GlobalResources::SetProbedFontFace(1, face);
+  GlobalResources::ProbeFontFaces();
+  ASSERT_NE(GlobalResources::AddFont(L"own", L"system", 14, false, false, false, false), nullptr);
+  ui::FontRecord* record = GlobalResources::GetFont(L"own");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->face_name, face);
+  Gdiplus::FontFamily family;
+  ASSERT_EQ(record->gdiplus_font->GetFamily(&family), Gdiplus::Ok);
+  wchar_t name[LF_FACESIZE] = {};
+  family.GetFamilyName(name);
+  EXPECT_EQ(std::wstring(name), face);
+  // GDI selects the same face by its name.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, record->font);
+  wchar_t selected[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, selected);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_EQ(std::wstring(selected), face);
 }
 
 TEST_F(FontTableTest, RenderFactoryIsOwnedHere) {

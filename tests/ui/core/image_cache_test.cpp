@@ -11,6 +11,7 @@
 #include "support/test_paths.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
+#include "ui/core/image/image_header.h"
 #include "ui/core/image_info.h"
 #include "ui/render/render_context_gdiplus.h"
 
@@ -125,6 +126,79 @@ TEST_F(ImageCacheTest, DamagedFilesGiveNoImage) {
     EXPECT_EQ(GlobalResources::FindCachedImage(Path(file.name)), nullptr);
   }
   EXPECT_EQ(GlobalResources::GetImage(Path(L"missing.png")), nullptr);
+}
+
+// The size an image declares, read from its header alone, for each format a skin may hold.
+TEST(ImageHeaderTest, DeclaredSizesOfEachFormat) {
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                     0, 0, 0x4E, 0x20, 0, 0, 0, 7};
+  const Bytes gif = {'G', 'I', 'F', '8', '7', 'a', 0x10, 0x01, 0x20, 0x00};
+  Bytes bmp(26, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[14] = 40;
+  bmp[18] = 0x00;
+  bmp[19] = 0x10;               // width 4096
+  bmp[22] = 0xFE;
+  bmp[23] = bmp[24] = bmp[25] = 0xFF;  // height -2: top-down
+  Bytes old_bmp(22, 0);
+  old_bmp[0] = 'B';
+  old_bmp[1] = 'M';
+  old_bmp[14] = 12;
+  old_bmp[18] = 3;
+  old_bmp[20] = 5;
+  // An APP0 segment, then the frame header: height 0x0102, width 0x0304.
+  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC2, 0, 11, 8, 0x01, 0x02, 0x03, 0x04};
+  const Bytes ico = {0, 0, 1, 0, 2, 0, 16, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0};
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool known;
+    int width, height;
+  } cases[] = {
+      {"png", png, true, 20000, 7},
+      {"gif", gif, true, 0x110, 0x20},
+      {"bmp", bmp, true, 4096, 2},
+      {"bmp core header", old_bmp, true, 3, 5},
+      {"jpeg", jpeg, true, 0x0304, 0x0102},
+      {"ico: the largest entry, 0 standing for 256", ico, true, 256, 32},
+      {"png cut in its header", Bytes(png.begin(), png.begin() + 20), false, 0, 0},
+      {"jpeg without a frame", Bytes(jpeg.begin(), jpeg.begin() + 8), false, 0, 0},
+      {"jpeg scan before a frame", Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, false, 0, 0},
+      {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
+      {"empty", Bytes(), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::DeclaredImageSize size;
+    ASSERT_EQ(ui::ReadDeclaredImageSize(c.bytes.data(), c.bytes.size(), &size), c.known);
+    if (!c.known) continue;
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+  }
+}
+
+// A skin image declaring more than 4096 pixels a side is refused from its header, before any
+// decoding (a 20000 x 20000 one held the window back for seconds and then drew black).
+TEST_F(ImageCacheTest, ImagesDeclaringAHugeSizeAreRefusedBeforeDecoding) {
+  const Bytes png = ReadAll(Path(L"opaque.png"));
+  ASSERT_GT(png.size(), 40u);
+  const struct {
+    uint32_t width, height;
+    bool refused_by_header;
+  } cases[] = {{20000, 20000, true}, {4097, 1, true}, {1, 4097, true}, {0, 4, true}, {4096, 4096, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Bytes bytes = WithDeclaredSize(png, c.width, c.height);
+    std::string why;
+    // The pixels hold 4 x 4: whatever passes the header then fails to decode, for another reason.
+    EXPECT_EQ(ui::ImageInfo::FromBytes(bytes.data(), bytes.size(), L"x", &why), nullptr);
+    EXPECT_EQ(why.find("declares") != std::string::npos, c.refused_by_header) << why;
+    WriteAll(Path(L"declared.png"), bytes);
+    EXPECT_EQ(GlobalResources::GetImage(Path(L"declared.png")), nullptr);
+  }
+  std::string why;
+  EXPECT_NE(ui::ImageInfo::FromBytes(png.data(), png.size(), L"x", &why), nullptr) << why;
 }
 
 TEST_F(ImageCacheTest, FailuresSayWhy) {

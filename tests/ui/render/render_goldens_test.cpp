@@ -97,6 +97,35 @@ TEST_F(RenderTest, TextEffectScene) {
   EXPECT_TRUE(MatchesGolden(Golden(L"text_effect"), render_test::Snapshot(*context)));
 }
 
+// Arabic as labels and buttons draw it (shaped by Uniscribe, drawn as glyphs), beside the text
+// effect's drawings of the same words (its spaced units, and its outlines of the shaped glyphs);
+// and Thai wrapped between its words.
+TEST_F(RenderTest, ShapedTextScene) {
+  auto context = MakeContext(240, 232, 0xFFFFFFFFu);
+  using render_test::kArabicFont;
+  const std::wstring hello = L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643";  // مرحبا بك
+  context->DrawText(RECT{4, 2, 236, 28}, hello, 0xFF000000u, kArabicFont, DT_SINGLELINE | DT_RIGHT);
+  ui::TextEffect_GdiPlus joined;
+  joined.SetMode(1);
+  context->DrawTextEx(RECT{4, 30, 236, 56}, hello, 0xFF000000u, kArabicFont, DT_RIGHT, &joined);
+  // A button: centred on a coloured face, in the middle of its height.
+  context->DrawColor(RECT{60, 60, 180, 90}, 0xFF2060C0u);
+  context->DrawText(RECT{60, 60, 180, 90}, L"\u062A\u062B\u0628\u064A\u062A", 0xFFFFFFFFu, kArabicFont,
+                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);  // تثبيت (install)
+  // Mixed with digits and Latin, trimmed at its end.
+  context->DrawText(RECT{4, 94, 150, 118}, L"\u062A\u0645 \u062A\u0646\u0632\u064A\u0644 50% \u0645\u0646 LAUNCHER",
+                    0xFF000000u, kArabicFont, DT_SINGLELINE | DT_END_ELLIPSIS);
+  context->DrawText(RECT{4, 120, 150, 198},
+                    L"\u0E01\u0E32\u0E23\u0E14\u0E32\u0E27\u0E19\u0E4C\u0E42\u0E2B\u0E25\u0E14"
+                    L"\u0E2B\u0E22\u0E38\u0E14\u0E25\u0E07",
+                    0xFF000000u, render_test::kThaiFont, 0);
+  // The text effect without spacing outlines the same shaped glyphs.
+  ui::TextEffect_GdiPlus gradient;
+  gradient.SetTextGradient(0xFFC04000u, 0xFF2040C0u, 0.5f, 1.0f);
+  context->DrawTextEx(RECT{4, 200, 236, 230}, hello, 0xFF000000u, kArabicFont, DT_RIGHT, &gradient);
+  EXPECT_TRUE(MatchesGolden(Golden(L"shaped_text"), render_test::Snapshot(*context)));
+}
+
 TEST_F(RenderTest, ShapesScene) {
   auto context = MakeContext(160, 80);  // transparent: anti-aliased edges keep partial alpha
   ui::RenderFactory_GdiPlus factory;

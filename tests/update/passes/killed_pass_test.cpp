@@ -1,9 +1,18 @@
 // A game pass in a process of its own (tests/programs/pass_runner) is killed mid-download and
-// then mid-apply, and run again: it resumes and ends with the game folder as the map says.
+// then mid-apply, and run again: it resumes and ends with the game folder as the map says. Killed
+// at each step of an apply slice, the next run also leaves nothing behind in the update folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/files/file_util.h"
+#include "app/files/replace_file.h"
+
+#include "support/ascii_text.h"
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "update/passes/update_pass_fixture.h"
@@ -30,6 +39,7 @@ const int64_t kBigSize = 3 << 20;
 // Slow enough that the kill lands seconds into the big file, after its resume file was written.
 const int64_t kThrottleBytesPerSecond = 512 << 10;
 const UINT kKilledExitCode = 99;
+const UINT kKilledAtStepExitCode = 77;  // the runner's own
 const DWORD kRunTimeoutMs = 120000;
 
 class KilledPassTest : public UpdatePassTest {
@@ -39,11 +49,32 @@ class KilledPassTest : public UpdatePassTest {
   // The runner's own launcher folder: its update folder, save folder and transfer trace.
   std::wstring LauncherPath(const std::wstring& relative) const { return WorkPath(L"launcher\\" + relative); }
 
-  bool StartRunner(ChildProcess& runner) {
+  // stopAt: empty, or "<step> <n> kill" or "<step> <n> hold <event>" (see the runner).
+  bool StartRunner(ChildProcess& runner, const std::wstring& stopAt = L"") {
     const std::string url = server_.HostUrl(0);
     const std::wstring host(url.begin(), url.end());
     return runner.Start(L"\"" + BinaryPath(L"bin\\pass_runner.exe") + L"\" \"" + LauncherPath(L".") + L"\" \"" +
-                        GamePath(L".") + L"\" " + host);
+                        GamePath(L".") + L"\" " + host + (stopAt.empty() ? L"" : L" " + stopAt));
+  }
+
+  // Runs the pass to its end; true when it ended in the enter-game state.
+  bool RunToTheEnd() {
+    ChildProcess runner;
+    return StartRunner(runner) && runner.Wait(kRunTimeoutMs) && runner.ExitCode() == 0;
+  }
+
+  // Every file below the update folder (empty folders do not count).
+  std::vector<std::wstring> UpdateFolderFiles() const {
+    std::vector<std::wstring> files;
+    ListFilesRecursiveW(LauncherPath(L"update"), files, {});
+    return files;
+  }
+  std::vector<std::wstring> UpdateFolderTemporaries() const {
+    std::vector<std::wstring> files = UpdateFolderFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::wstring& path) { return path.size() < 4 || path.substr(path.size() - 4) != L".tmp"; }),
+                files.end());
+    return files;
   }
 
   void Kill(ChildProcess& runner) {
@@ -122,6 +153,106 @@ TEST_F(KilledPassTest, KilledMidDownloadAndMidApplyThenRestartedEndsWithTheRemot
   for (const HttpRequest& request : server_.Requests()) EXPECT_NE(request.path, "/Data/a.txt");
   EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\a.txt")));
   EXPECT_FALSE(FileExists(LauncherPath(L"update\\Data\\big.pak")));
+}
+
+// An update with a real patch, small whole-file patches and a file that comes whole, in this
+// order of paths: the second file reaching a step of its own is a patched one. Installed afresh,
+// every file comes whole.
+class KilledApplyTest : public KilledPassTest {
+ protected:
+  KilledApplyTest() {
+    map_ = PublishGame(kNewVersion, {{"Data/a.txt", "new a"},
+                                     {"Data/large.bin", PatchFixture(L"large.new")},
+                                     {"Data/sub/b 01.bank", "new bank"},
+                                     {"TOLV.exe", "new game"}});
+    PublishPatches(kOldVersion, {{"Data/large.bin", PatchFixture(L"large.patch")},
+                                 {"Data/sub/b 01.bank", patch_testing::WholeFilePatch("new bank")},
+                                 {"TOLV.exe", patch_testing::WholeFilePatch("new game")}});
+    ServeGameGate();
+  }
+
+  // The old version in the game folder, and an update folder of nothing.
+  void InstallOldVersion() {
+    InstallGame(kOldVersion, {{"Data/a.txt", "old a"},
+                              {"Data/large.bin", PatchFixture(L"large.old")},
+                              {"Data/sub/b 01.bank", "old bank"},
+                              {"TOLV.exe", "old game"}});
+    DeleteFolderTreeW(LauncherPath(L"update"));
+  }
+  // Nothing installed yet: an empty game folder and update folder.
+  void EmptyGameFolder() {
+    DeleteFolderTreeW(GamePath(L""));
+    CreateDirectoryW(GamePath(L"").c_str(), nullptr);
+    DeleteFolderTreeW(LauncherPath(L"update"));
+  }
+
+  std::string map_;
+};
+
+// Killed at each step of an apply slice of an update or an install, then run again: the game
+// folder ends as the map says, and the update folder holds nothing, no patch, temporary or apply
+// list of the finished pass.
+TEST_F(KilledApplyTest, KilledAtEachStepOfAnApplySliceLeavesNothingBehind) {
+  struct Case {
+    bool install;
+    const char* step;
+    int time;  // the n-th time the step is reached
+  };
+  const Case cases[] = {{false, "apply list begun", 1},   {false, "patch output created", 2},
+                        {false, "apply file built", 2},   {false, "apply file moved", 2},
+                        {false, "apply file moved", 3},   {false, "apply list written", 1},
+                        {false, "apply slice ended", 1},  {false, "apply map committed", 1},
+                        {true, "apply list begun", 1},    {true, "apply file built", 2},
+                        {true, "apply file moved", 2},    {true, "apply list written", 1},
+                        {true, "apply map committed", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.install ? "install, " : "update, ") + c.step + " " + std::to_string(c.time));
+    if (c.install) {
+      EmptyGameFolder();
+    } else {
+      InstallOldVersion();
+    }
+    {
+      ChildProcess runner;
+      const std::string step(c.step);
+      ASSERT_TRUE(StartRunner(runner, L"\"" + std::wstring(step.begin(), step.end()) + L"\" " +
+                                          std::to_wstring(c.time) + L" kill"));
+      ASSERT_TRUE(runner.Wait(kRunTimeoutMs));
+      ASSERT_EQ(runner.ExitCode(), kKilledAtStepExitCode) << "the step was not reached";
+    }
+    ASSERT_TRUE(RunToTheEnd());
+    EXPECT_EQ(GameMismatches(map_), std::vector<std::string>());
+    EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map_);
+    EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+    for (const std::wstring& left : UpdateFolderFiles()) ADD_FAILURE() << "left behind: " << testing_support::Narrow(left);
+  }
+}
+
+// The runner is held while it writes a patched file: the start-up sweep of another process leaves
+// that temporary alone, as it is still being written. Once the writer is killed, the next start
+// removes it.
+TEST_F(KilledApplyTest, TemporaryOfALiveWriterSurvivesTheSweepAndOfAKilledOneGoes) {
+  const std::wstring eventName = L"pass_runner_held_" + std::to_wstring(GetCurrentProcessId());
+  InstallOldVersion();
+  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+  ASSERT_NE(held, nullptr);
+  {
+    ChildProcess runner;
+    ASSERT_TRUE(StartRunner(runner, L"\"patch output created\" 1 hold " + eventName));
+    HANDLE waits[] = {held, runner.handle()};
+    ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kRunTimeoutMs), WAIT_OBJECT_0) << "the runner did not get there";
+    const std::vector<std::wstring> writing = UpdateFolderTemporaries();
+    ASSERT_EQ(writing.size(), 1u);
+
+    RemoveStaleTemporaryFiles(LauncherPath(L"update"), true);
+    EXPECT_TRUE(FileExists(writing[0])) << "the temporary of a live writer went";
+    Kill(runner);
+    EXPECT_TRUE(FileExists(writing[0]));
+  }
+  CloseHandle(held);
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(GameMismatches(map_), std::vector<std::string>());
+  EXPECT_EQ(UpdateFolderFiles(), std::vector<std::wstring>());
 }
 
 }  // namespace

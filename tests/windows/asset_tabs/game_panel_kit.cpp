@@ -148,8 +148,7 @@ void GamePanelTest::Click(ui::Control* control) {
   const RECT pos = control->GetPos(true);
   const int x = kLeft + (pos.left + pos.right) / 2;
   const int y = kTop + (pos.top + pos.bottom) / 2;
-  ASSERT_TRUE(window_test::StartXdotool(L"mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
-                                        L" click 1"));
+  ASSERT_TRUE(window_test::StartXdotoolClick(x, y));
 }
 
 bool GamePanelTest::WaitFor(const std::function<bool()>& condition) { return PumpMessagesUntil(condition, 20000); }

@@ -61,7 +61,7 @@ TEST_F(GamePanelTest, TheButtonFollowsThePublishedStateAsTable) {
          Publish(kDownloadFilesStateId, kGamePass);
          threads_->RunOn(1, [] { DownloadManager::Instance().paused = true; });
        },
-       L"STRING_DLC_PAUSED", false, 2, {}},
+       L"STRING_DLC_PAUSED", true, 2, {}},
       {"nothing installed",
        [&] {
          threads_->RunOn(1, [] { DownloadManager::Instance().paused = false; });
@@ -247,9 +247,30 @@ TEST_F(GamePanelTest, PauseAndResumeRestoreTheButtonEvenOffTheDownloadPage) {
   panel_->UpdateGameButton();
   panel_->OnDownloadPaused(1);
   EXPECT_EQ(ButtonTextId(), L"STRING_DLC_PAUSED");
+  EXPECT_TRUE(panel_->game_button()->IsEnabled());  // a click resumes
   panel_->OnDownloadPaused(1);
   panel_->OnDownloadPaused(2);
   EXPECT_EQ(ButtonTextId(), L"STRING_START_GAME");
+  EXPECT_FALSE(panel_->game_button()->IsEnabled());  // the pass runs on
+}
+
+// The big button reading PAUSED resumes the transfers, as the page's continue button does, and
+// takes one toggle at a time.
+TEST_F(GamePanelTest, AClickOnThePausedButtonResumes) {
+  Publish(kDownloadFilesStateId, kGamePass);
+  threads_->RunOn(1, [] { DownloadManager::Instance().paused = true; });
+  panel_->UpdateGameButton();
+  ui::Control* button = panel_->game_button();
+  ui::Control* pause = Find(L"btn_download_ctrl");
+  ASSERT_TRUE(button->IsEnabled());
+  Click(button);
+  ASSERT_TRUE(WaitFor([button] { return !button->IsEnabled(); }));
+  EXPECT_FALSE(pause->IsEnabled());
+  Click(button);  // a second click while the toggle is unanswered
+  DrainWorker();
+  bool paused = true;
+  threads_->RunOn(1, [&] { paused = DownloadManager::Instance().paused; });
+  EXPECT_FALSE(paused) << "toggled twice, or not at all";
 }
 
 TEST_F(GamePanelTest, AResumeWithoutASavedTextTakesTheTextOfTheState) {

@@ -56,8 +56,7 @@ TEST_F(MainWindowGameRowTest, ProgressMessagesShowOnTheDownloadPageAndTheButtonS
     button = Find(L"btn_game")->GetPos(true);
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&button), 2);
   });
-  ASSERT_TRUE(window_test::StartXdotool(L"mousemove --sync " + std::to_wstring((button.left + button.right) / 2) + L" " +
-                                        std::to_wstring((button.top + button.bottom) / 2) + L" click 1"));
+  ASSERT_TRUE(window_test::StartXdotoolClick((button.left + button.right) / 2, (button.top + button.bottom) / 2));
   bool started = false;
   for (int round = 0; round < 2000 && !started; ++round) {
     Settle();

@@ -126,16 +126,36 @@ TEST_F(DownloadPageTest, TheWaitingTextsComeBackOnSelectionUnlessPaused) {
   EXPECT_EQ(LabelText(L"text_download_speed"), L"");
   EXPECT_EQ(LabelText(L"text_download_time"), L"Resources loading, please wait...");
 
-  // Paused: no reports come, so the last numbers are shown again.
+  // Paused: no reports come, so the last numbers are shown again; the speed reads zero and the
+  // time left is unknown while paused.
   threads_->RunOn(1, [] { DownloadManager::Instance().paused = true; });
   panel_->OnDownloadPaused(1);
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 0.00KB/S");
   panel_->UpdateGameButton();
   EXPECT_EQ(ButtonTextId(), L"STRING_DLC_PAUSED");
   EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)");
-  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 01:02:05");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 0.00KB/S");
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
   EXPECT_NE(Find(L"btn_download_ctrl")->GetStateImage(0, ui::kControlStateNormal).find(L"btn_continue"),
             std::wstring::npos);
+}
+
+// No countdown that stands still: paused, and after a resume until the next speed report, the
+// time left is unknown; a report without a speed tells no time either.
+TEST_F(DownloadPageTest, TheTimeLeftIsUnknownWhilePausedAndUntilTheFirstSpeedAfterAResume) {
+  panel_->OnDownloadSpeed(3725, 1048575);
+  ASSERT_EQ(LabelText(L"text_download_time"), L"Time remaining: 01:02:05");
+  panel_->OnDownloadPaused(1);
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 0.00KB/S");
+  panel_->OnDownloadPaused(0);
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"");
+  panel_->OnDownloadSpeed(100, 2048);
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 00:01:40");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed:  2.00KB/S");
+  panel_->OnDownloadSpeed(0, 0);
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
 }
 
 TEST_F(DownloadPageTest, ACheckOnTheDownloadPageHidesThePauseButtonAndShowsItsPercent) {

@@ -17,7 +17,9 @@
 #include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
+#include "support/test_disks.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/render_context.h"
 #include "windows/install_path/install_folder.h"
@@ -76,7 +78,7 @@ class SetupPathFormTest : public LauncherSkinTest {
     UiHooks hooks;
     hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
       std::lock_guard<std::mutex> hold(lock_);
-      boxes_.push_back(request.contentKey);
+      boxes_.push_back(request.contentKey.empty() ? request.contentText : request.contentKey);
       return true;
     };
     context().SetUiHooks(hooks);
@@ -104,6 +106,9 @@ class SetupPathFormTest : public LauncherSkinTest {
       return true;
     });
   }
+
+  // Opens the form and compares its surface with the golden of that name.
+  void ExpectLooksAsGolden(const wchar_t* golden);
 
   // Opens the form over the owner on thread 0; its answers are counted.
   void OpenForm() {
@@ -207,21 +212,67 @@ TEST_F(SetupPathFormTest, FreeSpaceBelowFourGibibytesIsRed) {
 
 TEST_F(SetupPathFormTest, APickedFolderBecomesTheGameFolderAndIsSavedAtOnce) {
   OpenForm();
-  WithForm([](SetupPathForm& form) { form.ShowPath(L"D:\\Games", true); });
-  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Games\\Vornak Game");
-  EXPECT_EQ(Text(L"text_set_path"), L"D:\\Games\\Vornak Game");
+  const std::wstring games = PathOf(L"Games");
+  WithForm([&](SetupPathForm& form) { form.ShowPath(games, true); });
+  EXPECT_EQ(context().settings.Get().gamePath, games + L"\\Vornak Game");
+  EXPECT_EQ(Text(L"text_set_path"), games + L"\\Vornak Game");
   EXPECT_NE(ReadFile(L"save\\EnvConfig.json").find("Vornak Game"), std::string::npos);
   ASSERT_TRUE(threads_->WaitForMessages(messages_before_ + 1));
   EXPECT_EQ(RefreshesPosted(), 1u);
+  // Probed, not made: the folder is made when the install starts.
+  EXPECT_EQ(GetFileAttributesW(games.c_str()), INVALID_FILE_ATTRIBUTES);
 
-  WithForm([](SetupPathForm& form) { form.ShowPath(L"D:\\", true); });
-  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Vornak Game");
+  WithForm([](SetupPathForm& form) { form.ShowPath(L"C:\\", true); });
+  EXPECT_EQ(context().settings.Get().gamePath, L"C:\\Vornak Game");
+  EXPECT_TRUE(Boxes().empty());
 
   // Closing with Esc answers 0; the picked folder stays.
   PostMessageW(form_window_, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(FormClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
-  EXPECT_EQ(context().settings.Get().gamePath, L"D:\\Vornak Game");
+  EXPECT_EQ(context().settings.Get().gamePath, L"C:\\Vornak Game");
+}
+
+// A folder the game cannot be installed into (it cannot be made, or its disk is full or
+// read-only) is refused with a notice naming it, when it is picked and when the install is
+// asked for; nothing changes and the install does not start.
+TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
+  auto notice = [](const std::wstring& folder) {
+    return L"The folder " + folder + L" cannot be created or written to. Select another directory.";
+  };
+  WriteFile(L"taken", "a file where the folder would go");
+  std::vector<std::wstring> parents = {PathOf(L"taken")};
+  for (const std::wstring& disk : {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()}) {
+    if (!disk.empty()) parents.push_back(disk);
+  }
+  OpenForm();
+  for (const std::wstring& parent : parents) {
+    SCOPED_TRACE(std::string(parent.begin(), parent.end()));
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      boxes_.clear();
+    }
+    WithForm([&](SetupPathForm& form) { form.ShowPath(parent, true); });
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{notice(parent + L"\\Vornak Game")});
+    EXPECT_EQ(context().settings.Get().gamePath, L"C:\\Program Files\\Vornak Game");
+    EXPECT_EQ(Text(L"text_set_path"), L"C:\\Program Files\\Vornak Game");
+  }
+  EXPECT_EQ(RefreshesPosted(), 0u);
+
+  // A stored folder is checked when the install is asked for: the form stays, without an answer.
+  LauncherSettings settings = context().settings.Get();
+  settings.gamePath = PathOf(L"taken\\Vornak Game");
+  context().settings.Set(settings);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    boxes_.clear();
+  }
+  PostMessageW(form_window_, WM_KEYDOWN, VK_RETURN, 0);
+  for (int round = 0; round < 2000 && Boxes().empty(); ++round) {
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{notice(settings.gamePath)});
+  EXPECT_TRUE(Answers().empty());
+  EXPECT_TRUE(IsWindow(form_window_));
 }
 
 TEST_F(SetupPathFormTest, AParentFolderOfTwoHundredFiftyCharactersIsRefusedWithANotice) {
@@ -285,6 +336,29 @@ TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {
 
 TEST_F(SetupPathFormTest, LooksAsItsGolden) {
   SetFreeSpace(900ull << 20);
+  ExpectLooksAsGolden(L"setup_path_form.png");
+}
+
+// In Arabic, in the launcher's own faces: letters joined, words right to left.
+class ArabicSetupPathFormTest : public SetupPathFormTest {
+ protected:
+  void SetUp() override {
+    testing_support::UseLauncherFonts();
+    SetupPathFormTest::SetUp();
+    SwitchLanguage(L"ar");
+  }
+  void TearDown() override {
+    SetupPathFormTest::TearDown();
+    testing_support::StopUsingLauncherFonts();
+  }
+};
+
+TEST_F(ArabicSetupPathFormTest, LooksAsItsGolden) {
+  SetFreeSpace(900ull << 20);
+  ExpectLooksAsGolden(L"setup_path_form_ar.png");
+}
+
+void SetupPathFormTest::ExpectLooksAsGolden(const wchar_t* golden) {
   OpenForm();
   testing_support::PixelImage image;
   WithForm([&](SetupPathForm& form) {
@@ -296,7 +370,7 @@ TEST_F(SetupPathFormTest, LooksAsItsGolden) {
     ui::IRenderContext* render = form.GetRenderContext();
     image = testing_support::CopyPixels(render->GetBits(), render->GetWidth(), render->GetHeight(), render->GetWidth() * 4);
   });
-  EXPECT_TRUE(testing_support::MatchesGolden(L"tests\\windows\\install_path\\goldens\\setup_path_form.png", image,
+  EXPECT_TRUE(testing_support::MatchesGolden(std::wstring(L"tests\\windows\\install_path\\goldens\\") + golden, image,
                                              testing_support::GoldenTolerance{24, 80}));
 }
 

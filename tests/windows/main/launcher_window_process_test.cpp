@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <map>
 #include <string>
 
+#include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
 #include "support/child_process.h"
+#include "support/golden_image.h"
+#include "ui/render/render_context_gdiplus.h"
+#include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 
@@ -72,9 +77,72 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return search.found;
   }
 
+  // The top left of the window as the screen shows it (the title and version labels), once
+  // the window has painted it and it holds still (two looks in a row alike).
+  testing_support::PixelImage CaptureTitleArea(HWND window) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const int width = 420, height = 80;
+    testing_support::PixelImage image, previous;
+    testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          previous = image;
+          image = CaptureScreen(frame.left, frame.top, width, height);
+          return HasText(image) && image.bgra == previous.bgra;
+        },
+        kPatience);
+    return image;
+  }
+
+  static testing_support::PixelImage CaptureScreen(int x, int y, int width, int height) {
+    ui::RenderContext_GdiPlus surface;
+    surface.Resize(width, height, true);
+    HDC screen = GetDC(nullptr);
+    surface.BitBlt(0, 0, width, height, screen, x, y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    testing_support::PixelImage image = testing_support::CopyPixels(surface.GetBits(), width, height, width * 4);
+    for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;  // the screen has no alpha
+    return image;
+  }
+
+  // Light text on the dark title bar: some bright pixels.
+  static bool HasText(const testing_support::PixelImage& image) {
+    int bright = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if ((image.At(x, y) & 0xFF) > 0xC0) ++bright;
+      }
+    }
+    return bright > 20;
+  }
+
   TempDir folder_;
   ChildProcess launcher_;
 };
+
+// The launcher installs its fonts at every start, but a font installed by a running process
+// reaches it only at its next start: the first window a player ever sees must still be drawn in
+// the launcher's own faces, as every later one is.
+TEST_F(LauncherWindowProcessTest, TheFirstStartDrawsWithTheLaunchersOwnFonts) {
+  std::map<std::wstring, DWORD> undeleted;
+  UninstallFonts(undeleted);  // as on a machine the launcher never ran on
+  ASSERT_TRUE(undeleted.empty());
+  testing_support::PixelImage starts[2];
+  for (testing_support::PixelImage& image : starts) {
+    ChildProcess launcher;
+    ASSERT_TRUE(launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    image = CaptureTitleArea(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher.WaitWhilePumping(kPatience));
+  }
+  // Both starts drew the same pixels; with another face the text would differ.
+  EXPECT_TRUE(HasText(starts[0]));
+  EXPECT_EQ(starts[0].bgra, starts[1].bgra);
+}
 
 TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses) {
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
@@ -98,22 +166,37 @@ TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses)
   EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
 }
 
-// A downloaded skin whose main window does not build: the player is told which file failed, and
-// the launcher then ends instead of running on without any window to close it by.
-TEST_F(LauncherWindowProcessTest, AMainWindowThatCannotBeBuiltEndsTheLauncher) {
-  ASSERT_TRUE(testing_support::WriteZip(Path(L"resources.zip"),
-                                        {{"resources/themes/default/main/skin.xml", "<Window size=\"1340,750\"><VBox"}}));
-  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
-  HWND box = nullptr;
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (box = WindowOfClass(L"#32770")) != nullptr; }, kPatience));
-  wchar_t title[64] = {};
-  GetWindowTextW(box, title, 64);
-  EXPECT_STREQ(title, L"Skin");
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
-  EXPECT_EQ(launcher_.ExitCode(), 0u);
-  EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
+// A downloaded resources.zip with a file that does not load (a publisher's broken upload) never
+// stops the launcher: it starts on its built-in skin and tells the player which file was bad.
+TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkinWithANotice) {
+  // A PNG whose header claims 20000 x 20000 pixels: refused before anything is decoded.
+  std::string huge_png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"cut layout", "resources/themes/default/main/skin.xml", "<?xml version=\"1.0\"?><Window size=\"1340,750\"><VBox"},
+      {"empty layout", "resources/themes/default/msgbox/skin.xml", ""},
+      {"bad image", "resources/themes/default/main/bk_main.png", "not a picture"},
+      {"bad language file", "resources/lang/en.ini", std::string("\xFF\xFE\0\x01\x9C", 5)},
+      {"20000 x 20000 image", "resources/themes/default/main/bk_main.png", huge_png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND notice = nullptr;
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
+    // The English "Failed to load xml file" box of a window that could not be built never shows.
+    EXPECT_EQ(WindowOfClass(L"#32770"), nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+  }
 }
 
 }  // namespace

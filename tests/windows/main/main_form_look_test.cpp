@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/context/main_window_messages.h"
+#include "app/startup/fonts.h"
 #include "main_form_test_kit.h"
 #include "support/test_paths.h"
 #include "ui/controls/label/label.h"
@@ -29,7 +30,25 @@ constexpr uint32_t kDesktop = 0x202428;
 
 std::wstring GoldenPath(const std::wstring& name) { return L"tests\\windows\\main\\goldens\\" + name; }
 
-TEST_F(MainFormTest, TheBuiltInSkinLooksAsItsGolden) {
+// The built-in skin in a language: the golden to compare with (none: only a screenshot for
+// people to look at).
+struct SkinLanguage {
+  const char* code;
+  const wchar_t* golden;
+  // A face of the test machine with the language's script (the launcher's own merged face has
+  // them all).
+  const wchar_t* face;
+};
+
+class BuiltInSkinTest : public MainFormTest, public testing::WithParamInterface<SkinLanguage> {};
+
+TEST_P(BuiltInSkinTest, LooksAsItsGolden) {
+  const std::string code = GetParam().code;
+  OnUi([&] {
+    SystemFontFaces = {GetParam().face, GetParam().face, GetParam().face};
+    context_.settings.Update([&](LauncherSettings& s) { s.languageCode = code; });
+    context_.SwitchUiLanguage(std::wstring(code.begin(), code.end()));
+  });
   ASSERT_TRUE(Open());
   const PixelImage image = Screenshot();
   ASSERT_EQ(image.width, kWidth);
@@ -37,8 +56,49 @@ TEST_F(MainFormTest, TheBuiltInSkinLooksAsItsGolden) {
   // The window is opaque everywhere: no holes where the desktop would show through.
   EXPECT_EQ(image.At(kWidth / 2, 5) >> 24, 0xFFu);
   EXPECT_EQ(image.At(kWidth / 2, kHeight - 5) >> 24, 0xFFu);
-  SaveScreenshot(OverBackground(image, kDesktop), L"main_window.png");
-  EXPECT_TRUE(MatchesGolden(GoldenPath(L"main_window.png"), Shrink(image, kShrink), GoldenTolerance{12, 60}));
+  const std::wstring name = std::wstring(GetParam().golden).empty()
+                                ? L"main_window_" + std::wstring(code.begin(), code.end()) + L".png"
+                                : GetParam().golden;
+  SaveScreenshot(OverBackground(image, kDesktop), name);
+  if (std::wstring(GetParam().golden).empty()) return;
+  EXPECT_TRUE(MatchesGolden(GoldenPath(GetParam().golden), Shrink(image, kShrink), GoldenTolerance{12, 60}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuiltInSkinTest,
+                         testing::Values(SkinLanguage{"en", L"main_window.png", L"WenQuanYi Micro Hei"},
+                                         SkinLanguage{"ar", L"main_window_ar.png", L"DejaVu Sans"},
+                                         SkinLanguage{"th", L"", L"Loma"},
+                                         SkinLanguage{"ja", L"", L"WenQuanYi Micro Hei"}),
+                         [](const testing::TestParamInfo<SkinLanguage>& info) { return std::string(info.param.code); });
+
+// A publisher's resources.zip with a poster carousel and news tabs (the content fixture).
+class ContentSkinLookTest : public MainFormTest {
+ protected:
+  std::wstring SkinArchive() const override {
+    return testing_support::BinaryPath(L"fixtures\\content_skin\\resources.zip");
+  }
+  ManualCarouselTimer timer_;
+};
+
+TEST_F(ContentSkinLookTest, TheCarouselAndTheNewsLookAsTheirGolden) {
+  context_.posters = {{"fixture_poster_1.png", "FAQ"}, {"fixture_poster_2.png", "FAQ"}, {"fixture_poster_3.png", "FAQ"}};
+  context_.news = {{"Notices",
+                    {{"Maintenance on Thursday", "05-02", "", "FAQ"},
+                     {"New season begins", "05-09", "", "FAQ"},
+                     {"Patch notes 1.0.7", "05-12", "", "FAQ"}}},
+                   {"Events", {{"Summer festival", "06-01", "", "FAQ"}}}};
+  ASSERT_TRUE(Open());
+  const PixelImage image = Screenshot();
+  SaveScreenshot(OverBackground(image, kDesktop), L"main_window_content.png");
+  // The content row: news on the left, the carousel beside it.
+  PixelImage row;
+  row.width = 1000;
+  row.height = 305;
+  for (int y = 0; y < row.height; ++y) {
+    const uint8_t* from = &image.bgra[(static_cast<size_t>(y + 240) * image.width + 20) * 4];
+    row.bgra.insert(row.bgra.end(), from, from + row.width * 4);
+  }
+  EXPECT_TRUE(MatchesGolden(GoldenPath(L"content_row.png"), Shrink(row, 2), GoldenTolerance{12, 60}));
 }
 
 // A resources.zip beside the program replaces the built-in skin: the same layout in its colours.

@@ -159,17 +159,52 @@ class GameProtocolTest : public MainFormMessagesTest {
  protected:
   void SetUp() override {
     MainFormMessagesTest::SetUp();
-    game_ = threads_->CreateTopLevelWindow();
+    game_ = threads_->CreateGameWindow();
     Send(MSG_GAME_REGISTER, 0, reinterpret_cast<LPARAM>(game_));
   }
 
-  // The answer the game window received to one question.
+  // The answer the game window received to one question. The window also hears the phase that
+  // a pause or a resume pushes through the worker thread: what was pushed before the question
+  // is delivered first, and the answer is the first message of its kind after it.
   RecordedMessage Ask(UINT question) {
+    const UINT kind = AnswerKind(question);
+    threads_->Drain();
     const size_t before = threads_->Messages().size();
     EXPECT_EQ(Send(question), 0);
-    EXPECT_TRUE(threads_->WaitForMessages(before + 1));
-    const std::vector<RecordedMessage> messages = threads_->Messages();
-    return messages.empty() ? RecordedMessage{} : messages.back();
+    RecordedMessage answer = {};
+    EXPECT_TRUE(threads_->WaitForMessage(before, [&](const RecordedMessage& m) {
+      if (m.window != game_ || m.message != kind) return false;
+      answer = m;
+      return true;
+    })) << "no answer to " << question;
+    return answer;
+  }
+
+  static UINT AnswerKind(UINT question) {
+    switch (question) {
+      case MSG_GAME_ASK_PHASE:
+        return MSG_PREDOWNLOAD_PHASE;
+      case MSG_GAME_ASK_SIZES:
+        return MSG_PREDOWNLOAD_SIZES;
+      case MSG_GAME_ASK_SPEED:
+        return MSG_PREDOWNLOAD_SPEED;
+      default:
+        return question;  // the echo
+    }
+  }
+
+  // The phase notice the game window received, unasked, after a message to the launcher's window.
+  RecordedMessage Notice(UINT message, LPARAM lParam) {
+    threads_->Drain();
+    const size_t before = threads_->Messages().size();
+    EXPECT_EQ(Send(message, 0, lParam), 0);
+    RecordedMessage notice = {};
+    EXPECT_TRUE(threads_->WaitForMessage(before, [&](const RecordedMessage& m) {
+      if (m.window != game_ || m.message != MSG_PREDOWNLOAD_PHASE) return false;
+      notice = m;
+      return true;
+    })) << "no phase notice after " << message;
+    return notice;
   }
 
   HWND game_ = nullptr;
@@ -211,13 +246,17 @@ TEST_F(GameProtocolTest, ARunningPreDownloadReportsItsPhaseSizesAndSpeed) {
   EXPECT_EQ(speed.wParam, 30);
   EXPECT_EQ(speed.lParam, 4096);
 
-  // Paused: no speed, and the pause is the player's.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 1);
+  // Paused: the page tells the game itself, the game hears no speed, and the pause is the player's.
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 1).lParam, 2);
   EXPECT_EQ(Ask(MSG_GAME_ASK_SPEED).lParam, 0);
+  Send(MSG_DOWNLOAD_SPEED, 25, 2048);
+  const RecordedMessage paused_speed = Ask(MSG_GAME_ASK_SPEED);
+  EXPECT_EQ(paused_speed.wParam, 0);
+  EXPECT_EQ(paused_speed.lParam, 0);
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 2);
   EXPECT_TRUE(context_.preDownloadPausedByUser);
   // Any value but 1 resumes.
-  Send(MSG_DOWNLOAD_PAUSED, 0, 2);
+  EXPECT_EQ(Notice(MSG_DOWNLOAD_PAUSED, 2).lParam, 3);
   EXPECT_FALSE(context_.preDownloadPausedByUser);
   EXPECT_EQ(Ask(MSG_GAME_ASK_PHASE).lParam, 3);
 

@@ -1,15 +1,24 @@
 // The main window as the launcher opens it from its own skin: found by its mark, its class, style
-// and size, the controls it keeps, the placeholder web view, its labels, and its close.
+// and size, the controls it keeps, the web view's control and address, its labels, and its close.
 #include "windows/main/main_form.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "app/context/main_window_messages.h"
+#include "browser/cef_manager.h"
+#include "browser/control/cef_control.h"
+#include "browser/control/cef_native_control.h"
 #include "app/system/window_marks.h"
 #include "main_form_test_kit.h"
 #include "support/pump_messages.h"
+#include "support/xdotool.h"
 #include "ui/core/window/window.h"
 #include "update/patch/patcher.h"
 #include "windows/main/cef_dummy_control.h"
@@ -52,6 +61,81 @@ TEST_F(MainFormTest, IsTheMarkedLauncherWindowOfItsSkinsSize) {
   EXPECT_EQ(client.bottom, content.bottom + shadow.bottom);
 }
 
+// A visible tooltip window of this process, with its text; empty when none shows.
+std::wstring ShownTooltip(HWND owner) {
+  struct Search {
+    HWND owner;
+    std::wstring text;
+  } search = {owner, L""};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || wcscmp(name, L"tooltips_class32") != 0 || !IsWindowVisible(window))
+          return TRUE;
+        wchar_t text[128] = {};
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = search->owner;
+        tool.uId = reinterpret_cast<UINT_PTR>(search->owner);
+        tool.lpszText = text;
+        SendMessageW(window, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+        search->text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+// The keyboard and the tooltips of the real window, through the X server as a player uses them:
+// the Tab key reaches the buttons and shows which one has the focus, Enter presses it, and
+// resting the pointer on a button shows the tooltip its skin names.
+TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
+  ASSERT_TRUE(Open());
+  RECT settings = {};
+  OnUi([&] {
+    settings = Find(L"btn_settings")->GetPos(true);
+    SetForegroundWindow(hwnd());
+  });
+  RECT window = {};
+  GetWindowRect(hwnd(), &window);
+  // Without a window manager the keyboard goes where the pointer is: over the headline.
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
+                                            std::to_wstring(window.top + 400) + L" key Tab"));
+  ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"btn_settings"); }, 10000));
+  OnUi([this] { EXPECT_EQ(Find(L"btn_settings")->GetState(), ui::kControlStateHot); });
+  ASSERT_TRUE(testing_support::StartXdotool(L"key Tab"));
+  ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"minbtn"); }, 10000));
+  OnUi([this] { EXPECT_EQ(Find(L"btn_settings")->GetState(), ui::kControlStateNormal); });
+  ASSERT_TRUE(testing_support::StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"btn_settings"); }, 10000));
+  bool clicked = false;
+  OnUi([&] {
+    Find(L"btn_settings")->AttachEvent(ui::EventType::Click, [&clicked](ui::EventArgs*) {
+      clicked = true;
+      return true;
+    });
+  });
+  ASSERT_TRUE(testing_support::StartXdotool(L"key Return"));
+  ASSERT_TRUE(WaitOnUi([&] { return clicked; }, 10000));
+
+  const int x = window.left + (settings.left + settings.right) / 2;
+  const int y = window.top + (settings.top + settings.bottom) / 2;
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y)));
+  // From the moment the pointer is there.
+  ASSERT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == Find(L"btn_settings"); }, 10000));
+  EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 2000)) << "no tooltip within 2 s";
+
+  // The pointer leaves the window (by way of the headline: a hover ends the tracking of the
+  // leave until the next move), so the windows of later tests open away from it.
+  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
+                                            std::to_wstring(window.top + 400) + L" sleep 0.3 mousemove 1910 1070"));
+  EXPECT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == nullptr && ShownTooltip(hwnd()).empty(); }, 10000));
+}
+
 TEST_F(MainFormTest, TheWebViewIsAPlaceholderWithoutTheBrowserEngine) {
   ASSERT_TRUE(Open());
   OnUi([&] {
@@ -66,6 +150,67 @@ TEST_F(MainFormTest, TheWebViewIsAPlaceholderWithoutTheBrowserEngine) {
     EXPECT_EQ(form_->CreateControl(L"CefControlX"), nullptr);
     EXPECT_EQ(form_->CreateControl(L"cefcontrol"), nullptr);
   });
+}
+
+// The web view's control follows the engine manager: none, off-screen painting, or a window.
+TEST_F(MainFormTest, TheWebViewsControlIsTheOneTheEngineCanShow) {
+  ASSERT_TRUE(Open());
+  qor_comp::CefManager* engine = qor_comp::CefManager::GetInstance();
+  struct Case {
+    bool initialized;
+    bool offscreen;
+    const char* kind;
+  } cases[] = {{false, true, "placeholder"}, {true, true, "off-screen"}, {true, false, "windowed"}};
+  OnUi([&] {
+    for (const Case& test : cases) {
+      engine->initialized = test.initialized;
+      engine->offscreenRendering = test.offscreen;
+      std::unique_ptr<ui::Control> control(form_->CreateControl(L"CefControl"));
+      ASSERT_NE(control, nullptr) << test.kind;
+      auto* offscreen = dynamic_cast<qor_comp::CefControl*>(control.get());
+      EXPECT_EQ(dynamic_cast<MainComponents::CefDummyControl*>(control.get()) != nullptr, !test.initialized);
+      EXPECT_EQ(offscreen != nullptr, test.initialized && test.offscreen) << test.kind;
+      EXPECT_EQ(dynamic_cast<qor_comp::CefNativeControl*>(control.get()) != nullptr,
+                test.initialized && !test.offscreen)
+          << test.kind;
+      if (offscreen) {
+        EXPECT_TRUE(offscreen->IsTransparent());
+        EXPECT_EQ(offscreen->GetAlpha(), 254);
+      }
+    }
+    engine->initialized = false;
+    engine->offscreenRendering = true;
+  });
+}
+
+TEST_F(MainFormTest, TheWebViewShowsTheActivityPageOrTheGatesPageInThePlayersLanguage) {
+  ASSERT_TRUE(Open());
+  struct Case {
+    const char* activity;
+    const char* base;
+    const char* language;
+    const char* url;
+  } cases[] = {
+      {"http://127.0.0.1/activity", "http://127.0.0.1/base?x=1", "ja", "http://127.0.0.1/activity"},
+      {"", "http://127.0.0.1/base?x=1", "ja", "http://127.0.0.1/base?x=1&lang=ja"},
+      {"", "http://127.0.0.1/base?x=1", "", "http://127.0.0.1/base?x=1&lang=en"},
+      {"", "", "ja", ""},
+  };
+  for (const Case& test : cases) {
+    context_.activityUrl = test.activity;
+    context_.webViewBaseUrl.Set(test.base);
+    std::string language = test.language;
+    context_.settings.Update([&](LauncherSettings& settings) { settings.languageCode = language; });
+    OnUi([&] { EXPECT_EQ(form_->WebviewUrl(), test.url) << test.activity << " " << test.base; });
+  }
+}
+
+TEST_F(MainFormTest, APageOpeningAWindowNeverNavigatesTheWebView) {
+  ASSERT_TRUE(Open());
+  // Pages that are no web address are not handed to the system; none navigates the view.
+  for (const wchar_t* url : {L"file:///c:/windows/win.ini", L"javascript:alert(1)", L"", L"cmd.exe"}) {
+    EXPECT_FALSE(MainForm::OnWebViewPopup(context_, url));
+  }
 }
 
 TEST_F(MainFormTest, LabelsShowTheTitleTheVersionAndTheHeadlines) {

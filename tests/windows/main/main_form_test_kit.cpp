@@ -24,6 +24,22 @@ constexpr wchar_t kTestFace[] = L"WenQuanYi Micro Hei";
 
 }  // namespace
 
+void ManualCarouselTimer::Start(const nbase::WeakCallback<nbase::StdClosure>& tick) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ticks_.push_back(tick);
+}
+
+void ManualCarouselTimer::Tick() {
+  std::vector<nbase::WeakCallback<nbase::StdClosure>> ticks;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ticks = ticks_;
+  }
+  for (const auto& tick : ticks) {
+    if (!tick.Expired()) tick();
+  }
+}
+
 std::wstring MainFormTest::SkinArchive() const { return testing_support::BinaryPath(L"skin\\skin.zip"); }
 
 void MainFormTest::OnUi(const std::function<void()>& fn) {
@@ -91,16 +107,7 @@ bool MainFormTest::Open() {
   });
   if (!form_) return false;
   // The first paint fades the window in; the test waits until it is opaque.
-  auto shown = [this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; };
-  if (!threads_) return PumpMessagesUntil(shown, 30000);
-  // Thread 0 paints on its own; its state is read there now and then.
-  for (int round = 0; round < 3000; ++round) {
-    bool done = false;
-    OnUi([&] { done = shown(); });
-    if (done) return true;
-    Sleep(10);
-  }
-  return false;
+  return WaitOnUi([this] { return !form_->IsLayoutPending() && form_->GetWindowAlpha() == 255; }, 30000);
 }
 
 void MainFormTest::MakeCurrent(int id, UpdateMode mode) {
@@ -118,6 +125,37 @@ void MainFormTest::Settle() {
     UpdateWindow(hwnd_);
     PumpPendingMessages();
   });
+}
+
+bool MainFormTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
+  return PollUntil(
+      [&] {
+        bool holds = false;
+        OnUi([&] { holds = condition(); });
+        return holds;
+      },
+      milliseconds);
+}
+
+void MainFormTest::SendMouseMove(POINT client) {
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+void MainFormTest::SendClick(POINT client) {
+  const LPARAM at = MAKELPARAM(client.x, client.y);
+  Send(WM_MOUSEMOVE, 0, at);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Send(WM_LBUTTONUP, 0, at);
+}
+
+POINT MainFormTest::CentreOf(const ui::Control* control) const {
+  const RECT rect = control->GetPos();
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT MainFormTest::ToScreen(POINT client) const {
+  ClientToScreen(hwnd_, &client);
+  return client;
 }
 
 ui::Control* MainFormTest::Find(const wchar_t* name) const { return form_->FindControlByName(name); }

@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "support/golden_image.h"
+#include "windows/main/content/carousel_timer.h"
 #include "windows/main/main_form.h"
 
 namespace main_form_test {
@@ -25,6 +28,22 @@ class StandingState : public State {
 
  private:
   int id_;
+};
+
+// The carousel's tick run by hand: the windows opened while it lives hand it their tick, and Tick
+// runs every live one once on the calling thread (the worker thread, as the two-second timer
+// would).
+class ManualCarouselTimer : public MainComponents::CarouselTimer {
+ public:
+  ManualCarouselTimer() { SetCurrentForTesting(this); }
+  ~ManualCarouselTimer() override { SetCurrentForTesting(nullptr); }
+
+  void Start(const nbase::WeakCallback<nbase::StdClosure>& tick) override;
+  void Tick();
+
+ private:
+  std::mutex lock_;
+  std::vector<nbase::WeakCallback<nbase::StdClosure>> ticks_;
 };
 
 // Where the tests put the main window on the test screen (the shadow's outer corner).
@@ -55,6 +74,18 @@ class MainFormTest : public WorkingFolderTest {
   LRESULT Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   // Lets both threads finish what they posted, then thread 0 paint what changed.
   void Settle();
+  // Checks condition on thread 0 until it holds (thread 0 runs its timers meanwhile); false
+  // after the time.
+  bool WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds = 10000);
+
+  // Pointer input as the system gives it to the window, at a point of its client area; sent, so
+  // that thread 0 has handled it when the call returns.
+  void SendMouseMove(POINT client);
+  void SendClick(POINT client);
+  // The centre of a control in the client area (thread 0).
+  POINT CentreOf(const ui::Control* control) const;
+  // The screen point of a client point, for xdotool.
+  POINT ToScreen(POINT client) const;
 
   HWND hwnd() const { return hwnd_; }
   // The control of that name in the window, null when there is none (thread 0 only).

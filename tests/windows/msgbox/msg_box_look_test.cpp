@@ -13,6 +13,7 @@
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "ui/controls/label/label.h"
@@ -42,6 +43,16 @@ class MsgBoxLookTest : public DialogTest {
     });
     return text;
   }
+  // The question asked when the player closes the launcher during a download.
+  static MessageBoxRequest CloseQuestion() {
+    MessageBoxRequest request;
+    request.titleKey = L"STRING_ERROR_NOTICE";
+    request.contentKey = L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD";
+    request.noKey = L"STRING_CANCEL";
+    request.yesKey = L"STRING_CONFIRM";
+    request.swapButtonLooks = true;
+    return request;
+  }
   void ExpectLooksAsGolden(ui::Window* box, const wchar_t* golden) {
     const testing_support::PixelImage image = CaptureSurface(box);
     ASSERT_GT(image.width, 0);
@@ -51,16 +62,31 @@ class MsgBoxLookTest : public DialogTest {
 };
 
 TEST_F(MsgBoxLookTest, AQuestionWithTwoButtons) {
-  MessageBoxRequest request;
-  request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentKey = L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD";
-  request.noKey = L"STRING_CANCEL";
-  request.yesKey = L"STRING_CONFIRM";
-  request.swapButtonLooks = true;
-  ui::Window* box = Show(request);
+  ui::Window* box = Show(CloseQuestion());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(LabelText(box, L"title"), L"NOTICE");
   ExpectLooksAsGolden(box, L"question.png");
+}
+
+// In Arabic, in the launcher's own faces: letters joined, words right to left.
+class ArabicMsgBoxLookTest : public MsgBoxLookTest {
+ protected:
+  void SetUp() override {
+    testing_support::UseLauncherFonts();
+    SetLanguage(L"ar");
+    MsgBoxLookTest::SetUp();
+  }
+  void TearDown() override {
+    MsgBoxLookTest::TearDown();
+    testing_support::StopUsingLauncherFonts();
+  }
+};
+
+TEST_F(ArabicMsgBoxLookTest, AQuestionWithTwoButtons) {
+  ui::Window* box = Show(CloseQuestion());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(LabelText(box, L"title"), ui::LanguageTable::Instance().GetString(L"STRING_ERROR_NOTICE"));
+  ExpectLooksAsGolden(box, L"question_ar.png");
 }
 
 // The update error: the content in the language of the moment, the failure as the detail.

@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/context/skin_archive.h"
 #include "app/game/game_launch.h"
+#include "support/pump_messages.h"
 #include "support/test_paths.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -64,7 +65,7 @@ void PreDlcWindowTest::SetUp() {
   context.preDownloadResume = false;
   context.preDownloadVersion.Set("");
   DownloadManager::Instance().paused = false;
-  if (!game_window_) game_window_ = threads_->CreateTopLevelWindow();
+  if (!game_window_) game_window_ = threads_->CreateGameWindow();
   context.gameWindows.Set({game_window_});
   OnUi([] {
     OpenSkinArchive();
@@ -98,15 +99,13 @@ void PreDlcWindowTest::TearDown() {
 }
 
 bool PreDlcWindowTest::WaitOnUi(const std::function<bool()>& condition, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    bool met = false;
-    OnUi([&] { met = condition(); });
-    if (met) return true;
-    if (GetTickCount() - start > milliseconds) return false;
-    // Gives the UI thread's timers and input a moment between the checks.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
+  return PollUntil(
+      [&] {
+        bool met = false;
+        OnUi([&] { met = condition(); });
+        return met;
+      },
+      milliseconds);
 }
 
 void PreDlcWindowTest::Settle() { threads_->Drain(); }

@@ -29,7 +29,6 @@ bool CComboWnd::Init(Combo* combo) {
   Window* owner = combo->GetWindow();
   if (!owner || !owner->GetHWND()) return false;
   if (!Create(owner->GetHWND(), L"", WS_POPUP, WS_EX_TOOLWINDOW, true, PopupRect())) return false;
-  created_ = true;
   HWND top = GetHWND();
   while (HWND next = GetParent(top)) top = next;
   ::ShowWindow(GetHWND(), SW_SHOW);
@@ -113,7 +112,7 @@ void CComboWnd::OnFinalMessage(HWND hwnd) {
     combo->OnDropDownClosed();
   }
   // A window whose creation failed ends here too, inside Create: its caller deletes it.
-  if (created_) DeleteWhenUnwound();
+  if (IsCreated()) DeleteWhenUnwound();
 }
 
 }  // namespace ui

@@ -40,7 +40,6 @@ class CComboWnd : public Window {
 
   Combo* combo_ = nullptr;
   bool closing_ = false;
-  bool created_ = false;
 };
 
 }  // namespace ui

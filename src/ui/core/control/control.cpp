@@ -2,6 +2,7 @@
 
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/language/language_table.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
 
@@ -18,7 +19,8 @@ Control::~Control() {
 }
 
 std::wstring Control::GetToolTipText() const {
-  // Texts by language key come from the language table, which is not part of the control.
+  // A skin names most tooltips by language key ("tooltiptextid"); an own text comes first.
+  if (tooltip_text_.empty() && !tooltip_text_id_.empty()) return LanguageTable::Instance().GetString(tooltip_text_id_);
   return tooltip_text_;
 }
 

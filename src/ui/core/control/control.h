@@ -97,7 +97,10 @@ class Control : public PlaceHolder {
   virtual bool IsFocused() const { return focused_; }
   // Asks the window for the keyboard focus (nothing with no-focus set).
   virtual void SetFocus();
-  virtual bool IsAllowTabStop() const { return true; }
+  // Whether tab navigation stops here. A plain control, box or label takes no keys, so the Tab
+  // key passes over it (a focus moved onto one would show nothing); the controls that act on
+  // keys (buttons) say yes.
+  virtual bool IsAllowTabStop() const { return false; }
   virtual bool IsMouseFocused() const { return mouse_focused_; }
   virtual void SetMouseFocused(bool focused) { mouse_focused_ = focused; }
   virtual bool IsActivatable() const { return IsVisible() && IsEnabled(); }

@@ -133,11 +133,9 @@ Result SetOneBorderSide(Control& control, const std::wstring& value, LONG RECT::
   });
 }
 
-// A state image of the kind; the hot images turn the hot fade on.
+// A state image of the kind (the hot images turn the hot fade on).
 Result SetStateImageAttribute(Control& control, const std::wstring& value, int kind, int state) {
-  Result result = control.SetStateImage(kind, state, value);
-  if (result.applied() && state == kControlStateHot) control.GetAnimationManager().SetFadeHot(true);
-  return result;
+  return control.SetStateImage(kind, state, value);
 }
 
 void AddStateImages(AttributeTable& table, const std::wstring& prefix, int kind) {

@@ -158,6 +158,8 @@ bool Control::MouseEnter(EventArgs& event) {
 
 bool Control::MouseLeave(EventArgs& event) {
   (void)event;
+  // The hot look is the focus look of a control the Tab key reached.
+  if (window_ && window_->HasKeyboardFocus(this)) return false;
   return MoveHotState(kControlStateHot, kControlStateNormal, &AnimationPlayerBase::Reverse);
 }
 

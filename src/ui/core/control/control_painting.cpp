@@ -42,6 +42,8 @@ AttributeResult Control::SetBkImage(const std::wstring& image_string) {
 AttributeResult Control::SetStateImage(int kind, int state, const std::wstring& image_string) {
   AttributeResult result = images_.SetImage(kind, state, image_string);
   if (result.refused()) return result;
+  // A hot image fades in and out with the hover, whether markup or code set it.
+  if (state == kControlStateHot) animations_.SetFadeHot(true);
   if (kind == kStateImageBk && (fixed_width_ == kSizeAuto || fixed_height_ == kSizeAuto)) {
     ArrangeAncestor();
   } else {

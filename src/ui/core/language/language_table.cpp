@@ -77,6 +77,19 @@ LineSplitter EntryReader(size_t line_limit, Strings& strings) {
 
 }  // namespace
 
+bool IsUsableLanguageFile(const std::string& bytes) {
+  if (bytes.empty() || bytes.find('\0') != std::string::npos) return false;
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                          0) <= 0) {
+    return false;
+  }
+  Strings strings;
+  LineSplitter lines = EntryReader(0, strings);
+  lines.Feed(bytes.data(), bytes.size());
+  lines.Finish();
+  return !strings.empty();
+}
+
 LanguageTable& LanguageTable::Instance() {
   static LanguageTable table;
   return table;

@@ -54,4 +54,9 @@ class LanguageTable {
   Strings overrides_;
 };
 
+// Whether bytes read as a language file: UTF-8 text (a byte-order mark allowed) without zero
+// bytes, holding at least one entry. A skin archive's language file that is not one would show
+// every text as its key.
+bool IsUsableLanguageFile(const std::string& bytes);
+
 }  // namespace ui

@@ -40,6 +40,7 @@ std::wstring MarkupBuildNote::ToString() const { return file + L": " + element +
 // What one top-level build shares with the builders of the files it includes.
 struct MarkupBuilder::Session {
   std::vector<MarkupBuildNote>* notes;
+  Session* outer = nullptr;            // the build this one runs in, when one runs
   std::vector<std::wstring> files;     // identities of the files being built, outermost first
   std::vector<std::wstring> file_names;
   std::vector<std::wstring> path;      // the element path in the innermost file
@@ -83,8 +84,60 @@ class PathSegment {
   std::vector<std::wstring>& path_;
 };
 
+namespace {
+
+// The files of the nested builds running now, outermost first, by identity.
+std::vector<std::wstring>& NestedFiles() {
+  static std::vector<std::wstring> files;
+  return files;
+}
+
+}  // namespace
+
 MarkupBuilder::MarkupBuilder() = default;
 MarkupBuilder::~MarkupBuilder() = default;
+
+MarkupBuilder::Session*& MarkupBuilder::Running() {
+  static Session* running = nullptr;
+  return running;
+}
+
+bool MarkupBuilder::IsBuilding(const std::wstring& identity) {
+  for (const Session* session = Running(); session; session = session->outer) {
+    for (const std::wstring& file : session->files) {
+      if (file == identity) return true;
+    }
+  }
+  for (const std::wstring& file : NestedFiles()) {
+    if (file == identity) return true;
+  }
+  return false;
+}
+
+void MarkupBuilder::NoteToRunningBuild(MarkupBuildNote::Kind kind, const std::wstring& message) {
+  if (Session* session = Running()) return session->Note(kind, message);
+  OutputDebugStringW((L"markup: " + message + L"\n").c_str());
+}
+
+MarkupBuilder::NestedBuild::NestedBuild(const std::wstring& file) {
+  const std::wstring identity = FileIdentity(file);
+  if (IsBuilding(identity)) {
+    NoteToRunningBuild(MarkupBuildNote::Kind::kRefused,
+                       file + L" is being built already and is not built inside itself");
+    return;
+  }
+  if (NestedFiles().size() >= static_cast<size_t>(kMaxNestedBuilds)) {
+    NoteToRunningBuild(MarkupBuildNote::Kind::kRefused,
+                       file + L" is not built: builds nested more than " + std::to_wstring(kMaxNestedBuilds) + L" deep");
+    return;
+  }
+  NestedFiles().push_back(identity);
+  allowed_ = true;
+}
+
+MarkupBuilder::NestedBuild::~NestedBuild() {
+  if (allowed_) NestedFiles().pop_back();
+}
 
 bool MarkupBuilder::Load(const std::wstring& source) {
   notes_.clear();
@@ -114,7 +167,10 @@ Control* MarkupBuilder::Build(const CreateControlCallback& callback, Window* win
   session.notes = &notes_;
   session.files.push_back(FileIdentity(source_name_));
   session.file_names.push_back(source_name_);
+  session.outer = Running();
+  Running() = &session;
   Control* result = BuildIn(session, callback, window, parent, box);
+  Running() = session.outer;
   if (!session.stopped) return result;
   // Controls already in a parent or box stay with it; an unattached tree is not handed out.
   if (result && !parent && !box) delete result;

@@ -67,6 +67,30 @@ class MarkupBuilder {
   static constexpr size_t kMaxControls = 100000;
   // Notes kept per build; later ones are counted but dropped.
   static constexpr size_t kMaxNotes = 1000;
+  // Nested builds (below) inside one another; deeper ones are refused.
+  static constexpr int kMaxNestedBuilds = 8;
+
+  // A build that a control starts of its own while it is being bound (a ChildBox building its
+  // file), held for as long as that build and the binding of what it made last. It is refused,
+  // with a note to the build running now when there is one, for a file that a running build or
+  // an enclosing nested build is building already (the file would contain itself) and beyond
+  // kMaxNestedBuilds. UI thread only.
+  class NestedBuild {
+   public:
+    explicit NestedBuild(const std::wstring& file);
+    ~NestedBuild();
+    NestedBuild(const NestedBuild&) = delete;
+    NestedBuild& operator=(const NestedBuild&) = delete;
+
+    bool allowed() const { return allowed_; }
+
+   private:
+    bool allowed_ = false;
+  };
+
+  // A note for the innermost build running now, with the element it is at; only the debugger's
+  // output when no build runs.
+  static void NoteToRunningBuild(MarkupBuildNote::Kind kind, const std::wstring& message);
 
  private:
   struct Session;
@@ -81,6 +105,10 @@ class MarkupBuilder {
   Control* BuildInclude(Session& session, const MarkupNode& element, Control* parent, Window* window);
   Control* MakeControl(const std::wstring& name) const;
   void ApplyRoot(Session& session, const MarkupNode& root, Window& window);
+  // The innermost build running on the thread, or null; each session links to the one it runs in.
+  static Session*& Running();
+  // Whether a running build or a nested build is building the file (by its identity).
+  static bool IsBuilding(const std::wstring& identity);
 
   MarkupParser parser_;
   std::wstring source_name_;

@@ -91,6 +91,10 @@ HWND Window::Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_sty
   hwnd_ = CreateWindowExW(ex_style, name.c_str(), title, style, rect.left, rect.top,
                           rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
                           Module(), this);
+  // A window destroyed while creation still ran (its display gone, a handler that closed it)
+  // may leave a stale handle behind: that creation failed too.
+  if (hwnd_ && !IsWindow(hwnd_)) hwnd_ = nullptr;
+  created_ = hwnd_ != nullptr;
   if (hwnd_) {
     const LONG current = GetWindowLongW(hwnd_, GWL_STYLE);
     if (current & WS_CAPTION) SetWindowLongW(hwnd_, GWL_STYLE, current & ~WS_CAPTION);
@@ -252,6 +256,13 @@ const std::wstring& Window::GetClassAttributes(const std::wstring& name) const {
 }
 
 void Window::AddMessageFilter(IUIMessageFilter* filter) { message_filters_.push_back(filter); }
+
+bool Window::RemoveMessageFilter(IUIMessageFilter* filter) {
+  auto found = std::find(message_filters_.begin(), message_filters_.end(), filter);
+  if (found == message_filters_.end()) return false;
+  message_filters_.erase(found);
+  return true;
+}
 
 void Window::AttachWindowEvent(EventType type, const EventCallback& callback) {
   window_handlers_[type].Add(callback);

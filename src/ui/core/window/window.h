@@ -94,6 +94,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   const WindowFont& GetDefaultFont() const { return default_font_; }
 
   void AddMessageFilter(IUIMessageFilter* filter);
+  // Takes the first entry of `filter` off the list; false when it is not there. A filter may
+  // remove itself or another one while it handles a message.
+  bool RemoveMessageFilter(IUIMessageFilter* filter);
   void AttachWindowEvent(EventType type, const EventCallback& callback);
 
   // Input dispatch: message filters first, then the dispatch table.
@@ -101,6 +104,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* FindControlAt(POINT point);
   void SetFocus(Control* control);
   Control* GetFocus() const { return focus_; }
+  // Whether control holds the focus the Tab key gave it: it keeps its focus look (the hot state)
+  // while the pointer passes over it and away. A focus a click gave shows no more than a hover.
+  bool HasKeyboardFocus(const Control* control) const { return keyboard_focus_ && focus_ == control; }
   bool SetNextTabControl(bool forward = true);
   bool UpdateHotControl(POINT point, WPARAM wparam, LPARAM lparam);
   Control* GetHotControl() const { return hot_; }
@@ -154,6 +160,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // the final message of a window destroyed from outside, later when a handler of this window
   // destroyed it, so that the handlers still on the stack return into a live object.
   void DeleteWhenUnwound() { delete_when_unwound_ = true; }
+  // True once Create has returned the native window. A window whose creation failed ends (its
+  // final message comes inside Create) still owned by Create's caller, who deletes it.
+  bool IsCreated() const { return created_; }
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -215,6 +224,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   TTTOOLINFOW tool_info_ = {};
   std::wstring tooltip_text_;  // the text the tool record points at
   Control* focus_ = nullptr;
+  bool keyboard_focus_ = false;  // focus_ came from the Tab key
   Control* under_mouse_ = nullptr;
   Control* hot_ = nullptr;
   Control* pressed_ = nullptr;
@@ -237,6 +247,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   WindowShadow shadow_;
   int message_depth_ = 0;  // messages of this window being handled, nested
   bool delete_when_unwound_ = false;
+  bool created_ = false;
   WindowChrome chrome_;
 };
 

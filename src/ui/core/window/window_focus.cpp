@@ -58,7 +58,10 @@ bool Window::SetNextTabControl(bool forward) {
     next = focus_ && search.focus_seen ? search.before_focus : nullptr;
     if (!next) next = search.last;
   }
-  if (next) SetFocus(next);
+  if (next) {
+    SetFocus(next);
+    keyboard_focus_ = focus_ == next;
+  }
   return true;
 }
 
@@ -67,6 +70,7 @@ void Window::SetFocus(Control* control) {
     ::SetFocus(hwnd_);
   }
   if (control == focus_) return;
+  keyboard_focus_ = false;
   if (focus_) {
     focus_->SendEvent(EventType::InternalKillFocus);
     // The handler may have moved or deleted the focus.
@@ -82,13 +86,15 @@ void Window::SetFocus(Control* control) {
 }
 
 void Window::OnKeyDown(WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  if (!focus_) return;
   if (wparam == VK_TAB) {
-    if (focus_->IsVisible() && focus_->IsEnabled() && WantsTabKey(focus_)) return;
+    if (focus_ && focus_->IsVisible() && focus_->IsEnabled() && WantsTabKey(focus_)) return;
+    // Also without a focused control: the first Tab of a window nobody clicked yet takes the
+    // focus to its first tab stop, as the player expects.
     SetNextTabControl(GetKeyState(VK_SHIFT) >= 0);
     result = 1;
     return;
   }
+  if (!focus_) return;
   key_down_ = focus_;
   key_down_->SendEvent(EventType::KeyDown, wparam, lparam, static_cast<wchar_t>(LOWORD(wparam)));
 }

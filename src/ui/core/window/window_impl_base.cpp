@@ -36,8 +36,9 @@ LONG WindowImplBase::GetStyle() const {
 void WindowImplBase::OnFinalMessage(HWND hwnd) {
   Window::OnFinalMessage(hwnd);
   ForgetControl(GetRoot());
-  // A form whose creation failed never belonged to its window: its caller still owns it.
-  if (created_) DeleteWhenUnwound();
+  // A form whose creation failed (even after its tree was built) never belonged to its window:
+  // its caller still owns it.
+  if (IsCreated()) DeleteWhenUnwound();
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -94,7 +95,6 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
   InitWindow();
   SizeWindowToAutoRoot();
   AttachCaptionButtons();
-  created_ = true;
   return 0;
 }
 

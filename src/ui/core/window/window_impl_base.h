@@ -98,8 +98,6 @@ class WindowImplBase : public Window, public IUIMessageFilter {
   bool IsDraggableAt(POINT point);
 
   RECT maximized_rect_{0, 0, 0, 0};
-  // Set once WM_CREATE built the tree: only then does the final message delete the form.
-  bool created_ = false;
 };
 
 }  // namespace ui

@@ -14,13 +14,18 @@ constexpr UINT kReflect = 0x2000;
 
 LRESULT Window::DoHandleMessage(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
   handled = false;
-  for (IUIMessageFilter* filter : message_filters_) {
+  // By index: a filter may take itself or another filter off the list while it runs.
+  for (size_t i = 0; i < message_filters_.size();) {
+    IUIMessageFilter* filter = message_filters_[i];
     bool filter_handled = false;
     const LRESULT result = filter->MessageHandler(message, wparam, lparam, filter_handled);
     if (filter_handled && message != WM_MOUSEMOVE) {
       handled = true;
       return result;
     }
+    // Step on only when the list still holds this filter here; otherwise its place now holds
+    // the next one.
+    if (i < message_filters_.size() && message_filters_[i] == filter) ++i;
   }
   return DispatchTable(message, wparam, lparam, handled);
 }

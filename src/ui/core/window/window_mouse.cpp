@@ -137,7 +137,16 @@ bool Window::OnSetCursor(WPARAM wparam, LPARAM lparam) {
 
 void Window::OnMouseLeave() {
   HideTooltip();
-  if (mouse_tracking_) SendMessageW(hwnd_, WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
+  if (pressed_) {
+    // The capture brings the pressed control every real move, inside the window or out: a move
+    // to (-1, -1) would be a jump the pointer never made (a dragged thumb would spring back).
+    // The leave only ends the hot look.
+    UpdateHotControl(POINT{-1, -1}, 0, static_cast<LPARAM>(-1));
+  } else if (mouse_tracking_ || hot_) {
+    // A hover ends the tracking of the hover only: the pointer leaving straight after one must
+    // still end the hot look of the control it rested on.
+    SendMessageW(hwnd_, WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
+  }
   mouse_tracking_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/render/text/ellipsis.h"
 
+#include <windows.h>
+
 #include <memory>
 
 namespace ui {
@@ -41,10 +43,18 @@ class FitTest {
   bool single_line_ = false;
 };
 
-// The prefix of `length` characters, moved back off the middle of a surrogate pair, without
-// trailing blanks.
+// Whether the character belongs to the one before it: the second half of a surrogate pair, or a
+// mark drawn over or under its letter (Thai vowels and tone marks, Arabic harakat).
+bool ContinuesCluster(wchar_t c) {
+  if (IS_LOW_SURROGATE(c)) return true;
+  WORD type = 0;
+  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
+}
+
+// The prefix of `length` characters, moved back off the middle of a cluster, without trailing
+// blanks.
 std::wstring Prefix(const std::wstring& text, size_t length) {
-  if (length > 0 && length < text.size() && IS_LOW_SURROGATE(text[length])) --length;
+  while (length > 0 && length < text.size() && ContinuesCluster(text[length])) --length;
   std::wstring prefix = text.substr(0, length);
   while (!prefix.empty() && (prefix.back() == L' ' || prefix.back() == L'\t')) prefix.pop_back();
   return prefix;
@@ -52,22 +62,26 @@ std::wstring Prefix(const std::wstring& text, size_t length) {
 
 }  // namespace
 
-std::wstring FitWithEllipsis(Gdiplus::Graphics& graphics, const std::wstring& text,
-                             const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
-                             const Gdiplus::RectF& layout) {
-  FitTest test(graphics, font, format, layout);
-  if (test.Fits(text)) return text;
+std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
+  if (fits(text)) return text;
   // Binary search for the longest prefix that fits with the ellipsis.
   size_t low = 0, high = text.size();
   while (low < high) {
     const size_t middle = low + (high - low + 1) / 2;
-    if (test.Fits(Prefix(text, middle) + kEllipsis)) {
+    if (fits(Prefix(text, middle) + kEllipsis)) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
   return Prefix(text, low) + kEllipsis;
+}
+
+std::wstring FitWithEllipsis(Gdiplus::Graphics& graphics, const std::wstring& text,
+                             const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
+                             const Gdiplus::RectF& layout) {
+  FitTest test(graphics, font, format, layout);
+  return CutWithEllipsis(text, [&test](const std::wstring& candidate) { return test.Fits(candidate); });
 }
 
 const std::wstring& EllipsisCache::Fit(Gdiplus::Graphics& graphics, const std::wstring& text,

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 #include "ui/render/gdiplus_headers.h"
 
 namespace ui {
+
+// The text unchanged when `fits` accepts it, else its longest prefix that `fits` accepts with
+// "…" appended (never cut inside a cluster: a surrogate pair, or a letter and its marks;
+// trailing blanks dropped); just "…" when no prefix fits.
+std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
 
 // The text cut to fit the layout rectangle with "…" at its end, or unchanged when it fits.
 // GDI+ under Wine ignores ellipsis trimming and only clips, so the cut is made here: the

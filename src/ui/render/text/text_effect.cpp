@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/render/text/script_classes.h"
+#include "ui/render/text/shaped_outline.h"
+
 namespace ui {
 
 namespace {
@@ -96,20 +99,25 @@ void TextEffect_GdiPlus::DrawText(const RECT& rect, const std::wstring& text, DW
   Gdiplus::FontFamily family;
   if (font->GetFamily(&family) != Gdiplus::Ok) return;
   Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
-  if (spacing_ <= 0) {
-    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
-                                static_cast<Gdiplus::REAL>(rect.right - rect.left),
-                                static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
-    path.AddString(text.c_str(), static_cast<INT>(text.size()), &family, Gdiplus::FontStyleBold,
-                   EmSizeInPixels(*font, *graphics), layout, format);
-  } else {
+  if (spacing_ > 0) {
     const auto unit_format = UnitFormat(*format);
     for (const PlacedUnit& unit : PlaceUnits(rect, text, *graphics, *font, *format)) {
+      // A unit of joined Arabic letters, or a Thai letter with its marks, is shaped as a whole.
+      const RECT at = {unit.x, unit.y, unit.x, unit.y};
+      if (NeedsShaping(unit.text) && AddShapedOutline(path, at, unit.text, *font, *graphics, *unit_format)) continue;
       path.AddString(unit.text.c_str(), static_cast<INT>(unit.text.size()), &family, Gdiplus::FontStyleBold,
                      EmSizeInPixels(*font, *graphics),
                      Gdiplus::RectF(static_cast<Gdiplus::REAL>(unit.x), static_cast<Gdiplus::REAL>(unit.y), 0, 0),
                      unit_format.get());
     }
+  } else if (!NeedsShaping(text) || !AddShapedOutline(path, rect, text, *font, *graphics, *format)) {
+    // Text that needs shaping is joined and ordered as the render context draws it; GDI+ lays
+    // out the rest itself.
+    const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
+                                static_cast<Gdiplus::REAL>(rect.right - rect.left),
+                                static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
+    path.AddString(text.c_str(), static_cast<INT>(text.size()), &family, Gdiplus::FontStyleBold,
+                   EmSizeInPixels(*font, *graphics), layout, format);
   }
   if (outline_enabled_) StrokeOutline(*graphics, path);
   Fill(*graphics, path, rect, argb);

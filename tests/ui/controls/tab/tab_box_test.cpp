@@ -223,9 +223,9 @@ TEST(TabBox, SelectionSendsItsEventAndMovesTheFocus) {
       // Showing a hidden page asks for a layout, and the window moves no focus while one is pending.
       {"page 1 without fade switch: the event, the focus stays", false, page_1, true,
        {{L"tabs", EventType::Select, 1, 0}}},
-      // Nothing had the focus: the walk's first tab stop, the root box, takes it.
+      // Nothing had the focus: the walk's first tab stop, the button of the page shown, takes it.
       {"page 1 with fade switch: the focus moves to the next tab stop, then the event", true, page_1, true,
-       {{L"root", EventType::SetFocus}, {L"tabs", EventType::Select, 1, 0}}},
+       {{L"btn", EventType::SetFocus}, {L"tabs", EventType::Select, 1, 0}}},
   };
   for (const Case& c : cases) {
     TabWindow window(c.fade_switch);

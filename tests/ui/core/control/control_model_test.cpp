@@ -300,3 +300,18 @@ TEST(ControlData, UserDataIsOwnedAndReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Code that gives a control its hot image (the link bar's buttons) gets the same hot fade as a
+// hotimage attribute; other states do not start one.
+TEST(ControlImages, AHotImageSetInCodeFadesWithTheHover) {
+  ui::Control plain;
+  plain.SetStateImage(ui::kStateImageBk, ui::kControlStateNormal, L"n.png");
+  EXPECT_FALSE(plain.GetAnimationManager().HasAnimation(ui::kAnimationHot));
+  ui::Control linked;
+  EXPECT_TRUE(linked.SetStateImage(ui::kStateImageBk, ui::kControlStateHot, L"h.png").applied());
+  EXPECT_TRUE(linked.GetAnimationManager().HasAnimation(ui::kAnimationHot));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/core/image/image_draw_attributes.h"
+#include "ui/core/image/image_path.h"
 
 #include <string>
 
@@ -83,3 +84,38 @@ TEST(ImageString, AModifierOverridesACopyOnly) {
 }
 
 }  // namespace
+
+// Names from the presentation settings and content lists: plain files inside the theme only.
+TEST(ImageString, ContainedNamesStayInsideTheTheme) {
+  const struct {
+    const wchar_t* name;
+    bool contained;
+  } cases[] = {
+      {L"poster.png", true},
+      {L"posters/summer.png", true},
+      {L"../menu/link_faq_normal.png", true},  // from main\ to the theme's menu\ folder
+      {L"./poster.png", true},
+      {L"..\\main\\poster.png", true},
+      {L"../../resources.zip", false},  // above the theme
+      {L"../x/../../poster.png", false},
+      {L"C:\\Windows\\poster.png", false},
+      {L"\\\\server\\share\\poster.png", false},
+      {L"/etc/poster.png", false},
+      {L"file:poster.png", false},
+      {L"poster.png' dest='0,0,1,1", false},  // attribute syntax
+      {L"poster\".png", false},
+      {L".. /.. /poster.png", false},  // the system drops trailing blanks and dots
+      {L"poster.png.", false},
+      {L"..", false},
+      {L"posters/", false},
+      {L"", false},
+      {L"a\tb.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "name " << testing::PrintToString(std::wstring(c.name)));
+    EXPECT_EQ(ui::IsContainedImageName(c.name, L"main\\"), c.contained);
+  }
+  // Without a window folder the names start at the theme itself.
+  EXPECT_FALSE(ui::IsContainedImageName(L"../menu/a.png", L""));
+  EXPECT_TRUE(ui::IsContainedImageName(L"menu/a.png", L""));
+}

@@ -170,4 +170,26 @@ TEST(LanguageTable, OneProcessWideInstance) {
   EXPECT_EQ(&ui::LanguageTable::Instance(), &ui::LanguageTable::Instance());
 }
 
+// What a skin archive's language file must be to stand in for the built-in one.
+TEST(LanguageTable, UsableLanguageFiles) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool usable;
+  } cases[] = {
+      {"entries", "STRING_A = a\nSTRING_B = b\n", true},
+      {"a byte-order mark and CR LF", "\xEF\xBB\xBFSTRING_A = a\r\n", true},
+      {"one entry among other lines", "; comment\nnot an entry\nSTRING_A = a\n", true},
+      {"empty", "", false},
+      {"no entry", "; only a comment\njust text\n", false},
+      {"cut inside a character", "STRING_A = \xE3\x81", false},
+      {"UTF-16", std::string("\xFF\xFES\0T\0=\0a\0", 10), false},
+      {"random bytes", "\x8F\x13\xC0\xAF=\xFE", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ui::IsUsableLanguageFile(c.bytes), c.usable);
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/global_resources_markup.h"
 #include "ui/core/markup/markup_builder.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
@@ -47,6 +48,8 @@ size_t CountControls(ui::Control* control) {
 class MarkupBuilderFuzzTest : public WorkingFolderTest {
  protected:
   void TearDown() override {
+    // Child boxes cached the files of this test's folder.
+    ui::ClearMarkupCache();
     ui::GlobalResources::RemoveAllFonts();
     ui::GlobalResources::RemoveAllColors();
     ui::GlobalResources::RemoveAllClasses();

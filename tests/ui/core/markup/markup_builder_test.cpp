@@ -9,10 +9,13 @@
 
 #include "support/ascii_text.h"
 #include "support/context_fixture.h"
+#include "support/control_dump.h"
+#include "support/nested_markup.h"
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/markup/control_factory.h"
+#include "ui/core/markup/layout_check.h"
 #include "ui/core/window/window.h"
 
 namespace {
@@ -23,9 +26,9 @@ using Kind = ui::MarkupBuildNote::Kind;
 // A control type the application makes through its create-control callback.
 class Custom : public ui::Control {};
 
-std::string TypeOf(ui::Control* control) {
-  if (dynamic_cast<Custom*>(control)) return "Custom";
-  auto* box = dynamic_cast<ui::Box*>(control);
+std::string TypeOf(const ui::Control& control) {
+  if (dynamic_cast<const Custom*>(&control)) return "Custom";
+  auto* box = dynamic_cast<const ui::Box*>(&control);
   if (!box) return "Control";
   if (dynamic_cast<ui::TileLayout*>(box->GetLayout())) return "TileBox";
   if (dynamic_cast<ui::HLayout*>(box->GetLayout())) return "HBox";
@@ -34,15 +37,10 @@ std::string TypeOf(ui::Control* control) {
 }
 
 // Type:name[children,...]
-std::string Dump(ui::Control* control) {
-  if (!control) return "null";
-  std::string text = TypeOf(control);
-  if (!control->GetName().empty()) text += ":" + Narrow(control->GetName());
-  auto* box = dynamic_cast<ui::Box*>(control);
-  if (!box || box->children().empty()) return text;
-  text += "[";
-  for (size_t i = 0; i < box->children().size(); ++i) text += (i ? "," : "") + Dump(box->children()[i]);
-  return text + "]";
+std::string Dump(const ui::Control* control) {
+  return testing_support::DumpControls(control, [](const ui::Control& at) {
+    return TypeOf(at) + (at.GetName().empty() ? "" : ":" + Narrow(at.GetName()));
+  });
 }
 
 std::string Notes(const ui::MarkupBuilder& builder) {
@@ -225,19 +223,12 @@ TEST_F(MarkupBuilderTest, HugeIncludeCountIsCapped) {
   EXPECT_EQ(Notes(builder_), "Window[1]/VBox[1]/Include[1]: count 2000000000 lowered to 100\n");
 }
 
-std::string Nested(int levels, const std::string& inner) {
-  std::string text;
-  for (int i = 0; i < levels; ++i) text += "<VBox>";
-  text += inner;
-  for (int i = 0; i < levels; ++i) text += "</VBox>";
-  return text;
-}
-
 TEST_F(MarkupBuilderTest, DeepSkinsStopWithAClearFailure) {
   // Each file is well within the parser's own limit; together they are too deep.
   for (int i = 0; i < 10; ++i) {
     const std::string next = "<Include source=\"level" + std::to_string(i + 1) + ".xml\"/>";
-    WriteFile(testing_support::Wide("level" + std::to_string(i) + ".xml"), "<Window>" + Nested(20, next) + "</Window>");
+    WriteFile(testing_support::Wide("level" + std::to_string(i) + ".xml"),
+              "<Window>" + testing_support::NestedVBoxes(20, next) + "</Window>");
   }
   WriteFile(L"level10.xml", "<Window><Control/></Window>");
   EXPECT_EQ(Build(L"level0.xml"), nullptr);
@@ -377,6 +368,31 @@ TEST_F(MarkupBuilderTest, HeightPercentTakesTheWorkAreaWithinTheTrackSizes) {
     EXPECT_EQ(window.GetInitSize().cx, c.size.cx);
     EXPECT_EQ(window.GetInitSize().cy, c.size.cy);
     DestroyWindow(hwnd);
+  }
+}
+
+
+// A skin archive's layout stands in for the built-in one only when a window could be built
+// from it.
+TEST(LayoutCheck, UsableLayouts) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool usable;
+  } cases[] = {
+      {"a window", "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Label/></VBox></Window>", true},
+      {"global resources", "<Global><Font id=\"a\" name=\"x\"/></Global>", true},
+      {"an include", "<Window><Include source=\"other.xml\"/></Window>", true},
+      {"a byte-order mark", "\xEF\xBB\xBF<Window><HBox/></Window>", true},
+      {"cut short", "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Lab", false},
+      {"empty", "", false},
+      {"only resources", "<Window><Class name=\"c\" value=\"\"/></Window>", false},
+      {"no element any factory knows", "<Window><NoSuchControl/></Window>", false},
+      {"not markup", "\x89PNG\r\n\x1a\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ui::IsUsableLayout(c.bytes), c.usable);
   }
 }
 

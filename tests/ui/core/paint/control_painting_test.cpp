@@ -112,6 +112,8 @@ TEST_F(ControlPaintingTest, EachStateDrawsItsImageOrTheOneItFallsBackTo) {
       control->SetStateImage(ui::kStateImageBk, state,
                              ImageString(image_, L"dest='" + std::wstring(dests[state]) + L"' fade='" + fades[state] + L"'"));
     }
+    // The hot image switched the hot fade on; these cases are the fallbacks without the cross-fade.
+    control->GetAnimationManager().SetFadeHot(false);
     control->SetState(c.state);
     control->Paint(&render_, RECT{0, 0, 40, 40});
     EXPECT_EQ(Briefs(Logged({"Image"})), Lines{c.drawn}) << "state " << c.state << " with " << c.images.size() << " images";

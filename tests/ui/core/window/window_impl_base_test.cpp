@@ -91,8 +91,19 @@ class TestForm : public ui::WindowImplBase {
   }
 
   bool init_window_called = false;
+  // The window goes when creation shows it, after WM_CREATE, as a window does whose display
+  // went away: creation fails after the tree was built.
+  bool destroy_when_shown = false;
 
  protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_SHOWWINDOW && destroy_when_shown) {
+      destroy_when_shown = false;
+      DestroyWindow(GetHWND());
+      return 0;
+    }
+    return ui::WindowImplBase::HandleMessage(message, wparam, lparam);
+  }
   void InitWindow() override { init_window_called = GetRoot() != nullptr; }
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override {
     g_last_close = {wparam, lparam};
@@ -347,6 +358,18 @@ TEST_F(WindowImplBaseTest, ASkinThatDoesNotBuildFailsCreation) {
   EXPECT_EQ(box_text, L"Failed to load xml file wndtest\\missing.xml");
   EXPECT_EQ(g_forms_alive, 1);
   delete form;
+}
+
+// Creation that fails after WM_CREATE built the tree leaves the form to its creator too.
+TEST_F(WindowImplBaseTest, CreationThatFailsAfterTheTreeWasBuiltLeavesTheFormToItsCreator) {
+  auto* form = new TestForm();
+  form->destroy_when_shown = true;
+  HWND hwnd = form->Create(nullptr, L"form", WS_POPUP | WS_VISIBLE, 0, false, RECT{0, 0, 10, 10});
+  EXPECT_EQ(hwnd, nullptr);
+  EXPECT_TRUE(form->init_window_called);
+  EXPECT_EQ(g_forms_alive, 1);
+  delete form;
+  EXPECT_EQ(g_forms_alive, 0);
 }
 
 // A handler of the window destroys it while its own message is still being handled: the form

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,28 +18,31 @@ namespace {
 
 using window_test::EventRecorder;
 using window_test::Named;
+using window_test::NamedButton;
 using window_test::PointParam;
+using window_test::SeenEvent;
 using Names = std::vector<std::wstring>;
 using ui::EventType;
 
 constexpr RECT kWindowRect = {100, 100, 400, 300};
 
-// A 300 x 200 window: a row of "a" and "b" (each 150 x 100) over "c" (300 x 100).
-class WindowInput : public testing::Test {
+// A box of that name holding the controls.
+template <typename BoxType>
+BoxType* NamedBox(const wchar_t* name, std::initializer_list<ui::Control*> children, int height = -1) {
+  auto* box = new BoxType();
+  box->SetAttribute(L"name", name);
+  if (height >= 0) box->SetFixedHeight(height, false);
+  for (ui::Control* child : children) box->Add(child);
+  return box;
+}
+
+// A 300 x 200 window holding a tree, with every event of the tree recorded.
+class WindowTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void OpenWith(ui::Box* root) {
     ui::DpiScaler::Instance().SetForTesting(100, false);
     // Keep the real pointer away, so only the messages of the test reach the window.
     SetCursorPos(1900, 1060);
-    auto* root = new ui::VBox();
-    root->SetAttribute(L"name", L"root");
-    auto* row = new ui::HBox();
-    row->SetAttribute(L"name", L"row");
-    row->SetFixedHeight(100, false);
-    row->Add(Named(L"a"));
-    row->Add(Named(L"b"));
-    root->Add(row);
-    root->Add(Named(L"c"));
     window_.shadow().SetAttached(false);
     ASSERT_TRUE(window_.Open(root, kWindowRect, false));
     recorder_ = std::make_unique<EventRecorder>(root);
@@ -46,14 +50,22 @@ class WindowInput : public testing::Test {
   void TearDown() override { window_.Destroy(); }
 
   ui::Control* Find(const wchar_t* name) { return window_.FindControlByName(name); }
+
+  window_test::TestWindow window_;
+  std::unique_ptr<EventRecorder> recorder_;
+};
+
+// A row of "a" and "b" (each 150 x 100) over "c" (300 x 100).
+class WindowInput : public WindowTest {
+ protected:
+  void SetUp() override {
+    OpenWith(NamedBox<ui::VBox>(L"root", {NamedBox<ui::HBox>(L"row", {Named(L"a"), Named(L"b")}, 100), Named(L"c")}));
+  }
   LRESULT Send(UINT message, WPARAM wparam, LPARAM lparam) {
     return SendMessageW(window_.GetHWND(), message, wparam, lparam);
   }
   // Screen coordinates of a client point, as wheel and context-menu messages carry them.
   LPARAM ScreenParam(int x, int y) { return MAKELPARAM(x + kWindowRect.left, y + kWindowRect.top); }
-
-  window_test::TestWindow window_;
-  std::unique_ptr<EventRecorder> recorder_;
 };
 
 TEST_F(WindowInput, HitTestingFindsTheTopmostControlUnderThePoint) {
@@ -73,6 +85,10 @@ TEST_F(WindowInput, APressedControlKeepsTheMouseUntilRelease) {
   EXPECT_EQ(GetCapture(), window_.GetHWND());
   EXPECT_EQ(window_.GetFocus(), Find(L"a"));
   Send(WM_MOUSEMOVE, MK_LBUTTON, PointParam(200, 10));
+  // Leaving the window ends the hot look only: the pressed control hears no move to a point
+  // the pointer never reached (a dragged thumb would spring back to its start).
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(window_.GetHotControl(), nullptr);
   Send(WM_LBUTTONUP, 0, PointParam(200, 150));
   EXPECT_EQ(recorder_->SendersOf(EventType::ButtonDown), Names{L"a"});
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"a"});
@@ -125,6 +141,15 @@ TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
   Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(window_.GetHotControl(), nullptr);
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseLeave), (Names{L"a", L"b"}));
+
+  // Leaving the window straight after a hover (which ends the hover's tracking) ends the hot
+  // look too.
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  ASSERT_EQ(window_.GetHotControl(), Find(L"a"));
+  Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(window_.GetHotControl(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(tooltip));
 }
 
 TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
@@ -144,9 +169,32 @@ TEST_F(WindowInput, WheelAndKeysReachTheirControls) {
   EXPECT_EQ(recorder_->SendersOf(EventType::SetFocus), (Names{L"a", L"b"}));
 }
 
-TEST_F(WindowInput, TabMovesThroughTheTreeAndWraps) {
-  auto name = [this] { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; };
-  auto press_tab = [this](bool shift) {
+TEST_F(WindowInput, PlainControlsAndBoxesAreNoTabStops) {
+  window_.SetFocus(Find(L"a"));
+  Send(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(window_.GetFocus(), Find(L"a"));  // nothing to move to
+}
+
+// The keyboard in a window of buttons among labels and boxes: Tab walks the buttons in tree order
+// and wraps, also from a window nobody clicked yet; Enter and Space press the focused button,
+// which shows its focus as its hot look.
+class WindowKeyboard : public WindowTest {
+ protected:
+  void SetUp() override {
+    OpenWith(NamedBox<ui::VBox>(
+        L"root", {Named(L"title", -1, 40),
+                  NamedBox<ui::HBox>(L"row", {NamedButton(L"x"), Named(L"gap"), NamedButton(L"y")}, 80),
+                  NamedButton(L"z")}));
+    for (const wchar_t* name : {L"x", L"y", L"z"}) {
+      Find(name)->AttachEvent(EventType::Click, [this](ui::EventArgs* event) {
+        clicks_.push_back(event->sender->GetName());
+        return true;
+      });
+    }
+  }
+
+  std::wstring Focus() { return window_.GetFocus() ? window_.GetFocus()->GetName() : L"none"; }
+  LRESULT PressTab(bool shift) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     keys[VK_SHIFT] = shift ? 0x80 : 0;
@@ -154,27 +202,79 @@ TEST_F(WindowInput, TabMovesThroughTheTreeAndWraps) {
     bool handled = true;
     const LRESULT result = window_.DoHandleMessage(WM_KEYDOWN, VK_TAB, 0, handled);
     EXPECT_FALSE(handled);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
     return result;
-  };
-  window_.SetFocus(Find(L"a"));
-  // Boxes are tab stops too; the walk visits each control before its children.
-  const Names forward = {L"b", L"c", L"root", L"row", L"a"};
-  for (const std::wstring& expected : forward) {
-    EXPECT_EQ(press_tab(false), 1);
-    EXPECT_EQ(name(), expected);
   }
-  const Names backward = {L"row", L"root", L"c", L"b"};
-  for (const std::wstring& expected : backward) {
-    press_tab(true);
-    EXPECT_EQ(name(), expected);
-  }
-  press_tab(false);
 
-  // A hidden or disabled control is skipped.
-  Find(L"c")->SetEnabled(false);
-  window_.SetFocus(Find(L"b"));
-  press_tab(false);
-  EXPECT_EQ(name(), L"root");
+  Names clicks_;
+};
+
+TEST_F(WindowKeyboard, TabWalksTheButtonsAndWraps) {
+  ASSERT_EQ(Focus(), L"none");
+  for (const wchar_t* expected : {L"x", L"y", L"z", L"x"}) {
+    EXPECT_EQ(PressTab(false), 1);
+    EXPECT_EQ(Focus(), expected);
+  }
+  for (const wchar_t* expected : {L"z", L"y", L"x", L"z"}) {
+    PressTab(true);
+    EXPECT_EQ(Focus(), expected);
+  }
+  // Shift+Tab in a window without focus starts at the last button.
+  window_.SetFocus(nullptr);
+  PressTab(true);
+  EXPECT_EQ(Focus(), L"z");
+
+  // A disabled or hidden button is skipped.
+  Find(L"y")->SetEnabled(false);
+  window_.SetFocus(Find(L"x"));
+  PressTab(false);
+  EXPECT_EQ(Focus(), L"z");
+  Find(L"y")->SetEnabled(true);
+  Find(L"z")->SetVisible(false);
+  ASSERT_TRUE(PumpMessagesUntil([this] { return !window_.IsLayoutPending(); }));
+  window_.SetFocus(Find(L"y"));
+  PressTab(false);
+  EXPECT_EQ(Focus(), L"x");
+  for (const SeenEvent& event : recorder_->events()) {
+    if (event.type == EventType::SetFocus) EXPECT_NE(event.control.find_first_of(L"xyz"), std::wstring::npos);
+  }
+}
+
+TEST_F(WindowKeyboard, EnterAndSpacePressTheFocusedButton) {
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(Focus(), L"x");
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYUP, VK_RETURN, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, 'K', 0);
+  EXPECT_EQ(clicks_, (Names{L"x", L"y"}));
+}
+
+TEST_F(WindowKeyboard, TheFocusedButtonShowsItsFocusUntilItLosesIt) {
+  ui::Control* x = Find(L"x");
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(window_.GetFocus(), x);
+  EXPECT_EQ(x->GetState(), ui::kControlStateHot);
+  EXPECT_TRUE(x->IsFocused());
+  // The pointer passing over it and away leaves the focus look in place.
+  const RECT pos = x->GetPos(true);
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(pos.left + 2, pos.top + 2));
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(2, 2));
+  EXPECT_EQ(x->GetState(), ui::kControlStateHot);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(x->GetState(), ui::kControlStateNormal);
+  EXPECT_FALSE(x->IsFocused());
+  EXPECT_EQ(Find(L"y")->GetState(), ui::kControlStateHot);
+
+  // A click's focus shows no more than the hover: the pointer leaving ends the hot look.
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(pos.left + 2, pos.top + 2));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(pos.left + 2, pos.top + 2));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONUP, 0, PointParam(pos.left + 2, pos.top + 2));
+  ASSERT_EQ(window_.GetFocus(), x);
+  SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(2, 2));
+  EXPECT_EQ(x->GetState(), ui::kControlStateNormal);
 }
 
 TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {
@@ -254,6 +354,49 @@ TEST_F(WindowInput, MessageFiltersSeeEverythingFirst) {
   EXPECT_FALSE(handled);
   EXPECT_EQ(second.seen, std::vector<UINT>{WM_MOUSEMOVE});
   EXPECT_EQ(recorder_->SendersOf(EventType::MouseMove), Names{L"b"});
+}
+
+// A filter that takes itself, or another filter, off the list while it handles a message.
+class RemovingFilter : public ui::IUIMessageFilter {
+ public:
+  RemovingFilter(ui::Window& window, ui::IUIMessageFilter* victim) : window_(window), victim_(victim) {}
+  LRESULT MessageHandler(UINT, WPARAM, LPARAM, bool& handled) override {
+    ++calls;
+    handled = false;
+    if (victim_) window_.RemoveMessageFilter(victim_ == kSelf ? this : victim_);
+    victim_ = nullptr;
+    return 0;
+  }
+  static inline ui::IUIMessageFilter* const kSelf = reinterpret_cast<ui::IUIMessageFilter*>(1);
+  int calls = 0;
+
+ private:
+  ui::Window& window_;
+  ui::IUIMessageFilter* victim_;
+};
+
+TEST_F(WindowInput, AFilterMayRemoveItselfOrAnEarlierOneAndNoneIsSkipped) {
+  Filter first({});
+  RemovingFilter removesFirst(window_, &first);
+  RemovingFilter removesItself(window_, RemovingFilter::kSelf);
+  Filter last({});
+  for (ui::IUIMessageFilter* filter : std::vector<ui::IUIMessageFilter*>{&first, &removesFirst, &removesItself, &last}) {
+    window_.AddMessageFilter(filter);
+  }
+  bool handled = false;
+  window_.DoHandleMessage(WM_KEYUP, 0, 0, handled);
+  EXPECT_EQ(first.seen.size(), 1u);
+  EXPECT_EQ(removesFirst.calls, 1);
+  EXPECT_EQ(removesItself.calls, 1);
+  EXPECT_EQ(last.seen.size(), 1u) << "the filter after a removal still sees the message";
+  window_.DoHandleMessage(WM_KEYUP, 0, 0, handled);
+  EXPECT_EQ(first.seen.size(), 1u) << "removed";
+  EXPECT_EQ(removesItself.calls, 1) << "removed";
+  EXPECT_EQ(removesFirst.calls, 2);
+  EXPECT_EQ(last.seen.size(), 2u);
+  EXPECT_FALSE(window_.RemoveMessageFilter(&first)) << "only listed filters are removed";
+  EXPECT_TRUE(window_.RemoveMessageFilter(&last));
+  EXPECT_TRUE(window_.RemoveMessageFilter(&removesFirst));
 }
 
 // Touch and pointer input, which Wine cannot produce: the lookups are replaced by fakes that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pump_messages.h"
+#include "ui/controls/button/button.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/gdiplus_headers.h"
 
@@ -85,12 +86,23 @@ bool EventRecorder::Saw(ui::EventType type, const std::wstring& control) const {
   return false;
 }
 
-ui::Control* Named(const std::wstring& name, int width, int height) {
-  auto* control = new ui::Control();
+namespace {
+
+ui::Control* Sized(ui::Control* control, const std::wstring& name, int width, int height) {
   control->SetAttribute(L"name", name);
   control->SetFixedWidth(width, false, false);
   control->SetFixedHeight(height, false);
   return control;
+}
+
+}  // namespace
+
+ui::Control* Named(const std::wstring& name, int width, int height) {
+  return Sized(new ui::Control(), name, width, height);
+}
+
+ui::Control* NamedButton(const std::wstring& name, int width, int height) {
+  return Sized(new ui::Button(), name, width, height);
 }
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(x, y); }
@@ -107,6 +119,11 @@ bool StartXdotool(const std::wstring& arguments) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
+}
+
+bool StartXdotoolClick(int x, int y) {
+  return StartXdotool(L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+                      L" click 1");
 }
 
 }  // namespace window_test

@@ -55,6 +55,8 @@ class EventRecorder {
 
 // A control with a name and a fixed size, not yet in a tree.
 ui::Control* Named(const std::wstring& name, int width = -1, int height = -1);
+// The same as a button (a control that takes keys and is a tab stop).
+ui::Control* NamedButton(const std::wstring& name, int width = -1, int height = -1);
 
 // Client point to the lParam of a mouse message.
 LPARAM PointParam(int x, int y);
@@ -63,5 +65,9 @@ LPARAM PointParam(int x, int y);
 // be started. Wine gives no waitable handle for a Linux process: callers wait for the input's
 // effect on the window instead.
 bool StartXdotool(const std::wstring& arguments);
+// Clicks the left button at a point of the screen through X. The pointer first goes to the
+// screen's corner: a pointer already resting on the point moves no more, the window under it
+// hears no move, and a control that is not hot takes no click.
+bool StartXdotoolClick(int x, int y);
 
 }  // namespace window_test

@@ -15,7 +15,7 @@ namespace {
 
 using ui::EventType;
 using window_test::EventRecorder;
-using window_test::Named;
+using window_test::NamedButton;
 using window_test::StartXdotool;
 using Names = std::vector<std::wstring>;
 
@@ -23,15 +23,15 @@ constexpr int kLeft = 300;
 constexpr int kTop = 300;
 
 // Input as a player makes it: the X server's pointer and keyboard, driven by xdotool, reach the
-// window through Wine's X driver. "a" and "b" side by side, each 150 x 200.
+// window through Wine's X driver. Buttons "a" and "b" side by side, each 150 x 200.
 class WindowXInput : public testing::Test {
  protected:
   void SetUp() override {
     ui::DpiScaler::Instance().SetForTesting(100, false);
     auto* root = new ui::HBox();
     root->SetAttribute(L"name", L"root");
-    root->Add(Named(L"a"));
-    root->Add(Named(L"b"));
+    root->Add(NamedButton(L"a"));
+    root->Add(NamedButton(L"b"));
     window_.shadow().SetAttached(false);
     SetCursorPos(1900, 1060);
     ASSERT_TRUE(window_.Open(root, RECT{kLeft, kTop, kLeft + 300, kTop + 200}, false));
@@ -83,14 +83,22 @@ TEST_F(WindowXInput, APressDraggedOntoAnotherControlStaysWithTheFirst) {
   EXPECT_EQ(window_.GetFocus(), window_.FindControlByName(L"a"));
 }
 
-TEST_F(WindowXInput, TheTabKeyMovesTheFocus) {
-  ASSERT_TRUE(StartXdotool(MoveTo(200, 40) + L" click 1"));
-  ASSERT_TRUE(WaitFor(EventType::ButtonUp, L"b"));
-  ASSERT_EQ(window_.GetFocus(), window_.FindControlByName(L"b"));
+TEST_F(WindowXInput, TheTabKeyMovesTheFocusAndEnterPressesTheButton) {
+  // The window has the keyboard, but no control has the focus yet: the first Tab gives it.
+  SetForegroundWindow(window_.GetHWND());
+  ASSERT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == window_.GetHWND(); }));
+  ASSERT_EQ(window_.GetFocus(), nullptr);
   ASSERT_TRUE(StartXdotool(L"key Tab"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"root"); }));
-  ASSERT_TRUE(StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"a"); }));
+  ASSERT_TRUE(StartXdotool(L"key Tab"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"b"); }));
+  ASSERT_TRUE(StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"a"); }));
+  EXPECT_EQ(window_.FindControlByName(L"a")->GetState(), ui::kControlStateHot);
+  ASSERT_TRUE(StartXdotool(L"key Return"));
+  ASSERT_TRUE(WaitFor(EventType::Click, L"a"));
+  ASSERT_TRUE(StartXdotool(L"key Tab key space"));
+  ASSERT_TRUE(WaitFor(EventType::Click, L"b"));
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+class LauncherContext;
+
+// Thread 0. When the last opening of the skin archive fell back to the built-in skin because an
+// item of resources.zip did not load (BrokenSkinItem), tells the player which one, in the UI
+// language; nothing otherwise. The notice is not an update error: it leaves the automatic
+// continuation of downloads alone.
+void PostBrokenSkinNotice(LauncherContext& context);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Whether text needs shaping and ordering of its own before it can be drawn: any character of a
+// right-to-left script (Hebrew, Arabic, Syriac, Thaana, N'Ko and their presentation forms) or of
+// a script whose letters combine into clusters (the Indic scripts, Thai, Lao, Tibetan, Myanmar,
+// Khmer), or an explicit right-to-left mark or embedding. GDI+'s own text drawing under Wine
+// neither joins nor reorders such text and breaks Thai lines inside words.
+bool NeedsShaping(const std::wstring& text);
+
+// Whether the character is a Thai letter, vowel, tone mark or sign (U+0E01-U+0E5B).
+bool IsThaiCharacter(wchar_t c);
+
+// The direction of a paragraph, from its first character of strong direction (right to left
+// for Hebrew and Arabic letters); left to right when it has none.
+bool IsRightToLeftParagraph(const wchar_t* text, int length);
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "ui/render/text/shaped_text.h"
+
+#include <algorithm>
+
+#include "ui/core/global_resources.h"
+#include "ui/render/text/ellipsis.h"
+#include "ui/render/text/shaping_font.h"
+
+namespace ui {
+
+namespace {
+
+constexpr size_t kRememberedLayouts = 512;
+
+std::shared_ptr<const ComplexTextLayout> Lay(const std::wstring& text, const ShapingFont& font, int wrap_width) {
+  return std::make_shared<const ComplexTextLayout>(text, font, wrap_width);
+}
+
+std::wstring Key(const std::wstring& font_key, wchar_t kind, int width, int height, const std::wstring& text) {
+  return font_key + L'\n' + kind + std::to_wstring(width) + L'x' + std::to_wstring(height) + L'\n' + text;
+}
+
+// The vertical start of the text block in the rectangle.
+float BlockTop(const RECT& rect, UINT style, int height) {
+  const float room = static_cast<float>(rect.bottom - rect.top - height);
+  if (style & DT_VCENTER) return static_cast<float>(rect.top) + room / 2;
+  if (style & DT_BOTTOM) return static_cast<float>(rect.top) + room;
+  return static_cast<float>(rect.top);
+}
+
+float LineLeft(const RECT& rect, UINT style, int width) {
+  const float room = static_cast<float>(rect.right - rect.left - width);
+  if (style & DT_CENTER) return static_cast<float>(rect.left) + room / 2;
+  if (style & DT_RIGHT) return static_cast<float>(rect.left) + room;
+  return static_cast<float>(rect.left);
+}
+
+}  // namespace
+
+std::shared_ptr<const ComplexTextLayout> ShapedText::ForDrawing(const std::wstring& text, const FontRecord& font,
+                                                                const std::wstring& font_key, UINT style, int width,
+                                                                int height) {
+  const bool single_line = (style & DT_SINGLELINE) != 0;
+  const bool ellipsis = (style & DT_END_ELLIPSIS) != 0;
+  std::wstring key = Key(font_key, single_line ? (ellipsis ? L'E' : L'S') : (ellipsis ? L'e' : L'w'), width,
+                         ellipsis ? height : 0, text);
+  auto found = layouts_.find(key);
+  if (found != layouts_.end()) return found->second;
+  ShapingFont shaping(font.font, font_key);
+  if (!shaping.valid()) return nullptr;
+  const int wrap = single_line ? 0 : std::max(width, 1);
+  Layout layout = Lay(text, shaping, wrap);
+  if (ellipsis) {
+    const auto fits = [&](const ComplexTextLayout& candidate) {
+      return single_line ? candidate.width() <= width : candidate.height() <= height;
+    };
+    if (!fits(*layout)) {
+      const std::wstring cut = CutWithEllipsis(text, [&](const std::wstring& candidate) {
+        return fits(*Lay(candidate, shaping, wrap));
+      });
+      layout = Lay(cut, shaping, wrap);
+    }
+  }
+  return Remember(std::move(key), std::move(layout));
+}
+
+std::shared_ptr<const ComplexTextLayout> ShapedText::ForMeasuring(const std::wstring& text, const FontRecord& font,
+                                                                  const std::wstring& font_key, int wrap_width) {
+  std::wstring key = Key(font_key, L'm', wrap_width, 0, text);
+  auto found = layouts_.find(key);
+  if (found != layouts_.end()) return found->second;
+  ShapingFont shaping(font.font, font_key);
+  if (!shaping.valid()) return nullptr;
+  return Remember(std::move(key), Lay(text, shaping, wrap_width));
+}
+
+ShapedText::Layout ShapedText::Remember(std::wstring key, Layout layout) {
+  // Bounded: dropped whole when full, as texts that change every frame would otherwise pile up.
+  if (layouts_.size() >= kRememberedLayouts) layouts_.clear();
+  layouts_.emplace(std::move(key), layout);
+  return layout;
+}
+
+void DrawShapedLayout(Gdiplus::Graphics& graphics, const ComplexTextLayout& layout, const RECT& rect, UINT style,
+                      bool line_limit, const FontRecord& font, const Gdiplus::Brush& brush) {
+  std::vector<UINT16> glyphs;
+  std::vector<Gdiplus::PointF> positions;
+  const float top = BlockTop(rect, style, layout.height());
+  for (size_t i = 0; i < layout.lines().size(); ++i) {
+    const float line_top = top + static_cast<float>(layout.line_height() * static_cast<int>(i));
+    if (line_limit && line_top + static_cast<float>(layout.line_height()) > static_cast<float>(rect.bottom)) break;
+    const GlyphLine& line = layout.lines()[i];
+    const float left = LineLeft(rect, style, line.width);
+    const float baseline = line_top + static_cast<float>(layout.ascent());
+    glyphs.insert(glyphs.end(), line.glyphs.begin(), line.glyphs.end());
+    for (const Gdiplus::PointF& position : line.positions) positions.emplace_back(left + position.X, baseline + position.Y);
+    if (font.underline && line.width > 0) {
+      graphics.FillRectangle(&brush, left, baseline + static_cast<float>(layout.underline_offset()),
+                             static_cast<float>(line.width), static_cast<float>(layout.underline_size()));
+    }
+  }
+  if (glyphs.empty() || !font.gdiplus_font) return;
+  // No flags: the values are glyph indices, each drawn at its own position.
+  graphics.DrawDriverString(glyphs.data(), static_cast<INT>(glyphs.size()), font.gdiplus_font, &brush, positions.data(),
+                            0, nullptr);
+}
+
+}  // namespace ui

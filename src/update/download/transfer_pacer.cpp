@@ -1,0 +1,56 @@
+#include "update/download/transfer_pacer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kMicrosPerSecond = 1000000;
+// Stalls are made up at this share of the rate on top of it.
+constexpr int64_t kCatchUpShare = 40;
+// The most the budget holds: one step's worth with its share of making up.
+constexpr int64_t kMaxBudgetMicros = TransferPacer::kMaxStepMicros + TransferPacer::kMaxStepMicros / kCatchUpShare;
+// libcurl takes no smaller receive buffer.
+constexpr long kSmallestPiece = 1024;
+constexpr int64_t kPiecesPerSecond = 100;
+
+}  // namespace
+
+void TransferPacer::SetRate(int64_t bytesPerSecond) {
+  // Switched on: its clock starts at the next reading, with nothing owed.
+  if (!active() && bytesPerSecond > 0) Rest();
+  rate_ = std::max<int64_t>(0, bytesPerSecond);
+  budget_ = std::min(budget_, rate_ * kMaxBudgetMicros);
+}
+
+void TransferPacer::Advance(int64_t nowMicros) {
+  if (lastReading_ < 0 || nowMicros < lastReading_) {
+    lastReading_ = nowMicros;
+    return;
+  }
+  const int64_t elapsed = nowMicros - lastReading_;
+  lastReading_ = nowMicros;
+  const int64_t step = std::min(elapsed, kMaxStepMicros);
+  owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
+  const int64_t madeUp = std::min(owedMicros_, step / kCatchUpShare);
+  owedMicros_ -= madeUp;
+  pacedMicros_ += step + madeUp;
+  budget_ = std::min(budget_ + rate_ * (step + madeUp), rate_ * kMaxBudgetMicros);
+}
+
+void TransferPacer::Rest() {
+  lastReading_ = -1;
+  owedMicros_ = 0;
+}
+
+bool TransferPacer::Take(size_t bytes) {
+  if (!active()) return true;
+  if (budget_ <= 0) return false;
+  budget_ -= static_cast<int64_t>(bytes) * kMicrosPerSecond;
+  return true;
+}
+
+long TransferPacer::PieceBytes(int64_t bytesPerSecond, long unpacedBytes) {
+  if (bytesPerSecond <= 0) return unpacedBytes;
+  const int64_t piece = bytesPerSecond / kPiecesPerSecond;
+  return static_cast<long>(std::clamp<int64_t>(piece, kSmallestPiece, unpacedBytes));
+}
