@@ -44,6 +44,7 @@ class SettingPagesTest : public SettingFormTest {
     if (game) WriteFile(std::wstring(name) + L"\\TOLV.exe", "MZ");
     return PathOf(name);
   }
+  void ClickAgainstTheGame(const wchar_t* button);
 };
 
 TEST_F(SettingPagesTest, ButtonsFollowTheUpdateStateOnEachRefresh) {
@@ -78,8 +79,11 @@ TEST_F(SettingPagesTest, ButtonsFollowTheUpdateStateOnEachRefresh) {
   }
 }
 
-// Disabled: the case with a game window fails (the click reaches the repair path); not yet understood.
-TEST_F(SettingPagesTest, DISABLED_RepairAndGameUpdateNeverTouchARunningGame) {
+// The repair or game update button against the game: with its window, the game comes forward
+// and the launcher hides; without one, nothing happens; not running, the pass starts. The pass a
+// case starts runs on (it may end in an error that shows the main window), so it comes last and
+// each button has a fresh launcher.
+void SettingPagesTest::ClickAgainstTheGame(const wchar_t* button) {
   const struct {
     const char* name;
     bool running;
@@ -88,52 +92,54 @@ TEST_F(SettingPagesTest, DISABLED_RepairAndGameUpdateNeverTouchARunningGame) {
     bool hides;
     bool starts;
   } cases[] = {
-      {"not running", false, false, true, false, true},
       {"running with a window", true, true, true, true, false},
       {"running without a window", true, false, false, false, false},
+      {"not running", false, false, true, false, true},
   };
   ASSERT_TRUE(Open());
-  for (const wchar_t* button : {L"btn_repair_game", L"btn_game_update"}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (button[4] == L'r' ? " / repair" : " / game update"));
-      // The game entered: nothing works, the main window shows.
-      MakeCurrent(kEnterGameStateId, kGamePass);
-      OnUi([this] { ShowWindow(hwnd(), SW_SHOWNOACTIVATE); });
-      HANDLE mutex = c.running ? CreateMutexW(nullptr, FALSE, L"_Tolv_Instance_") : nullptr;
-      HWND game = nullptr;
-      // On thread 0, which brings it forward (a window of the waiting test thread would block that).
-      if (c.window) {
-        OnUi([&] { game = CreateWindowExW(0, L"STATIC", L"game", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr); });
-      }
-      context_.gameWindows.Set(game ? std::vector<HWND>{game} : std::vector<HWND>{});
-      const size_t answered = Answers().size();
-      ASSERT_NE(OpenRecording(), nullptr);
-      ASSERT_TRUE(Enabled(button));
-      ASSERT_TRUE(ClickOn(button));
-      if (c.closes) {
-        ASSERT_TRUE(WaitClosed());
-        EXPECT_EQ(Answers().size(), answered + 1);
-        EXPECT_EQ(Answers().back(), 0);
-      } else {
-        // The click is delivered; a second input after it shows it was handled.
-        ASSERT_TRUE(ClickAt(TabCentre(0)));
-        ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 0; }));
-        EXPECT_TRUE(IsWindow(settingsHwnd_));
-        EXPECT_EQ(Answers().size(), answered);
-      }
-      Settle();
-      EXPECT_EQ(IsWindowVisible(hwnd()) == FALSE, c.hides);
-      const StateInfo state = context_.CurrentStateInfo();
-      EXPECT_EQ(state.id == kPrepareStateId && state.mode == kGamePass, c.starts);
-      if (!c.closes) {
-        ASSERT_TRUE(ClickOn(L"btn_cancel"));
-        ASSERT_TRUE(WaitClosed());
-      }
-      if (game) OnUi([&] { DestroyWindow(game); });
-      if (mutex) CloseHandle(mutex);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The game entered: nothing works, the main window shows.
+    MakeCurrent(kEnterGameStateId, kGamePass);
+    OnUi([this] { ShowWindow(hwnd(), SW_SHOWNOACTIVATE); });
+    HANDLE mutex = c.running ? CreateMutexW(nullptr, FALSE, L"_Tolv_Instance_") : nullptr;
+    HWND game = nullptr;
+    // On thread 0, which brings it forward (a window of the waiting test thread would block that).
+    if (c.window) {
+      OnUi([&] { game = CreateWindowExW(0, L"STATIC", L"game", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr); });
     }
+    context_.gameWindows.Set(game ? std::vector<HWND>{game} : std::vector<HWND>{});
+    const size_t answered = Answers().size();
+    ASSERT_NE(OpenRecording(), nullptr);
+    ASSERT_TRUE(Enabled(button));
+    ASSERT_TRUE(ClickOn(button));
+    if (c.closes) {
+      ASSERT_TRUE(WaitClosed());
+      EXPECT_EQ(Answers().size(), answered + 1);
+      EXPECT_EQ(Answers().back(), 0);
+    } else {
+      // The click is delivered; a second input after it shows it was handled.
+      ASSERT_TRUE(ClickAt(TabCentre(0)));
+      ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 0; }));
+      EXPECT_TRUE(IsWindow(settingsHwnd_));
+      EXPECT_EQ(Answers().size(), answered);
+    }
+    Settle();
+    EXPECT_EQ(IsWindowVisible(hwnd()) == FALSE, c.hides);
+    const StateInfo state = context_.CurrentStateInfo();
+    EXPECT_EQ(state.id == kPrepareStateId && state.mode == kGamePass, c.starts);
+    if (!c.closes) {
+      ASSERT_TRUE(ClickOn(L"btn_cancel"));
+      ASSERT_TRUE(WaitClosed());
+    }
+    if (game) OnUi([&] { DestroyWindow(game); });
+    if (mutex) CloseHandle(mutex);
   }
 }
+
+TEST_F(SettingPagesTest, RepairNeverTouchesARunningGame) { ClickAgainstTheGame(L"btn_repair_game"); }
+
+TEST_F(SettingPagesTest, GameUpdateNeverTouchesARunningGame) { ClickAgainstTheGame(L"btn_game_update"); }
 
 TEST_F(SettingPagesTest, APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel) {
   ASSERT_TRUE(Open());
