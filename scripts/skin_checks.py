@@ -161,6 +161,10 @@ ATTRIBUTES["RichEdit"] = _CONTROL | _BOX | set("""vscrollbar hscrollbar autovscr
     readonly password number linespace textpadding align normaltextcolor disabledtextcolor caretcolor
     promptcolor prompttext prompttextid focusedimage font text textid wanttab wantreturnmsg
     returnmsgwantctrl rich""".split())
+# The scroll bar: its own names, its parts' state images, then the control's.
+ATTRIBUTES["ScrollBar"] = _CONTROL | set("""hor linesize thumbminlength range value showbutton1 showbutton2
+    autohidescroll""".split()) | {f"{part}{s}image" for part in ("button1", "button2", "thumb", "rail", "bk")
+                                  for s in _STATES}
 ATTRIBUTES["Class"] = {"name", "value", "_value"}.union(*(ATTRIBUTES[e] for e in ATTRIBUTES if e not in (
     "Window", "Global", "Font", "TextColor", "Include", "Event", "BubbledEvent")))
 

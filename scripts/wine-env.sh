@@ -19,7 +19,8 @@ wine reg add 'HKCU\Software\Wine\AppDefaults\explorer.exe\X11 Driver' /v Managed
 # The same for the programs whose layered windows take the focus as the launcher's do: the combo's
 # drop-down when it opens, an edit field when it is clicked. Managed, a drop-down's closing waits
 # for the window manager, and a click does not activate a layered window without one.
-for program in ui_controls_combo_tests.exe ui_controls_rich_edit_tests.exe bench_edit_combo.exe; do
+for program in ui_controls_combo_tests.exe ui_controls_rich_edit_tests.exe windows_settings_tests.exe bench_edit_combo.exe \
+  bench_settings.exe; do
   wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
 done
 wineserver -w

@@ -32,17 +32,23 @@ class Player:
     def dialog(self, title, timeout=0):
         return demo_screen.find_window(title, timeout)
 
-    def point(self, window, window_file, name, pages=None):
-        """The screen point at the centre of the named control, or None when the skin has none."""
-        place = skin_places.place_of(self.skin, window_file, name, pages) if window else None
+    def point(self, window, window_file, name, pages=None, scrolled=0):
+        """The screen point at the centre of the named control, or None when the skin has none;
+        scrolled: how far the pages around it are scrolled up (their boxes then take the length
+        of their content)."""
+        place = skin_places.place_of(self.skin, window_file, name, pages, auto_boxes=scrolled > 0) if window else None
         if place is None:
             return None
         left, top = window.content(*skin_places.window_size(self.skin, window_file))
-        return left + (place[0] + place[2]) // 2, top + (place[1] + place[3]) // 2
+        return left + (place[0] + place[2]) // 2, top + (place[1] + place[3]) // 2 - scrolled
 
-    def click(self, window, window_file, name, pages=None):
+    def click(self, window, window_file, name, pages=None, scrolled=0):
         """Clicks the control; False when the window's skin has no such control."""
-        return self.point_at(self.screen.click, window, window_file, name, pages)
+        at = self.point(window, window_file, name, pages, scrolled)
+        if at is None:
+            return False
+        self.screen.click(*at)
+        return True
 
     def click_link(self, window, key):
         """Clicks the link bar's button of the link key; False when the bar has none."""
@@ -83,6 +89,15 @@ class Player:
             return None
         what = "the launcher window" if area else "the screen"
         say(f"screenshot of {what}: {path}")
+        return path
+
+    def dialog_shot(self, stage, window, window_file):
+        """A screenshot of a dialog's skin content; prints and returns the path."""
+        width, height = skin_places.window_size(self.skin, window_file)
+        left, top = window.content(width, height)
+        path, _ = self.screen.shot(stage, (left, top, width, height))
+        if path:
+            say(f"screenshot of the {stage}: {path}")
         return path
 
     def used_window(self, stage):

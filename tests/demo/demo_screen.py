@@ -171,6 +171,15 @@ class Screen:
         xdotool("click", "1")
 
     @staticmethod
+    def wheel_down(x, y, notches):
+        xdotool("mousemove", "--sync", x, y)
+        xdotool("click", "--repeat", notches, "--delay", "60", "5")
+
+    @staticmethod
+    def type_text(window, text):
+        xdotool("windowfocus", "--sync", window.xid, "type", "--delay", "60", text)
+
+    @staticmethod
     def hover(x, y):
         xdotool("mousemove", "--sync", x, y)
 

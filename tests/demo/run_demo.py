@@ -48,6 +48,14 @@ OFFER_PAGE = {"tab_predlc": "main/tab_predlc_before.xml"}
 PRE_DOWNLOAD_PAGE = {"tab_predlc": "main/tab_predlc_download.xml"}
 SETUP_FORM = ("SetupPathForm", "setup/skin.xml")
 PRE_DOWNLOAD_FORM = ("PreDlcForm", "predlc/skin.xml")
+SETTINGS = ("SettingForm", "setting/skin.xml")
+# The settings window's tab headers and its three pages one below the other.
+SETTINGS_PAGES = {"setting_btns": ["setting/tab_label.xml"] * 3,
+                  "setting_pages": [f"setting/tab_page{i}.xml" for i in range(3)]}
+# Three wheel notches of 120 pixels bring the download speed limit into the page list's view.
+SETTINGS_WHEEL_NOTCHES = 3
+SETTINGS_SCROLLED = 360
+DEMO_SPEED_LIMIT = "2048"
 
 
 def wine_path(path):
@@ -113,6 +121,14 @@ class Launcher:
 
     def start(self):
         self.process = subprocess.Popen(["wine", "launcher.exe"], cwd=self.folder)
+
+    def saved_setting(self, name):
+        """A value of the saved settings (save/EnvConfig.json); None when it cannot be read."""
+        try:
+            with open(os.path.join(self.folder, "save", "EnvConfig.json"), encoding="utf-8") as f:
+                return json.load(f).get(name)
+        except (OSError, ValueError):
+            return None
 
     def start_again(self):
         """A second start, as a player double-clicks the launcher once more: it finds the first
@@ -388,6 +404,37 @@ class Demo:
         self.player.shot("pre-download-complete")
 
 
+    def settings(self):
+        """The gear opens the settings window; the download speed limit is switched on, set and
+        confirmed, and the launcher saves it."""
+        stage = "speed limit in the settings window"
+        window = self.show_main_window(stage)
+        title, skin_file = SETTINGS
+        if not click_and_see(self.player, window, MAIN_SKIN, "btn_settings", lambda: self.player.dialog(title), None, 10):
+            self.player.used_fallback(stage, "the gear opened no settings window; the limit is left as it is")
+            return
+        dialog = self.player.dialog(title)
+        time.sleep(1)
+        self.player.dialog_shot("settings-window", dialog, skin_file)
+        pages = self.player.point(dialog, skin_file, "setting_pages")
+        self.player.screen.wheel_down(*pages, SETTINGS_WHEEL_NOTCHES)
+        time.sleep(1.5)
+        self.player.click(dialog, skin_file, "option_limit_speed", SETTINGS_PAGES, SETTINGS_SCROLLED)
+        time.sleep(0.5)
+        self.player.click(dialog, skin_file, "text_speed", SETTINGS_PAGES, SETTINGS_SCROLLED)
+        self.player.screen.key(dialog, "ctrl+a")
+        self.player.screen.type_text(dialog, DEMO_SPEED_LIMIT)
+        self.player.screen.key(dialog, "Return")
+        self.player.park_pointer()
+        time.sleep(1)
+        self.player.dialog_shot("settings-speed-limit", dialog, skin_file)
+        saved = lambda: self.launcher.saved_setting("downloadSpeed") == int(DEMO_SPEED_LIMIT)  # noqa: E731
+        if click_and_see(self.player, dialog, skin_file, "btn_confirm", saved) and self.launcher.saved_setting("downloadLimit"):
+            self.player.used_window(f"{stage} (download limit {DEMO_SPEED_LIMIT} KB/s, confirmed and saved)")
+        else:
+            self.player.used_fallback(stage, "the confirmed limit did not reach the saved settings")
+
+
 def run(args):
     work = os.path.abspath(args.work)
     game_folder = os.path.join(work, "game")
@@ -417,6 +464,7 @@ def run(args):
         demo.web_view()
         demo.update_and_play()
         demo.pre_download()
+        demo.settings()
         demo.mark("end")
     finally:
         launcher.stop()

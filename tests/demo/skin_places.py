@@ -69,11 +69,13 @@ class Skin:
 
 
 class Layouter:
-    def __init__(self, skin, skin_folder, mounts):
+    def __init__(self, skin, skin_folder, mounts, auto_boxes=False):
         self.skin = skin
         self.skin_folder = skin_folder
         # {container name: element whose children fill it}: a tab box shows one page file.
         self.mounts = mounts
+        # Boxes sized "auto" without an image take their content's length (else 0).
+        self.auto_boxes = auto_boxes
 
     def size(self, element, axis):
         """A fixed length along 'width' or 'height', or None when the element stretches."""
@@ -81,8 +83,30 @@ class Layouter:
         value = attributes.get(axis, "stretch")
         if value == "auto":
             image = self.skin.image_size(attributes, self.skin_folder)
-            return image[0 if axis == "width" else 1] if image else 0
+            if image:
+                return image[0 if axis == "width" else 1]
+            if self.auto_boxes and (element.tag in VERTICAL or element.tag in HORIZONTAL):
+                minimum = int(attributes.get("min" + axis, "0") or 0)
+                return max(minimum, self.content_length(element, axis))
+            return 0
         return int(value) if value.lstrip("-").isdigit() else None
+
+    def content_length(self, element, axis):
+        """The length of a box's content along the axis: its padding and its children with
+        their margins, stacked along the box's direction, else the longest one."""
+        attributes = self.skin.attributes(element)
+        pad = numbers(attributes.get("padding"), 4)
+        near, far = (1, 3) if axis == "height" else (0, 2)
+        lengths = []
+        for kid in self.children(element):
+            m = numbers(self.skin.attributes(kid).get("margin"), 4)
+            lengths.append((self.size(kid, axis) or 0) + m[near] + m[far])
+        stacked = (element.tag in VERTICAL) == (axis == "height")
+        if stacked:
+            inner = sum(lengths) + int(attributes.get("childmargin", "0")) * max(0, len(lengths) - 1)
+        else:
+            inner = max(lengths, default=0)
+        return pad[near] + pad[far] + inner
 
     def children(self, element):
         name = element.get("name")
@@ -155,23 +179,29 @@ class Layouter:
         return places
 
 
-def place_of(skin, window_file, name, pages=None):
+def place_of(skin, window_file, name, pages=None, auto_boxes=False):
     """(left, top, right, bottom) of the control in the window's skin, measured from the skin's
-    top-left corner; pages maps a container's name to the page file it shows. None when the skin
-    has no such control."""
+    top-left corner; pages maps a container's name to the page file it shows (or to a list of
+    page files it shows one after the other, named "<container>.<position>"). None when the
+    skin has no such control. With auto_boxes, boxes sized "auto" take their content's length."""
     root, folder = skin.load(window_file)
     mounts = {}
-    for container, page_file in (pages or {}).items():
-        if not os.path.isfile(os.path.join(skin.theme_folder, page_file)):
-            return None
-        page_root, _ = skin.load(page_file)
-        # A page is a vertical box that takes its file's one element's attributes and children.
-        pages_content = [element for element in page_root if element.tag == "ListContainerElement"]
-        for element in pages_content:
-            element.tag = "VBox"
-        mounts[container] = pages_content
+    for container, page_files in (pages or {}).items():
+        listed = isinstance(page_files, list)
+        mounts[container] = []
+        for position, page_file in enumerate(page_files if listed else [page_files]):
+            if not os.path.isfile(os.path.join(skin.theme_folder, page_file)):
+                return None
+            page_root, _ = skin.load(page_file)
+            # A page is a vertical box that takes its file's one element's attributes and children.
+            pages_content = [element for element in page_root if element.tag == "ListContainerElement"]
+            for element in pages_content:
+                element.tag = "VBox"
+                if listed:
+                    element.set("name", f"{container}.{position}")
+            mounts[container] += pages_content
     width, height = numbers(root.get("size"), 2)
-    layouter = Layouter(skin, folder, mounts)
+    layouter = Layouter(skin, folder, mounts, auto_boxes)
     for child in root:
         found = layouter.find(child, (0, 0, width, height), name)
         if found:

@@ -16,6 +16,10 @@ const char* const kLanguageNameKeys[kLanguageCount] = {
     "STRING_LANG_POLISH",     "STRING_LANG_MALAY",
 };
 
+const int kOfferedLanguageOrder[kOfferedLanguageCount] = {
+    0, 6, 15, 14, 12, 9, 8, 1, 4, 7, 10, 11, 17, 5, 13, 16, 2,
+};
+
 const wchar_t* const kFontFileNames[kFontCount] = {
     L"LomaN.ttf", L"LomaB.ttf", L"SourceHanSansCNRegular.ttf", L"SourceHanSansCNBold.ttf",
 };
@@ -49,6 +53,13 @@ int FindLanguageIndex(const char* code) {
   if (code == nullptr) return -1;
   for (int i = 0; i < kLanguageCount; ++i) {
     if (std::strcmp(kLanguageCodes[i], code) == 0) return i;
+  }
+  return -1;
+}
+
+int OfferedLanguagePosition(int index) {
+  for (int position = 0; position < kOfferedLanguageCount; ++position) {
+    if (kOfferedLanguageOrder[position] == index) return position;
   }
   return -1;
 }

@@ -8,6 +8,13 @@ extern const char* const kLanguageCodes[kLanguageCount];
 // The language keys of each language's display name in the settings window.
 extern const char* const kLanguageNameKeys[kLanguageCount];
 
+// The languages the settings window offers, in the order it lists them (language indexes).
+// Korean (3) is not offered: a player on it sees English selected and keeps index 3.
+constexpr int kOfferedLanguageCount = 17;
+extern const int kOfferedLanguageOrder[kOfferedLanguageCount];
+// The list position of a language index among the offered ones; -1 when it is not offered.
+int OfferedLanguagePosition(int index);
+
 // The code and the display-name key of a language index; an index outside 0..17 (compared
 // unsigned, so negatives too) is taken as 0, "en".
 const char* LanguageCodeAt(int index);

@@ -12,6 +12,7 @@
 #include "ui/core/event/event_args.h"
 #include "ui/core/text_util.h"
 #include "windows/main/cef_dummy_control.h"
+#include "windows/settings/setting_form.h"
 
 namespace {
 
@@ -103,9 +104,11 @@ void MainForm::RefreshLabels() {
 
 bool MainForm::OnSettingsClick(ui::EventArgs* event) {
   if (!event || !event->sender || event->sender->GetName() != kSettingsButton) return true;
-  // The settings window is not part of this launcher yet: the button opens nothing. Once it
-  // exists it opens here, modal, answering through OnSettingsClosed with CouldStartAutoUpdate()
-  // noted now.
+  const bool couldAutoUpdateBefore = CouldStartAutoUpdate();
+  auto closed = MakeWeakCallback(
+      [this, couldAutoUpdateBefore](int result) { OnSettingsClosed(result, couldAutoUpdateBefore); });
+  // The dialog disables this window while it is open, so a second one cannot be opened.
+  SettingForm::Open(GetHWND(), context_, [closed](int result) { closed(result); });
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/game/game_launch.h"
 #include "ui/controls/tab/tab_box.h"
 #include "windows/main/main_form.h"
+#include "windows/settings/setting_form.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void MainForm::OnRefreshText() {
   // RefreshLabels also shows the version label text again.
   RefreshLabels();
   UpdateGameButton();
+  if (SettingForm* settings = SettingForm::FindOpen()) settings->RefreshPages();
 }
 
 void MainForm::OnLanguageChanged() {

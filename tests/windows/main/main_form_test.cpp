@@ -22,6 +22,7 @@
 #include "ui/core/window/window.h"
 #include "update/patch/patcher.h"
 #include "windows/main/cef_dummy_control.h"
+#include "windows/settings/setting_form.h"
 
 namespace main_form_test {
 namespace {
@@ -121,6 +122,10 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
   });
   ASSERT_TRUE(testing_support::StartXdotool(L"key Return"));
   ASSERT_TRUE(WaitOnUi([&] { return clicked; }, 10000));
+  // The gear opened the settings window, modal: closed, the main window takes the pointer again.
+  ASSERT_TRUE(WaitOnUi([] { return SettingForm::FindOpen() != nullptr; }, 10000));
+  OnUi([] { SettingForm::FindOpen()->OnCancel(); });
+  ASSERT_TRUE(WaitOnUi([this] { return IsWindowEnabled(hwnd()) && !FindWindowW(L"SettingForm", nullptr); }, 10000));
 
   const int x = window.left + (settings.left + settings.right) / 2;
   const int y = window.top + (settings.top + settings.bottom) / 2;

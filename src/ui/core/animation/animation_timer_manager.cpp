@@ -2,6 +2,10 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -18,25 +22,64 @@ HMODULE ThisModule() {
   return module;
 }
 
+// Every thread's manager. Left to the process's end on purpose: a thread still running then keeps
+// a valid manager.
+struct Registry {
+  std::mutex lock;
+  std::vector<std::unique_ptr<AnimationTimerManager>> managers;
+};
+
+Registry& Managers() {
+  static Registry* registry = new Registry();
+  return *registry;
+}
+
 }  // namespace
 
 AnimationTimerManager& AnimationTimerManager::Instance() {
-  static AnimationTimerManager manager;
-  return manager;
+  thread_local AnimationTimerManager* current = nullptr;
+  if (current) return *current;
+  Registry& registry = Managers();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  // A thread that ended took its message window along; its timers can never run again.
+  auto& managers = registry.managers;
+  managers.erase(std::remove_if(managers.begin(), managers.end(),
+                                [](const std::unique_ptr<AnimationTimerManager>& manager) {
+                                  return manager->ThreadEnded();
+                                }),
+                 managers.end());
+  managers.push_back(std::unique_ptr<AnimationTimerManager>(new AnimationTimerManager()));
+  current = managers.back().get();
+  return *current;
 }
 
 AnimationTimerManager::AnimationTimerManager() {
   LARGE_INTEGER frequency = {};
   QueryPerformanceFrequency(&frequency);
   frequency_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
-  HMODULE module = ThisModule();
   WNDCLASSEXW window_class = {};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = &AnimationTimerManager::WindowProc;
-  window_class.hInstance = module;
+  window_class.hInstance = ThisModule();
   window_class.lpszClassName = kWindowClass;
   RegisterClassExW(&window_class);  // already registered is fine
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+  window_ = CreateMessageWindow();
+  thread_.Reset(OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId()));
+}
+
+HWND AnimationTimerManager::CreateMessageWindow() {
+  return CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(), nullptr);
+}
+
+void AnimationTimerManager::EnsureMessageWindow() {
+  // Ticks posted to a destroyed window would never arrive: no animation would end.
+  if (IsWindow(window_)) return;
+  KillSystemTimer();
+  window_ = CreateMessageWindow();
+}
+
+bool AnimationTimerManager::ThreadEnded() const {
+  return thread_.valid() && WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
 }
 
 AnimationTimerManager::~AnimationTimerManager() { KillSystemTimer(); }
@@ -68,6 +111,7 @@ int64_t AnimationTimerManager::Now() const {
 bool AnimationTimerManager::AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner,
                                      const nbase::StdClosure& callback, uint32_t interval_ms,
                                      int32_t repeat) {
+  EnsureMessageWindow();
   const int64_t interval = static_cast<int64_t>(interval_ms) * frequency_ / 1000;
   queue_.Add(owner, callback, interval, repeat, Now());
   if (timer_id_ == 0 || !fast_mode_) StartSystemTimer(kFastPeriodMs, true);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "runtime/closure.h"
+#include "runtime/owned_handle.h"
 #include "runtime/weak_callback.h"
 #include "ui/core/animation/animation_timer_queue.h"
 
@@ -20,10 +21,17 @@ constexpr UINT kAnimationTimerMessage = 11023;
 // less often otherwise, and not at all while no timer waits. A timer belongs to its owner's weak
 // flag: once the owner is gone it neither runs nor repeats. At most one wake-up waits in the
 // queue: a frame slower than the period is followed by one poll, not by a burst of them.
+//
+// Each thread has a manager of its own, so a timer always runs on the thread that added it, next
+// to the controls it animates: tests and tools run one UI thread after another, or beside one
+// that hosts other windows, and a tick handled on another thread would paint a control under its
+// own thread's feet.
 class AnimationTimerManager {
  public:
-  // The first call makes the message window: make it on the UI thread.
+  // The calling thread's manager, made (with its message window) on the first call. Managers of
+  // threads that have ended are dropped then.
   static AnimationTimerManager& Instance();
+  ~AnimationTimerManager();
 
   // repeat: -1 for ever, n > 0 that many runs. An interval of 0 counts as 1 ms. UI thread only.
   bool AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner, const nbase::StdClosure& callback,
@@ -41,12 +49,15 @@ class AnimationTimerManager {
 
  private:
   AnimationTimerManager();
-  ~AnimationTimerManager();
   AnimationTimerManager(const AnimationTimerManager&) = delete;
   AnimationTimerManager& operator=(const AnimationTimerManager&) = delete;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static void CALLBACK OnSystemTimer(UINT id, UINT message, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+  static HWND CreateMessageWindow();
+  // Makes the message window again when it was destroyed.
+  void EnsureMessageWindow();
+  bool ThreadEnded() const;
   int64_t Now() const;
   void StartSystemTimer(uint32_t period_ms, bool fast);
   void KillSystemTimer();
@@ -61,6 +72,7 @@ class AnimationTimerManager {
   uint32_t period_ms_ = 0;
   bool fast_mode_ = false;
   HWND window_ = nullptr;
+  nbase::OwnedHandle thread_;  // the thread the manager serves
 };
 
 }  // namespace ui

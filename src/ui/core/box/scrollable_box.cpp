@@ -171,7 +171,9 @@ void ScrollableBox::SetScrollPos(SIZE pos) {
   const LONG vrange = GetScrollRange().cy;
   if (pos.cy < 0 || pos.cy > vrange) {
     pos.cy = std::clamp<LONG>(pos.cy, 0, vrange);
+    // The step ends here without its completion: what it held back is released with it.
     line_player_.Reset();
+    scroll_event_suppressed_ = false;
   }
   int dy = 0;
   bool changed = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,50 @@ TEST(AnimationTimerManager, ATimerOfADeadOwnerIsDroppedUnrun) {
   owner.reset();
   ASSERT_TRUE(PumpUntil(ManagerIdle));
   EXPECT_EQ(runs, 0);
+}
+
+TEST(AnimationTimerManager, ATimerAddedAfterTheMessageWindowDiedStillRuns) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  // As when the UI thread that made the window has ended and a new one adds the next timer.
+  ASSERT_TRUE(DestroyWindow(manager.MessageWindow()));
+  Owner owner;
+  int runs = 0;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&runs] { ++runs; }, 16, 2);
+  EXPECT_TRUE(IsWindow(manager.MessageWindow()));
+  EXPECT_EQ(GetWindowThreadProcessId(manager.MessageWindow(), nullptr), GetCurrentThreadId());
+  ASSERT_TRUE(PumpUntil([&runs] { return runs == 2; }));
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
+// A second UI thread beside this one (which keeps its manager and pumps nothing meanwhile): its
+// timers run on it, not on the thread that used the manager first; one that ends leaves no timer
+// behind for a later thread.
+TEST(AnimationTimerManager, EveryThreadsTimersRunOnThatThread) {
+  AnimationTimerManager& mine = AnimationTimerManager::Instance();
+  auto runOnAThread = [&mine](AnimationTimerManager** used, std::vector<DWORD>* ran, bool* drained) {
+    std::thread thread([&] {
+      AnimationTimerManager& manager = AnimationTimerManager::Instance();
+      *used = &manager;
+      Owner owner;
+      manager.AddTimer(owner.GetOrCreateWeakFlag(), [ran] { ran->push_back(GetCurrentThreadId()); }, 16, 2);
+      EXPECT_EQ(GetWindowThreadProcessId(manager.MessageWindow(), nullptr), GetCurrentThreadId());
+      *drained = PumpUntil([ran] { return ran->size() == 2; }) && PumpUntil(ManagerIdle);
+      for (DWORD id : *ran) EXPECT_EQ(id, GetCurrentThreadId());
+    });
+    thread.join();
+    EXPECT_NE(*used, &mine);
+  };
+  AnimationTimerManager* first = nullptr;
+  std::vector<DWORD> ranFirst;
+  bool drainedFirst = false;
+  runOnAThread(&first, &ranFirst, &drainedFirst);
+  EXPECT_TRUE(drainedFirst);
+  AnimationTimerManager* second = nullptr;
+  std::vector<DWORD> ranSecond;
+  bool drainedSecond = false;
+  runOnAThread(&second, &ranSecond, &drainedSecond);
+  EXPECT_TRUE(drainedSecond);
+  EXPECT_EQ(mine.PendingCount(), 0u);
 }
 
 }  // namespace

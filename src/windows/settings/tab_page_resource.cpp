@@ -1,0 +1,90 @@
+#include "windows/settings/tab_page_resource.h"
+
+#include <memory>
+
+#include "app/context/main_window_messages.h"
+#include "app/game/game_launch.h"
+#include "browser/modal/async_modal_runner_manager.h"
+#include "ui/core/language/language_table.h"
+#include "windows/folder_picker/folder_dialog.h"
+#include "windows/settings/setting_form.h"
+
+namespace SettingComponents {
+
+bool DeferToRunningGame(LauncherContext& context, SettingForm& form) {
+  if (!IsGameRunning() || !context.ActivateGameWindow()) return false;
+  form.OnCancel();
+  context.PostToMainWindow(MSG_HIDE_MAIN, 0, 0);
+  return true;
+}
+
+void TabPageResource::Init(const std::wstring& name, SettingForm* form) {
+  TabPage::Init(name, form);
+  if (auto* tip = FindNamed<ui::Control>(L"local_tip")) tip->SetToolTipTextId(L"STRING_RESOURCE_LOCAL_TIP");
+  if (auto* tip = FindNamed<ui::Control>(L"repair_tip")) tip->SetToolTipTextId(L"STRING_RESOURCE_REPAIR_TIP");
+  gamePathLabel_ = FindNamed<ui::LabelTemplate<ui::Control>>(L"text_game_path");
+  if (gamePathLabel_) gamePathLabel_->SetText(context().settings.Get().gamePath);
+  findButton_ = FindNamed<ui::ButtonTemplate<ui::Control>>(L"btn_find_game");
+  repairButton_ = FindNamed<ui::ButtonTemplate<ui::Control>>(L"btn_repair_game");
+  OnEventOf(findButton_, ui::EventType::Click, [this](ui::EventArgs*) { OnFindGameClick(); });
+  OnEventOf(repairButton_, ui::EventType::Click, [this](ui::EventArgs*) { OnRepairClick(); });
+  Refresh();
+}
+
+void TabPageResource::ClearControls() {
+  TabPage::ClearControls();
+  gamePathLabel_ = nullptr;
+  findButton_ = repairButton_ = nullptr;
+}
+
+void TabPageResource::Refresh() {
+  if (!form_) return;
+  if (findButton_) findButton_->SetEnabled(!IsGamePassWorking(context().CurrentStateInfo()));
+  if (repairButton_) repairButton_->SetEnabled(IsUpdateIdle(context()));
+}
+
+void TabPageResource::OnFindGameClick() {
+  if (!form_) return;
+  auto answer = MakeWeakCallback([this](int code, const std::wstring& folder) { OnGamePathChosen(code, folder); });
+  auto dialog = std::make_unique<FolderDialog>(form_->GetHWND(),
+                                               ui::LanguageTable::Instance().GetString(L"STRING_SELECT_PATH"),
+                                               [answer](int code, const std::wstring& folder) { answer(code, folder); });
+  qor_comp::AsyncModalRunnerManager::Instance().ShowDialogOnRunner(std::move(dialog));
+}
+
+void TabPageResource::OnGamePathChosen(int code, const std::wstring& folder) {
+  if (code == 0 || !form_) return;
+  LauncherContext& launcher = context();
+  // A pass that started while the picker was open owns the game folder until it ends.
+  if (IsGamePassWorking(launcher.CurrentStateInfo()) || !launcher.HasGameExecutable(folder)) {
+    ShowInvalidPathNotice();
+    return;
+  }
+  if (gamePathLabel_) gamePathLabel_->SetText(folder);
+  form_->settings().gamePath = folder;
+  launcher.settings.Update([&folder](LauncherSettings& settings) { settings.gamePath = folder; });
+  launcher.SaveEnvConfig();
+  launcher.ReadGameVersion();
+  launcher.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+  launcher.PostUiClickEvent("setting_button", "game_path");
+}
+
+void TabPageResource::ShowInvalidPathNotice() {
+  context().ShowMessageBoxAsync(form_, L"STRING_ERROR_NOTICE", L"STRING_ERROR_INVALID_GAME_PATH", L"",
+                                L"STRING_CONFIRM", nullptr, false);
+}
+
+void TabPageResource::OnRepairClick() {
+  if (!form_) return;
+  SettingForm& form = *form_;
+  LauncherContext& launcher = context();
+  if (DeferToRunningGame(launcher, form)) return;
+  // A running game whose window cannot be brought forward still holds its files.
+  if (IsGameRunning()) return;
+  if (repairButton_) repairButton_->SetEnabled(false);
+  form.OnCancel();
+  launcher.RepairGame();
+  launcher.PostUiClickEvent("setting_button", "click_repair");
+}
+
+}  // namespace SettingComponents

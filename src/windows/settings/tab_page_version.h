@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "ui/controls/button/button.h"
+#include "ui/controls/label/label.h"
+#include "windows/settings/tab_page.h"
+
+namespace SettingComponents {
+
+// The version page: the launcher's and the game's versions, each with an update button that
+// closes the settings window and starts its pass, and the user-agreement and privacy links.
+class TabPageVersion : public TabPage {
+ public:
+  void Init(const std::wstring& name, SettingForm* form) override;
+  void ClearControls() override;
+  // Both update buttons follow IsUpdateIdle; the version labels are filled again.
+  void Refresh() override;
+
+ private:
+  void OnLauncherUpdateClick();
+  void OnGameUpdateClick();
+  void OnLinkClick(const std::wstring& buttonName);
+
+  ui::ButtonTemplate<ui::Control>* launcherUpdateButton_ = nullptr;
+  ui::LabelTemplate<ui::Control>* launcherVersionLabel_ = nullptr;
+  ui::ButtonTemplate<ui::Control>* gameUpdateButton_ = nullptr;
+  ui::LabelTemplate<ui::Control>* gameVersionLabel_ = nullptr;
+};
+
+// "Current version: %s" (the language's own form) with the version filled in literally, at most
+// 260 characters.
+std::wstring VersionLabelText(const std::wstring& version);
+
+}  // namespace SettingComponents

@@ -1,0 +1,249 @@
+#include "setting_form_kit.h"
+
+#include <gtest/gtest.h>
+
+#include "app/context/main_window_messages.h"
+#include "app/records/language_tables.h"
+#include "app/startup/fonts.h"
+#include "support/xdotool.h"
+#include "ui/controls/combo/combo.h"
+#include "ui/controls/combo/combo_wnd.h"
+#include "ui/controls/label/label.h"
+#include "ui/controls/list/list_box.h"
+#include "ui/controls/rich_edit/rich_edit.h"
+#include "ui/core/box/scrollable_box.h"
+#include "ui/core/global_resources.h"
+#include "ui/render/render_context.h"
+
+namespace settings_test {
+
+void SettingFormTest::TearDown() {
+  if (settingsHwnd_) {
+    OnUi([this] {
+      if (IsWindow(settingsHwnd_)) DestroyWindow(settingsHwnd_);
+    });
+  }
+  main_form_test::MainFormTest::TearDown();
+}
+
+bool SettingFormTest::WaitFor(const std::function<bool()>& condition) {
+  for (int round = 0; round < 3000; ++round) {
+    Settle();
+    bool done = false;
+    OnUi([&] { done = condition(); });
+    if (done) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+bool SettingFormTest::WaitShown() {
+  const bool shown = WaitFor([this] {
+    SettingForm* form = SettingForm::FindOpen();
+    return form && !form->IsLayoutPending() && form->GetWindowAlpha() == 255;
+  });
+  if (!shown) return false;
+  OnUi([this] {
+    settings_ = SettingForm::FindOpen();
+    settingsHwnd_ = settings_->GetHWND();
+  });
+  return true;
+}
+
+SettingForm* SettingFormTest::OpenByGear() {
+  RECT gear = {};
+  OnUi([&] {
+    gear = Find(L"btn_settings")->GetPos();
+    MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&gear), 2);
+  });
+  if (!testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring((gear.left + gear.right) / 2) + L" " +
+                                     std::to_wstring((gear.top + gear.bottom) / 2) + L" click 1")) {
+    return nullptr;
+  }
+  return WaitShown() ? settings_ : nullptr;
+}
+
+SettingForm* SettingFormTest::OpenRecording() {
+  OnUi([this] {
+    SettingForm::Open(hwnd(), context_, [this](int answer) {
+      std::lock_guard<std::mutex> hold(lock_);
+      answers_.push_back(answer);
+    });
+  });
+  return WaitShown() ? settings_ : nullptr;
+}
+
+bool SettingFormTest::WaitClosed() {
+  return WaitFor([this] { return !IsWindow(settingsHwnd_); });
+}
+
+std::vector<int> SettingFormTest::Answers() {
+  Settle();
+  std::lock_guard<std::mutex> hold(lock_);
+  return answers_;
+}
+
+ui::Control* SettingFormTest::Control(const wchar_t* name) const {
+  if (!settings_ || !IsWindow(settingsHwnd_)) return nullptr;
+  auto* root = settings_->GetRoot();
+  return root ? root->FindControl(
+                    [name](ui::Control* control, void*) -> ui::Control* {
+                      return control->GetName() == name ? control : nullptr;
+                    },
+                    nullptr, 0)
+              : nullptr;
+}
+
+POINT SettingFormTest::ScreenCentreOf(ui::Control* control, HWND window) {
+  if (!control) return POINT{-1, -1};
+  RECT pos = control->GetPos();
+  // Children keep their unscrolled places; the boxes around them shift them when shown.
+  for (ui::Control* parent = control->GetParent(); parent; parent = parent->GetParent()) {
+    if (auto* scrolling = dynamic_cast<ui::ScrollableBox*>(parent)) {
+      const SIZE offset = scrolling->GetScrollPos();
+      OffsetRect(&pos, -offset.cx, -offset.cy);
+    }
+  }
+  POINT centre{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+  ClientToScreen(window ? window : settingsHwnd_, &centre);
+  return centre;
+}
+
+POINT SettingFormTest::TabCentre(int index) {
+  POINT centre{-1, -1};
+  OnUi([&] {
+    auto* tabs = ControlAs<ui::ListBox>(L"setting_btns");
+    if (tabs && index < tabs->GetCount()) centre = ScreenCentreOf(tabs->GetItemAt(static_cast<size_t>(index)));
+  });
+  return centre;
+}
+
+POINT SettingFormTest::LanguageItemCentre(int position) {
+  POINT centre{-1, -1};
+  OnUi([&] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    if (!combo || !combo->GetDropDownWindow() || position >= combo->GetListBox()->GetCount()) return;
+    ui::ListBox* list = combo->GetListBox();
+    list->ScrollItemToTop(list->GetItemAt(static_cast<size_t>(position)));
+    centre = ScreenCentreOf(list->GetItemAt(static_cast<size_t>(position)), combo->GetDropDownWindow()->GetHWND());
+  });
+  return centre;
+}
+
+bool SettingFormTest::ClickAt(POINT point) {
+  if (point.x < 0) return false;
+  return testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring(point.x) + L" " +
+                                       std::to_wstring(point.y) + L" click 1");
+}
+
+bool SettingFormTest::WheelAt(POINT point, int notches) {
+  if (point.x < 0 || notches == 0) return false;
+  return testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring(point.x) + L" " +
+                                       std::to_wstring(point.y) + L" click --repeat " +
+                                       std::to_wstring(notches < 0 ? -notches : notches) + L" --delay 30 " +
+                                       (notches < 0 ? L"4" : L"5"));
+}
+
+POINT SettingFormTest::ScreenCentre(const wchar_t* name) {
+  POINT centre{-1, -1};
+  OnUi([&] { centre = ScreenCentreOf(Control(name)); });
+  return centre;
+}
+
+void SettingFormTest::Reveal(const wchar_t* name) {
+  OnUi([&] {
+    ui::Control* control = Control(name);
+    ui::ListBox* pages = settings_ ? settings_->pageList() : nullptr;
+    if (!control || !pages) return;
+    bool inside = false;
+    for (ui::Control* parent = control->GetParent(); parent && !inside; parent = parent->GetParent()) {
+      inside = parent == pages;
+    }
+    if (!inside) return;
+    const int view = pages->GetPos().bottom - pages->GetPos().top;
+    const RECT pos = control->GetPos();
+    const int scroll = pages->GetScrollPos().cy;
+    // Already wholly in view: left where it is.
+    if (pos.top - scroll >= pages->GetPos().top && pos.bottom - scroll <= pages->GetPos().bottom) return;
+    pages->SetScrollPosY(pos.top - pages->GetPos().top - view / 3);
+  });
+  Settle();
+}
+
+bool SettingFormTest::ClickOn(const wchar_t* name) {
+  Reveal(name);
+  return ClickAt(ScreenCentre(name));
+}
+
+bool SettingFormTest::Keys(const std::wstring& keys) {
+  return testing_support::StartXdotool(L"key --delay 40 " + keys);
+}
+
+std::wstring SettingFormTest::FieldText(const wchar_t* name) {
+  std::wstring text = L"<missing>";
+  OnUi([&] {
+    ui::Control* control = Control(name);
+    if (auto* edit = dynamic_cast<ui::RichEdit*>(control)) text = edit->GetText();
+    if (auto* label = dynamic_cast<ui::LabelTemplate<ui::Control>*>(control)) text = label->GetText();
+  });
+  return text;
+}
+
+int SettingFormTest::PagesScroll() {
+  int position = -1;
+  OnUi([&] {
+    if (settings_ && settings_->pageList()) position = settings_->pageList()->GetScrollPos().cy;
+  });
+  return position;
+}
+
+int SettingFormTest::PageTop(int index) {
+  int top = -1;
+  OnUi([&] {
+    if (!settings_ || !settings_->pageList()) return;
+    const std::vector<int>& offsets = settings_->pageList()->GetItemOffsets();
+    if (static_cast<size_t>(index) < offsets.size()) top = offsets[index];
+  });
+  return top;
+}
+
+int SettingFormTest::HighlightedTab() {
+  int tab = -2;
+  OnUi([&] {
+    if (settings_) tab = settings_->currentTab();
+  });
+  return tab;
+}
+
+bool SettingFormTest::WaitScrollEnded() {
+  return WaitFor([this] { return !settings_->pageList()->GetLineScrollPlayer().IsPlaying(); });
+}
+
+testing_support::PixelImage SettingFormTest::SettingsShot() {
+  testing_support::PixelImage image;
+  OnUi([&] {
+    ui::IRenderContext* surface = settings_->GetRenderContext();
+    const RECT content = settings_->GetRoot()->GetPos();
+    GdiFlush();
+    const int stride = surface->GetWidth() * 4;
+    const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
+    image = testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
+  });
+  return main_form_test::OverBackground(image, 0x202428);
+}
+
+void SettingFormTest::SwitchLanguage(int index) {
+  // Faces with the script's glyphs that fontconfig gives Wine on every test machine.
+  const std::string code = LanguageCodeAt(index);
+  const wchar_t* face = code == "ar" ? L"DejaVu Sans" : code == "th" ? L"Loma" : L"WenQuanYi Micro Hei";
+  SystemFontFaces = {face, face, face};
+  context_.settings.Update([index](LauncherSettings& s) {
+    s.languageType = index;
+    s.languageCode = LanguageCodeAt(index);
+  });
+  context_.languageChanged = true;
+  Send(MSG_WINDOW_ON_TOP);
+  Settle();
+}
+
+}  // namespace settings_test

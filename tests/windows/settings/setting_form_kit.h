@@ -1,0 +1,82 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "main_form_test_kit.h"
+#include "windows/settings/setting_form.h"
+
+namespace ui {
+class Control;
+}
+
+namespace settings_test {
+
+// The settings window over the launcher's real main window (the main window's test kit): opened
+// by the gear with a real click or directly with a recording callback, driven with real X input
+// and read on thread 0.
+class SettingFormTest : public main_form_test::MainFormTest {
+ protected:
+  void TearDown() override;
+
+  // A click on the main window's gear; the window once it is shown, faded in and laid out.
+  SettingForm* OpenByGear();
+  // SettingForm::Open over the main window with a callback that records the answers.
+  SettingForm* OpenRecording();
+  // Waits until the open window is gone (its native window destroyed).
+  bool WaitClosed();
+  std::vector<int> Answers();
+
+  // Waits until the condition, checked on thread 0 after letting both threads run, holds.
+  bool WaitFor(const std::function<bool()>& condition);
+  // The settings window's control of that name (thread 0); null when there is none.
+  ui::Control* Control(const wchar_t* name) const;
+  template <typename T>
+  T* ControlAs(const wchar_t* name) const {
+    return dynamic_cast<T*>(Control(name));
+  }
+  // The centre of a control on the screen, scrolled as shown; {-1, -1} without it.
+  POINT ScreenCentre(const wchar_t* name);
+  // (thread 0) In the native window `window`, the settings window by default.
+  POINT ScreenCentreOf(ui::Control* control, HWND window = nullptr);
+  // A tab header's centre; the centre of the language list's item at that position (open list).
+  POINT TabCentre(int index);
+  POINT LanguageItemCentre(int position);
+  // Real pointer input: a click, or wheel notches (negative: up) at a screen point.
+  static bool ClickAt(POINT point);
+  static bool WheelAt(POINT point, int notches);
+  // Scrolls the page list (without animation) until the control is wholly in view.
+  void Reveal(const wchar_t* name);
+  bool ClickOn(const wchar_t* name);
+  // Real keys into the focused window, one xdotool run (so the steps keep their order): key
+  // names ("Return", "ctrl+a"), and further xdotool commands chained after them ("type 42").
+  bool Keys(const std::wstring& keys);
+  // The text of a rich edit or label of the settings window.
+  std::wstring FieldText(const wchar_t* name);
+  // The page list's vertical scroll position, the top offsets of its pages and the highlighted tab.
+  int PagesScroll();
+  int PageTop(int index);
+  int HighlightedTab();
+  // Waits until the page list's scroll animation has ended.
+  bool WaitScrollEnded();
+  // The settings window's surface over an opaque background, the content alone.
+  testing_support::PixelImage SettingsShot();
+
+  // Switches the launcher's language as the main window does after a confirmed choice (3025).
+  void SwitchLanguage(int index);
+
+  SettingForm* settings_ = nullptr;
+  HWND settingsHwnd_ = nullptr;
+
+ private:
+  bool WaitShown();
+
+  std::mutex lock_;
+  std::vector<int> answers_;
+};
+
+}  // namespace settings_test
