@@ -106,13 +106,16 @@ void Control::AlphaPaint(IRenderContext* render, const RECT& paint_rect) {
                          static_cast<BYTE>(alpha_));
     }
     if (translucent) {
-      // A translucent control repaints everything each time: its surface is not kept.
-      cache_render_context_.reset();
+      // A translucent control repaints everything each time; its surface is kept for the next
+      // paint (a new one each frame costs as much as the painting).
+      cache_dirty_ = true;
       return;
     }
     PaintChildren(render, paint_rect);
     return;
   }
+  // Opaque again after a fade: the surface is not needed any more.
+  cache_render_context_.reset();
 
   const bool round = border_round_.cx > 0 || border_round_.cy > 0;
   AutoClip position_clip(render, pos_, clip_to_pos_);
