@@ -216,7 +216,11 @@ int SettingFormTest::HighlightedTab() {
 }
 
 bool SettingFormTest::WaitScrollEnded() {
-  return WaitFor([this] { return !settings_->pageList()->GetLineScrollPlayer().IsPlaying(); });
+  // Then the settings window's own next frame, which paints the scroll's last step.
+  return WaitFor([this] {
+    return !settings_->pageList()->GetLineScrollPlayer().IsPlaying() && !settings_->IsPaintPending() &&
+           !settings_->IsLayoutPending();
+  });
 }
 
 testing_support::PixelImage SettingFormTest::SettingsShot() {

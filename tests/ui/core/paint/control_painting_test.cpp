@@ -273,7 +273,10 @@ TEST_F(ControlPaintingTest, ATranslucentControlIsPaintedWithItsChildrenIntoASurf
                        "cache:ClearClip",
                        "Blend 10,20,30,50 from 0,0,20,30 alpha 128",
                    }));
-  // The surface of a translucent control is not kept.
+  // The surface of a translucent control is kept for its next paint, and goes once it is opaque.
+  EXPECT_TRUE(control->HasCacheSurface());
+  control->SetAlpha(255);
+  control->AlphaPaint(&render_, RECT{0, 0, 30, 100});
   EXPECT_FALSE(control->HasCacheSurface());
 }
 
