@@ -27,6 +27,9 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     return page && page->popup() ? page->popup()->GetHWND() : nullptr;
   }
 
+  // Where the popup opened by OpenPopupByPointer was when it was seen.
+  RECT popup_rect_{};
+
   // The hint box's centre on the screen.
   POINT HintOnScreen() {
     POINT point{0, 0};
@@ -64,7 +67,14 @@ class PreDlcPopupTest : public PreDlcWindowTest {
     if (!OpenHost(left, top)) return nullptr;
     ShowRunningPage();
     PointerTo(HintOnScreen());
-    return WaitForPopup(true) ? Popup() : nullptr;
+    // Taken in the same UI task that sees it: a popup placed under the pointer (near the screen's
+    // edge) can be closed again by the pointer's leaving the main window right after.
+    HWND popup = nullptr;
+    WaitOnUi([&] {
+      popup = PopupHere();
+      return popup && GetWindowRect(popup, &popup_rect_);
+    });
+    return popup;
   }
 
   void ShowRunningPage() {
@@ -142,8 +152,7 @@ TEST_F(PreDlcPopupTest, ThePopupStaysOnTheScreenNearEachEdge) {
     SCOPED_TRACE(c.where);
     HWND popup = OpenPopupByPointer(c.left, c.top);
     ASSERT_NE(popup, nullptr);
-    RECT rect{};
-    GetWindowRect(popup, &rect);
+    const RECT rect = popup_rect_;
     EXPECT_GE(rect.left, 0);
     EXPECT_GE(rect.top, 0);
     EXPECT_LE(rect.right, width);
