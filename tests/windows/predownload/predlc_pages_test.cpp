@@ -411,6 +411,8 @@ TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
     LoadLanguage(code);
     for (const auto& c : cases) {
       Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(c.page), 0);
+      // Measured in the room the page has once the next frame has laid it out.
+      Settle();
       if (c.keys.empty()) EXPECT_EQ(Overflow(c.label, c.suffix), 0) << code;
       for (const std::wstring& key : c.keys) {
         const std::wstring text = ui::LanguageTable::Instance().GetString(key) + c.suffix;
