@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/context/skin_archive.h"
+#include "app/startup/framework_hooks.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -229,7 +230,11 @@ bool OpenSkin(const wchar_t* archive) {
   CreateDirectoryW(folder.c_str(), nullptr);
   SetCurrentDirectoryW(folder.c_str());
   if (!CopyFileW(archive, L"resources.zip", FALSE)) return false;
+  // The framework reads the archive only through the launcher's hooks; without them the main
+  // skin does not build and its window stops on a message box.
+  InstallFrameworkHooks();
   OpenSkinArchive();
+  if (!ui::GlobalResources::IsArchiveMode()) return false;
   ui::GlobalResources::Startup(L"resources\\", nullptr, L"themes\\default", L"en");
   ui::DpiScaler::Instance().SetForTesting(100, false);
   return true;

@@ -6,13 +6,17 @@
 #include "app/context/launcher_context.h"
 #include "app/files/working_folders.h"
 #include "app/versions/version_text.h"
+#include "ui/core/text_util.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_conditions.h"
 
 std::wstring PreDownloadFreeSpaceText() {
+  std::wstring folder;
+  ui::TextUtil::CodePageToWide(GetPreDownloadFolderA(), folder, CP_ACP);
   uint64_t total = 0;
   uint64_t available = 0;
-  if (!GetDiskSpaceA(GetPreDownloadFolderA(), total, available)) return std::wstring();
+  // Read like every other space check, so one installed query answers them all.
+  if (!QueryDiskSpace(folder, total, available)) return std::wstring();
   return FormatByteSize(available);
 }
 

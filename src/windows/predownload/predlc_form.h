@@ -42,5 +42,5 @@ class PreDlcForm : public ModalDialog {
 };
 
 // The free space the form shows: the bytes the caller may use on the drive of the pre-download
-// folder, as text; empty when the drive cannot be read.
+// folder (read through QueryDiskSpace), as text; empty when the drive cannot be read.
 std::wstring PreDownloadFreeSpaceText();

@@ -6,7 +6,6 @@
 
 #include "app/context/disk_space.h"
 #include "app/files/working_folders.h"
-#include "app/versions/version_text.h"
 #include "predlc_test_kit.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/window/window_test_kit.h"
@@ -24,6 +23,18 @@ class PreDlcFormTest : public PreDlcWindowTest {
     PreDlcWindowTest::SetUp();
     ASSERT_NE(OpenHost(), nullptr);
     LauncherContext::Instance().preDownloadTotalSize = 1610612736;
+    // A fixed free space: the real drive changes under other programs and between machines.
+    SetDiskSpaceQuery([this](const std::wstring& path, uint64_t& total, uint64_t& available) {
+      queried_path_ = path;
+      total = 8ull << 30;
+      available = 700ull << 20;
+      return true;
+    });
+  }
+
+  void TearDown() override {
+    SetDiskSpaceQuery(nullptr);
+    PreDlcWindowTest::TearDown();
   }
 
   // Opens the form over the host; the answers it gives are collected.
@@ -45,11 +56,6 @@ class PreDlcFormTest : public PreDlcWindowTest {
     return text;
   }
 
-  // The free space of this machine's drive would make the screenshot differ between machines.
-  void ShowFixedFreeSpace() {
-    OnUi([&] { predlc::FindNamed<Label>(form_, L"text_space_value")->SetText(L"700.00M"); });
-  }
-
   // Waits until the form is gone and one more round of tasks has run.
   bool FormGone() {
     if (!WaitOnUi([&] { return !IsWindow(hwnd_); })) return false;
@@ -60,20 +66,16 @@ class PreDlcFormTest : public PreDlcWindowTest {
   PreDlcForm* form_ = nullptr;
   HWND hwnd_ = nullptr;
   std::vector<int> answers_;
+  std::wstring queried_path_;  // written on the UI thread while the form opens
 };
 
 TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
   ASSERT_NE(OpenForm(), nullptr);
   EXPECT_EQ(Text(L"text_size_value"), L" 1.50G");
-  // The drive of the pre-download folder, read again here; other programs may write meanwhile.
-  uint64_t total = 0, available = 0;
-  ASSERT_TRUE(GetDiskSpaceA(GetPreDownloadFolderA(), total, available));
-  float shown = 0;
-  wchar_t unit = 0;
-  ASSERT_EQ(swscanf(Text(L"text_space_value").c_str(), L"%f%lc", &shown, &unit), 2);
-  const std::wstring expected = FormatByteSize(available);
-  EXPECT_EQ(unit, expected[expected.find_first_not_of(L" 0123456789.")]);
-  EXPECT_NEAR(shown, std::stof(expected), std::stof(expected) * 0.01f);
+  // The space free on the pre-download folder's drive.
+  const std::string folder = GetPreDownloadFolderA();
+  EXPECT_EQ(queried_path_, std::wstring(folder.begin(), folder.end()));
+  EXPECT_EQ(Text(L"text_space_value"), L"700.00M");
   EXPECT_FALSE(IsWindowEnabled(host_->GetHWND()));
   // The values follow their titles.
   RECT title{}, value{};
@@ -82,7 +84,6 @@ TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
     value = predlc::FindNamed<ui::Control>(form_, L"text_size_value")->GetPos();
   });
   EXPECT_LT(title.left, value.left);
-  ShowFixedFreeSpace();
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_en.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
 }
@@ -109,7 +110,6 @@ TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
     // Aligned right: the title ends at the right of the rows' column.
     EXPECT_GE(title.right, box.right - 2);
   }
-  ShowFixedFreeSpace();
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_ar.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
 }
