@@ -6,12 +6,13 @@ const wchar_t kGameWindowProperty[] = L"_ZUL_GAME_JAPAN";
 namespace {
 
 // Walks the top-level windows from the top of the z-order; stops when `visit` returns false.
+// EnumWindows takes a snapshot first: a walk along GW_HWNDNEXT ends early when the window it
+// stands on is destroyed meanwhile (another program's window closing), and misses the rest.
 template <typename Visit>
 void ForEachTopLevelWindow(Visit visit) {
-  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); IsWindow(window);
-       window = GetWindow(window, GW_HWNDNEXT)) {
-    if (!visit(window)) return;
-  }
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL { return (*reinterpret_cast<Visit*>(data))(window) ? TRUE : FALSE; },
+      reinterpret_cast<LPARAM>(&visit));
 }
 
 }  // namespace
