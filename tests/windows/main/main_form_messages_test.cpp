@@ -12,6 +12,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
 #include "main_form_test_kit.h"
+#include "support/pump_messages.h"
 
 namespace main_form_test {
 namespace {
@@ -66,6 +67,48 @@ TEST_F(MainFormMessagesTest, ShowAndHideRows) {
   ShowWindow(hwnd(), SW_MINIMIZE);
   Send(MSG_SHOW_MAIN, 0, 0);
   EXPECT_FALSE(IsIconic(hwnd()));
+}
+
+// Hidden when the game starts, right after a change (here the title), and shown again by
+// a second launcher: the screen shows the window as it is now (here with the pre-download offer
+// that came while it was hidden), not the surface it had before it was hidden.
+TEST_F(MainFormMessagesTest, WhatChangedWhileHiddenShowsWhenShownAgain) {
+  Settle();
+  const wchar_t* const changed[] = {L"text_title_main", L"tab_predlc"};
+  std::vector<RECT> places;
+  std::vector<testing_support::PixelImage> before;
+  for (const wchar_t* name : changed) {
+    RECT place = {};
+    OnUi([&] { place = Find(name)->GetPos(true); });
+    ASSERT_FALSE(IsRectEmpty(&place)) << name;
+    places.push_back(place);
+    before.push_back(ScreenAt(place));
+    ASSERT_EQ(before.back().bgra, SurfaceAt(place).bgra) << "the screen shows the surface";
+  }
+  // The change and the hide come one after the other, as posted messages do, before the window
+  // could paint, and within a frame of the last paint (as while a download shows its progress):
+  // the change waits for the window's frame timer.
+  context_.titlesByLanguage["title_main"] = L"MAIN LINE";
+  OnUi([this] {
+    form_->GetRoot()->Invalidate();
+    form_->Paint();
+    Send(MSG_REFRESH_TEXT);
+    Send(MSG_HIDE_MAIN);
+  });
+  ASSERT_FALSE(Visible());
+  // The system sends no paint to a hidden window: one still awaited would hold back the next.
+  OnUi([this] { EXPECT_FALSE(form_->IsPaintPending()); });
+  Send(MSG_PREDOWNLOAD_STATE, kPreDownloadPageOffer, 0);
+  Send(MSG_SHOW_MAIN, 0, 0);
+  ASSERT_TRUE(Visible());
+  // Painted and handed over: the surface holds the changes, and the screen shows that surface.
+  for (size_t i = 0; i < places.size(); ++i) {
+    const RECT& place = places[i];
+    EXPECT_TRUE(PollUntil([&] { return SurfaceAt(place).bgra != before[i].bgra; }, 5000))
+        << changed[i] << " was not painted again";
+    EXPECT_TRUE(PollUntil([&] { return ScreenAt(place).bgra == SurfaceAt(place).bgra; }, 5000))
+        << changed[i] << ": the screen still shows the surface from before the window was hidden";
+  }
 }
 
 // The passes are asked of the worker thread, and only while no pass runs: not during a launcher

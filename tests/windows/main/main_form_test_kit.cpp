@@ -13,6 +13,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/render/render_context.h"
+#include "ui/render/render_context_gdiplus.h"
 
 namespace main_form_test {
 
@@ -185,6 +186,40 @@ testing_support::PixelImage MainFormTest::Screenshot() {
     image = testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
   });
   return image;
+}
+
+namespace {
+
+testing_support::PixelImage Opaque(testing_support::PixelImage image) {
+  for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;
+  return image;
+}
+
+}  // namespace
+
+testing_support::PixelImage MainFormTest::SurfaceAt(const RECT& client) {
+  testing_support::PixelImage image;
+  OnUi([&] {
+    ui::IRenderContext* surface = form_->GetRenderContext();
+    GdiFlush();
+    const int stride = surface->GetWidth() * 4;
+    const uint8_t* top_left = surface->GetBits() + client.top * stride + client.left * 4;
+    image = testing_support::CopyPixels(top_left, client.right - client.left, client.bottom - client.top, stride);
+  });
+  return Opaque(image);
+}
+
+testing_support::PixelImage MainFormTest::ScreenAt(const RECT& client) {
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  const POINT origin = ToScreen(POINT{client.left, client.top});
+  ui::RenderContext_GdiPlus copy;
+  copy.Resize(width, height, true);
+  HDC screen = GetDC(nullptr);
+  copy.BitBlt(0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  return Opaque(testing_support::CopyPixels(copy.GetBits(), width, height, width * 4));
 }
 
 testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor) {

@@ -96,6 +96,10 @@ class MainFormTest : public WorkingFolderTest {
   RECT ContentRect() const;
   // The surface last handed to UpdateLayeredWindow, without the shadow around the content.
   testing_support::PixelImage Screenshot();
+  // A rectangle of the client area as the surface holds it and as the screen shows it, opaque
+  // (the screen has no alpha): for content the window has made opaque the two must agree.
+  testing_support::PixelImage SurfaceAt(const RECT& client);
+  testing_support::PixelImage ScreenAt(const RECT& client);
 
   LauncherContext context_;
   std::unique_ptr<AppThreads> threads_;

@@ -235,6 +235,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   void AskForPaint();
   void OnFrameTimer();
   void StopFrameTimer();
+  // After a show or a hide: no frame is asked for while the window is hidden, and what changed
+  // meanwhile is painted at the show.
+  void OnWindowPosChanged(const WINDOWPOS* pos);
 
   HWND hwnd_ = nullptr;
   WNDPROC previous_proc_ = DefWindowProcW;

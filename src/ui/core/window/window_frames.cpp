@@ -16,6 +16,8 @@ void Window::Invalidate(const RECT& rect) {
 void Window::RequestFrame() {
   // A paint in progress takes what is added meanwhile, or asks for the next frame when it ends.
   if (frame_requested_ || painting_ || !hwnd_) return;
+  // A hidden window is not painted: what changes keeps waiting in the dirty list for the show.
+  if (!IsWindowVisible(hwnd_)) return;
   frame_requested_ = true;
   const int64_t wait = frame_clock_.WaitMs(nbase::MonotonicMicros());
   if (wait == 0) {
@@ -40,6 +42,12 @@ void Window::OnFrameTimer() {
 
 void Window::AskForPaint() {
   if (!hwnd_) return;
+  if (!IsWindowVisible(hwnd_)) {
+    // Hidden with an owner since the frame was asked for: the system would never send the
+    // paint, and every later request would wait for it.
+    frame_requested_ = false;
+    return;
+  }
   if (dirty_.IsEmpty()) {
     // Nothing for an update region: a new alpha to hand over, or a first show.
     PostMessageW(hwnd_, kFrameMessage, 0, 0);
@@ -47,6 +55,22 @@ void Window::AskForPaint() {
   }
   // The system sends one WM_PAINT once the queue is empty; what changes until then joins it.
   for (const RECT& rect : dirty_.rects()) ::InvalidateRect(hwnd_, &rect, FALSE);
+}
+
+// Shows and hides are seen here, not at WM_SHOWWINDOW: that comes while the window is still
+// hidden, when a frame asked for would never reach the system.
+void Window::OnWindowPosChanged(const WINDOWPOS* pos) {
+  if (!pos || !(pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
+  // A hidden window gets no WM_PAINT: a frame asked for before the hide would never come and
+  // would hold back every later request. The frame is asked for again at the show.
+  StopFrameTimer();
+  frame_requested_ = false;
+  if (!(pos->flags & SWP_SHOWWINDOW)) return;
+  // The system may have dropped the surface of a hidden window, and a layered window gets no
+  // WM_PAINT for being shown: the first frame hands over the whole surface, with what changed
+  // while the window was hidden painted into it.
+  presented_alpha_ = -1;
+  RequestFrame();
 }
 
 void Window::OnFadeStep(int alpha) {

@@ -34,13 +34,12 @@ LRESULT Window::DoHandleMessage(UINT message, WPARAM wparam, LPARAM lparam, bool
 LRESULT Window::DispatchTable(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
   LRESULT result = 0;
   switch (message) {
+    case WM_WINDOWPOSCHANGED:
+      OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lparam));
+      break;
     case WM_SIZE:
       OnSize(wparam);
       handled = true;
-      break;
-    case WM_SHOWWINDOW:
-      // The system may have dropped the surface of a hidden window: the next frame sends it all.
-      presented_alpha_ = -1;
       break;
     case WM_KILLFOCUS:
       OnKillFocus(lparam, wparam);
