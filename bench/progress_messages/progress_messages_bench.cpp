@@ -36,6 +36,8 @@ constexpr int kMessages = 100000;
 constexpr int kBatch = 100;
 constexpr int kRounds = 5;
 constexpr int64_t kTotal = 5000000000;
+constexpr double kPacedSeconds = 20;
+constexpr int64_t kPacedBytesPerSecond = 10 * 1048576;
 
 class DownloadingState : public State {
  public:
@@ -161,6 +163,57 @@ Times Run(HWND window) {
   return times;
 }
 
+double ThreadCpuSeconds() {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+  auto seconds = [](const FILETIME& time) {
+    return static_cast<double>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) * 1e-7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
+struct PacedFigures {
+  double busy_share = 0;  // of one core, by the bench's clock
+  double cpu_share = 0;   // of one core, by the system's count
+};
+
+// Posts a progress report and a speed report once a second each, half a second apart, and
+// dispatches what arrives in between, for kPacedSeconds.
+PacedFigures RunPaced(HWND window) {
+  PacedFigures figures;
+  const double start = bench_support::Seconds();
+  const double cpu_start = ThreadCpuSeconds();
+  double busy = 0;
+  int64_t done = kTotal / 3;
+  int step = 0;  // half seconds
+  for (;;) {
+    const double now = bench_support::Seconds() - start;
+    if (now >= kPacedSeconds) break;
+    if (now >= step * 0.5) {
+      if (step % 2 == 0) {
+        done += kPacedBytesPerSecond;
+        PostMessageW(window, MSG_DOWNLOAD_PROGRESS, kTotal, done);
+      } else {
+        PostMessageW(window, MSG_DOWNLOAD_SPEED, (kTotal - done) / kPacedBytesPerSecond, kPacedBytesPerSecond);
+      }
+      ++step;
+    }
+    const double next = step * 0.5 - (bench_support::Seconds() - start);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, next > 0 ? static_cast<DWORD>(next * 1000) + 1 : 0, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const double before = bench_support::Seconds();
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      busy += bench_support::Seconds() - before;
+    }
+  }
+  const double wall = bench_support::Seconds() - start;
+  figures.busy_share = busy / wall;
+  figures.cpu_share = (ThreadCpuSeconds() - cpu_start) / wall;
+  return figures;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -241,6 +294,17 @@ int main() {
   printf("panel_paints %d in %.3f s\n", paints, panel_seconds);
   printf("panel_paints_per_16ms %.2f\n", paints / (panel_seconds / 0.016));
   printf("shortest_gap_between_paints_ms %.2f\n", paints > 1 ? panel->shortest_gap * 1000 : 0.0);
+
+  const int paced_paints_before = panel->paints;
+  const PacedFigures paced_panel = RunPaced(panel->GetHWND());
+  const int paced_paints = panel->paints - paced_paints_before;
+  const PacedFigures paced_bare = RunPaced(bare);
+  printf("paced download: a progress and a speed report each second for %.0f s\n", kPacedSeconds);
+  printf("paced_panel_paints_per_second %.2f\n", paced_paints / kPacedSeconds);
+  printf("paced_ui_thread_busy_percent_of_a_core panel %.2f bare %.2f (target <= 1)\n", paced_panel.busy_share * 100,
+         paced_bare.busy_share * 100);
+  printf("paced_ui_thread_cpu_percent_of_a_core panel %.2f bare %.2f\n", paced_panel.cpu_share * 100,
+         paced_bare.cpu_share * 100);
   DestroyWindow(bare);
   DestroyWindow(panel->GetHWND());
   PumpPending();

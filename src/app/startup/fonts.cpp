@@ -66,6 +66,24 @@ bool FindEmbeddedFont(HMODULE module, int row, const void*& bytes, DWORD& size) 
   return bytes != nullptr && size != 0;
 }
 
+bool SystemHasFontFace(const wchar_t* face) {
+  LOGFONTW description = {};
+  description.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(description.lfFaceName, face, LF_FACESIZE);
+  HDC screen = GetDC(nullptr);
+  if (!screen) return false;
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen, &description,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
+        *reinterpret_cast<bool*>(data) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
 std::wstring SystemFontsFolder() {
   wchar_t folder[MAX_PATH] = {};
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_FONTS, nullptr, SHGFP_TYPE_CURRENT, folder))) return folder;

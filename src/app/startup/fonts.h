@@ -40,6 +40,9 @@ void UninstallFonts(std::map<std::wstring, DWORD>& undeleted);
 // module is loaded. False when the module lacks it.
 bool FindEmbeddedFont(HMODULE module, int row, const void*& bytes, DWORD& size);
 
+// Whether GDI knows a face of that name in this process (an installed font, or one added to it).
+bool SystemHasFontFace(const wchar_t* face);
+
 // ButtonFontFaces := the CJK sans faces (regular, bold, regular).
 void SetButtonFontFaces();
 

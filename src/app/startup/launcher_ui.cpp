@@ -26,8 +26,11 @@ namespace {
 
 // The fonts the launcher carries, usable at once: installed fonts reach a running process only
 // at its next start, so the first window a player sees would otherwise fall back to another face.
+// A face the system already has (installed by an earlier start) is not added again: a memory
+// font is a copy of the file for GDI and another for GDI+, about 8 MiB each for the four.
 void UseEmbeddedFonts() {
   for (int row = 0; row < kFontCount; ++row) {
+    if (SystemHasFontFace(kFontFaceNames[row])) continue;
     const void* bytes = nullptr;
     DWORD size = 0;
     if (FindEmbeddedFont(GetModuleHandleW(nullptr), row, bytes, size)) ui::GlobalResources::AddMemoryFont(bytes, size);

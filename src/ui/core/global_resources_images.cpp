@@ -57,13 +57,27 @@ void RunDecodeJob(DecodeJob& job) {
   if (!job.image) job.image = ImageInfo::FromFile(job.normalized);
 }
 
+// The jobs largest file first: a window's background takes longer than all its icons together,
+// and started last it would hold up the rest.
+std::vector<size_t> LargestFirst(const std::vector<DecodeJob>& jobs) {
+  std::vector<size_t> order(jobs.size());
+  std::vector<SIZE_T> sizes(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    order[i] = i;
+    sizes[i] = jobs[i].block ? GlobalSize(jobs[i].block) : 0;
+  }
+  std::stable_sort(order.begin(), order.end(), [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
 // Decoders side by side: this thread and up to three more. A helper that cannot be started
 // leaves its share to the others.
 void DecodeSideBySide(std::vector<DecodeJob>& jobs) {
   constexpr size_t kMostDecoders = 4;
+  const std::vector<size_t> order = LargestFirst(jobs);
   std::atomic<size_t> next{0};
-  auto work = [&jobs, &next] {
-    for (size_t i = next++; i < jobs.size(); i = next++) RunDecodeJob(jobs[i]);
+  auto work = [&jobs, &order, &next] {
+    for (size_t i = next++; i < order.size(); i = next++) RunDecodeJob(jobs[order[i]]);
   };
   const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
   const size_t decoders = std::min({jobs.size(), cores, kMostDecoders});

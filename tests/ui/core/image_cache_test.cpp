@@ -286,3 +286,42 @@ TEST_F(ImageCacheTest, ArchiveFirstThenDisk) {
 }
 
 }  // namespace
+
+// Each decoded format ends as the same premultiplied pixels in the frame's DIB: formats without
+// alpha opaque with their colours kept, translucent ones premultiplied.
+TEST_F(ImageCacheTest, FramesHoldPremultipliedPixelsWhateverTheFormat) {
+  struct Case {
+    Gdiplus::PixelFormat format;
+    Gdiplus::ARGB colour;
+    DWORD expected;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {PixelFormat24bppRGB, 0xFF336699u, 0xFF336699u, false},
+      {PixelFormat32bppRGB, 0xFF336699u, 0xFF336699u, false},
+      {PixelFormat32bppARGB, 0xFF336699u, 0xFF336699u, false},
+      {PixelFormat32bppARGB, 0x80FF0000u, 0x80800000u, true},
+  };
+  for (const Case& c : cases) {
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(3, 2, c.format);
+    for (INT y = 0; y < 2; ++y) {
+      for (INT x = 0; x < 3; ++x) bitmap->SetPixel(x, y, Gdiplus::Color(c.colour));
+    }
+    std::string why;
+    auto image = ui::ImageInfo::FromBitmap(std::move(bitmap), L"x", &why);
+    ASSERT_NE(image, nullptr) << why;
+    EXPECT_EQ(image->has_alpha(), c.alpha) << std::hex << c.format;
+    EXPECT_EQ(image->frame(0).opaque, !c.alpha) << std::hex << c.format;
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObjectW(image->frame_handle(0), sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+    const DWORD* pixels = static_cast<const DWORD*>(dib.dsBm.bmBits);
+    for (int i = 0; i < 6; ++i) {
+      // A rounding of one step either way is GDI+'s own.
+      EXPECT_NEAR(static_cast<int>(pixels[i] >> 24), static_cast<int>(c.expected >> 24), 0) << std::hex << c.format;
+      for (int shift : {0, 8, 16}) {
+        EXPECT_NEAR(static_cast<int>((pixels[i] >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 1)
+            << std::hex << c.format << " pixel " << i;
+      }
+    }
+  }
+}

@@ -1,6 +1,5 @@
 #include "ui/core/image/frame_pixels.h"
 
-#include <cstring>
 
 namespace ui {
 
@@ -17,17 +16,43 @@ HBITMAP CreateTopDownDib(UINT width, UINT height, void** bits) {
   return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-// GDI+ converts the frame to premultiplied ARGB; the rows go into the DIB.
-bool CopyPremultiplied(Gdiplus::Bitmap& source, UINT width, UINT height, BYTE* bits) {
+// Whether the frame's format has no alpha at all: its pixels are opaque, and premultiplied they
+// are the same as plain.
+bool FormatIsOpaque(Gdiplus::PixelFormat format) {
+  return format == PixelFormat24bppRGB || format == PixelFormat32bppRGB || format == PixelFormat48bppRGB;
+}
+
+// GDI+ writes the frame straight into the DIB's rows in `format`; false when it cannot.
+bool LockInto(Gdiplus::Bitmap& source, UINT width, UINT height, Gdiplus::PixelFormat format, BYTE* bits) {
   Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  Gdiplus::BitmapData data;
-  if (source.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return false;
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (UINT y = 0; y < height; ++y) {
-    std::memcpy(bits + row * y, static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, row);
+  Gdiplus::BitmapData data = {};
+  data.Width = width;
+  data.Height = height;
+  data.Stride = static_cast<INT>(width * 4);
+  data.PixelFormat = format;
+  data.Scan0 = bits;
+  if (source.LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, format, &data) !=
+      Gdiplus::Ok) {
+    return false;
   }
   source.UnlockBits(&data);
   return true;
+}
+
+void SetOpaque(BYTE* bits, UINT width, UINT height) {
+  const size_t count = static_cast<size_t>(width) * height;
+  for (size_t i = 0; i < count; ++i) bits[i * 4 + 3] = 0xFF;
+}
+
+// The frame's pixels premultiplied in the DIB. A frame without alpha is taken as plain 32-bit
+// RGB made opaque: GDI+'s own conversion to premultiplied ARGB goes pixel by pixel and takes
+// about as long as decoding a window-sized background.
+bool CopyPremultiplied(Gdiplus::Bitmap& source, UINT width, UINT height, BYTE* bits) {
+  if (FormatIsOpaque(source.GetPixelFormat()) && LockInto(source, width, height, PixelFormat32bppRGB, bits)) {
+    SetOpaque(bits, width, height);
+    return true;
+  }
+  return LockInto(source, width, height, PixelFormat32bppPARGB, bits);
 }
 
 bool AllOpaque(const BYTE* bits, UINT width, UINT height) {

@@ -40,7 +40,10 @@ bool StateImages::PaintHotFade(IRenderContext* render, const std::wstring& modif
     const int fade = (normal.fade * (255 - hot_alpha) + hot.fade * hot_alpha) / 255;
     return control_->DrawImage(render, hot, modifier, fade);
   }
-  control_->DrawImage(render, normal, modifier);
+  const bool drawn = control_->DrawImage(render, normal, modifier);
+  // Not hovered yet: the hot picture would be drawn fully transparent, and decoding it would
+  // only delay the paint.
+  if (hot_alpha == 0) return drawn;
   return control_->DrawImage(render, hot, modifier, hot.fade * hot_alpha / 255);
 }
 

@@ -141,8 +141,9 @@ TEST_F(ControlPaintingTest, TheHotFadeBlendsNormalAndHotImagesByTheHotAlpha) {
       {true, 0, {"Image 1,1,2,2 fade 200"}},
       {true, 128, {"Image 1,1,2,2 fade 149"}},
       {true, 255, {"Image 1,1,2,2 fade 100"}},
-      // Two pictures: normal as it is, hot over it at 100 * h / 255.
-      {false, 0, {"Image 0,0,1,1 fade 200", "Image 1,1,2,2 fade 0"}},
+      // Two pictures: normal as it is, hot over it at 100 * h / 255; at 0 the hot picture is
+      // neither drawn nor decoded.
+      {false, 0, {"Image 0,0,1,1 fade 200"}},
       {false, 128, {"Image 0,0,1,1 fade 200", "Image 1,1,2,2 fade 50"}},
       {false, 255, {"Image 0,0,1,1 fade 200", "Image 1,1,2,2 fade 100"}},
   };
@@ -157,6 +158,8 @@ TEST_F(ControlPaintingTest, TheHotFadeBlendsNormalAndHotImagesByTheHotAlpha) {
     control->SetHotAlpha(c.hot_alpha);
     control->Paint(&render_, RECT{0, 0, 40, 40});
     EXPECT_EQ(Briefs(Logged({"Image"})), c.drawn) << "same " << c.same_picture << " alpha " << c.hot_alpha;
+    const bool hot_decoded = control->GetStateImageSet()[ui::kStateImageBk][ui::kControlStateHot].image != nullptr;
+    EXPECT_EQ(hot_decoded, c.drawn.size() == 2 || c.same_picture) << "same " << c.same_picture << " alpha " << c.hot_alpha;
   }
 }
 
