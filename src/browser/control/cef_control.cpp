@@ -97,6 +97,34 @@ void CefControl::OnPopupSize(CefRefPtr<CefBrowser>, const CefRect& rect) {
   if (rect.width > 0 && rect.height > 0) popupRect_ = rect;
 }
 
+bool CefControl::BlendsViewDirectly() const {
+  const int alpha = GetAlpha();
+  if (alpha <= 0 || alpha >= 255 || !viewBitmap_.valid() || !GetBrowser()) return false;
+  const POINT offset = GetRenderOffset();
+  const SIZE round = GetBorderRound();
+  if (offset.x != 0 || offset.y != 0 || round.cx > 0 || round.cy > 0) return false;
+  if (popupRect_.width > 0 && popupRect_.height > 0 && popupBitmap_.valid()) return false;
+  const RECT pos = GetPos();
+  return viewBitmap_.width() >= pos.right - pos.left && viewBitmap_.height() >= pos.bottom - pos.top;
+}
+
+void CefControl::AlphaPaint(ui::IRenderContext* render, const RECT& paint_rect) {
+  // A translucent control is painted into a surface of its own, which is then blended onto the
+  // window. When the page covers the whole control that surface would hold nothing but the
+  // page: its bitmap is blended directly, without clearing, painting and copying a second
+  // surface of the control's size for every frame.
+  if (!BlendsViewDirectly()) {
+    CefControlBase::AlphaPaint(render, paint_rect);
+    return;
+  }
+  const RECT pos = GetPos();
+  RECT clip = {};
+  if (!render || !IntersectRect(&clip, &paint_rect, &pos)) return;
+  const int width = clip.right - clip.left, height = clip.bottom - clip.top;
+  render->AlphaBlend(clip.left, clip.top, width, height, viewBitmap_.dc(), clip.left - pos.left, clip.top - pos.top,
+                     width, height, static_cast<BYTE>(GetAlpha()));
+}
+
 void CefControl::Paint(ui::IRenderContext* render, const RECT& paint_rect) {
   CefControlBase::Paint(render, paint_rect);
   HDC target = render ? render->GetDC() : nullptr;

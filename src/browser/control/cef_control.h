@@ -23,6 +23,7 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
   void SetWindowAndParent(ui::Window* window, ui::Box* parent, bool init) override;
   void Init() override;
   void SetPos(RECT rect) override;
+  void AlphaPaint(ui::IRenderContext* render, const RECT& paint_rect) override;
   void Paint(ui::IRenderContext* render, const RECT& paint_rect) override;
 
   // --- CefControlBase ---
@@ -53,6 +54,9 @@ class CefControl : public CefControlBase, public ui::IUIMessageFilter {
  private:
   HWND HostWindow() const;
   HDC HostDC() const;
+  // Whether a translucent paint may blend the page's bitmap straight onto the window: it then
+  // covers the whole control by itself (no popup over it, no offset or rounded corners).
+  bool BlendsViewDirectly() const;
   // Input (cef_control_input.cpp): true when `handled`.
   bool ForwardMouse(CefBrowserHost* host, UINT message, WPARAM wparam, LPARAM lparam);
   bool ForwardKey(CefBrowserHost* host, UINT message, WPARAM wparam, LPARAM lparam);

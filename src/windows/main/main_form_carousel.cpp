@@ -114,7 +114,9 @@ void MainForm::SelectPoster(int index, bool animate, bool byPlayer) {
   if (!posterDots_ || !posterList_) return;
   const int count = posterDots_->GetCount();
   if (index < 0 || index > count - 1) return;
-  posterDots_->SelectItem(index, byPlayer, false);
+  // Selecting the dot again would repaint it unchanged (a single poster is shown again every
+  // tick); the player's own choice still takes the focus.
+  if (byPlayer || posterDots_->GetCurSel() != index) posterDots_->SelectItem(index, byPlayer, false);
   MarkPosterDot(index);
   ScrollToPoster(index, animate);
   currentPoster_ = index;

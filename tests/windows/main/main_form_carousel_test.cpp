@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/core/animation/manual_animation_clock.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/list/list_box.h"
+#include "ui/core/image_info.h"
 #include "windows/main/content/scroll_dot.h"
 #include "windows/main/content/scroll_page.h"
 
@@ -144,6 +146,50 @@ TEST_F(CarouselTest, OnePosterIsShownAndEveryTickShowsItAgain) {
   OnUi([this] { Pages()->SetScrollPosX(100); });
   Tick();
   ExpectResting(0);
+}
+
+// Showing the one poster again changes nothing on the screen: the tick leaves nothing to paint.
+TEST_F(CarouselTest, ATickThatShowsTheOnePosterAgainPaintsNothing) {
+  ASSERT_TRUE(OpenWith(1));
+  Settle();
+  threads_->RunOn(1, [this] { timer_.Tick(); });
+  // Runs after the advance the tick posted, before any paint (posted tasks come first).
+  OnUi([this] {
+    EXPECT_FALSE(form_->IsPaintPending());
+    EXPECT_TRUE(form_->GetDirtyRects().empty());
+  });
+  ExpectResting(0);
+}
+
+// Posters scrolled out of view keep their decoded images: a turn of the carousel decodes none
+// of them again.
+TEST_F(CarouselTest, PostersKeepTheirImagesAsTheCarouselTurns) {
+  ASSERT_TRUE(OpenWith(3));
+  auto turn = [this] {
+    for (int tick = 0; tick < 3; ++tick) {
+      Tick();
+      ASSERT_TRUE(WaitForScrollEnd());
+      Settle();
+    }
+  };
+  auto decoded = [this] {
+    std::vector<std::shared_ptr<ui::ImageInfo>> images;
+    OnUi([&] {
+      for (int i = 0; i < Pages()->GetCount(); ++i) {
+        auto* page = dynamic_cast<MainComponents::ScrollPage*>(Pages()->GetItemAt(static_cast<size_t>(i)));
+        images.push_back(page && page->image() ? page->image()->GetBkImageRecord().image : nullptr);
+      }
+    });
+    return images;
+  };
+  turn();
+  ExpectResting(0);
+  const std::vector<std::shared_ptr<ui::ImageInfo>> first = decoded();
+  ASSERT_EQ(first.size(), 3u);
+  for (const auto& image : first) EXPECT_NE(image, nullptr);
+  turn();
+  ExpectResting(0);
+  EXPECT_EQ(decoded(), first);
 }
 
 TEST_F(CarouselTest, ArrowsAtBothEndsAndTheChoicePausesFourTicks) {

@@ -6,7 +6,9 @@ namespace ui {
 
 namespace {
 
-// Children within this distance above or below the view keep their background images.
+// Children within this distance of the view keep their background images: above and below it,
+// and before and after it along a row (a carousel of posters wider than its view would otherwise
+// drop the image of each poster it scrolls away from, and decode it again on its way back).
 constexpr int kImageKeepDistance = 730;
 
 // Set at start; the first scrolling box that paints its children takes the images of its
@@ -50,8 +52,7 @@ void ScrollableBox::UpdateChildImages(bool forward) {
   const POINT render_offset = GetRenderOffset();
   RECT view = GetPos(true);
   OffsetRect(&view, scroll.cx + render_offset.x, scroll.cy + render_offset.y);
-  view.top -= kImageKeepDistance;
-  view.bottom += kImageKeepDistance;
+  InflateRect(&view, kImageKeepDistance, kImageKeepDistance);
   const size_t count = items_.size();
   for (size_t i = 0; i < count; ++i) {
     Control* child = items_[forward ? i : count - 1 - i];

@@ -10,7 +10,7 @@ int64_t FrameClock::WaitMs(int64_t now_us) const { return nbase::CeilMillisecond
 
 void FrameClock::Painted(int64_t started_us, int64_t ended_us) {
   const int64_t length = std::max<int64_t>(ended_us - started_us, 0);
-  next_paint_us_ = std::max(started_us + kFrameMicros, ended_us + length);
+  next_paint_us_ = std::max(started_us + kFrameMicros, ended_us + kRestPerPaint * length);
 }
 
 }  // namespace ui
