@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "update/download/byte_window.h"
 
 namespace {
 
 constexpr int64_t kMs = 1000;
+constexpr int64_t kSecond = 1000 * kMs;
 
-// At 1000 bytes per second a millisecond gives one byte, and the budget holds 20.5 at most.
-TEST(TransferPacer, BudgetIsGivenWithTheClockAndHoldsTwentyMillisecondsWorth) {
+// At 1000 bytes per second a millisecond gives one byte, and the budget holds 53.125 at most.
+TEST(TransferPacer, BudgetIsGivenWithTheClockAndHoldsFiftyMillisecondsWorth) {
   TransferPacer pacer;
   pacer.SetRate(1000);
   pacer.Advance(5000 * kMs);  // the first reading only starts the clock
@@ -26,37 +32,38 @@ TEST(TransferPacer, BudgetIsGivenWithTheClockAndHoldsTwentyMillisecondsWorth) {
   pacer.Advance(now += kMs);
   EXPECT_TRUE(pacer.HasBudget());
 
-  // Nothing taken for a while: no more than 20.5 bytes wait.
+  // Nothing taken for a while: no more than 53.125 bytes wait.
   for (int i = 0; i < 500; ++i) pacer.Advance(now += kMs);
-  EXPECT_TRUE(pacer.Take(20));
+  EXPECT_TRUE(pacer.Take(53));
   EXPECT_TRUE(pacer.HasBudget());
   EXPECT_TRUE(pacer.Take(1));
   EXPECT_FALSE(pacer.HasBudget());
 }
 
-// A stall of the process is not given at once but made up at a fortieth of the rate on top, up
-// to one second of stalls; the pacer's clock then catches up with the real one.
+// A gap between readings longer than a step is not given at once but made up at a sixteenth of
+// the rate on top, up to one second of stalls; the pacer's clock then catches up with the real
+// one.
 TEST(TransferPacer, StallsAreMadeUpSlowlyUpToASecond) {
   struct Case {
     int64_t stall;
     int64_t neverMadeUp;
   };
-  const Case cases[] = {{300 * kMs, 0}, {1020 * kMs, 0}, {5000 * kMs, 3980 * kMs}};
+  const Case cases[] = {{300 * kMs, 0}, {1050 * kMs, 0}, {5000 * kMs, 3950 * kMs}};
   for (const Case& c : cases) {
     TransferPacer pacer;
     pacer.SetRate(1000);
     int64_t now = 0;
     pacer.Advance(now);
     pacer.Advance(now += c.stall);
-    EXPECT_EQ(pacer.pacedMicros(), 20 * kMs + 500) << "one step and its share of making up";
-    // Steps of 10 ms: each gives 10.25 ms while something is owed, so the clock gains on the
-    // real one by no more than 2.5%.
+    EXPECT_EQ(pacer.pacedMicros(), 50 * kMs + 3125) << "one step and its share of making up";
+    // Steps of 16 ms: each gives 17 ms while something is owed.
     int64_t paced = pacer.pacedMicros();
     for (int i = 0; i < 6000; ++i) {
-      pacer.Advance(now += 10 * kMs);
-      ASSERT_LE(pacer.pacedMicros() - paced, 10 * kMs + 250);
+      pacer.Advance(now += 16 * kMs);
+      ASSERT_LE(pacer.pacedMicros() - paced, 17 * kMs);
       paced = pacer.pacedMicros();
     }
+    EXPECT_EQ(pacer.owedMicros(), 0);
     EXPECT_EQ(pacer.pacedMicros(), now - c.neverMadeUp) << c.stall;
   }
 }
@@ -77,6 +84,7 @@ TEST(TransferPacer, RestAndALimitSwitchedOnOweNothing) {
   pacer.Advance(20000 * kMs);  // starts the clock again
   pacer.Advance(20010 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), 20 * kMs);
+  EXPECT_EQ(pacer.owedMicros(), 0);
 }
 
 TEST(TransferPacer, OffTakesEverythingAndALowerRateCutsTheBudget) {
@@ -86,13 +94,157 @@ TEST(TransferPacer, OffTakesEverythingAndALowerRateCutsTheBudget) {
 
   pacer.SetRate(1000000);
   pacer.Advance(0);
-  pacer.Advance(20 * kMs);  // 20000 bytes
-  pacer.SetRate(1000);      // at most 20.5 now
-  EXPECT_TRUE(pacer.Take(20));
+  pacer.Advance(50 * kMs);  // 50000 bytes
+  pacer.SetRate(1000);      // at most 53.125 now
+  EXPECT_TRUE(pacer.Take(53));
   EXPECT_TRUE(pacer.Take(1));
   EXPECT_FALSE(pacer.HasBudget());
   pacer.SetRate(0);
   EXPECT_TRUE(pacer.Take(1 << 20));
+}
+
+// Over any second no more than 1.08 times the limit is taken, whatever the budget holds; a piece
+// larger than the second's room waits for the window to empty, and then goes.
+TEST(TransferPacer, TheLastSecondHoldsAtMostItsShareOfTheLimit) {
+  TransferPacer pacer;
+  pacer.SetRate(100000);  // 108000 bytes a second at most
+  int64_t now = 0;
+  pacer.Advance(now);
+  // A full budget and a second of stalls owed: over the next second the budget would give
+  // about 111600 bytes.
+  pacer.Advance(now += 1100 * kMs);
+  int64_t taken = 0;
+  for (int i = 0; i < 100; ++i) {
+    pacer.Advance(now += 10 * kMs);
+    while (pacer.Take(1000)) taken += 1000;
+  }
+  EXPECT_EQ(taken, 108000);
+  EXPECT_GT(pacer.owedMicros(), 0);
+
+  TransferPacer small;
+  small.SetRate(1000);
+  small.Advance(0);
+  small.Advance(50 * kMs);
+  EXPECT_TRUE(small.Take(1024));  // an empty window takes a piece of any size
+  for (now = 60 * kMs; now <= 1050 * kMs; now += 10 * kMs) {
+    small.Advance(now);
+    EXPECT_FALSE(small.Take(100)) << now;  // first the budget, then the second's room holds it
+  }
+  small.Advance(now);  // 1060 ms: the piece's slot has left the second
+  EXPECT_TRUE(small.Take(100));
+}
+
+// The window counts each byte for a second after the slot of its reading, a little more than a
+// second, never less; a reading far ahead or behind starts it afresh.
+TEST(ByteWindow, CountsTheBytesOfTheLastSecondBySlot) {
+  ByteWindow window;
+  window.Add(5);  // before any reading: nothing
+  EXPECT_EQ(window.total(), 0);
+  window.MoveTo(1005 * kMs);
+  window.Add(10);
+  window.MoveTo(1500 * kMs);
+  window.Add(20);
+  window.MoveTo(2009 * kMs);  // the slot of 1.005 s is the one 2.009 s's second began in
+  EXPECT_EQ(window.total(), 30);
+  window.MoveTo(2010 * kMs);
+  EXPECT_EQ(window.total(), 20);
+  window.MoveTo(2510 * kMs);
+  EXPECT_EQ(window.total(), 0);
+  window.Add(7);
+  window.MoveTo(100 * kMs);
+  EXPECT_EQ(window.total(), 0);
+  window.Add(3);
+  window.MoveTo(60000 * kMs);
+  EXPECT_EQ(window.total(), 0);
+}
+
+// Drives a pacer as the pump does: at each reading of the clock, pieces are taken while they
+// may be, from a link that always has data. Returns the bytes taken at each reading.
+struct Taken {
+  int64_t at;
+  int64_t bytes;
+};
+
+std::vector<Taken> DriveGreedily(TransferPacer& pacer, const std::vector<int64_t>& readings, size_t piece) {
+  std::vector<Taken> taken;
+  for (int64_t at : readings) {
+    pacer.Advance(at);
+    int64_t bytes = 0;
+    while (pacer.Take(piece)) bytes += static_cast<int64_t>(piece);
+    taken.push_back({at, bytes});
+  }
+  return taken;
+}
+
+// Readings every `every` for `span`, with no reading in the gaps [start, start + length).
+struct Gap {
+  int64_t start;
+  int64_t length;
+};
+
+std::vector<int64_t> Readings(int64_t every, int64_t span, const std::vector<Gap>& gaps) {
+  std::vector<int64_t> readings;
+  for (int64_t at = 0; at <= span; at += every) {
+    bool inGap = false;
+    for (const Gap& gap : gaps) inGap = inGap || (at >= gap.start && at < gap.start + gap.length);
+    if (!inGap) readings.push_back(at);
+  }
+  return readings;
+}
+
+// The pacer's two rules, with the clock a pump on a loaded machine sees: after the first second,
+// every second ending at a reading holds at most 1.08 times the limit, and at least 0.9 times it
+// unless the process was held up (a gap longer than a step) within it; from the first reading to
+// the last the rate is the limit within 2%, the stalls made up.
+TEST(TransferPacer, HoldsEverySecondAndTheWholeTransferToTheLimit) {
+  struct Case {
+    const char* what;
+    int64_t every;
+    std::vector<Gap> gaps;
+  };
+  const int64_t span = 20 * kSecond;
+  std::vector<Gap> busy;  // a 40 ms hold-up every 100 ms: none a stall
+  for (int64_t at = 1 * kSecond; at < span; at += 100 * kMs) busy.push_back({at, 40 * kMs});
+  std::vector<Gap> stalls;  // 120 ms every 1.5 s: 5% of the time lost beyond the step
+  for (int64_t at = 1 * kSecond; at < 15 * kSecond; at += 1500 * kMs) stalls.push_back({at, 120 * kMs});
+  const Case cases[] = {
+      {"a quiet worker", 2 * kMs, {}},
+      {"a slow worker", 30 * kMs, {}},
+      {"short hold-ups", 2 * kMs, busy},
+      {"a stall of 300 ms", 2 * kMs, {{3 * kSecond, 300 * kMs}}},
+      {"a stall of 900 ms", 4 * kMs, {{2 * kSecond, 900 * kMs}}},
+      {"repeated stalls", 2 * kMs, stalls},
+  };
+  const int64_t rate = 1000000;
+  const size_t piece = static_cast<size_t>(TransferPacer::PieceBytes(rate, 1 << 20));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TransferPacer pacer;
+    pacer.SetRate(rate);
+    const std::vector<Taken> taken = DriveGreedily(pacer, Readings(c.every, span, c.gaps), piece);
+
+    int64_t total = 0;
+    for (const Taken& t : taken) total += t.bytes;
+    const double expected = static_cast<double>(rate) * taken.back().at / kSecond;
+    EXPECT_NEAR(static_cast<double>(total), expected, expected * 0.02);
+
+    size_t begin = 0;
+    int64_t inWindow = 0;
+    for (size_t end = 0; end < taken.size(); ++end) {
+      inWindow += taken[end].bytes;
+      while (taken[begin].at <= taken[end].at - kSecond) inWindow -= taken[begin++].bytes;
+      if (taken[end].at < 2 * kSecond) continue;
+      // The gap that reaches into the second counts too.
+      int64_t longestGap = 0;
+      for (size_t i = std::max<size_t>(begin, 1); i <= end; ++i) {
+        longestGap = std::max(longestGap, taken[i].at - taken[i - 1].at);
+      }
+      ASSERT_LE(inWindow, rate * TransferPacer::kWindowShare / 1000) << "second to " << taken[end].at;
+      if (longestGap <= TransferPacer::kMaxStepMicros) {
+        ASSERT_GE(inWindow, rate * 9 / 10) << "second to " << taken[end].at;
+      }
+    }
+  }
 }
 
 TEST(TransferPacer, PiecesAreAHundredthOfASecondWithinLibcurlsBounds) {

@@ -5,8 +5,9 @@
 namespace {
 
 constexpr int64_t kMicrosPerSecond = 1000000;
-// Stalls are made up at this share of the rate on top of it.
-constexpr int64_t kCatchUpShare = 40;
+// Stalls are made up at this share of the rate on top of it: with the budget's step, well
+// within the one-second rule, which then seldom has to hold a transfer.
+constexpr int64_t kCatchUpShare = 16;
 // The most the budget holds: one step's worth with its share of making up.
 constexpr int64_t kMaxBudgetMicros = TransferPacer::kMaxStepMicros + TransferPacer::kMaxStepMicros / kCatchUpShare;
 // libcurl takes no smaller receive buffer.
@@ -23,6 +24,7 @@ void TransferPacer::SetRate(int64_t bytesPerSecond) {
 }
 
 void TransferPacer::Advance(int64_t nowMicros) {
+  window_.MoveTo(nowMicros);
   if (lastReading_ < 0 || nowMicros < lastReading_) {
     lastReading_ = nowMicros;
     return;
@@ -45,9 +47,16 @@ void TransferPacer::Rest() {
 bool TransferPacer::Take(size_t bytes) {
   if (!active()) return true;
   if (budget_ <= 0) return false;
-  budget_ -= static_cast<int64_t>(bytes) * kMicrosPerSecond;
+  const int64_t taken = static_cast<int64_t>(bytes);
+  // A piece larger than the second's room is taken into an empty window only, or it would wait
+  // for ever.
+  if (window_.total() > 0 && window_.total() + taken > WindowCap()) return false;
+  budget_ -= taken * kMicrosPerSecond;
+  window_.Add(taken);
   return true;
 }
+
+int64_t TransferPacer::WindowCap() const { return rate_ * kWindowShare / 1000; }
 
 long TransferPacer::PieceBytes(int64_t bytesPerSecond, long unpacedBytes) {
   if (bytesPerSecond <= 0) return unpacedBytes;
