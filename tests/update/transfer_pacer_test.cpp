@@ -162,6 +162,7 @@ TEST(ByteWindow, CountsTheBytesOfTheLastSecondBySlot) {
 // may be, from a link that always has data. Returns the bytes taken at each reading.
 struct Taken {
   int64_t at;
+  int64_t paced;  // the pacer's clock at the reading
   int64_t bytes;
 };
 
@@ -171,7 +172,7 @@ std::vector<Taken> DriveGreedily(TransferPacer& pacer, const std::vector<int64_t
     pacer.Advance(at);
     int64_t bytes = 0;
     while (pacer.Take(piece)) bytes += static_cast<int64_t>(piece);
-    taken.push_back({at, bytes});
+    taken.push_back({at, pacer.pacedMicros(), bytes});
   }
   return taken;
 }
@@ -192,10 +193,37 @@ std::vector<int64_t> Readings(int64_t every, int64_t span, const std::vector<Gap
   return readings;
 }
 
-// The pacer's two rules, with the clock a pump on a loaded machine sees: after the first second,
+// Every second that ends at a reading after the first second, on one of the two clocks: the
+// bytes taken at the readings within it, and the longest gap between readings that reaches into
+// it (by the wall clock).
+struct Second {
+  int64_t end;
+  int64_t bytes;
+  int64_t longestGap;
+};
+
+std::vector<Second> Seconds(const std::vector<Taken>& taken, int64_t Taken::*clock) {
+  std::vector<Second> seconds;
+  size_t begin = 0;
+  int64_t bytes = 0;
+  for (size_t end = 0; end < taken.size(); ++end) {
+    bytes += taken[end].bytes;
+    while (taken[begin].*clock <= taken[end].*clock - kSecond) bytes -= taken[begin++].bytes;
+    if (taken[end].*clock < 2 * kSecond) continue;
+    int64_t longestGap = 0;
+    for (size_t i = std::max<size_t>(begin, 1); i <= end; ++i) {
+      longestGap = std::max(longestGap, taken[i].at - taken[i - 1].at);
+    }
+    seconds.push_back({taken[end].*clock, bytes, longestGap});
+  }
+  return seconds;
+}
+
+// The pacer's two rules, with the clock a pump on a loaded machine sees. After the first second,
 // every second ending at a reading holds at most 1.08 times the limit, and at least 0.9 times it
-// unless the process was held up (a gap longer than a step) within it; from the first reading to
-// the last the rate is the limit within 2%, the stalls made up.
+// unless the process was held up (a gap longer than a step) within it; by the pacer's own clock,
+// on which a stall shows only as it is made up, every second holds at least 0.9 times it. From
+// the first reading to the last the rate is the limit within 2%, the stalls made up.
 TEST(TransferPacer, HoldsEverySecondAndTheWholeTransferToTheLimit) {
   struct Case {
     const char* what;
@@ -228,21 +256,14 @@ TEST(TransferPacer, HoldsEverySecondAndTheWholeTransferToTheLimit) {
     const double expected = static_cast<double>(rate) * taken.back().at / kSecond;
     EXPECT_NEAR(static_cast<double>(total), expected, expected * 0.02);
 
-    size_t begin = 0;
-    int64_t inWindow = 0;
-    for (size_t end = 0; end < taken.size(); ++end) {
-      inWindow += taken[end].bytes;
-      while (taken[begin].at <= taken[end].at - kSecond) inWindow -= taken[begin++].bytes;
-      if (taken[end].at < 2 * kSecond) continue;
-      // The gap that reaches into the second counts too.
-      int64_t longestGap = 0;
-      for (size_t i = std::max<size_t>(begin, 1); i <= end; ++i) {
-        longestGap = std::max(longestGap, taken[i].at - taken[i - 1].at);
+    for (const Second& second : Seconds(taken, &Taken::at)) {
+      ASSERT_LE(second.bytes, rate * TransferPacer::kWindowShare / 1000) << "second to " << second.end;
+      if (second.longestGap <= TransferPacer::kMaxStepMicros) {
+        ASSERT_GE(second.bytes, rate * 9 / 10) << "second to " << second.end;
       }
-      ASSERT_LE(inWindow, rate * TransferPacer::kWindowShare / 1000) << "second to " << taken[end].at;
-      if (longestGap <= TransferPacer::kMaxStepMicros) {
-        ASSERT_GE(inWindow, rate * 9 / 10) << "second to " << taken[end].at;
-      }
+    }
+    for (const Second& second : Seconds(taken, &Taken::paced)) {
+      ASSERT_GE(second.bytes, rate * 9 / 10) << "paced second to " << second.end;
     }
   }
 }
