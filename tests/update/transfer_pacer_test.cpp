@@ -18,8 +18,8 @@ constexpr int64_t kSecond = 1000 * kMs;
 TEST(TransferPacer, BudgetIsGivenWithTheClockAndHoldsFiftyMillisecondsWorth) {
   TransferPacer pacer;
   pacer.SetRate(1000);
-  pacer.Advance(5000 * kMs);  // the first reading only starts the clock
-  EXPECT_FALSE(pacer.Take(1));
+  pacer.Advance(5000 * kMs);
+  EXPECT_FALSE(pacer.Take(1));  // the first piece asked for starts the clock
   pacer.Advance(5010 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), 10 * kMs);
   EXPECT_TRUE(pacer.Take(100));  // taken while the budget is above zero, which it then is not
@@ -54,6 +54,7 @@ TEST(TransferPacer, StallsAreMadeUpSlowlyUpToASecond) {
     pacer.SetRate(1000);
     int64_t now = 0;
     pacer.Advance(now);
+    pacer.Take(1);
     pacer.Advance(now += c.stall);
     EXPECT_EQ(pacer.pacedMicros(), 50 * kMs + 3125) << "one step and its share of making up";
     // Steps of 16 ms: each gives 17 ms while something is owed.
@@ -68,22 +69,44 @@ TEST(TransferPacer, StallsAreMadeUpSlowlyUpToASecond) {
   }
 }
 
-// With nothing to pace, the time until the next job is no stall; a limit switched on starts with
-// nothing owed.
-TEST(TransferPacer, RestAndALimitSwitchedOnOweNothing) {
+// The clock runs from the first piece asked for: readings before it (the connections opening),
+// after a rest (no transfer at all) or after the limit is switched on give nothing and owe
+// nothing; a gap with the budget full (nothing taken) owes nothing either.
+TEST(TransferPacer, OnlyTheTimeTransfersWantDataCounts) {
   TransferPacer pacer;
   pacer.SetRate(1000);
   pacer.Advance(0);
-  pacer.Rest();
-  pacer.Advance(10000 * kMs);
-  pacer.Advance(10010 * kMs);
+  pacer.Advance(300 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), 0);
+  EXPECT_FALSE(pacer.HasBudget());
+  EXPECT_FALSE(pacer.Take(1));
+  pacer.Advance(310 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), 10 * kMs);
+
+  pacer.Advance(360 * kMs);  // the budget is full now: nothing is wanted
+  pacer.Advance(660 * kMs);
+  EXPECT_EQ(pacer.owedMicros(), 0);
+  EXPECT_TRUE(pacer.Take(53));
+  pacer.Advance(960 * kMs);  // a stall while budget was wanted
+  EXPECT_EQ(pacer.owedMicros(), 250 * kMs - 50 * kMs / 16);
+
+  pacer.Rest();
+  EXPECT_EQ(pacer.owedMicros(), 0);
+  EXPECT_FALSE(pacer.HasBudget());
+  const int64_t paced = pacer.pacedMicros();
+  pacer.Advance(10000 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced);
+  EXPECT_FALSE(pacer.Take(1));
+  pacer.Advance(10010 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 10 * kMs);
 
   pacer.SetRate(0);
   pacer.SetRate(1000);
-  pacer.Advance(20000 * kMs);  // starts the clock again
+  pacer.Advance(20000 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 10 * kMs);
+  EXPECT_FALSE(pacer.Take(1));
   pacer.Advance(20010 * kMs);
-  EXPECT_EQ(pacer.pacedMicros(), 20 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 20 * kMs);
   EXPECT_EQ(pacer.owedMicros(), 0);
 }
 
@@ -94,6 +117,7 @@ TEST(TransferPacer, OffTakesEverythingAndALowerRateCutsTheBudget) {
 
   pacer.SetRate(1000000);
   pacer.Advance(0);
+  pacer.Take(1);
   pacer.Advance(50 * kMs);  // 50000 bytes
   pacer.SetRate(1000);      // at most 53.125 now
   EXPECT_TRUE(pacer.Take(53));
@@ -110,6 +134,7 @@ TEST(TransferPacer, TheLastSecondHoldsAtMostItsShareOfTheLimit) {
   pacer.SetRate(100000);  // 108000 bytes a second at most
   int64_t now = 0;
   pacer.Advance(now);
+  pacer.Take(1);
   // A full budget and a second of stalls owed: over the next second the budget would give
   // about 111600 bytes.
   pacer.Advance(now += 1100 * kMs);
@@ -124,6 +149,7 @@ TEST(TransferPacer, TheLastSecondHoldsAtMostItsShareOfTheLimit) {
   TransferPacer small;
   small.SetRate(1000);
   small.Advance(0);
+  small.Take(1);
   small.Advance(50 * kMs);
   EXPECT_TRUE(small.Take(1024));  // an empty window takes a piece of any size
   for (now = 60 * kMs; now <= 1050 * kMs; now += 10 * kMs) {

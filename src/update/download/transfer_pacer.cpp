@@ -17,7 +17,7 @@ constexpr int64_t kPiecesPerSecond = 100;
 }  // namespace
 
 void TransferPacer::SetRate(int64_t bytesPerSecond) {
-  // Switched on: its clock starts at the next reading, with nothing owed.
+  // Switched on: its clock starts when a piece is next asked for, with nothing owed.
   if (!active() && bytesPerSecond > 0) Rest();
   rate_ = std::max<int64_t>(0, bytesPerSecond);
   budget_ = std::min(budget_, rate_ * kMaxBudgetMicros);
@@ -25,14 +25,14 @@ void TransferPacer::SetRate(int64_t bytesPerSecond) {
 
 void TransferPacer::Advance(int64_t nowMicros) {
   window_.MoveTo(nowMicros);
-  if (lastReading_ < 0 || nowMicros < lastReading_) {
-    lastReading_ = nowMicros;
-    return;
-  }
   const int64_t elapsed = nowMicros - lastReading_;
+  const bool counts = running_ && lastReading_ >= 0 && elapsed >= 0;
   lastReading_ = nowMicros;
+  if (!counts) return;
   const int64_t step = std::min(elapsed, kMaxStepMicros);
-  owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
+  // With the budget full nothing was taken: a gap then held nothing up.
+  const bool wanted = budget_ < rate_ * kMaxBudgetMicros;
+  if (wanted) owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
   const int64_t madeUp = std::min(owedMicros_, step / kCatchUpShare);
   owedMicros_ -= madeUp;
   pacedMicros_ += step + madeUp;
@@ -40,12 +40,18 @@ void TransferPacer::Advance(int64_t nowMicros) {
 }
 
 void TransferPacer::Rest() {
-  lastReading_ = -1;
+  running_ = false;
+  budget_ = 0;
   owedMicros_ = 0;
 }
 
 bool TransferPacer::Take(size_t bytes) {
   if (!active()) return true;
+  if (!running_) {
+    // The first piece asked for starts the clock; budget is given from the next reading on.
+    running_ = true;
+    return false;
+  }
   if (budget_ <= 0) return false;
   const int64_t taken = static_cast<int64_t>(bytes);
   // A piece larger than the second's room is taken into an empty window only, or it would wait
