@@ -194,7 +194,7 @@ def print_resume(files, bench, nginx):
 
 
 LIMIT_KBPS = 25 * 1024
-LIMIT_ROUNDS = 3
+LIMIT_ROUNDS = ROUNDS
 
 
 def print_limited(files, bench):
