@@ -100,13 +100,21 @@ TEST(TransferPacer, OnlyTheTimeTransfersWantDataCounts) {
   pacer.Advance(10010 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), paced + 10 * kMs);
 
+  // A piece asked for right after a rest, before any reading: the rest is not given either.
+  pacer.Rest();
+  EXPECT_FALSE(pacer.Take(1));
+  pacer.Advance(15000 * kMs);
+  pacer.Advance(15010 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 20 * kMs);
+  EXPECT_EQ(pacer.owedMicros(), 0);
+
   pacer.SetRate(0);
   pacer.SetRate(1000);
   pacer.Advance(20000 * kMs);
-  EXPECT_EQ(pacer.pacedMicros(), paced + 10 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 20 * kMs);
   EXPECT_FALSE(pacer.Take(1));
   pacer.Advance(20010 * kMs);
-  EXPECT_EQ(pacer.pacedMicros(), paced + 20 * kMs);
+  EXPECT_EQ(pacer.pacedMicros(), paced + 30 * kMs);
   EXPECT_EQ(pacer.owedMicros(), 0);
 }
 

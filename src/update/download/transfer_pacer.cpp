@@ -41,6 +41,7 @@ void TransferPacer::Advance(int64_t nowMicros) {
 
 void TransferPacer::Rest() {
   running_ = false;
+  lastReading_ = -1;  // a piece asked for before the next reading must not be given the rest
   budget_ = 0;
   owedMicros_ = 0;
 }

@@ -47,7 +47,7 @@ class TransferPacer {
   // The time budget has been given for, in microseconds: the clock the limit holds over exactly
   // (a stall shows here only once it is made up).
   int64_t pacedMicros() const { return pacedMicros_; }
-  // The last reading of the clock; -1 before the first.
+  // The last reading of the clock; -1 before the first or after a rest.
   int64_t lastReadingMicros() const { return lastReading_; }
   // Stalls not yet made up.
   int64_t owedMicros() const { return owedMicros_; }
