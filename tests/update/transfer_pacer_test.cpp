@@ -14,6 +14,15 @@ namespace {
 constexpr int64_t kMs = 1000;
 constexpr int64_t kSecond = 1000 * kMs;
 
+// Readings at 0 and 10 ms with a piece asked for at the first and one byte taken at the second:
+// data flows from then on.
+void StartFlowing(TransferPacer& pacer) {
+  pacer.Advance(0);
+  pacer.Take(1);
+  pacer.Advance(10 * kMs);
+  ASSERT_TRUE(pacer.Take(1));
+}
+
 // At 1000 bytes per second a millisecond gives one byte, and the budget holds 53.125 at most.
 TEST(TransferPacer, BudgetIsGivenWithTheClockAndHoldsFiftyMillisecondsWorth) {
   TransferPacer pacer;
@@ -52,11 +61,10 @@ TEST(TransferPacer, StallsAreMadeUpSlowlyUpToASecond) {
   for (const Case& c : cases) {
     TransferPacer pacer;
     pacer.SetRate(1000);
-    int64_t now = 0;
-    pacer.Advance(now);
-    pacer.Take(1);
+    StartFlowing(pacer);
+    int64_t now = 10 * kMs;
     pacer.Advance(now += c.stall);
-    EXPECT_EQ(pacer.pacedMicros(), 50 * kMs + 3125) << "one step and its share of making up";
+    EXPECT_EQ(pacer.pacedMicros(), 10 * kMs + 50 * kMs + 3125) << "one step and its share of making up";
     // Steps of 16 ms: each gives 17 ms while something is owed.
     int64_t paced = pacer.pacedMicros();
     for (int i = 0; i < 6000; ++i) {
@@ -71,7 +79,8 @@ TEST(TransferPacer, StallsAreMadeUpSlowlyUpToASecond) {
 
 // The clock runs from the first piece asked for: readings before it (the connections opening),
 // after a rest (no transfer at all) or after the limit is switched on give nothing and owe
-// nothing; a gap with the budget full (nothing taken) owes nothing either.
+// nothing; a gap before the first piece is taken, or with the budget full (nothing taken), owes
+// nothing either.
 TEST(TransferPacer, OnlyTheTimeTransfersWantDataCounts) {
   TransferPacer pacer;
   pacer.SetRate(1000);
@@ -82,12 +91,15 @@ TEST(TransferPacer, OnlyTheTimeTransfersWantDataCounts) {
   EXPECT_FALSE(pacer.Take(1));
   pacer.Advance(310 * kMs);
   EXPECT_EQ(pacer.pacedMicros(), 10 * kMs);
+  pacer.Advance(410 * kMs);  // the wait for the first piece is no stall
+  EXPECT_EQ(pacer.owedMicros(), 0);
 
-  pacer.Advance(360 * kMs);  // the budget is full now: nothing is wanted
-  pacer.Advance(660 * kMs);
+  EXPECT_TRUE(pacer.Take(1));
+  pacer.Advance(420 * kMs);  // the budget is full again: nothing is wanted
+  pacer.Advance(720 * kMs);
   EXPECT_EQ(pacer.owedMicros(), 0);
   EXPECT_TRUE(pacer.Take(53));
-  pacer.Advance(960 * kMs);  // a stall while budget was wanted
+  pacer.Advance(1020 * kMs);  // a stall while budget was wanted
   EXPECT_EQ(pacer.owedMicros(), 250 * kMs - 50 * kMs / 16);
 
   pacer.Rest();
@@ -140,12 +152,11 @@ TEST(TransferPacer, OffTakesEverythingAndALowerRateCutsTheBudget) {
 TEST(TransferPacer, TheLastSecondHoldsAtMostItsShareOfTheLimit) {
   TransferPacer pacer;
   pacer.SetRate(100000);  // 108000 bytes a second at most
-  int64_t now = 0;
-  pacer.Advance(now);
-  pacer.Take(1);
+  StartFlowing(pacer);
   // A full budget and a second of stalls owed: over the next second the budget would give
   // about 111600 bytes.
-  pacer.Advance(now += 1100 * kMs);
+  int64_t now = 1110 * kMs;
+  pacer.Advance(now);
   int64_t taken = 0;
   for (int i = 0; i < 100; ++i) {
     pacer.Advance(now += 10 * kMs);

@@ -30,8 +30,9 @@ void TransferPacer::Advance(int64_t nowMicros) {
   lastReading_ = nowMicros;
   if (!counts) return;
   const int64_t step = std::min(elapsed, kMaxStepMicros);
-  // With the budget full nothing was taken: a gap then held nothing up.
-  const bool wanted = budget_ < rate_ * kMaxBudgetMicros;
+  // Before the first piece is taken (the first wait of the transfers) or with the budget full
+  // (nothing taken), a gap held nothing up that came before.
+  const bool wanted = flowing_ && budget_ < rate_ * kMaxBudgetMicros;
   if (wanted) owedMicros_ = std::min(owedMicros_ + elapsed - step, kMaxOwedMicros);
   const int64_t madeUp = std::min(owedMicros_, step / kCatchUpShare);
   owedMicros_ -= madeUp;
@@ -41,6 +42,7 @@ void TransferPacer::Advance(int64_t nowMicros) {
 
 void TransferPacer::Rest() {
   running_ = false;
+  flowing_ = false;
   lastReading_ = -1;  // a piece asked for before the next reading must not be given the rest
   budget_ = 0;
   owedMicros_ = 0;
@@ -60,6 +62,7 @@ bool TransferPacer::Take(size_t bytes) {
   if (window_.total() > 0 && window_.total() + taken > WindowCap()) return false;
   budget_ -= taken * kMicrosPerSecond;
   window_.Add(taken);
+  flowing_ = true;
   return true;
 }
 

@@ -12,7 +12,7 @@
 // thousandths of the limit (a ByteWindow counts them): that holds whatever the clock does. And
 // over a whole transfer they take the limit: the budget follows the clock. A gap between two
 // readings of up to kMaxStepMicros (the worker's own turns, a loaded machine's short hold-ups)
-// is given at once; a longer gap while transfers wanted budget is a stall, given over the
+// is given at once; a longer gap while data was flowing and wanted budget is a stall, given over the
 // following time at a sixteenth of the rate on top of it, so that what the stall left out comes back spread out rather than as a
 // burst that the next second would pay for with a gap (at most kMaxOwedMicros of stalls are made
 // up; a longer one is a pause, not a hiccup).
@@ -67,5 +67,6 @@ class TransferPacer {
   int64_t pacedMicros_ = 0;
   int64_t owedMicros_ = 0;
   bool running_ = false;  // a piece has been asked for since the start or the last rest
+  bool flowing_ = false;  // and one has been taken
   ByteWindow window_;
 };
