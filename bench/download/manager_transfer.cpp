@@ -23,9 +23,12 @@ struct Outcome {
 Outcome* g_outcome = nullptr;
 
 // From the first byte of the file to its last: the transfer itself, without the thread's start
-// before it or the file's digest check after it.
+// before it or the file's digest check after it. The first count is taken once the first bytes
+// are in, which may be many (all that the first step of a speed limit allows): those are not of
+// the span.
 struct TransferSpan {
   int64_t size = 0;
+  int64_t firstDone = 0;
   std::chrono::steady_clock::time_point first;
   std::chrono::steady_clock::time_point last;
   bool started = false;
@@ -38,6 +41,7 @@ void NoteTransferSpan() {
   const int64_t done = DownloadManager::Instance().doneBytes;
   if (!g_span.started && done > 0) {
     g_span.first = std::chrono::steady_clock::now();
+    g_span.firstDone = done;
     g_span.started = true;
   }
   if (!g_span.ended && done >= g_span.size) {
@@ -128,6 +132,7 @@ int RunManagedDownload(const ManagedDownload& download, std::string& message) {
   g_outcome = nullptr;
   if (g_span.ended) {
     printf("transfer_seconds %.6f\n", std::chrono::duration<double>(g_span.last - g_span.first).count());
+    printf("first_done %lld\n", static_cast<long long>(g_span.firstDone));
   }
   // Under a limit: the time the pacer gave budget for, less than the wall time by the stalls of
   // the process it has not made up.

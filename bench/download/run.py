@@ -17,8 +17,10 @@ and the ratios (d)/(c) (targets: wall <= 1.05, CPU <= 1.3), (d)/(b) and (d)/(a);
 the machine before and after; the manager's peak working set for a 128 MiB and the 1 GiB file (target:
 the same); and the resume overhead: (c) killed once half the file is in, then run again to the
 end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
-the file in the second run); and (c) under a speed limit of 25 MiB/s for the 128 MiB file: the
-rate from the file's first byte to its last against the limit (target: within 2%).
+the file in the second run); and (d) under a speed limit of 25 MiB/s for the 128 MiB file: the
+rate from the file's first byte to its last against the limit (target: within 2%), counted from
+the manager's first count of bytes done (what came in before it is left out of both the bytes
+and the time).
 
 Usage: bench/download/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -194,7 +196,7 @@ def print_resume(files, bench, nginx):
 
 
 LIMIT_KBPS = 25 * 1024
-LIMIT_ROUNDS = 3
+LIMIT_ROUNDS = ROUNDS
 
 
 def print_limited(files, bench):
@@ -206,10 +208,12 @@ def print_limited(files, bench):
         run = bench.manager("small.bin", size, md5, limit_kbps=LIMIT_KBPS)
         check(run, "download manager under a limit", bench.target, md5)
         seconds = run.values["transfer_seconds"]
-        rate = size / seconds
+        # The bytes that came in before the first count are not of the span.
+        rate = (size - run.values["first_done"]) / seconds
         ratios.append(rate / limit)
-        print("  %6.2f s from the first byte to the last (%.2f s in all, %.2f s by the pacer's clock)  %7.2f MiB/s"
-              "  rate/limit = %.4f" % (seconds, run.values["seconds"], run.values["paced_seconds"], rate / MIB, rate / limit))
+        print("  %6.2f s from the first count (%.1f MiB) to the last byte (%.2f s in all, %.2f s by the pacer's clock)"
+              "  %7.2f MiB/s  rate/limit = %.4f" % (seconds, run.values["first_done"] / MIB, run.values["seconds"],
+                                                  run.values["paced_seconds"], rate / MIB, rate / limit))
     middle = sorted(ratios)[len(ratios) // 2]
     print("  median rate/limit = %.4f (target: within 2%%, 0.98 to 1.02)" % middle)
 

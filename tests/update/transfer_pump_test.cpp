@@ -179,10 +179,10 @@ std::vector<int64_t> DoneAtQuarters(const std::vector<DoneAt>& samples, int64_t 
 
 // The limit is for all transfers together and holds from the start: after the first second, the
 // bytes received in every second (four 250 ms steps) stay within 10% of it, whether one file or
-// five come at once from a service with no limit of its own. The seconds are those of the pacer's
-// clock: while the machine holds the process up nothing can arrive, and that stretch is made up
-// only slowly afterwards, never by a burst; so by the wall clock no second may exceed the limit by
-// more than 10% either.
+// five come at once from a service with no limit of its own. At least the limit's 90% comes in the
+// seconds of the pacer's clock: while the machine holds the process up nothing can arrive, and
+// that stretch is made up only afterwards, a little at a time. At most 110% comes in any second
+// by the wall clock, stalls made up or not.
 TEST_F(TransferPumpTest, SpeedLimitHoldsOverEverySecondForOneFileAndForFive) {
   const int32_t setting = 256;  // KB/s
   const int64_t limit = setting * 1024;
