@@ -22,13 +22,16 @@ using testing_support::TempDir;
 using testing_support::WaitForCondition;
 using testing_support::WriteFileBytes;
 
-DWORD FindChildProcess(DWORD parent) {
+// The process `program` started by `parent`. The parent's id alone is not enough: ids are reused,
+// and a long-lived process of the prefix (a service, the desktop) whose own parent has ended
+// meanwhile can name the same id as its parent.
+DWORD FindChildProcess(DWORD parent, const wchar_t* program) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
   DWORD child = 0;
   for (BOOL more = Process32FirstW(snapshot, &entry); more && child == 0; more = Process32NextW(snapshot, &entry)) {
-    if (entry.th32ParentProcessID == parent) child = entry.th32ProcessID;
+    if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, program) == 0) child = entry.th32ProcessID;
   }
   CloseHandle(snapshot);
   return child;
@@ -63,7 +66,8 @@ TEST(SelfUpdate, ReplacesTheRunningLauncherOnceItHasEndedAndRestartsIt) {
   ASSERT_TRUE(oldProcess.Start(L"\"" + folder.Join(L"launcher.exe") + L"\" first_stage " + eventName, folder.path()));
 
   DWORD copyId = 0;
-  ASSERT_TRUE(WaitForCondition(folder.path(), [&] { return (copyId = FindChildProcess(oldProcess.id())) != 0; }, 60000));
+  ASSERT_TRUE(WaitForCondition(
+      folder.path(), [&] { return (copyId = FindChildProcess(oldProcess.id(), L"launcher_temp.exe")) != 0; }, 60000));
   HANDLE copy = OpenProcess(SYNCHRONIZE, FALSE, copyId);
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(FileExists(folder.Join(L"launcher_temp.exe")));
