@@ -248,3 +248,11 @@ TEST_F(FontsTest, TheFontCopyListKeepsWhatCouldNotBeCopied) {
 }
 
 }  // namespace
+
+// The start-up adds the embedded fonts as memory fonts only for faces the system lacks.
+TEST_F(FontsTest, SystemHasFontFaceKnowsInstalledAndAddedFacesOnly) {
+  EXPECT_FALSE(SystemHasFontFace(L"No Such Face Anywhere 7f3a"));
+  PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
+  ASSERT_TRUE(regular.loaded());
+  EXPECT_TRUE(SystemHasFontFace(kFontFaceNames[2]));
+}
