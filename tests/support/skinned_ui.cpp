@@ -124,13 +124,9 @@ bool SkinnedUiTest::ClickAt(POINT screen, int clicks) {
 }
 
 bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
-  auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
-  if (!xWindow) return false;
   // The X focus first, and the keys only once Wine has made the window the focus on its side
   // too: keys that arrive before that go to whichever window Wine still thinks has the focus.
-  // Waited for: the window is often Wine's focus already, so Wine's side cannot tell that the X
-  // focus has moved, and keys that the X server sends elsewhere are lost.
-  if (!testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow))) return false;
+  if (!testing_support::FocusXWindowOf(window)) return false;
   if (!WaitOnUi([window] { return GetForegroundWindow() == window && GetFocus() == window; })) return false;
   return testing_support::StartXdotool(L"key --delay 40 " + key);
 }

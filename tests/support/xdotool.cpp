@@ -47,4 +47,9 @@ bool StartXdotoolClick(int x, int y) {
                       L" click 1");
 }
 
+bool FocusXWindowOf(HWND window) {
+  const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+  return xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
+}
+
 }  // namespace testing_support

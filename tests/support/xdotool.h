@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace testing_support {
@@ -18,5 +20,11 @@ bool RunXdotool(const std::wstring& arguments);
 // screen's corner: a pointer already resting on the point moves no more, the window under it
 // hears no move, and a control that is not hot takes no click.
 bool StartXdotoolClick(int x, int y);
+
+// Gives the X keyboard focus to the X window behind `window` and waits until the X server has
+// moved it. The test then waits until Wine has the window as its foreground and focus: a window
+// is often Wine's focus already while the X focus is elsewhere, and the keys that the X server
+// sends elsewhere are lost. False when the window has no X window or xdotool failed.
+bool FocusXWindowOf(HWND window);
 
 }  // namespace testing_support

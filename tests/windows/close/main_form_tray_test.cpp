@@ -22,6 +22,8 @@ namespace {
 
 using close_test::MainFormSession;
 using testing_support::ShellHasIcon;
+using testing_support::FocusXWindowOf;
+using testing_support::RunXdotool;
 using testing_support::StartXdotool;
 
 class MainFormTray : public close_test::MainFormSessionTest {
@@ -60,12 +62,16 @@ TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
   MainFormSession session(context_);
   ASSERT_TRUE(session.Open());
   const HWND window = session.window();
-  // The keys reach the menu through the window's keyboard focus, given by a click on the logo.
+  // The keys reach the menu through the window's keyboard focus: the X focus, then Wine's. (The
+  // shown window is Wine's focus at once, so Wine's focus alone says nothing of the X focus; keys
+  // sent while the X server still had it elsewhere were lost.)
+  ASSERT_TRUE(FocusXWindowOf(window));
+  // The menu opens at the pointer, kept off the screen's edges and the menu's items: on the logo.
   RECT frame = {};
   GetWindowRect(window, &frame);
-  ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(frame.left + 100) + L" " +
-                           std::to_wstring(frame.top + 120) + L" click 1"));
-  ASSERT_TRUE(session.WaitUntil([window] { return GetFocus() == window; }));
+  ASSERT_TRUE(RunXdotool(L"mousemove --sync " + std::to_wstring(frame.left + 100) + L" " +
+                         std::to_wstring(frame.top + 120)));
+  ASSERT_TRUE(session.WaitUntil([window] { return GetForegroundWindow() == window && GetFocus() == window; }));
 
   PostIconMessage(window, WM_RBUTTONDOWN);
   // The menu runs its own loop on the UI thread; it is open once the thread shows a menu window.

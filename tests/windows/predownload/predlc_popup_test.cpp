@@ -178,9 +178,7 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   // The X server may hand the keyboard focus to the new popup a moment after Wine did, and keys
   // sent before that go elsewhere: the popup's X window gets the X focus first, and the keys
   // follow once Wine has the popup as the focus again.
-  const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(popup, L"__wine_x11_whole_window"));
-  ASSERT_NE(xWindow, 0u);
-  ASSERT_TRUE(testing_support::RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow)));
+  ASSERT_TRUE(testing_support::FocusXWindowOf(popup));
   ASSERT_TRUE(WaitOnUi([&] { return GetForegroundWindow() == popup && GetFocus() == popup; }));
   ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
   ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
