@@ -359,10 +359,15 @@ TEST_F(EngineRun, ChildProcessesGetTheOriginalPathAndComSpec) {
   std::wstring file = output.Join(L"environment.txt");
   wchar_t system[MAX_PATH] = {};
   GetSystemDirectoryW(system, MAX_PATH);
-  ASSERT_TRUE(RunProgram(std::wstring(system) + L"\\cmd.exe", L"/c set > \"" + file + L"\"", output.path()));
+  // Written beside and renamed when complete: a file read while cmd still writes it could lack PATH.
+  std::wstring partial = output.Join(L"environment.tmp");
+  ASSERT_TRUE(RunProgram(std::wstring(system) + L"\\cmd.exe",
+                         L"/c set > \"" + partial + L"\" && move /y \"" + partial + L"\" \"" + file + L"\"",
+                         output.path()));
+  // A process start under a loaded Wine takes seconds: bounded as the other programs' starts are.
   ASSERT_TRUE(testing_support::WaitForCondition(output.path(), [&] {
     return testing_support::ReadFileBytes(file).find("ComSpec") != std::string::npos;
-  }, 20000));
+  }, 60000));
   std::string text = testing_support::ReadFileBytes(file);
   std::wstring folder = EngineHome().Join(L"cef");
   std::string narrowFolder(folder.begin(), folder.end());
