@@ -6,6 +6,7 @@
 
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -136,4 +137,16 @@ bool AppThreads::WaitForMessage(size_t from, const std::function<bool(const Reco
     }
     return false;
   });
+}
+
+bool AppThreads::WaitOn(int id, const std::wstring& folder, const std::function<bool()>& condition,
+                        DWORD milliseconds) {
+  return testing_support::WaitForCondition(
+      folder,
+      [&] {
+        bool holds = false;
+        RunOn(id, [&] { holds = condition(); });
+        return holds;
+      },
+      milliseconds);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // A custom window message as the test window received it, and the thread it arrived on.
@@ -39,6 +40,9 @@ class AppThreads {
 
   // Runs fn on thread id and returns once it has run (after every task posted there before it).
   void RunOn(int id, const std::function<void()>& fn);
+  // Waits until condition, run on thread id, holds, looking again at each change in folder or
+  // every tenth of a second; false after milliseconds.
+  bool WaitOn(int id, const std::wstring& folder, const std::function<bool()>& condition, DWORD milliseconds);
   // Lets both threads run what has been posted so far, for a few rounds of tasks that post on.
   void Drain();
 

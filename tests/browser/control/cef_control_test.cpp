@@ -138,16 +138,7 @@ class CefControlTest : public testing::Test {
     return control;
   }
 
-  bool WaitOnUi(const std::function<bool()>& condition) {
-    return testing_support::WaitForCondition(
-        data_.path(),
-        [&] {
-          bool holds = false;
-          threads_->RunOn(0, [&] { holds = condition(); });
-          return holds;
-        },
-        30000);
-  }
+  bool WaitOnUi(const std::function<bool()>& condition) { return threads_->WaitOn(0, data_.path(), condition, 30000); }
 
   bool WaitForTitle(PageRecord* record, const std::function<bool(const std::wstring&)>& accept) {
     return testing_support::WaitForCondition(data_.path(), [&] { return accept(record->LastTitle()); }, 30000);

@@ -88,16 +88,7 @@ class CefNativeControlTest : public testing::Test {
     ASSERT_TRUE(WaitForTitle(L"ready"));
   }
 
-  bool WaitOnUi(const std::function<bool()>& condition) {
-    return testing_support::WaitForCondition(
-        data_.path(),
-        [&] {
-          bool holds = false;
-          threads_->RunOn(0, [&] { holds = condition(); });
-          return holds;
-        },
-        30000);
-  }
+  bool WaitOnUi(const std::function<bool()>& condition) { return threads_->WaitOn(0, data_.path(), condition, 30000); }
 
   std::wstring Title() {
     std::lock_guard<std::mutex> hold(lock_);
