@@ -24,6 +24,13 @@ class SharedValue {
     value_ = std::move(value);
   }
 
+  // Returns read(value), run under the lock: one field without copying the whole value.
+  template <typename F>
+  auto Read(F&& read) const {
+    CriticalSectionGuard hold(lock_);
+    return read(value_);
+  }
+
   // Runs change(value) under the lock and returns its result; change must not take other locks
   // of the context (it may not call Get or Set of this value).
   template <typename F>

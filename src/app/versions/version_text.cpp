@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -64,18 +65,42 @@ int FormatDuration(int seconds, wchar_t* buffer, size_t size) {
   return length;
 }
 
-std::wstring FormatByteSize(uint64_t bytes) {
+namespace {
+
+struct ByteSizeUnit {
+  float quotient;
+  int unit;  // 0 KB, 1 M, 2 G
+};
+
+// The unit for bytes and the count in it, in single precision.
+ByteSizeUnit SplitByteSize(uint64_t bytes) {
   constexpr uint64_t kGiB = 1ull << 30;
   constexpr uint64_t kMiB = 1ull << 20;
+  if (bytes >= kGiB) return {static_cast<float>(bytes) / kGiB, 2};
+  if (bytes >= kMiB) return {static_cast<float>(bytes) / kMiB, 1};
+  return {static_cast<float>(bytes) / 1024.0f, 0};
+}
+
+}  // namespace
+
+std::wstring FormatByteSize(uint64_t bytes) {
+  static const wchar_t* const kFormats[] = {L"%5.2fKB", L"%5.2fM", L"%5.2fG"};
+  const ByteSizeUnit split = SplitByteSize(bytes);
   wchar_t text[32];
-  if (bytes >= kGiB) {
-    std::swprintf(text, 32, L"%5.2fG", static_cast<double>(static_cast<float>(bytes) / kGiB));
-  } else if (bytes >= kMiB) {
-    std::swprintf(text, 32, L"%5.2fM", static_cast<double>(static_cast<float>(bytes) / kMiB));
-  } else {
-    std::swprintf(text, 32, L"%5.2fKB", static_cast<double>(static_cast<float>(bytes) / 1024.0f));
-  }
+  std::swprintf(text, 32, kFormats[split.unit], static_cast<double>(split.quotient));
   return text;
+}
+
+TwoDecimals TwoDecimalsOf(float value) {
+  // Exact in double: a float's 24 bits times 100 (7 bits), and a half added at these sizes.
+  const double hundredths = static_cast<double>(value) * 100.0;
+  const double nearest = std::floor(hundredths + 0.5);
+  return {static_cast<int64_t>(nearest), hundredths + 0.5 == nearest};
+}
+
+ShownByteSize ShowByteSize(uint64_t bytes) {
+  const ByteSizeUnit split = SplitByteSize(bytes);
+  return {split.unit, TwoDecimalsOf(split.quotient)};
 }
 
 bool ParseVersionParts(const std::string& version, int& first, int& third, int& second) {

@@ -22,6 +22,24 @@ int FormatDuration(int seconds, wchar_t* buffer, size_t size);
 // "1024.00KB", 1048576 " 1.00M". At most 31 characters.
 std::wstring FormatByteSize(uint64_t bytes);
 
+// How "%5.2f" shows a single-precision value, as numbers: two values with equal keys print the
+// same text, so a text made for one stands for the other. Hundredths rounded to nearest; a value
+// exactly halfway between two is a key of its own (its rounding is the printer's).
+struct TwoDecimals {
+  int64_t hundredths = 0;
+  bool halfway = false;
+  bool operator==(const TwoDecimals& other) const { return hundredths == other.hundredths && halfway == other.halfway; }
+};
+TwoDecimals TwoDecimalsOf(float value);
+
+// What FormatByteSize writes for bytes, as numbers: its unit (0 KB, 1 M, 2 G) and its quotient.
+struct ShownByteSize {
+  int unit = 0;
+  TwoDecimals quotient;
+  bool operator==(const ShownByteSize& other) const { return unit == other.unit && quotient == other.quotient; }
+};
+ShownByteSize ShowByteSize(uint64_t bytes);
+
 // Reads a_b_c into (first, third, second): the order of significance. All three are 0 first.
 // False when the text is not three pieces, or a piece does not start with a 32-bit decimal
 // number (leading blanks and a sign allowed; reading stops at the first non-digit).

@@ -2,20 +2,38 @@
 
 #include <cwchar>
 
-#include "app/versions/version_text.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/language/placeholder_text.h"
 
 namespace MainComponents {
 
+namespace {
+
+float DownloadPercent(int64_t done, int64_t total) {
+  return static_cast<float>(done) / static_cast<float>(total) * 100.0f;
+}
+
+uint64_t ShownDone(int64_t done) { return static_cast<uint64_t>(done < 0 ? 0 : done); }
+
+uint64_t SpeedBytes(double bytesPerSecond) {
+  return bytesPerSecond > 0 ? static_cast<uint64_t>(bytesPerSecond) : 0;
+}
+
+}  // namespace
+
 std::wstring DownloadPercentText(int64_t done, int64_t total, int languageIndex) {
-  const float percent = static_cast<float>(done) / static_cast<float>(total) * 100.0f;
-  const std::wstring done_text = FormatByteSize(static_cast<uint64_t>(done < 0 ? 0 : done));
+  const float percent = DownloadPercent(done, total);
+  const std::wstring done_text = FormatByteSize(ShownDone(done));
   const std::wstring total_text = FormatByteSize(static_cast<uint64_t>(total));
   const wchar_t* format = languageIndex == kPercentSignFirstLanguage ? L"%%%5.2f (%ls/%ls)" : L"%5.2f%% (%ls/%ls)";
   wchar_t text[260];
   std::swprintf(text, 260, format, static_cast<double>(percent), done_text.c_str(), total_text.c_str());
   return text;
+}
+
+ShownPercent ShowDownloadPercent(int64_t done, int64_t total) {
+  return {TwoDecimalsOf(DownloadPercent(done, total)), ShowByteSize(ShownDone(done)),
+          ShowByteSize(static_cast<uint64_t>(total))};
 }
 
 std::wstring FormatLanguageText(const std::wstring& key, const std::wstring& argument) {
@@ -25,9 +43,10 @@ std::wstring FormatLanguageText(const std::wstring& key, const std::wstring& arg
 }
 
 std::wstring DownloadSpeedText(double bytesPerSecond) {
-  const uint64_t bytes = bytesPerSecond > 0 ? static_cast<uint64_t>(bytesPerSecond) : 0;
-  return FormatLanguageText(L"STRING_DOWNLOAD_SPEED", FormatByteSize(bytes));
+  return FormatLanguageText(L"STRING_DOWNLOAD_SPEED", FormatByteSize(SpeedBytes(bytesPerSecond)));
 }
+
+ShownByteSize ShowDownloadSpeed(double bytesPerSecond) { return ShowByteSize(SpeedBytes(bytesPerSecond)); }
 
 std::wstring DownloadTimeText(int seconds) {
   wchar_t clock[64] = L"";

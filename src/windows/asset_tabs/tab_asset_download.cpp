@@ -1,10 +1,16 @@
 #include "windows/asset_tabs/tab_asset_download.h"
 
 #include "app/context/launcher_context.h"
-#include "windows/asset_tabs/asset_texts.h"
+#include "ui/core/language/language_table.h"
 #include "windows/asset_tabs/download_pause.h"
 
 namespace MainComponents {
+
+namespace {
+
+uint64_t LanguageGeneration() { return ui::LanguageTable::Instance().generation(); }
+
+}  // namespace
 
 void TabAssetDownload::InitControls() {
   ResetNumbers();
@@ -30,6 +36,7 @@ void TabAssetDownload::ClearControls() {
 }
 
 void TabAssetDownload::RefreshTexts() {
+  ForgetShownTexts();
   if (info_) info_->SetText(L" ");
   if (speed_text_) speed_text_->SetText(L"");
   if (time_) time_->SetTextId(L"STRING_RESOURCE_WAITING", true);
@@ -96,12 +103,17 @@ void TabAssetDownload::UpdateProgressText() {
   if (!info_ || total_ <= 0) return;
   const StateInfo state = context_.CurrentStateInfo();
   const bool launcher_pass = state.id != -1 && state.mode == kLauncherPass;
-  const std::wstring percent = DownloadPercentText(done_, total_, context_.settings.Get().languageType);
+  const int language = context_.settings.Read([](const LauncherSettings& settings) { return settings.languageType; });
+  if (!shown_progress_.Changes({ShowDownloadPercent(done_, total_), language, launcher_pass, LanguageGeneration()})) {
+    return;
+  }
+  const std::wstring percent = DownloadPercentText(done_, total_, language);
   info_->SetText(FormatLanguageText(launcher_pass ? L"STRING_DOWNLOAD_LAUNCHER" : L"STRING_DOWNLOAD_ASSET", percent));
 }
 
 void TabAssetDownload::UpdateSpeedText() {
   if (!speed_text_) return;
+  if (!shown_speed_.Changes({paused_, speed_known_, ShowDownloadSpeed(speed_), LanguageGeneration()})) return;
   if (paused_) {
     speed_text_->SetText(FormatLanguageText(L"STRING_DOWNLOAD_SPEED", L"0.00KB"));
   } else {
@@ -111,7 +123,10 @@ void TabAssetDownload::UpdateSpeedText() {
 
 void TabAssetDownload::UpdateTimeText() {
   // Without a speed there is no time left to tell (a report of speed 0 carries 0 seconds).
-  if (time_) time_->SetText(!paused_ && speed_ > 0 ? DownloadTimeText(remaining_) : UnknownTimeText());
+  if (!time_) return;
+  const bool known = !paused_ && speed_ > 0;
+  if (!shown_time_.Changes({known, known ? remaining_ : 0, LanguageGeneration()})) return;
+  time_->SetText(known ? DownloadTimeText(remaining_) : UnknownTimeText());
 }
 
 bool TabAssetDownload::OnControlClick(ui::EventArgs* event) {
@@ -136,7 +151,14 @@ void TabAssetDownload::ApplyPauseLook(bool paused) {
   control_->SetFixedHeight(height, false);
 }
 
+void TabAssetDownload::ForgetShownTexts() {
+  shown_progress_.Forget();
+  shown_speed_.Forget();
+  shown_time_.Forget();
+}
+
 void TabAssetDownload::ResetNumbers() {
+  ForgetShownTexts();
   total_ = 0;
   done_ = 0;
   speed_ = 0;

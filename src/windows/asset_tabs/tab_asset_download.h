@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "app/context/launcher_context.h"
 
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
 #include "ui/controls/progress/progress.h"
+#include "windows/asset_tabs/asset_texts.h"
+#include "windows/asset_tabs/shown_text_memo.h"
 #include "windows/asset_tabs/tab_asset.h"
 
 namespace MainComponents {
@@ -58,6 +61,7 @@ class TabAssetDownload : public TabAsset {
   bool OnControlClick(ui::EventArgs* event);
   void ApplyPauseLook(bool paused);
   void ResetNumbers();
+  void ForgetShownTexts();
 
   LauncherContext& context_;
   ui::Label* info_ = nullptr;
@@ -72,6 +76,10 @@ class TabAssetDownload : public TabAsset {
   int remaining_ = 0;
   bool speed_known_ = false;  // a speed report came since the last pause or resume
   bool paused_ = false;       // the look of the last pause answer
+  // Each text's numbers, language and language-table generation.
+  ShownTextMemo<std::tuple<ShownPercent, int, bool, uint64_t>> shown_progress_;
+  ShownTextMemo<std::tuple<bool, bool, ShownByteSize, uint64_t>> shown_speed_;
+  ShownTextMemo<std::tuple<bool, int, uint64_t>> shown_time_;
 };
 
 }  // namespace MainComponents

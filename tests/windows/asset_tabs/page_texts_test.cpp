@@ -32,6 +32,35 @@ TEST(FormatByteSize, FollowsTheThresholdsOfKilobytesMegabytesAndGigabytes) {
   for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.expected) << c.bytes;
 }
 
+// The download page makes a text again only when its numbers as shown change: values whose
+// shown numbers are equal must print the same, and values that print the same (not exactly
+// halfway between two) must have equal shown numbers, or every report would still be formatted.
+TEST(FormatByteSize, EqualShownSizesAreEqualTexts) {
+  const uint64_t starts[] = {0, 120, 1048000, 1048576 - 300, 1073741824 - 300, 5000000000ull, 1ull << 40};
+  for (uint64_t start : starts) {
+    for (uint64_t bytes = start; bytes < start + 600; ++bytes) {
+      const bool same_key = ShowByteSize(bytes) == ShowByteSize(bytes + 1);
+      const bool same_text = FormatByteSize(bytes) == FormatByteSize(bytes + 1);
+      if (same_key) EXPECT_TRUE(same_text) << bytes;
+      if (same_text && !ShowByteSize(bytes).quotient.halfway && !ShowByteSize(bytes + 1).quotient.halfway) {
+        EXPECT_TRUE(same_key) << bytes;
+      }
+    }
+  }
+  EXPECT_TRUE(ShowByteSize(128).quotient.halfway);  // 0.125 KB
+}
+
+TEST(DownloadPercentText, EqualShownPercentagesAreEqualTexts) {
+  const int64_t total = 5000000000;
+  for (int64_t done = 1073741824; done < 1073741824 + 2000000; done += 4999) {
+    const int64_t next = done + 4999;
+    if (MainComponents::ShowDownloadPercent(done, total) == MainComponents::ShowDownloadPercent(next, total)) {
+      EXPECT_EQ(MainComponents::DownloadPercentText(done, total, 0), MainComponents::DownloadPercentText(next, total, 0))
+          << done;
+    }
+  }
+}
+
 class PageTextsTest : public LauncherSkinTest {};
 
 TEST_F(PageTextsTest, PercentagesSizesSpeedsAndTimesAsTable) {
@@ -106,6 +135,32 @@ TEST_F(DownloadPageTest, ShowsTheWorkersNumbersInEachPassAndLanguage) {
   panel_->OnDownloadSpeed(360000, 1048576);
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 100:00:00");
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed:  1.00M/S");
+}
+
+// A report that shows the same numbers keeps the text; a new translation or new numbers make it
+// again.
+TEST_F(DownloadPageTest, MakesATextAgainWhenItsNumbersOrItsTranslationChange) {
+  panel_->OnDownloadProgress(5000000000, 1073741824);
+  panel_->OnDownloadSpeed(3725, 1048575);
+  panel_->OnDownloadProgress(5000000000, 1073741824 + 1000);  // 21.47% and 1.00G still
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)");
+  ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_ASSET", L"Fetching: %ls");
+  ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_SPEED", L"Rate: %ls/S");
+  ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_TIME", L"Left: %ls");
+  panel_->OnDownloadSpeed(3725, 1048575);
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.47% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Rate: 1024.00KB/S");
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Left: 01:02:05");
+  panel_->OnDownloadProgress(5000000000, 1074000000);
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% ( 1.00G/ 4.66G)");
+  // Selected again, the page shows its waiting texts; the next report writes the numbers anew.
+  panel_->UpdateGameButton();
+  ASSERT_EQ(LabelText(L"text_download_info"), L" ");
+  panel_->OnDownloadProgress(5000000000, 1074000000);
+  panel_->OnDownloadSpeed(3725, 1048575);
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Rate: 1024.00KB/S");
+  EXPECT_EQ(LabelText(L"text_download_time"), L"Left: 01:02:05");
 }
 
 TEST_F(DownloadPageTest, DropsAReportWithMoreDoneThanTotalAndShowsAnEmptyJobAsComplete) {

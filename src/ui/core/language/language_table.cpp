@@ -147,6 +147,7 @@ std::string LanguageTable::GetStringNarrow(const std::string& key) const {
 void LanguageTable::SetOverride(const std::wstring& key, const std::wstring& text) {
   std::unique_lock<std::shared_mutex> lock(mutex_);
   overrides_[key] = text;
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 void LanguageTable::Clear() { Replace(Strings()); }
@@ -168,6 +169,7 @@ void LanguageTable::Replace(Strings strings) {
     old_strings.swap(strings_);
     old_overrides.swap(overrides_);
     strings_.swap(strings);
+    generation_.fetch_add(1, std::memory_order_release);
   }
   // The old maps are freed here, outside the lock.
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <shared_mutex>
 #include <string>
@@ -42,6 +44,10 @@ class LanguageTable {
   void SetOverride(const std::wstring& key, const std::wstring& text);
   void Clear();
 
+  // Changes with every load, override or clear: a text made from the table earlier is still
+  // what the table would make while this is the same.
+  uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+
  private:
   using Strings = std::map<std::wstring, std::wstring>;
 
@@ -52,6 +58,7 @@ class LanguageTable {
   mutable std::shared_mutex mutex_;
   Strings strings_;
   Strings overrides_;
+  std::atomic<uint64_t> generation_{0};
 };
 
 // Whether bytes read as a language file: UTF-8 text (a byte-order mark allowed) without zero
