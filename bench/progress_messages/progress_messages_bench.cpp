@@ -5,6 +5,10 @@
 // when they ask for it. The panel's window is the main window's: layered, 1340 x 750 with its
 // shadow and background, the game row where the skin has it; the bench also counts its paints
 // (each one UpdateLayeredWindow) and the shortest time between two of them.
+// Then a paced download (a progress and a speed report a second): the UI thread's share of a
+// core for the panel, for the bare window, and for the floor of showing any change at all in a
+// layered window of this size (one UpdateLayeredWindow of a rectangle per report, nothing drawn),
+// which under Wine costs milliseconds whatever the rectangle.
 //
 // Usage: bench_progress_messages.exe <skin.zip>
 #include <windows.h>
@@ -137,6 +141,50 @@ LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
   }
   if (message == MSG_DOWNLOAD_SPEED) {
     g_speed = lparam;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// The floor of showing a change in a layered window of the main window's size under this
+// system: each report hands a dirty rectangle of the game row's text over with one
+// UpdateLayeredWindow, as the panel's paints do, and draws nothing.
+struct PresentFloor {
+  HDC dc = nullptr;
+  HBITMAP surface = nullptr;
+  HGDIOBJ previous = nullptr;
+};
+PresentFloor g_floor;
+
+void OpenPresentFloor(int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  g_floor.dc = CreateCompatibleDC(nullptr);
+  g_floor.surface = CreateDIBSection(g_floor.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  g_floor.previous = SelectObject(g_floor.dc, g_floor.surface);
+  if (bits) std::fill(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height, 0xFF1C2330u);
+}
+
+void ClosePresentFloor() {
+  SelectObject(g_floor.dc, g_floor.previous);
+  DeleteObject(g_floor.surface);
+  DeleteDC(g_floor.dc);
+}
+
+LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == MSG_DOWNLOAD_PROGRESS || message == MSG_DOWNLOAD_SPEED) {
+    POINT origin{0, 0};
+    RECT dirty{34, 573, 34 + 848, 573 + 58};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    // The first hand-over gives the window its size and its whole surface.
+    static bool sized = false;
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    SIZE size{window.right - window.left, window.bottom - window.top};
+    UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, nullptr, sized ? nullptr : &size, g_floor.dc, &origin, 0,
+                                    &blend, ULW_ALPHA, sized ? &dirty : nullptr};
+    sized = UpdateLayeredWindowIndirect(hwnd, &info) != FALSE;
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -299,12 +347,30 @@ int main() {
   const PacedFigures paced_panel = RunPaced(panel->GetHWND());
   const int paced_paints = panel->paints - paced_paints_before;
   const PacedFigures paced_bare = RunPaced(bare);
+  RECT panel_rect;
+  GetWindowRect(panel->GetHWND(), &panel_rect);
+  const int floor_width = panel_rect.right - panel_rect.left;
+  const int floor_height = panel_rect.bottom - panel_rect.top;
+  OpenPresentFloor(floor_width, floor_height);
+  wc.lpfnWndProc = FloorProc;
+  wc.lpszClassName = L"BenchProgressFloor";
+  RegisterClassW(&wc);
+  HWND floor = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                               floor_width, floor_height, nullptr, nullptr, wc.hInstance, nullptr);
+  PostMessageW(floor, MSG_DOWNLOAD_PROGRESS, 0, 0);  // its first, whole hand-over is not measured
+  PumpPending();
+  const PacedFigures paced_floor = RunPaced(floor);
   printf("paced download: a progress and a speed report each second for %.0f s\n", kPacedSeconds);
   printf("paced_panel_paints_per_second %.2f\n", paced_paints / kPacedSeconds);
   printf("paced_ui_thread_busy_percent_of_a_core panel %.2f bare %.2f (target <= 1)\n", paced_panel.busy_share * 100,
          paced_bare.busy_share * 100);
   printf("paced_ui_thread_cpu_percent_of_a_core panel %.2f bare %.2f\n", paced_panel.cpu_share * 100,
          paced_bare.cpu_share * 100);
+  printf("paced_present_floor_busy_percent %.2f (a %dx%d layered window handing a rectangle over per report)\n",
+         paced_floor.busy_share * 100, floor_width, floor_height);
+  printf("paced_panel_above_floor_busy_percent %.2f\n", (paced_panel.busy_share - paced_floor.busy_share) * 100);
+  DestroyWindow(floor);
+  ClosePresentFloor();
   DestroyWindow(bare);
   DestroyWindow(panel->GetHWND());
   PumpPending();

@@ -169,8 +169,10 @@ void Window::Present(HDC paint_dc, const std::vector<RECT>& rects, const RECT& w
   // Windows copies only the dirty rectangle; a new alpha or size needs the whole surface.
   const bool whole = presented_alpha_ != alpha_ || presented_size_.cx != size.cx || presented_size_.cy != size.cy;
   RECT dirty = BoundsOf(rects);
-  UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, &destination, &surface_size, render_context_->GetDC(),
-                                  &source, 0, &blend, ULW_ALPHA, whole ? nullptr : &dirty};
+  // Position and size only when they change: passed each time, they cost a window move.
+  UPDATELAYEREDWINDOWINFO info = {sizeof(info),      nullptr, whole ? &destination : nullptr,
+                                  whole ? &surface_size : nullptr, render_context_->GetDC(), &source, 0, &blend,
+                                  ULW_ALPHA,         whole ? nullptr : &dirty};
   if (UpdateLayeredWindowIndirect(hwnd_, &info)) {
     presented_alpha_ = alpha_;
     presented_size_ = size;
