@@ -9,6 +9,16 @@ target_compile_definitions(launcher_options INTERFACE
 target_link_options(launcher_options INTERFACE -static -static-libgcc -static-libstdc++)
 target_include_directories(launcher_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
+include(${CMAKE_CURRENT_LIST_DIR}/DelayImports.cmake)
+# Loaded on first use, not at start-up: under Wine bcrypt brings in the TLS libraries of the
+# system (about 2.5 MiB resident) and crypt32 more, though only a secure transfer or a random
+# number needs them; comctl32 registers all its window classes, though only a tooltip needs one.
+set(launcher_delay_loaded "")
+foreach(dll bcrypt crypt32 comctl32)
+  launcher_delay_import_library(${dll} library)
+  list(APPEND launcher_delay_loaded ${library})
+endforeach()
+
 add_library(launcher_deps INTERFACE)
 target_include_directories(launcher_deps SYSTEM INTERFACE ${LAUNCHER_DEPS}/include)
 target_link_libraries(launcher_deps INTERFACE
@@ -20,8 +30,9 @@ target_link_libraries(launcher_deps INTERFACE
   ${LAUNCHER_DEPS}/lib/libthai.a
   ${LAUNCHER_DEPS}/lib/libdatrie.a
   z
-  ws2_32 crypt32 bcrypt iphlpapi wldap32
-  usp10 gdiplus gdi32 user32 imm32 uxtheme msimg32 comctl32 comdlg32 winmm
+  ${launcher_delay_loaded}
+  ws2_32 iphlpapi wldap32
+  usp10 gdiplus gdi32 user32 imm32 uxtheme msimg32 comdlg32 winmm
   shell32 shlwapi ole32 oleaut32 uuid advapi32 version)
 
 # A Windows console program from the .cpp files of one folder (not recursive).

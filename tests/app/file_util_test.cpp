@@ -393,6 +393,20 @@ TEST(TemporaryFile, ReplacesTheFinalNameOrGoes) {
   EXPECT_EQ(FolderEntries(temp.path()), std::set<std::wstring>{L"version_map.txt"});
 }
 
+TEST(WriteAllBytes, EveryByteWhateverThePieceLimit) {
+  TempDir temp;
+  const std::wstring path = temp.Join(L"font.ttf");
+  const std::string data("0123456789\0abc", 14);
+  for (DWORD limit : {0u, 1u, 3u, 14u, 64u}) {
+    ASSERT_TRUE(ReplaceFileContents(path, [&data, limit](HANDLE file) {
+      return WriteAllBytes(file, data.data(), data.size(), limit);
+    })) << limit;
+    std::string content;
+    ASSERT_TRUE(ReadTextFileW(path, content));
+    EXPECT_EQ(content, data) << limit;
+  }
+}
+
 TEST(IsDirectory, RelativeAndAbsolute) {
   TempDir temp;
   CurrentFolder current(temp.path());

@@ -131,9 +131,10 @@ void RemoveStaleTemporaryFilesOf(const std::wstring& path) {
   }
 }
 
-bool WriteAllBytes(HANDLE file, const char* data, size_t size) {
+bool WriteAllBytes(HANDLE file, const char* data, size_t size, DWORD piece_limit) {
+  const DWORD limit = piece_limit == 0 || piece_limit > kMaxPiece ? kMaxPiece : piece_limit;
   while (size > 0) {
-    DWORD piece = size > kMaxPiece ? kMaxPiece : static_cast<DWORD>(size);
+    DWORD piece = size > limit ? limit : static_cast<DWORD>(size);
     DWORD written = 0;
     if (!WriteFile(file, data, piece, &written, nullptr)) return false;
     if (written != piece) {

@@ -53,5 +53,6 @@ void RemoveStaleTemporaryFiles(const std::wstring& folder, bool recursive);
 // The same for the temporaries of one file only (in a folder shared with other programs).
 void RemoveStaleTemporaryFilesOf(const std::wstring& path);
 
-// Writes every byte (in pieces small enough for WriteFile); false on any error or short write.
-bool WriteAllBytes(HANDLE file, const char* data, size_t size);
+// Writes every byte in pieces of at most `piece_limit` bytes (0: as large as WriteFile takes);
+// false on any error or short write.
+bool WriteAllBytes(HANDLE file, const char* data, size_t size, DWORD piece_limit = 0);

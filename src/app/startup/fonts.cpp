@@ -35,12 +35,19 @@ bool CanOpenForReading(const std::wstring& path) {
   return file.valid();
 }
 
+// A font file is written in 64 KiB pieces, as a file copy writes. Under Wine on Linux the page
+// cache keeps a file in blocks as large as the writes that made it (up to 2 MiB), and the
+// system's mapping of a font brings a whole block into the working set for any glyph it reads:
+// written in one piece, the two CJK files took about 6 MiB of it at every start, in 64 KiB
+// pieces 1.2 MiB. Windows reads mapped pages alike either way.
+constexpr DWORD kFontWritePiece = 64 * 1024;
+
 bool WriteFontFromResource(HMODULE module, int row, const std::wstring& path) {
   const void* bytes = nullptr;
   DWORD size = 0;
   if (!FindEmbeddedFont(module, row, bytes, size)) return false;
   return ReplaceFileContents(path, [&](HANDLE file) {
-    return WriteAllBytes(file, static_cast<const char*>(bytes), size);
+    return WriteAllBytes(file, static_cast<const char*>(bytes), size, kFontWritePiece);
   });
 }
 

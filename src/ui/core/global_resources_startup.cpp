@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 
 #include <memory>
 
@@ -62,7 +61,6 @@ void GlobalResources::Startup(const std::wstring& resource_root, const CreateCon
   SetLanguageCode(language);
   const std::wstring language_file = resource_root + L"lang\\" + language + L".ini";
   LoadLanguage(language_file, language_file);
-  InitCommonControls();
 }
 
 void GlobalResources::LoadGlobalXml() {

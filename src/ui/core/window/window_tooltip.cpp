@@ -34,6 +34,9 @@ bool Window::OnMouseHover(LPARAM lparam) {
 
 void Window::ShowTooltip(Control* control) {
   tooltip_text_ = control->GetToolTipText();
+  // A control without a text shows no tooltip: the window is made for the first text only, as
+  // it brings in the common controls.
+  if (!tooltip_ && tooltip_text_.empty()) return;
   tool_info_ = {};
   tool_info_.cbSize = sizeof(TTTOOLINFOW);
   tool_info_.uFlags = TTF_IDISHWND;
@@ -43,6 +46,8 @@ void Window::ShowTooltip(Control* control) {
   tool_info_.lpszText = const_cast<wchar_t*>(tooltip_text_.c_str());
   tool_info_.rect = control->GetPos(true);
   if (!tooltip_) {
+    // Loads the common controls (delay-loaded), which register the tooltip's class.
+    InitCommonControls();
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
                                nullptr, GetModuleHandleW(nullptr), nullptr);

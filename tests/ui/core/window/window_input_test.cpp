@@ -154,6 +154,26 @@ TEST_F(WindowInput, HoverShowsTheTooltipAndLeavingHidesIt) {
   EXPECT_FALSE(IsWindowVisible(tooltip));
 }
 
+// Resting on a control without a tooltip text makes no tooltip window (the first one loads the
+// common controls); one made for a text shows nothing for a control without one.
+TEST_F(WindowInput, AControlWithoutATooltipTextShowsNone) {
+  Find(L"a")->SetToolTipText(L"about a");
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(160, 10));
+  EXPECT_EQ(recorder_->SendersOf(EventType::MouseHover), Names{L"b"});
+  EXPECT_EQ(window_.GetTooltipWindow(), nullptr);
+
+  Send(WM_MOUSEMOVE, 0, PointParam(10, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(10, 10));
+  HWND tooltip = window_.GetTooltipWindow();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tooltip));
+  Send(WM_MOUSEMOVE, 0, PointParam(160, 10));
+  Send(WM_MOUSEHOVER, 0, PointParam(160, 10));
+  EXPECT_EQ(window_.GetTooltipWindow(), tooltip);
+  EXPECT_FALSE(IsWindowVisible(tooltip));
+}
+
 // The native tooltip draws with the skin's default font (the launcher's face for the language),
 // not the system's GUI font, which has no Thai or Japanese glyphs under Wine; without a skin
 // font it keeps the window's own. The tooltip keeps a copy of the font it is given: compared by
