@@ -110,6 +110,11 @@ class GlobalResources {
   // GetImage for each path, the files not cached decoded side by side on worker threads; null
   // for a file that cannot be had. The images are cached as GetImage caches them.
   static std::vector<std::shared_ptr<ImageInfo>> GetImages(const std::vector<std::wstring>& paths);
+  // GetImages in two halves: the files are decoded on worker threads from StartImages on while
+  // the UI thread goes on; FinishImages (once) waits for them and caches them as GetImages does.
+  class ImageDecoding;
+  static std::shared_ptr<ImageDecoding> StartImages(const std::vector<std::wstring>& paths);
+  static std::vector<std::shared_ptr<ImageInfo>> FinishImages(ImageDecoding& decoding);
   static std::shared_ptr<ImageInfo> FindCachedImage(const std::wstring& path);
   static void RemoveAllImages();
 

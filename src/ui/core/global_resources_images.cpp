@@ -70,33 +70,48 @@ std::vector<size_t> LargestFirst(const std::vector<DecodeJob>& jobs) {
   return order;
 }
 
-// Decoders side by side: this thread and up to three more. A helper that cannot be started
-// leaves its share to the others.
-void DecodeSideBySide(std::vector<DecodeJob>& jobs) {
-  constexpr size_t kMostDecoders = 4;
-  const std::vector<size_t> order = LargestFirst(jobs);
-  std::atomic<size_t> next{0};
-  auto work = [&jobs, &order, &next] {
-    for (size_t i = next++; i < order.size(); i = next++) RunDecodeJob(jobs[order[i]]);
-  };
-  const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-  const size_t decoders = std::min({jobs.size(), cores, kMostDecoders});
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < decoders; ++i) {
-    try {
-      helpers.emplace_back([&work] {
-        // GDI+ may decode through COM objects.
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        work();
-        if (SUCCEEDED(com)) CoUninitialize();
-      });
-    } catch (const std::system_error&) {
-      break;
+// Decoders side by side on up to four threads: the calling one among them when it takes part,
+// else all on threads of their own, joined by Join. A thread that cannot be started leaves its
+// share to the others; with none at all, Join decodes what is left.
+class SideBySideDecoders {
+ public:
+  SideBySideDecoders(std::vector<DecodeJob>& jobs, bool caller_decodes)
+      : jobs_(jobs), order_(LargestFirst(jobs)) {
+    constexpr size_t kMostDecoders = 4;
+    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    const size_t decoders = std::min({jobs.size(), cores, kMostDecoders});
+    for (size_t i = caller_decodes ? 1 : 0; i < decoders; ++i) {
+      try {
+        helpers_.emplace_back([this] {
+          // GDI+ may decode through COM objects.
+          const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+          Work();
+          if (SUCCEEDED(com)) CoUninitialize();
+        });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    if (caller_decodes) Work();
   }
-  work();
-  for (std::thread& helper : helpers) helper.join();
-}
+  ~SideBySideDecoders() { Join(); }
+
+  void Join() {
+    for (std::thread& helper : helpers_) helper.join();
+    helpers_.clear();
+    Work();  // whatever no helper was there for
+  }
+
+ private:
+  void Work() {
+    for (size_t i = next_++; i < order_.size(); i = next_++) RunDecodeJob(jobs_[order_[i]]);
+  }
+
+  std::vector<DecodeJob>& jobs_;
+  const std::vector<size_t> order_;
+  std::atomic<size_t> next_{0};
+  std::vector<std::thread> helpers_;
+};
 
 // The cache key: the normalised path, in archive form while an archive is open.
 std::wstring CacheKey(const std::wstring& path) {
@@ -141,30 +156,74 @@ std::shared_ptr<ImageInfo> GlobalResources::GetImage(const std::wstring& path) {
   return Remember(key, std::move(job.image));
 }
 
-std::vector<std::shared_ptr<ImageInfo>> GlobalResources::GetImages(const std::vector<std::wstring>& paths) {
-  constexpr size_t kCached = static_cast<size_t>(-1);
-  std::vector<std::shared_ptr<ImageInfo>> images(paths.size());
-  std::vector<size_t> job_of_path(paths.size(), kCached);
-  std::vector<DecodeJob> jobs;
-  std::map<std::wstring, size_t> job_of_key;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const std::wstring key = CacheKey(paths[i]);
-    if ((images[i] = LiveEntry(key))) continue;
-    auto found = job_of_key.find(key);
-    if (found != job_of_key.end()) {
-      job_of_path[i] = found->second;
-      continue;
+namespace {
+
+// The files of a batch not in the cache, each once, and where each path's image will come from.
+class ImageBatch {
+ public:
+  explicit ImageBatch(const std::vector<std::wstring>& paths) : images_(paths.size()), job_of_path_(paths.size(), kCached) {
+    std::map<std::wstring, size_t> job_of_key;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::wstring key = CacheKey(paths[i]);
+      if ((images_[i] = LiveEntry(key))) continue;
+      auto found = job_of_key.find(key);
+      if (found != job_of_key.end()) {
+        job_of_path_[i] = found->second;
+        continue;
+      }
+      job_of_path_[i] = job_of_key[key] = jobs_.size();
+      jobs_.push_back(MakeDecodeJob(key, TextUtil::NormalizePath(paths[i])));
     }
-    job_of_path[i] = job_of_key[key] = jobs.size();
-    jobs.push_back(MakeDecodeJob(key, TextUtil::NormalizePath(paths[i])));
   }
-  DecodeSideBySide(jobs);
-  std::vector<std::shared_ptr<ImageInfo>> decoded;
-  for (DecodeJob& job : jobs) decoded.push_back(Remember(job.key, std::move(job.image)));
-  for (size_t i = 0; i < paths.size(); ++i) {
-    if (job_of_path[i] != kCached) images[i] = decoded[job_of_path[i]];
+
+  std::vector<DecodeJob>& jobs() { return jobs_; }
+
+  // Once the jobs are done: each path's image, the decoded ones cached.
+  std::vector<std::shared_ptr<ImageInfo>> Collect() {
+    std::vector<std::shared_ptr<ImageInfo>> decoded;
+    for (DecodeJob& job : jobs_) decoded.push_back(Remember(job.key, std::move(job.image)));
+    for (size_t i = 0; i < images_.size(); ++i) {
+      if (job_of_path_[i] != kCached) images_[i] = decoded[job_of_path_[i]];
+    }
+    return std::move(images_);
   }
-  return images;
+
+ private:
+  static constexpr size_t kCached = static_cast<size_t>(-1);
+  std::vector<std::shared_ptr<ImageInfo>> images_;
+  std::vector<size_t> job_of_path_;
+  std::vector<DecodeJob> jobs_;
+};
+
+}  // namespace
+
+std::vector<std::shared_ptr<ImageInfo>> GlobalResources::GetImages(const std::vector<std::wstring>& paths) {
+  ImageBatch batch(paths);
+  SideBySideDecoders(batch.jobs(), true).Join();
+  return batch.Collect();
+}
+
+class GlobalResources::ImageDecoding {
+ public:
+  explicit ImageDecoding(const std::vector<std::wstring>& paths)
+      : batch_(paths), decoders_(std::make_unique<SideBySideDecoders>(batch_.jobs(), false)) {}
+  std::vector<std::shared_ptr<ImageInfo>> Finish() {
+    if (!decoders_) return {};
+    decoders_.reset();
+    return batch_.Collect();
+  }
+
+ private:
+  ImageBatch batch_;
+  std::unique_ptr<SideBySideDecoders> decoders_;
+};
+
+std::shared_ptr<GlobalResources::ImageDecoding> GlobalResources::StartImages(const std::vector<std::wstring>& paths) {
+  return std::make_shared<ImageDecoding>(paths);
+}
+
+std::vector<std::shared_ptr<ImageInfo>> GlobalResources::FinishImages(ImageDecoding& decoding) {
+  return decoding.Finish();
 }
 
 std::shared_ptr<ImageInfo> GlobalResources::FindCachedImage(const std::wstring& path) {

@@ -105,6 +105,25 @@ TEST_F(ImageCacheTest, ImagesAreSharedWhileHeld) {
   EXPECT_TRUE(GlobalResources::GetImage(Path(L"translucent.png"))->has_alpha());
 }
 
+// Decoding begun before a window's tree is finished: the files decode on other threads while
+// this one goes on, and come out cached as GetImages caches them.
+TEST_F(ImageCacheTest, DecodingStartedEarlyEndsCachedWithEachPathsImage) {
+  WriteAll(Path(L"damaged.png"), Bytes{0x89, 'P', 'N', 'G', 1, 2, 3});
+  auto held = GlobalResources::GetImage(Path(L"translucent.png"));
+  ASSERT_NE(held, nullptr);
+  auto decoding = GlobalResources::StartImages(
+      {Path(L"opaque.png"), Path(L"damaged.png"), Path(L"translucent.png"), Path(L"opaque.png")});
+  const std::vector<std::shared_ptr<ui::ImageInfo>> images = GlobalResources::FinishImages(*decoding);
+  ASSERT_EQ(images.size(), 4u);
+  ASSERT_NE(images[0], nullptr);
+  EXPECT_EQ(images[0]->width(), 4);
+  EXPECT_EQ(images[1], nullptr);
+  EXPECT_EQ(images[2], held) << "a cached image is not decoded again";
+  EXPECT_EQ(images[3], images[0]) << "a file named twice is decoded once";
+  EXPECT_EQ(GlobalResources::GetImage(Path(L"opaque.png")), images[0]);
+  EXPECT_TRUE(GlobalResources::FinishImages(*decoding).empty()) << "finished once";
+}
+
 TEST_F(ImageCacheTest, DamagedFilesGiveNoImage) {
   const Bytes png = ReadAll(Path(L"opaque.png"));
   ASSERT_GT(png.size(), 40u);

@@ -10,10 +10,10 @@
 
 namespace ui {
 
-void PreloadImages(Control* root) {
-  if (!root) return;
-  std::vector<ImageDrawAttributes*> records;
-  std::vector<std::wstring> paths;
+namespace {
+
+// The images a paint of root would load now: those its visible controls draw and do not hold yet.
+void CollectPaintImages(Control* root, std::vector<ImageDrawAttributes*>& records, std::vector<std::wstring>& paths) {
   root->FindControl(
       [&records, &paths](Control* control, void*) -> Control* {
         std::vector<ImageDrawAttributes*> own;
@@ -26,11 +26,36 @@ void PreloadImages(Control* root) {
         return nullptr;
       },
       nullptr, kFindVisible);
+}
+
+}  // namespace
+
+void PreloadImages(Control* root) {
+  if (!root) return;
+  std::vector<ImageDrawAttributes*> records;
+  std::vector<std::wstring> paths;
+  CollectPaintImages(root, records, paths);
   if (records.empty()) return;
   const std::vector<std::shared_ptr<ImageInfo>> images = GlobalResources::GetImages(paths);
   for (size_t i = 0; i < records.size(); ++i) {
     if (images[i]) records[i]->image = images[i];
   }
+}
+
+EarlyImagePreload::EarlyImagePreload(Control* root) {
+  if (!root) return;
+  std::vector<ImageDrawAttributes*> records;
+  std::vector<std::wstring> paths;
+  CollectPaintImages(root, records, paths);
+  if (!paths.empty()) decoding_ = GlobalResources::StartImages(paths);
+}
+
+EarlyImagePreload::~EarlyImagePreload() { Finish(); }
+
+void EarlyImagePreload::Finish() {
+  if (!decoding_) return;
+  held_ = GlobalResources::FinishImages(*decoding_);
+  decoding_.reset();
 }
 
 }  // namespace ui

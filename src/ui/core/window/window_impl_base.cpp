@@ -96,8 +96,10 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
     return -1;
   }
   AttachRoot(shadow().AttachShadow(root));
+  // Decoded side by side while the window builds the rest, so the first paint waits on no decoder.
+  EarlyImagePreload early(GetRoot());
   InitWindow();
-  // Decoded now, side by side, so the first paint does not wait on one decoder after another.
+  early.Finish();
   PreloadImages(GetRoot());
   SizeWindowToAutoRoot();
   AttachCaptionButtons();
