@@ -258,6 +258,11 @@ class Demo:
         wait_until(lambda: self.service.requested("/launcher/"), 60)
         time.sleep(3)
         self.player.shot("launcher-started")
+        # The settings button's tooltip: the common controls load at the first one.
+        if self.player.hover(window, MAIN_SKIN, "btn_settings"):
+            time.sleep(2)
+            self.player.shot("settings-tooltip")
+            self.player.park_pointer()
 
     def community_link(self):
         """The link bar: the community button opens its address (recorded in place of a
