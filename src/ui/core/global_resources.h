@@ -112,8 +112,10 @@ class GlobalResources {
   static std::vector<std::shared_ptr<ImageInfo>> GetImages(const std::vector<std::wstring>& paths);
   // GetImages in two halves: the files are decoded on worker threads from StartImages on while
   // the UI thread goes on; FinishImages (once) waits for them and caches them as GetImages does.
+  // Files that a decoding of `besides` decodes already are left to it (null for their paths).
   class ImageDecoding;
-  static std::shared_ptr<ImageDecoding> StartImages(const std::vector<std::wstring>& paths);
+  static std::shared_ptr<ImageDecoding> StartImages(const std::vector<std::wstring>& paths,
+                                                    const std::vector<std::shared_ptr<ImageDecoding>>& besides = {});
   static std::vector<std::shared_ptr<ImageInfo>> FinishImages(ImageDecoding& decoding);
   static std::shared_ptr<ImageInfo> FindCachedImage(const std::wstring& path);
   static void RemoveAllImages();

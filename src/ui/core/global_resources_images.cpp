@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -161,11 +162,13 @@ namespace {
 // The files of a batch not in the cache, each once, and where each path's image will come from.
 class ImageBatch {
  public:
-  explicit ImageBatch(const std::vector<std::wstring>& paths) : images_(paths.size()), job_of_path_(paths.size(), kCached) {
+  // Files for which `elsewhere` is true are decoded by someone else: their paths get null.
+  ImageBatch(const std::vector<std::wstring>& paths, const std::function<bool(const std::wstring& key)>& elsewhere)
+      : images_(paths.size()), job_of_path_(paths.size(), kCached) {
     std::map<std::wstring, size_t> job_of_key;
     for (size_t i = 0; i < paths.size(); ++i) {
       const std::wstring key = CacheKey(paths[i]);
-      if ((images_[i] = LiveEntry(key))) continue;
+      if ((images_[i] = LiveEntry(key)) || (elsewhere && elsewhere(key))) continue;
       auto found = job_of_key.find(key);
       if (found != job_of_key.end()) {
         job_of_path_[i] = found->second;
@@ -177,6 +180,9 @@ class ImageBatch {
   }
 
   std::vector<DecodeJob>& jobs() { return jobs_; }
+  bool Decodes(const std::wstring& key) const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [&key](const DecodeJob& job) { return job.key == key; });
+  }
 
   // Once the jobs are done: each path's image, the decoded ones cached.
   std::vector<std::shared_ptr<ImageInfo>> Collect() {
@@ -198,15 +204,20 @@ class ImageBatch {
 }  // namespace
 
 std::vector<std::shared_ptr<ImageInfo>> GlobalResources::GetImages(const std::vector<std::wstring>& paths) {
-  ImageBatch batch(paths);
+  ImageBatch batch(paths, nullptr);
   SideBySideDecoders(batch.jobs(), true).Join();
   return batch.Collect();
 }
 
 class GlobalResources::ImageDecoding {
  public:
-  explicit ImageDecoding(const std::vector<std::wstring>& paths)
-      : batch_(paths), decoders_(std::make_unique<SideBySideDecoders>(batch_.jobs(), false)) {}
+  ImageDecoding(const std::vector<std::wstring>& paths, const std::vector<std::shared_ptr<ImageDecoding>>& besides)
+      : batch_(paths, [&besides](const std::wstring& key) {
+          return std::any_of(besides.begin(), besides.end(),
+                             [&key](const std::shared_ptr<ImageDecoding>& other) { return other && other->Decodes(key); });
+        }),
+        decoders_(std::make_unique<SideBySideDecoders>(batch_.jobs(), false)) {}
+  bool Decodes(const std::wstring& key) const { return batch_.Decodes(key); }
   std::vector<std::shared_ptr<ImageInfo>> Finish() {
     if (!decoders_) return {};
     decoders_.reset();
@@ -218,8 +229,9 @@ class GlobalResources::ImageDecoding {
   std::unique_ptr<SideBySideDecoders> decoders_;
 };
 
-std::shared_ptr<GlobalResources::ImageDecoding> GlobalResources::StartImages(const std::vector<std::wstring>& paths) {
-  return std::make_shared<ImageDecoding>(paths);
+std::shared_ptr<GlobalResources::ImageDecoding> GlobalResources::StartImages(
+    const std::vector<std::wstring>& paths, const std::vector<std::shared_ptr<ImageDecoding>>& besides) {
+  return std::make_shared<ImageDecoding>(paths, besides);
 }
 
 std::vector<std::shared_ptr<ImageInfo>> GlobalResources::FinishImages(ImageDecoding& decoding) {

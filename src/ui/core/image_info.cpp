@@ -6,6 +6,7 @@
 #include "ui/core/image/image_header.h"
 
 #include "ui/core/image/frame_pixels.h"
+#include "ui/core/image/wic_still_decoder.h"
 
 namespace ui {
 
@@ -104,11 +105,25 @@ std::unique_ptr<ImageInfo> ImageInfo::FromBitmap(std::unique_ptr<Gdiplus::Bitmap
   return info;
 }
 
+std::unique_ptr<ImageInfo> ImageInfo::FromStill(WicStill still, const std::wstring& path) {
+  std::unique_ptr<ImageInfo> info(new ImageInfo());
+  info->width_ = static_cast<int>(still.width);
+  info->height_ = static_cast<int>(still.height);
+  info->path_ = path;
+  info->alpha_ = !still.pixels->opaque();
+  info->frames_.push_back(std::move(still.pixels));
+  return info;
+}
+
 std::unique_ptr<ImageInfo> ImageInfo::FromGlobalBlock(HGLOBAL block, const std::wstring& path,
                                                       std::string* failure) {
   if (!block) return Refused(failure, "no bytes");
   const void* bytes = GlobalLock(block);
-  const char* refusal = bytes ? RefuseBeforeDecoding(bytes, GlobalSize(block)) : "the bytes cannot be read";
+  const SIZE_T size = bytes ? GlobalSize(block) : 0;
+  const char* refusal = bytes ? RefuseBeforeDecoding(bytes, size) : "the bytes cannot be read";
+  unsigned char signature[8] = {};
+  const size_t signature_size = size < sizeof(signature) ? size : sizeof(signature);
+  if (bytes) memcpy(signature, bytes, signature_size);
   if (bytes) GlobalUnlock(block);
   if (refusal) {
     GlobalFree(block);
@@ -120,6 +135,13 @@ std::unique_ptr<ImageInfo> ImageInfo::FromGlobalBlock(HGLOBAL block, const std::
     GlobalFree(block);
     return Refused(failure, "no stream over the bytes");
   }
+  WicStill still = DecodeStillWithWic(stream, signature, signature_size);
+  if (still.pixels) {
+    stream->Release();
+    return FromStill(std::move(still), path);
+  }
+  const LARGE_INTEGER start = {};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
   std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
   // GDI+ holds its own reference for as long as the bitmap reads from the stream.
   stream->Release();

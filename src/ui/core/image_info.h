@@ -12,6 +12,7 @@
 namespace ui {
 
 class FramePixels;
+struct WicStill;
 
 // One decoded image with all its frames, shared by every control that shows the same file.
 class ImageInfo {
@@ -29,6 +30,8 @@ class ImageInfo {
   // The image of an encoded file held in a movable global memory block, which it takes over
   // (freed in every case). The header is read first: a format it does not know, or a declared
   // size beyond kMaxImageSide, is refused before anything is decoded (image/image_header.h).
+  // A still PNG, JPEG or BMP is decoded by WIC straight into its frame; anything else, or what
+  // WIC cannot decode, by GDI+.
   static std::unique_ptr<ImageInfo> FromGlobalBlock(HGLOBAL block, const std::wstring& path,
                                                     std::string* failure = nullptr);
   // The same for encoded bytes (copied) and for a file on disk.
@@ -59,6 +62,7 @@ class ImageInfo {
 
  private:
   ImageInfo() = default;
+  static std::unique_ptr<ImageInfo> FromStill(WicStill still, const std::wstring& path);
 
   int width_ = 0;
   int height_ = 0;

@@ -124,6 +124,22 @@ TEST_F(ImageCacheTest, DecodingStartedEarlyEndsCachedWithEachPathsImage) {
   EXPECT_TRUE(GlobalResources::FinishImages(*decoding).empty()) << "finished once";
 }
 
+// A second decoding started beside a first leaves the first's files to it: each file is
+// decoded once, and both end with the same cached image.
+TEST_F(ImageCacheTest, ADecodingBesideAnotherLeavesItsFilesToIt) {
+  auto first = GlobalResources::StartImages({Path(L"opaque.png")});
+  auto second = GlobalResources::StartImages({Path(L"translucent.png"), Path(L"opaque.png")}, {first});
+  const auto from_second = GlobalResources::FinishImages(*second);
+  const auto from_first = GlobalResources::FinishImages(*first);
+  ASSERT_EQ(from_second.size(), 2u);
+  ASSERT_NE(from_second[0], nullptr);
+  EXPECT_EQ(from_second[1], nullptr) << "the first decoding's file";
+  ASSERT_EQ(from_first.size(), 1u);
+  ASSERT_NE(from_first[0], nullptr);
+  EXPECT_EQ(GlobalResources::GetImage(Path(L"opaque.png")), from_first[0]);
+  EXPECT_EQ(GlobalResources::GetImage(Path(L"translucent.png")), from_second[0]);
+}
+
 TEST_F(ImageCacheTest, DamagedFilesGiveNoImage) {
   const Bytes png = ReadAll(Path(L"opaque.png"));
   ASSERT_GT(png.size(), 40u);

@@ -66,11 +66,15 @@ bool AllOpaque(const BYTE* bits, UINT width, UINT height) {
 }  // namespace
 
 std::unique_ptr<FramePixels> FramePixels::Copy(Gdiplus::Bitmap& source, UINT width, UINT height) {
+  return Make(width, height, [&](BYTE* bits) { return CopyPremultiplied(source, width, height, bits); });
+}
+
+std::unique_ptr<FramePixels> FramePixels::Make(UINT width, UINT height, const std::function<bool(BYTE* bits)>& fill) {
   std::unique_ptr<FramePixels> frame(new FramePixels());
   void* bits = nullptr;
   frame->dib_ = CreateTopDownDib(width, height, &bits);
   if (!frame->dib_ || !bits) return nullptr;
-  if (!CopyPremultiplied(source, width, height, static_cast<BYTE*>(bits))) return nullptr;
+  if (!fill(static_cast<BYTE*>(bits))) return nullptr;
   frame->opaque_ = AllOpaque(static_cast<const BYTE*>(bits), width, height);
   frame->bitmap_ = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(width), static_cast<INT>(height),
                                                      static_cast<INT>(width * 4), PixelFormat32bppPARGB,

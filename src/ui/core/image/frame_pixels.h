@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "ui/render/gdiplus_headers.h"
@@ -16,6 +17,9 @@ class FramePixels {
  public:
   // The active frame of a decoded bitmap; null when GDI cannot hold it or GDI+ cannot read it.
   static std::unique_ptr<FramePixels> Copy(Gdiplus::Bitmap& source, UINT width, UINT height);
+  // A frame whose premultiplied pixels `fill` writes into the DIB's top-down rows (4 x width
+  // bytes each); null when the DIB cannot be made, `fill` fails or GDI+ cannot read it.
+  static std::unique_ptr<FramePixels> Make(UINT width, UINT height, const std::function<bool(BYTE* bits)>& fill);
   ~FramePixels();
   FramePixels(const FramePixels&) = delete;
   FramePixels& operator=(const FramePixels&) = delete;

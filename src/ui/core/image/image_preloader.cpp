@@ -42,20 +42,29 @@ void PreloadImages(Control* root) {
   }
 }
 
-EarlyImagePreload::EarlyImagePreload(Control* root) {
+EarlyImagePreload::EarlyImagePreload() = default;
+
+EarlyImagePreload::~EarlyImagePreload() { Finish(); }
+
+void EarlyImagePreload::Add(const std::vector<std::wstring>& paths) {
+  if (!paths.empty()) decodings_.push_back(GlobalResources::StartImages(paths, decodings_));
+}
+
+void EarlyImagePreload::Add(Control* root) {
   if (!root) return;
   std::vector<ImageDrawAttributes*> records;
   std::vector<std::wstring> paths;
   CollectPaintImages(root, records, paths);
-  if (!paths.empty()) decoding_ = GlobalResources::StartImages(paths);
+  Add(paths);
 }
 
-EarlyImagePreload::~EarlyImagePreload() { Finish(); }
-
 void EarlyImagePreload::Finish() {
-  if (!decoding_) return;
-  held_ = GlobalResources::FinishImages(*decoding_);
-  decoding_.reset();
+  for (const auto& decoding : decodings_) {
+    for (auto& image : GlobalResources::FinishImages(*decoding)) {
+      if (image) held_.push_back(std::move(image));
+    }
+  }
+  decodings_.clear();
 }
 
 }  // namespace ui

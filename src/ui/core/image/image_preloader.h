@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/core/global_resources.h"
@@ -20,21 +21,24 @@ void PreloadImages(Control* root);
 
 namespace ui {
 
-// The images the visible controls of a tree would draw, decoded on worker threads from here on
-// while the UI thread goes on building the window (its controls may change meanwhile: none is
-// touched). Finish waits for them and keeps them cached until this goes, so a PreloadImages of
-// the finished tree hands them to their controls without decoding them again.
+// Images decoded on worker threads from the moment they are named while the UI thread goes on
+// building a window: first the files its skin names (before the tree exists), then those the
+// visible controls of its tree would draw and no earlier Add decodes (the controls may change
+// meanwhile: none is touched). Finish waits for them and keeps them cached until this goes, so
+// a PreloadImages of the finished tree hands them to their controls without decoding them again.
 class EarlyImagePreload {
  public:
-  explicit EarlyImagePreload(Control* root);
+  EarlyImagePreload();
   ~EarlyImagePreload();
   EarlyImagePreload(const EarlyImagePreload&) = delete;
   EarlyImagePreload& operator=(const EarlyImagePreload&) = delete;
 
+  void Add(const std::vector<std::wstring>& paths);
+  void Add(Control* root);
   void Finish();
 
  private:
-  std::shared_ptr<GlobalResources::ImageDecoding> decoding_;
+  std::vector<std::shared_ptr<GlobalResources::ImageDecoding>> decodings_;
   std::vector<std::shared_ptr<ImageInfo>> held_;
 };
 

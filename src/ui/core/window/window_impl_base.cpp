@@ -3,7 +3,9 @@
 #include <cwchar>
 
 #include "ui/core/image/image_preloader.h"
+#include "ui/core/image/image_path.h"
 #include "ui/core/markup/markup_builder.h"
+#include "ui/core/markup/skin_image_names.h"
 
 namespace ui {
 
@@ -25,6 +27,22 @@ void ShowSkinFailure(const std::wstring& file) {
 WindowImplBase::WindowImplBase() = default;
 
 WindowImplBase::~WindowImplBase() = default;
+
+HWND WindowImplBase::Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_style, bool layered,
+                            const RECT& rect) {
+  SetResourcePath(GetSkinFolder());
+  std::vector<std::wstring> paths;
+  for (const std::wstring& name : SkinImageNames(GetResourcePath() + GetSkinFile())) {
+    paths.push_back(FullImagePath(name, GetResourcePath()));
+  }
+  early_images_ = std::make_unique<EarlyImagePreload>();
+  early_images_->Add(paths);
+  HWND hwnd = Window::Create(parent, title, style, ex_style, layered, rect);
+  // Finished here whether or not the window got as far as building its tree; what it built
+  // holds its images by now.
+  early_images_.reset();
+  return hwnd;
+}
 
 LRESULT WindowImplBase::MessageHandler(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
@@ -97,7 +115,9 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
   }
   AttachRoot(shadow().AttachShadow(root));
   // Decoded side by side while the window builds the rest, so the first paint waits on no decoder.
-  EarlyImagePreload early(GetRoot());
+  EarlyImagePreload own;  // for a window created without WindowImplBase::Create
+  EarlyImagePreload& early = early_images_ ? *early_images_ : own;
+  early.Add(GetRoot());
   InitWindow();
   early.Finish();
   PreloadImages(GetRoot());

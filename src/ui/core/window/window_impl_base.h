@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "ui/core/window/message_filter.h"
@@ -18,12 +19,18 @@ namespace ui {
 // Forms are created with new and Create and delete themselves once their final message has been
 // handled and no message of theirs is still on the stack; nobody else deletes a form whose
 // Create succeeded. A form whose Create failed is still its caller's. UI thread only.
+class EarlyImagePreload;
+
 class WindowImplBase : public Window, public IUIMessageFilter {
  public:
   WindowImplBase();
   ~WindowImplBase() override;
 
   std::wstring GetWindowClassName() const override = 0;
+  // The backgrounds the skin file names decode on worker threads while the native window is
+  // made (under Wine that alone takes tens of milliseconds), then the window is created.
+  HWND Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_style, bool layered,
+              const RECT& rect) override;
   UINT GetClassStyle() const override { return CS_DBLCLKS; }
   void OnFinalMessage(HWND hwnd) override;
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -98,6 +105,8 @@ class WindowImplBase : public Window, public IUIMessageFilter {
   bool IsDraggableAt(POINT point);
 
   RECT maximized_rect_{0, 0, 0, 0};
+  // While Create runs: the images decoding for the window being made.
+  std::unique_ptr<EarlyImagePreload> early_images_;
 };
 
 }  // namespace ui
