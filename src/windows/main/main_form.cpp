@@ -79,8 +79,11 @@ void MainForm::InitWindow() {
   BuildJumpLinks();
   // A second launcher finds this window by the mark this puts on it.
   context_.SetMainWindow(GetHWND());
-  AddTrayIcon();
+  // The tray icon comes with the first frame (OnFirstFramePresented): the shell takes tens of
+  // milliseconds to add it, which the first sight of the window need not wait for.
 }
+
+void MainForm::OnFirstFramePresented() { AddTrayIcon(); }
 
 void MainForm::SetWindowIcons() {
   SendMessageW(GetHWND(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon(SM_CXICON, SM_CYICON)));

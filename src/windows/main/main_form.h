@@ -74,6 +74,7 @@ class MainForm : public ui::WindowImplBase {
 
  protected:
   void InitWindow() override;
+  void OnFirstFramePresented() override;
   // WM_CLOSE: tears the window's content down and ends the UI loop; the message goes on to the
   // default handling.
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) override;
@@ -148,7 +149,8 @@ class MainForm : public ui::WindowImplBase {
   // MSG_HIDE_MAIN and MSG_EXIT.
   void HideMain();
   void ExitLauncher();
-  // InitWindow's last step and OnClose's tray step.
+  // After the first frame, or before the window hides if that comes first (the icon is the way
+  // back to a hidden window); once.
   void AddTrayIcon();
   void RemoveTrayIcon();
   // MSG_TRAY_NOTIFY: lparam's low 16 bits are the icon's mouse message.

@@ -93,6 +93,7 @@ void MainForm::OnShutdownOptionChosen(int index) {
 }
 
 void MainForm::HideMain() {
+  AddTrayIcon();
   if (HWND settings = FindOwnSettingsWindow()) SendMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
   ::ShowWindow(GetHWND(), SW_HIDE);
 }
@@ -104,6 +105,7 @@ void MainForm::ExitLauncher() {
 }
 
 void MainForm::AddTrayIcon() {
+  if (trayIcon_) return;
   trayIcon_.reset(new TrayIconHelper(GetHWND()));
   SetPropW(GetHWND(), kTrayProperty, trayIcon_.get());
   // The application icon at the large size, as the window's big icon already holds it.

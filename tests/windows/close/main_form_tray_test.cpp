@@ -35,6 +35,11 @@ class MainFormTray : public close_test::MainFormSessionTest {
     context_.settings.Set(settings);
   }
 
+  // Opens the window and waits for its icon, which comes with the window's first frame.
+  static bool OpenWithIcon(MainFormSession& session) {
+    return session.Open() && session.WaitUntil([&session] { return ShellHasIcon(session.window()); });
+  }
+
   // The shell's callback with the icon's mouse message in the low word (version 4 callbacks).
   static void PostIconMessage(HWND window, UINT mouse) { PostMessageW(window, MSG_TRAY_NOTIFY, 0, MAKELPARAM(mouse, 0)); }
 
@@ -43,9 +48,8 @@ class MainFormTray : public close_test::MainFormSessionTest {
 
 TEST_F(MainFormTray, TheIconLivesWithTheWindowAndADoubleClickBringsTheHiddenWindowBack) {
   MainFormSession session(context_);
-  ASSERT_TRUE(session.Open());
+  ASSERT_TRUE(OpenWithIcon(session));
   const HWND window = session.window();
-  EXPECT_TRUE(ShellHasIcon(window));
   EXPECT_NE(GetPropW(window, L"NotifyTrayData"), nullptr);
 
   ASSERT_TRUE(session.Run([window] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }));
@@ -60,7 +64,7 @@ TEST_F(MainFormTray, TheIconLivesWithTheWindowAndADoubleClickBringsTheHiddenWind
 
 TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
   MainFormSession session(context_);
-  ASSERT_TRUE(session.Open());
+  ASSERT_TRUE(OpenWithIcon(session));
   const HWND window = session.window();
   // The keys reach the menu through the window's keyboard focus: the X focus, then Wine's. (The
   // shown window is Wine's focus at once, so Wine's focus alone says nothing of the X focus; keys
@@ -85,7 +89,7 @@ TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
 
 TEST_F(MainFormTray, ANoticeBlockShorterThanANoticeLeavesTheWindowAnswering) {
   MainFormSession session(context_);
-  ASSERT_TRUE(session.Open());
+  ASSERT_TRUE(OpenWithIcon(session));
   const HWND window = session.window();
   for (size_t bytes : {size_t{0}, size_t{640}, sizeof(TrayNoticeData) - 1, sizeof(TrayNoticeData)}) {
     SCOPED_TRACE(bytes);

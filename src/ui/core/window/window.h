@@ -181,6 +181,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // True once Create has returned the native window. A window whose creation failed ends (its
   // final message comes inside Create) still owned by Create's caller, who deletes it.
   bool IsCreated() const { return created_; }
+  // Once, right after the window's first frame has been handed to the screen: work the window
+  // needs soon but not for its first sight goes here, off the way to it.
+  virtual void OnFirstFramePresented() {}
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -261,6 +264,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   bool frame_timer_set_ = false;
   bool painting_ = false;
   int paints_reported_ = 0;
+  bool frame_presented_ = false;
   int presented_alpha_ = -1;  // the constant alpha of the last hand-over; -1 before the first
   SIZE presented_size_{0, 0};
   HWND tooltip_ = nullptr;

@@ -245,6 +245,10 @@ void Window::Paint() {
   frame_clock_.Painted(started, nbase::MonotonicMicros());
   painting_ = false;
   ReportEarlyPaint(counter_at_start, rects);
+  if (!frame_presented_) {
+    frame_presented_ = true;
+    OnFirstFramePresented();
+  }
   // What the paint itself changed (an animation's first frame, a control the layout showed)
   // waits for the next frame.
   if (!dirty_.IsEmpty() || layout_pending_) RequestFrame();
