@@ -72,8 +72,8 @@ std::vector<size_t> LargestFirst(const std::vector<DecodeJob>& jobs) {
 }
 
 // Decoders side by side on up to four threads: the calling one among them when it takes part,
-// else all on threads of their own, joined by Join. A thread that cannot be started leaves its
-// share to the others; with none at all, Join decodes what is left.
+// else all on threads of their own until Join, where the caller takes part. A thread that
+// cannot be started leaves its share to the others.
 class SideBySideDecoders {
  public:
   SideBySideDecoders(std::vector<DecodeJob>& jobs, bool caller_decodes)
@@ -97,10 +97,12 @@ class SideBySideDecoders {
   }
   ~SideBySideDecoders() { Join(); }
 
+  // The caller first takes its share of what no helper has begun (a helper thread can take
+  // milliseconds to start), then waits for the helpers' last files.
   void Join() {
+    Work();
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
-    Work();  // whatever no helper was there for
   }
 
  private:

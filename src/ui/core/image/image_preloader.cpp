@@ -59,8 +59,10 @@ void EarlyImagePreload::Add(Control* root) {
 }
 
 void EarlyImagePreload::Finish() {
-  for (const auto& decoding : decodings_) {
-    for (auto& image : GlobalResources::FinishImages(*decoding)) {
+  // The latest first: its files are the likeliest not to be begun yet, and this thread takes
+  // part in decoding them while the earlier ones end.
+  for (auto decoding = decodings_.rbegin(); decoding != decodings_.rend(); ++decoding) {
+    for (auto& image : GlobalResources::FinishImages(**decoding)) {
       if (image) held_.push_back(std::move(image));
     }
   }

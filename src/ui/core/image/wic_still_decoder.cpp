@@ -14,14 +14,19 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-bool IsStillFormat(const void* bytes, size_t size) {
+// The decoder of a still format by its signature; null for any other. Made directly rather than
+// found by the imaging factory, which asks every registered decoder whether the file is its own.
+const CLSID* StillDecoderOf(const void* bytes, size_t size) {
   static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   static const unsigned char kJpeg[] = {0xff, 0xd8, 0xff};
   static const unsigned char kBmp[] = {'B', 'M'};
   auto starts = [bytes, size](const unsigned char* signature, size_t length) {
     return size >= length && memcmp(bytes, signature, length) == 0;
   };
-  return starts(kPng, sizeof(kPng)) || starts(kJpeg, sizeof(kJpeg)) || starts(kBmp, sizeof(kBmp));
+  if (starts(kPng, sizeof(kPng))) return &CLSID_WICPngDecoder;
+  if (starts(kJpeg, sizeof(kJpeg))) return &CLSID_WICJpegDecoder;
+  if (starts(kBmp, sizeof(kBmp))) return &CLSID_WICBmpDecoder;
+  return nullptr;
 }
 
 // COM for the span of one decode: a thread that has none gets it for that span only; one that
@@ -41,9 +46,10 @@ class ComForDecoding {
   const HRESULT result_;
 };
 
-ComPtr<IWICBitmapFrameDecode> OnlyFrame(IWICImagingFactory* factory, IStream* stream) {
+ComPtr<IWICBitmapFrameDecode> OnlyFrame(const CLSID& decoder_class, IStream* stream) {
   ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder))) {
+  if (FAILED(CoCreateInstance(decoder_class, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&decoder))) ||
+      FAILED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand))) {
     return nullptr;
   }
   UINT frames = 0;
@@ -88,7 +94,7 @@ void Premultiply(BYTE* bits, size_t count) {
 // The frame premultiplied in the DIB. The usual formats of skin images are copied as they are
 // and finished here: WIC's own converter takes longer than the decoding for a window-sized
 // background. Any other format goes through the converter.
-bool CopyPremultiplied(IWICImagingFactory* factory, IWICBitmapSource* frame, UINT width, UINT height, BYTE* bits) {
+bool CopyPremultiplied(IWICBitmapSource* frame, UINT width, UINT height, BYTE* bits) {
   const size_t count = static_cast<size_t>(width) * height;
   WICPixelFormatGUID format = {};
   if (FAILED(frame->GetPixelFormat(&format))) return false;
@@ -104,8 +110,10 @@ bool CopyPremultiplied(IWICImagingFactory* factory, IWICBitmapSource* frame, UIN
     if (format == GUID_WICPixelFormat32bppBGRA) Premultiply(bits, count);
     return true;
   }
+  ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICFormatConverter> converter;
-  return SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+         SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
          SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                          WICBitmapPaletteTypeCustom)) &&
          CopyAsItIs(converter.Get(), width, height, 4, bits);
@@ -115,22 +123,17 @@ bool CopyPremultiplied(IWICImagingFactory* factory, IWICBitmapSource* frame, UIN
 
 WicStill DecodeStillWithWic(IStream* stream, const void* bytes, size_t size) {
   WicStill still;
-  if (!stream || !bytes || !IsStillFormat(bytes, size)) return still;
+  const CLSID* decoder_class = bytes ? StillDecoderOf(bytes, size) : nullptr;
+  if (!stream || !decoder_class) return still;
   ComForDecoding com;
   if (!com.usable()) return still;
-  ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)))) {
-    return still;
-  }
-  ComPtr<IWICBitmapFrameDecode> frame = OnlyFrame(factory.Get(), stream);
+  ComPtr<IWICBitmapFrameDecode> frame = OnlyFrame(*decoder_class, stream);
   UINT width = 0, height = 0;
   if (!frame || FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMaxImageSide ||
       height > kMaxImageSide) {
     return still;
   }
-  still.pixels = FramePixels::Make(width, height, [&](BYTE* bits) {
-    return CopyPremultiplied(factory.Get(), frame.Get(), width, height, bits);
-  });
+  still.pixels = FramePixels::Make(width, height, [&](BYTE* bits) { return CopyPremultiplied(frame.Get(), width, height, bits); });
   if (still.pixels) {
     still.width = width;
     still.height = height;

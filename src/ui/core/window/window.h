@@ -12,6 +12,7 @@
 #include "ui/core/control/control.h"
 #include "ui/core/window/dirty_region.h"
 #include "ui/core/window/frame_clock.h"
+#include "ui/core/window/fresh_memory_prefault.h"
 #include "ui/core/window/message_filter.h"
 #include "ui/core/window/window_chrome.h"
 #include "ui/core/window/window_shadow.h"
@@ -184,6 +185,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // Once, right after the window's first frame has been handed to the screen: work the window
   // needs soon but not for its first sight goes here, off the way to it.
   virtual void OnFirstFramePresented() {}
+  // Makes the render surface at the window's present client size now, its pages brought in on
+  // another thread while the window goes on building, so that the first paint finds it ready.
+  void PrepareFirstSurface();
 
  private:
   static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -233,6 +237,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   // The first paints of a window are what a player waits for at start-up: their length goes to
   // the debugger (bench/startup reads it there).
   void ReportEarlyPaint(const LARGE_INTEGER& started, const std::vector<RECT>& rects);
+  // Sizes the render surface; true when it was made anew (and must be painted whole).
+  bool ResizeSurface(const SIZE& size);
   // Frames: a paint is asked of the system at most once per frame interval.
   void RequestFrame();
   void AskForPaint();
@@ -254,6 +260,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   RECT alpha_fix_corner_{0, 0, 0, 0};
   HDC hdc_ = nullptr;
   std::unique_ptr<IRenderContext> render_context_;
+  // Declared after the surface it writes into: it goes (and waits) first.
+  std::unique_ptr<FreshMemoryPrefault> surface_prefault_;
   bool layered_ = false;
   int alpha_ = 255;
   POINT render_offset_{0, 0};

@@ -114,11 +114,14 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM) {
     return -1;
   }
   AttachRoot(shadow().AttachShadow(root));
+  PrepareFirstSurface();
   // Decoded side by side while the window builds the rest, so the first paint waits on no decoder.
   EarlyImagePreload own;  // for a window created without WindowImplBase::Create
   EarlyImagePreload& early = early_images_ ? *early_images_ : own;
   early.Add(GetRoot());
   InitWindow();
+  // What InitWindow added decodes beside what is still decoding.
+  early.Add(GetRoot());
   early.Finish();
   PreloadImages(GetRoot());
   SizeWindowToAutoRoot();

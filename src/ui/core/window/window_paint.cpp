@@ -195,9 +195,27 @@ void Window::ReportEarlyPaint(const LARGE_INTEGER& started, const std::vector<RE
   OutputDebugStringW(text);
 }
 
+void Window::PrepareFirstSurface() {
+  RECT client;
+  if (!hwnd_ || !render_context_ || !GetClientRect(hwnd_, &client) || client.right <= 0 || client.bottom <= 0) return;
+  surface_prefault_.reset();
+  if (!ResizeSurface({client.right, client.bottom})) return;
+  surface_prefault_ = std::make_unique<FreshMemoryPrefault>(
+      render_context_->GetBits(), static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom) * 4);
+}
+
+bool Window::ResizeSurface(const SIZE& size) {
+  // Nothing writes into the surface while its pages are being brought in, nor frees it.
+  surface_prefault_.reset();
+  if (!render_context_->Resize(size.cx, size.cy)) return false;
+  render_context_->SetRenderTransparent(!shadow_.IsAttached());
+  return true;
+}
+
 void Window::Paint() {
   PAINTSTRUCT ps;
   frame_requested_ = false;
+  surface_prefault_.reset();
   // A frame waiting for its timer is this one.
   StopFrameTimer();
   const int64_t started = nbase::MonotonicMicros();
@@ -223,8 +241,7 @@ void Window::Paint() {
   const bool first_show = first_show_pending_;
   LayOutBeforePaint(client);
   std::vector<RECT> rects = TakeUpdateRects(client, window_rect);
-  if (render_context_->Resize(size.cx, size.cy)) {
-    render_context_->SetRenderTransparent(!shadow_.IsAttached());
+  if (ResizeSurface(size)) {
     rects.assign(1, client);
   } else if (first_show) {
     rects.assign(1, client);

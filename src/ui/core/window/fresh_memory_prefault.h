@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <thread>
+
+namespace ui {
+
+// Writes zeros over fresh, zero-filled memory (a new DIB section) on a thread of its own, so
+// that its pages are in place before its owner draws into it: under Wine here the first touch
+// of a window-sized surface costs more than ten milliseconds, which a window's first paint
+// would otherwise spend. Nobody may use the memory, nor free it, until Wait has returned (the
+// destructor waits too).
+class FreshMemoryPrefault {
+ public:
+  FreshMemoryPrefault(BYTE* bits, size_t size);
+  ~FreshMemoryPrefault();
+  FreshMemoryPrefault(const FreshMemoryPrefault&) = delete;
+  FreshMemoryPrefault& operator=(const FreshMemoryPrefault&) = delete;
+
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace ui
