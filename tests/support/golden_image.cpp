@@ -15,21 +15,6 @@ namespace testing_support {
 
 namespace {
 
-bool PngEncoder(CLSID& clsid) {
-  UINT count = 0, size = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-  std::vector<BYTE> buffer(size);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wcscmp(encoders[i].MimeType, L"image/png") == 0) {
-      clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
 std::wstring FileNameOf(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -93,10 +78,25 @@ PixelImage CopyPixels(const uint8_t* top_row, int width, int height, int stride)
   return image;
 }
 
+bool ImageEncoder(const wchar_t* mime, CLSID& clsid) {
+  UINT count = 0, size = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+  std::vector<BYTE> buffer(size);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wcscmp(encoders[i].MimeType, mime) == 0) {
+      clsid = encoders[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool SavePng(const std::wstring& path, const PixelImage& image) {
   EnsureGdiplus();
   CLSID png;
-  if (!PngEncoder(png) || image.width <= 0 || image.height <= 0) return false;
+  if (!ImageEncoder(L"image/png", png) || image.width <= 0 || image.height <= 0) return false;
   Gdiplus::Bitmap bitmap(image.width, image.height, image.width * 4, PixelFormat32bppARGB,
                          const_cast<BYTE*>(image.bgra.data()));
   return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;

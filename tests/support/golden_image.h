@@ -39,6 +39,9 @@ struct GoldenTolerance {
 ::testing::AssertionResult MatchesGolden(const std::wstring& golden, const PixelImage& image,
                                          GoldenTolerance tolerance = {});
 
+// GDI+'s encoder of a MIME type ("image/png", "image/bmp", ...); false when it has none.
+bool ImageEncoder(const wchar_t* mime, CLSID& clsid);
+
 // PNG files through GDI+ (EnsureGdiplus first). Pixels are stored as they are, alpha included.
 bool SavePng(const std::wstring& path, const PixelImage& image);
 bool LoadPng(const std::wstring& path, PixelImage& image);

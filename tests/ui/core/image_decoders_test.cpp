@@ -7,27 +7,13 @@
 #include <vector>
 
 #include "support/gdiplus_session.h"
+#include "support/golden_image.h"
 #include "ui/core/image_info.h"
 #include "ui/render/gdiplus_headers.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-bool EncoderOf(const wchar_t* mime, CLSID& clsid) {
-  UINT count = 0, size = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-  std::vector<BYTE> buffer(size);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(encoders[i].MimeType, mime) == 0) {
-      clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
 
 // A 7 x 5 picture (an odd width, so rows of 3-byte pixels are not whole words) with every
 // channel varying and, where the format keeps it, alpha from clear to opaque.
@@ -47,7 +33,7 @@ Bytes Encode(Gdiplus::Bitmap& bitmap, const wchar_t* mime) {
   CLSID encoder;
   IStream* stream = nullptr;
   Bytes bytes;
-  if (!EncoderOf(mime, encoder) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return bytes;
+  if (!testing_support::ImageEncoder(mime, encoder) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return bytes;
   HGLOBAL block = nullptr;
   if (bitmap.Save(stream, &encoder, nullptr) == Gdiplus::Ok && SUCCEEDED(GetHGlobalFromStream(stream, &block))) {
     STATSTG stat = {};
