@@ -316,23 +316,34 @@ TEST_F(HandlerRun, PopupsLoadIntoTheCurrentBrowserOnlyWhenAllowedAndOnlyWebPages
   std::string base = server_.HostUrl(0);
   server_.AddFile("/target.html", "<html><head><title>target</title></head><body></body></html>");
   server_.AddFile("/end.html", "<html><head><title>end</title></head><body></body></html>");
+  // window.open does not wait for the decision, which may be asked for after the next case's page
+  // has begun: the control answers by the target alone, the same whenever it is asked, and the case
+  // without an answer comes last (the one before it loads nothing either way).
   const PopupCase cases[] = {
       {"an empty target", "", 1, false},
       {"the control allows it", base + "target.html?allowed", 1, true},
       {"the control refuses it", base + "target.html?refused", 0, false},
-      {"no answer of the control", base + "target.html?unanswered", -1, false},
       {"a file target", "file:///c:/windows/win.ini", 1, false},
+      {"no answer of the control", base + "target.html?unanswered", -1, false},
   };
+  std::map<std::wstring, bool> answers;
+  for (const PopupCase& test : cases) {
+    if (test.answer >= 0) answers[std::wstring(test.target.begin(), test.target.end())] = test.answer == 1;
+  }
+  core_->UpdateDecisions([answers](qor_comp::ControlDecisions& decisions) {
+    decisions.beforePopup = [answers](const std::wstring& target) {
+      auto found = answers.find(target);
+      return found != answers.end() && found->second;
+    };
+  });
   int serial = 0;
   for (const PopupCase& test : cases) {
     std::string page = "/open" + std::to_string(++serial) + ".html";
     server_.AddFile(page, "<html><head><script>window.open('" + test.target + "'); document.title = 'opened " +
                               std::to_string(serial) + "';</script></head><body></body></html>");
-    int answer = test.answer;
-    core_->UpdateDecisions([answer](qor_comp::ControlDecisions& decisions) {
-      decisions.beforePopup = nullptr;
-      if (answer >= 0) decisions.beforePopup = [answer](const std::wstring&) { return answer == 1; };
-    });
+    if (test.answer < 0) {
+      core_->UpdateDecisions([](qor_comp::ControlDecisions& decisions) { decisions.beforePopup = nullptr; });
+    }
     if (serial == 1) {
       CreateBrowser(base + page.substr(1));
     } else {
