@@ -7,6 +7,7 @@
 #include "app/startup/launcher_ui.h"
 #include "app/startup/launcher_worker_machine.h"
 #include "app/startup/main_thread.h"
+#include "runtime/side_threads.h"
 #include "update/download/download_manager.h"
 #include "update/patch/patcher.h"
 #include "update/states/state_factory.h"
@@ -47,6 +48,9 @@ class ContextLauncherServices : public LauncherServices {
 }  // namespace
 
 void RunLauncherProcess() {
+  // The threads that decode the main window's images start now, beside the window system's own
+  // set-up, rather than when the window needs them.
+  nbase::SideThreads::Get();
   InstallStateMakers();
   ContextLauncherServices services;
   MainThread mainThread(services);

@@ -5,10 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "runtime/side_threads.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
 #include "ui/core/image_info.h"
@@ -71,38 +70,23 @@ std::vector<size_t> LargestFirst(const std::vector<DecodeJob>& jobs) {
   return order;
 }
 
-// Decoders side by side on up to four threads: the calling one among them when it takes part,
-// else all on threads of their own until Join, where the caller takes part. A thread that
-// cannot be started leaves its share to the others.
+// Decoders side by side on the side threads, with the calling one among them when it takes
+// part, else without it until Join, where the caller takes part.
 class SideBySideDecoders {
  public:
   SideBySideDecoders(std::vector<DecodeJob>& jobs, bool caller_decodes)
-      : jobs_(jobs), order_(LargestFirst(jobs)) {
-    constexpr size_t kMostDecoders = 4;
-    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-    const size_t decoders = std::min({jobs.size(), cores, kMostDecoders});
-    for (size_t i = caller_decodes ? 1 : 0; i < decoders; ++i) {
-      try {
-        helpers_.emplace_back([this] {
-          // GDI+ may decode through COM objects.
-          const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-          Work();
-          if (SUCCEEDED(com)) CoUninitialize();
-        });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
+      : jobs_(jobs),
+        order_(LargestFirst(jobs)),
+        helpers_([this] { Work(); }, jobs.size() - (caller_decodes && !jobs.empty() ? 1 : 0)) {
     if (caller_decodes) Work();
   }
   ~SideBySideDecoders() { Join(); }
 
-  // The caller first takes its share of what no helper has begun (a helper thread can take
-  // milliseconds to start), then waits for the helpers' last files.
+  // The caller first takes its share of what no helper has begun, then waits for the helpers'
+  // last files.
   void Join() {
     Work();
-    for (std::thread& helper : helpers_) helper.join();
-    helpers_.clear();
+    helpers_.Close();
   }
 
  private:
@@ -113,7 +97,7 @@ class SideBySideDecoders {
   std::vector<DecodeJob>& jobs_;
   const std::vector<size_t> order_;
   std::atomic<size_t> next_{0};
-  std::vector<std::thread> helpers_;
+  nbase::HelpOffer helpers_;  // last: closed before the rest goes
 };
 
 // The cache key: the normalised path, in archive form while an archive is open.

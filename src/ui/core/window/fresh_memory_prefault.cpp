@@ -1,23 +1,19 @@
 #include "ui/core/window/fresh_memory_prefault.h"
 
 #include <cstring>
-#include <system_error>
 
 namespace ui {
 
 FreshMemoryPrefault::FreshMemoryPrefault(BYTE* bits, size_t size) {
   if (!bits || size == 0) return;
-  try {
-    thread_ = std::thread([bits, size] { std::memset(bits, 0, size); });
-  } catch (const std::system_error&) {
-    // Without a thread the pages come in at the first paint, as they would anyway.
-  }
+  // Without a side thread the pages come in at the first paint, as they would anyway.
+  writer_ = std::make_unique<nbase::HelpOffer>([bits, size] { std::memset(bits, 0, size); }, 1);
 }
 
 FreshMemoryPrefault::~FreshMemoryPrefault() { Wait(); }
 
 void FreshMemoryPrefault::Wait() {
-  if (thread_.joinable()) thread_.join();
+  if (writer_) writer_->Close();
 }
 
 }  // namespace ui
