@@ -16,15 +16,9 @@
 
 namespace {
 
-constexpr int kAppIconId = 107;
 constexpr wchar_t kSettingsButton[] = L"btn_settings";
 constexpr wchar_t kCloseButton[] = L"btn_close";
 constexpr wchar_t kBrowserElement[] = L"CefControl";
-
-HICON LoadAppIcon(int widthMetric, int heightMetric) {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAppIconId), IMAGE_ICON,
-                                       GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
-}
 
 std::wstring TitleText(const LauncherContext& context, const char* name) {
   auto title = context.titlesByLanguage.find(name);
@@ -58,7 +52,6 @@ ui::Control* MainForm::CreateControl(const std::wstring& element_name) {
 }
 
 void MainForm::InitWindow() {
-  SetWindowIcons();
   if (auto* root = dynamic_cast<ui::Box*>(GetRoot())) {
     root->AttachBubbledEvent(ui::EventType::Click,
                              MakeWeakCallback([this](ui::EventArgs* event) { return OnSettingsClick(event); }));
@@ -79,15 +72,21 @@ void MainForm::InitWindow() {
   BuildJumpLinks();
   // A second launcher finds this window by the mark this puts on it.
   context_.SetMainWindow(GetHWND());
-  // The tray icon comes with the first frame (OnFirstFramePresented): the shell takes tens of
-  // milliseconds to add it, which the first sight of the window need not wait for.
+  // The window's icons and the tray icon come with the first frame (OnFirstFramePresented):
+  // under Wine the window manager's icons take tens of milliseconds, the shell's as long, which
+  // the first sight of the window need not wait for.
 }
 
-void MainForm::OnFirstFramePresented() { AddTrayIcon(); }
+void MainForm::OnFirstFramePresented() {
+  SetWindowIcons();
+  AddTrayIcon();
+}
 
 void MainForm::SetWindowIcons() {
-  SendMessageW(GetHWND(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon(SM_CXICON, SM_CYICON)));
-  SendMessageW(GetHWND(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)));
+  if (iconsSet_) return;
+  iconsSet_ = true;
+  SendMessageW(GetHWND(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcons_.big()));
+  SendMessageW(GetHWND(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcons_.small()));
 }
 
 void MainForm::InitLabels() {

@@ -13,6 +13,7 @@
 #include "ui/controls/button/button.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/window/window_impl_base.h"
+#include "windows/main/app_icons.h"
 
 class LauncherContext;
 class TrayIconHelper;
@@ -83,6 +84,7 @@ class MainForm : public ui::WindowImplBase {
 
  private:
   // --- The window itself (main_form.cpp) ---------------------------------------------------
+  // Once: the window's big and small icons (before the tray icon, which takes the big one).
   void SetWindowIcons();
   void InitLabels();
   void RefreshLabels();
@@ -231,6 +233,9 @@ class MainForm : public ui::WindowImplBase {
     void operator()(TrayIconHelper* helper) const;
   };
   std::unique_ptr<TrayIconHelper, TrayIconDeleter> trayIcon_;
+  // Loaded while the window is made, set on it with its first frame.
+  AppIcons appIcons_;
+  bool iconsSet_ = false;
 
   // --- Message table state ---------------------------------------------------------------
   // The transfers are paused, as the last MSG_DOWNLOAD_PAUSED said.

@@ -93,6 +93,7 @@ void MainForm::OnShutdownOptionChosen(int index) {
 }
 
 void MainForm::HideMain() {
+  SetWindowIcons();
   AddTrayIcon();
   if (HWND settings = FindOwnSettingsWindow()) SendMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
   ::ShowWindow(GetHWND(), SW_HIDE);

@@ -51,6 +51,9 @@ TEST_F(MainFormTray, TheIconLivesWithTheWindowAndADoubleClickBringsTheHiddenWind
   ASSERT_TRUE(OpenWithIcon(session));
   const HWND window = session.window();
   EXPECT_NE(GetPropW(window, L"NotifyTrayData"), nullptr);
+  // The window's own icons come with its first frame too, before the tray's.
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
 
   ASSERT_TRUE(session.Run([window] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }));
   ASSERT_FALSE(IsWindowVisible(window)) << "close-to-hide hides the window";
