@@ -1,3 +1,4 @@
+#include "runtime/help_offer.h"
 #include "runtime/side_threads.h"
 
 #include <windows.h>

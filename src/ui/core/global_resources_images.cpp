@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/side_threads.h"
+#include "runtime/help_offer.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/image_archive.h"
 #include "ui/core/image_info.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/side_threads.h"
+#include "runtime/help_offer.h"
 
 // The program's icon at a window's two sizes. Loading starts on a side thread at construction,
 // beside the window's creation (under Wine each load takes milliseconds); the icons are asked

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "runtime/side_threads.h"
+#include "runtime/help_offer.h"
 
 namespace ui {
 
