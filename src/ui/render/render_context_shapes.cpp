@@ -1,6 +1,7 @@
 #include "ui/render/render_context_gdiplus.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
@@ -43,6 +44,18 @@ RECT Around(const RECT& rect, int margin) {
 int PenMargin(int width) { return std::max(width, 0) + 2; }
 
 int PenMargin(const Gdiplus::Pen& pen) { return static_cast<int>(pen.GetWidth()) + 2; }
+
+// Where an outline drawn around `rect` can put pixels, with `margin` outside the rectangle and
+// `reach` inside it (the pen and its corners): a band along each side, or one area when the
+// bands would meet. GDI+ works over every pixel of the area it is given, and for the outline of
+// a window that is a window's worth of pixels (12-18 ms under Wine) for a one-pixel rim.
+std::vector<RECT> OutlineBands(const RECT& rect, int margin, int reach) {
+  const RECT all = Around(rect, margin);
+  const RECT inner{rect.left + reach, rect.top + reach, rect.right - reach, rect.bottom - reach};
+  if (inner.right <= inner.left || inner.bottom <= inner.top) return {all};
+  return {RECT{all.left, all.top, all.right, inner.top}, RECT{all.left, inner.bottom, all.right, all.bottom},
+          RECT{all.left, inner.top, inner.left, inner.bottom}, RECT{inner.right, inner.top, all.right, inner.bottom}};
+}
 
 Gdiplus::Pen MakePen(DWORD argb, int width) {
   return Gdiplus::Pen(Gdiplus::Color(argb), static_cast<Gdiplus::REAL>(width));
@@ -98,18 +111,14 @@ void RenderContext_GdiPlus::DrawBezier(IPen* pen, int x1, int y1, int x2, int y2
 }
 
 void RenderContext_GdiPlus::DrawRect(const RECT& rect, int width, DWORD argb) {
-  const RECT bounds = Around(rect, PenMargin(width));
-  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
-  if (!graphics) return;
   Gdiplus::Pen pen = MakePen(argb, width);
-  graphics->DrawRectangle(&pen, ToRect(rect));
+  for (const RECT& band : OutlineBands(rect, PenMargin(width), PenMargin(width))) {
+    SurfaceGraphics graphics(dc_, bitmap_, &band);
+    if (graphics) graphics->DrawRectangle(&pen, ToRect(rect));
+  }
 }
 
 void RenderContext_GdiPlus::DrawRoundRect(const RECT& rect, const SIZE& round, int width, DWORD argb) {
-  const RECT bounds = Around(rect, PenMargin(width));
-  SurfaceGraphics graphics(dc_, bitmap_, &bounds);
-  if (!graphics) return;
-  graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   const INT cx = round.cx, cy = round.cy;
   const INT left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
   Gdiplus::GraphicsPath path;
@@ -123,7 +132,14 @@ void RenderContext_GdiPlus::DrawRoundRect(const RECT& rect, const SIZE& round, i
   path.AddLine(left, bottom - cy, left, top + cy);
   path.CloseFigure();
   Gdiplus::Pen pen = MakePen(argb, width);
-  graphics->DrawPath(&pen, &path);
+  // The corners' arcs stay inside their cx x cy boxes.
+  const int reach = std::max<int>({cx, cy, 0}) + PenMargin(width);
+  for (const RECT& band : OutlineBands(rect, PenMargin(width), reach)) {
+    SurfaceGraphics graphics(dc_, bitmap_, &band);
+    if (!graphics) continue;
+    graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics->DrawPath(&pen, &path);
+  }
 }
 
 void RenderContext_GdiPlus::DrawEllipse(const RECT& rect, int width, DWORD argb) {

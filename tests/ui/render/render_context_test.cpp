@@ -145,6 +145,77 @@ TEST_F(RenderTest, OpaqueFillsCoverWhatGdiplusFillsCover) {
   }
 }
 
+// A window-sized outline is drawn band by band along its sides; its pixels are those of one
+// GDI+ draw over the whole surface, translucent, clipped and with a moved origin too.
+TEST_F(RenderTest, OutlinesDrawnInBandsMatchOneGdiplusDraw) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::IRenderContext&)> prepare;
+    RECT rect;
+    SIZE round;
+    int width;
+    DWORD argb;
+  };
+  const auto none = [](ui::IRenderContext&) {};
+  const Case cases[] = {
+      {"hairline, round 3, translucent", none, {14, 14, 186, 126}, {3, 3}, 1, 0x24FFFFFFu},
+      {"round 12, two pixels", none, {5, 6, 190, 130}, {12, 20}, 2, 0xFFC00000u},
+      {"large corners", none, {8, 8, 192, 132}, {40, 60}, 1, 0xC0FFFFFFu},
+      {"square, three pixels, translucent", none, {10, 10, 180, 120}, {0, 0}, 3, 0x80336699u},
+      {"too small for bands", none, {20, 20, 34, 30}, {8, 8}, 2, 0xFF00A000u},
+      {"partly off the surface", none, {-4, 10, 150, 160}, {6, 6}, 1, 0xFFFFFFFFu},
+      {"clipped and moved",
+       [](ui::IRenderContext& c) {
+         c.OffsetWindowOrg(POINT{-7, -5});
+         c.SetClip(RECT{0, 0, 120, 90});
+       },
+       {4, 4, 170, 110}, {5, 5}, 1, 0x60FFE0A0u},
+      {"round clip", [](ui::IRenderContext& c) { c.SetRoundClip(RECT{14, 14, 186, 126}, 3, 3); },
+       {14, 14, 186, 126}, {3, 3}, 1, 0x24FFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto banded = MakeContext(200, 140, 0xFF202830u);
+    auto whole = MakeContext(200, 140, 0xFF202830u);
+    c.prepare(*banded);
+    c.prepare(*whole);
+    if (c.round.cx > 0 || c.round.cy > 0) {
+      banded->DrawRoundRect(c.rect, c.round, c.width, c.argb);
+    } else {
+      banded->DrawRect(c.rect, c.width, c.argb);
+    }
+    {
+      ui::SurfaceGraphics graphics(whole->GetDC(), whole->GetBitmap());
+      ASSERT_TRUE(graphics);
+      Gdiplus::Pen pen(Gdiplus::Color(c.argb), static_cast<Gdiplus::REAL>(c.width));
+      const INT l = c.rect.left, t = c.rect.top, r = c.rect.right, b = c.rect.bottom;
+      const INT cx = c.round.cx, cy = c.round.cy;
+      if (cx > 0 || cy > 0) {
+        Gdiplus::GraphicsPath path;
+        path.AddArc(l, t, cx, cy, 180, 90);
+        path.AddLine(l + cx, t, r - cx, t);
+        path.AddArc(r - cx, t, cx, cy, 270, 90);
+        path.AddLine(r, t + cy, r, b - cy);
+        path.AddArc(r - cx, b - cy, cx, cy, 0, 90);
+        path.AddLine(r - cx, b, l + cx, b);
+        path.AddArc(l, b - cy, cx, cy, 90, 90);
+        path.AddLine(l, b - cy, l, t + cy);
+        path.CloseFigure();
+        graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        graphics->DrawPath(&pen, &path);
+      } else {
+        graphics->DrawRectangle(&pen, Gdiplus::Rect(l, t, r - l, b - t));
+      }
+    }
+    const testing_support::PixelImage a = Snapshot(*banded), b = Snapshot(*whole);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.bgra.size() && i < b.bgra.size(); ++i) differing += a.bgra[i] != b.bgra[i];
+    EXPECT_EQ(differing, 0u);
+    const RECT ink = InkBounds(*banded, 0xFF202830u);
+    EXPECT_FALSE(IsRectEmpty(&ink)) << "the outline was drawn";
+  }
+}
+
 TEST_F(RenderTest, ClipsNestAndFollowTheOrigin) {
   auto context = MakeContext(20, 20);
   context->SetClip(RECT{0, 0, 10, 10});
