@@ -46,13 +46,17 @@ int PenMargin(int width) { return std::max(width, 0) + 2; }
 int PenMargin(const Gdiplus::Pen& pen) { return static_cast<int>(pen.GetWidth()) + 2; }
 
 // Where an outline drawn around `rect` can put pixels, with `margin` outside the rectangle and
-// `reach` inside it (the pen and its corners): a band along each side, or one area when the
-// bands would meet. GDI+ works over every pixel of the area it is given, and for the outline of
-// a window that is a window's worth of pixels (12-18 ms under Wine) for a one-pixel rim.
+// `reach` inside it (the pen and its corners): a band along each side, or one area when what
+// lies between the bands is small. GDI+ works over every pixel of the area it is given, and for
+// the outline of a window that is a window's worth of pixels (12-18 ms under Wine) for a
+// one-pixel rim; each area given costs a graphics of its own, which a small outline's middle
+// does not repay.
 std::vector<RECT> OutlineBands(const RECT& rect, int margin, int reach) {
+  constexpr LONG kLeastSkippedPixels = 128 * 128;
   const RECT all = Around(rect, margin);
   const RECT inner{rect.left + reach, rect.top + reach, rect.right - reach, rect.bottom - reach};
   if (inner.right <= inner.left || inner.bottom <= inner.top) return {all};
+  if ((inner.right - inner.left) * (inner.bottom - inner.top) < kLeastSkippedPixels) return {all};
   return {RECT{all.left, all.top, all.right, inner.top}, RECT{all.left, inner.bottom, all.right, all.bottom},
           RECT{all.left, inner.top, inner.left, inner.bottom}, RECT{inner.right, inner.top, all.right, inner.bottom}};
 }

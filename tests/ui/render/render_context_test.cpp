@@ -158,25 +158,26 @@ TEST_F(RenderTest, OutlinesDrawnInBandsMatchOneGdiplusDraw) {
   };
   const auto none = [](ui::IRenderContext&) {};
   const Case cases[] = {
-      {"hairline, round 3, translucent", none, {14, 14, 186, 126}, {3, 3}, 1, 0x24FFFFFFu},
-      {"round 12, two pixels", none, {5, 6, 190, 130}, {12, 20}, 2, 0xFFC00000u},
-      {"large corners", none, {8, 8, 192, 132}, {40, 60}, 1, 0xC0FFFFFFu},
-      {"square, three pixels, translucent", none, {10, 10, 180, 120}, {0, 0}, 3, 0x80336699u},
+      {"hairline, round 3, translucent", none, {14, 14, 306, 226}, {3, 3}, 1, 0x24FFFFFFu},
+      {"round 12, two pixels", none, {5, 6, 310, 230}, {12, 20}, 2, 0xFFC00000u},
+      {"large corners", none, {8, 8, 312, 232}, {40, 60}, 1, 0xC0FFFFFFu},
+      {"square, three pixels, translucent", none, {10, 10, 300, 220}, {0, 0}, 3, 0x80336699u},
       {"too small for bands", none, {20, 20, 34, 30}, {8, 8}, 2, 0xFF00A000u},
-      {"partly off the surface", none, {-4, 10, 150, 160}, {6, 6}, 1, 0xFFFFFFFFu},
+      {"small: drawn as one", none, {20, 20, 140, 140}, {4, 4}, 1, 0x80FFFFFFu},
+      {"partly off the surface", none, {-4, 10, 250, 260}, {6, 6}, 1, 0xFFFFFFFFu},
       {"clipped and moved",
        [](ui::IRenderContext& c) {
          c.OffsetWindowOrg(POINT{-7, -5});
-         c.SetClip(RECT{0, 0, 120, 90});
+         c.SetClip(RECT{0, 0, 200, 150});
        },
-       {4, 4, 170, 110}, {5, 5}, 1, 0x60FFE0A0u},
-      {"round clip", [](ui::IRenderContext& c) { c.SetRoundClip(RECT{14, 14, 186, 126}, 3, 3); },
-       {14, 14, 186, 126}, {3, 3}, 1, 0x24FFFFFFu},
+       {4, 4, 290, 210}, {5, 5}, 1, 0x60FFE0A0u},
+      {"round clip", [](ui::IRenderContext& c) { c.SetRoundClip(RECT{14, 14, 306, 226}, 3, 3); },
+       {14, 14, 306, 226}, {3, 3}, 1, 0x24FFFFFFu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto banded = MakeContext(200, 140, 0xFF202830u);
-    auto whole = MakeContext(200, 140, 0xFF202830u);
+    auto banded = MakeContext(320, 240, 0xFF202830u);
+    auto whole = MakeContext(320, 240, 0xFF202830u);
     c.prepare(*banded);
     c.prepare(*whole);
     if (c.round.cx > 0 || c.round.cy > 0) {
