@@ -10,6 +10,7 @@
 #include "ui/render/objects/path.h"
 #include "ui/render/objects/pen.h"
 #include "ui/render/opaque_fill.h"
+#include "ui/render/round_rect_path.h"
 #include "ui/render/surface_graphics.h"
 
 namespace ui {
@@ -123,21 +124,11 @@ void RenderContext_GdiPlus::DrawRect(const RECT& rect, int width, DWORD argb) {
 }
 
 void RenderContext_GdiPlus::DrawRoundRect(const RECT& rect, const SIZE& round, int width, DWORD argb) {
-  const INT cx = round.cx, cy = round.cy;
-  const INT left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
   Gdiplus::GraphicsPath path;
-  path.AddArc(left, top, cx, cy, 180, 90);
-  path.AddLine(left + cx, top, right - cx, top);
-  path.AddArc(right - cx, top, cx, cy, 270, 90);
-  path.AddLine(right, top + cy, right, bottom - cy);
-  path.AddArc(right - cx, bottom - cy, cx, cy, 0, 90);
-  path.AddLine(right - cx, bottom, left + cx, bottom);
-  path.AddArc(left, bottom - cy, cx, cy, 90, 90);
-  path.AddLine(left, bottom - cy, left, top + cy);
-  path.CloseFigure();
+  AddRoundRectFigure(path, rect, round);
   Gdiplus::Pen pen = MakePen(argb, width);
-  // The corners' arcs stay inside their cx x cy boxes.
-  const int reach = std::max<int>({cx, cy, 0}) + PenMargin(width);
+  // The corners' arcs stay inside their round.cx x round.cy boxes.
+  const int reach = std::max<int>({round.cx, round.cy, 0}) + PenMargin(width);
   for (const RECT& band : OutlineBands(rect, PenMargin(width), reach)) {
     SurfaceGraphics graphics(dc_, bitmap_, &band);
     if (!graphics) continue;

@@ -8,6 +8,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
 #include "ui/render/gdiplus_headers.h"
+#include "ui/render/round_rect_path.h"
 #include "ui/render/surface_graphics.h"
 #include "ui/render/text/ellipsis.h"
 #include "ui/render/text/string_format.h"
@@ -189,23 +190,14 @@ TEST_F(RenderTest, OutlinesDrawnInBandsMatchOneGdiplusDraw) {
       ui::SurfaceGraphics graphics(whole->GetDC(), whole->GetBitmap());
       ASSERT_TRUE(graphics);
       Gdiplus::Pen pen(Gdiplus::Color(c.argb), static_cast<Gdiplus::REAL>(c.width));
-      const INT l = c.rect.left, t = c.rect.top, r = c.rect.right, b = c.rect.bottom;
-      const INT cx = c.round.cx, cy = c.round.cy;
-      if (cx > 0 || cy > 0) {
+      if (c.round.cx > 0 || c.round.cy > 0) {
         Gdiplus::GraphicsPath path;
-        path.AddArc(l, t, cx, cy, 180, 90);
-        path.AddLine(l + cx, t, r - cx, t);
-        path.AddArc(r - cx, t, cx, cy, 270, 90);
-        path.AddLine(r, t + cy, r, b - cy);
-        path.AddArc(r - cx, b - cy, cx, cy, 0, 90);
-        path.AddLine(r - cx, b, l + cx, b);
-        path.AddArc(l, b - cy, cx, cy, 90, 90);
-        path.AddLine(l, b - cy, l, t + cy);
-        path.CloseFigure();
+        ui::AddRoundRectFigure(path, c.rect, c.round);
         graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         graphics->DrawPath(&pen, &path);
       } else {
-        graphics->DrawRectangle(&pen, Gdiplus::Rect(l, t, r - l, b - t));
+        graphics->DrawRectangle(&pen, Gdiplus::Rect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
+                                                    c.rect.bottom - c.rect.top));
       }
     }
     const testing_support::PixelImage a = Snapshot(*banded), b = Snapshot(*whole);
