@@ -53,11 +53,12 @@ int PenMargin(const Gdiplus::Pen& pen) { return static_cast<int>(pen.GetWidth())
 // one-pixel rim; each area given costs a graphics of its own, which a small outline's middle
 // does not repay.
 std::vector<RECT> OutlineBands(const RECT& rect, int margin, int reach) {
-  constexpr LONG kLeastSkippedPixels = 128 * 128;
+  constexpr LONGLONG kLeastSkippedPixels = 128 * 128;
   const RECT all = Around(rect, margin);
   const RECT inner{rect.left + reach, rect.top + reach, rect.right - reach, rect.bottom - reach};
   if (inner.right <= inner.left || inner.bottom <= inner.top) return {all};
-  if ((inner.right - inner.left) * (inner.bottom - inner.top) < kLeastSkippedPixels) return {all};
+  const LONGLONG middle = static_cast<LONGLONG>(inner.right - inner.left) * (inner.bottom - inner.top);
+  if (middle < kLeastSkippedPixels) return {all};
   return {RECT{all.left, all.top, all.right, inner.top}, RECT{all.left, inner.bottom, all.right, all.bottom},
           RECT{all.left, inner.top, inner.left, inner.bottom}, RECT{inner.right, inner.top, all.right, inner.bottom}};
 }
