@@ -123,11 +123,15 @@ TEST(WinUIMessagePump, PumpWindowIsMessageOnly) {
     wchar_t class_name[64] = {};
     GetClassNameW(pump.window(), class_name, 64);
     EXPECT_STREQ(class_name, L"QuorvelMessagePumpWindow");
-    // FindWindowEx under HWND_MESSAGE searches message-only windows alone.
-    bool found = false;
-    for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"QuorvelMessagePumpWindow", nullptr));)
-      found = found || w == pump.window();
-    EXPECT_TRUE(found);
+    // A message-only window's parent is the system's message window, not the desktop. (Walking
+    // FindWindowEx under HWND_MESSAGE instead meets the pumps of other programs in the same
+    // session, and stops short when one of them closes its window meanwhile.)
+    const HWND parent = GetAncestor(pump.window(), GA_PARENT);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_NE(parent, GetDesktopWindow());
+    wchar_t parent_class[64] = {};
+    GetClassNameW(parent, parent_class, 64);
+    EXPECT_STREQ(parent_class, L"Message");
   });
 }
 
