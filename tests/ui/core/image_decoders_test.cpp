@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/encoded_images.h"
 #include "support/gdiplus_session.h"
-#include "support/golden_image.h"
 #include "ui/core/image_info.h"
 #include "ui/render/gdiplus_headers.h"
 
@@ -30,20 +30,8 @@ std::unique_ptr<Gdiplus::Bitmap> Picture(Gdiplus::PixelFormat format) {
 }
 
 Bytes Encode(Gdiplus::Bitmap& bitmap, const wchar_t* mime) {
-  CLSID encoder;
-  IStream* stream = nullptr;
-  Bytes bytes;
-  if (!testing_support::ImageEncoder(mime, encoder) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return bytes;
-  HGLOBAL block = nullptr;
-  if (bitmap.Save(stream, &encoder, nullptr) == Gdiplus::Ok && SUCCEEDED(GetHGlobalFromStream(stream, &block))) {
-    STATSTG stat = {};
-    stream->Stat(&stat, STATFLAG_NONAME);
-    const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
-    if (data) bytes.assign(data, data + stat.cbSize.QuadPart);
-    GlobalUnlock(block);
-  }
-  stream->Release();
-  return bytes;
+  const std::string bytes = testing_support::EncodeBitmap(bitmap, mime);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 // The image as GDI+ alone decodes it.

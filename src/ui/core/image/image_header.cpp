@@ -1,33 +1,12 @@
 #include "ui/core/image/image_header.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "ui/core/image/header_bytes.h"
 
 namespace ui {
 
 namespace {
-
-class HeaderBytes {
- public:
-  HeaderBytes(const void* bytes, size_t size) : bytes_(static_cast<const uint8_t*>(bytes)), size_(size) {}
-
-  bool Has(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
-  bool StartsWith(const char* signature, size_t count) const {
-    return Has(0, count) && memcmp(bytes_, signature, count) == 0;
-  }
-  uint8_t Byte(size_t offset) const { return bytes_[offset]; }
-  uint32_t BigEndian16(size_t offset) const { return (bytes_[offset] << 8) | bytes_[offset + 1]; }
-  uint32_t LittleEndian16(size_t offset) const { return bytes_[offset] | (bytes_[offset + 1] << 8); }
-  uint32_t BigEndian32(size_t offset) const { return (BigEndian16(offset) << 16) | BigEndian16(offset + 2); }
-  uint32_t LittleEndian32(size_t offset) const {
-    return LittleEndian16(offset) | (LittleEndian16(offset + 2) << 16);
-  }
-  size_t size() const { return size_; }
-
- private:
-  const uint8_t* bytes_;
-  size_t size_;
-};
 
 // Sizes beyond int are reported as too large rather than wrapped.
 int Clamp(uint32_t value) { return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(value); }
