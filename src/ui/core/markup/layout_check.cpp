@@ -10,6 +10,8 @@ namespace ui {
 bool IsUsableLayout(const std::string& bytes) {
   MarkupParser parser;
   if (bytes.empty() || !parser.LoadFromUtf8(bytes.data(), bytes.size())) return false;
+  // The parser lets a document end without closing it; a skin file that does was cut short.
+  if (parser.EndsUnclosed()) return false;
   const MarkupNode root = parser.GetRoot();
   if (!root.IsValid()) return false;
   if (wcscmp(root.GetName(), L"Global") == 0) return true;

@@ -196,12 +196,14 @@ bool MarkupParser::ParseElement(wchar_t*& pos, uint32_t parent, int depth) {
       ParseData(pos, write, L'<');
       if (*pos == 0) {
         if (parent > 1) return Fail(L"Expected end-tag start", pos);
+        ends_unclosed_ = true;
         *write = 0;
       } else {
         if (pos[1] != L'/' && !ParseElement(pos, index, depth + 1)) return false;
         // The children end at this element's closing tag, or at the end of a document whose
         // element this is. The text ends before the first child's "<", already a terminator.
         const bool closing = *pos != 0;
+        if (!closing) ends_unclosed_ = true;
         *write = 0;
         if (closing) {
           *pos = 0;
@@ -283,6 +285,7 @@ bool MarkupParser::Fail(const wchar_t* message, const wchar_t* location) {
 void MarkupParser::Discard() {
   ++generation_;
   elements_.clear();
+  ends_unclosed_ = false;
 }
 
 }  // namespace ui

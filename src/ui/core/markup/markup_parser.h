@@ -36,6 +36,11 @@ class MarkupParser {
   // The document element, or an invalid node when no document or no element is held.
   MarkupNode GetRoot() const;
 
+  // Whether the document held ends before its document element's closing tag: the load
+  // accepts it (the end of the text closes what is open), but a skin file that does has been
+  // cut short.
+  bool EndsUnclosed() const { return ends_unclosed_; }
+
   // Why the last load failed and up to 49 characters of the text where it did.
   const wchar_t* GetErrorText() const { return error_text_; }
   const wchar_t* GetErrorLocation() const { return error_location_; }
@@ -78,6 +83,7 @@ class MarkupParser {
   size_t text_capacity_ = 0;
   std::vector<Element> elements_;
   uint32_t generation_ = 0;  // counts loads, so that nodes of an older document go invalid
+  bool ends_unclosed_ = false;
   wchar_t error_text_[100] = {};
   wchar_t error_location_[50] = {};
 };

@@ -385,6 +385,11 @@ TEST(LayoutCheck, UsableLayouts) {
       {"an include", "<Window><Include source=\"other.xml\"/></Window>", true},
       {"a byte-order mark", "\xEF\xBB\xBF<Window><HBox/></Window>", true},
       {"cut short", "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Lab", false},
+      // The parser takes these (the end of the text closes what is open); the file was cut.
+      {"cut between the window's children", "<Window size=\"10,10\">\n  <VBox/>\n  ", false},
+      {"cut in a child's text", "<Window><Label>Title", false},
+      {"cut after a whole child", "<Window><VBox></VBox>", false},
+      {"a comment after the window", "<Window><VBox/></Window>\n<!-- the end -->\n", true},
       {"empty", "", false},
       {"only resources", "<Window><Class name=\"c\" value=\"\"/></Window>", false},
       {"no element any factory knows", "<Window><NoSuchControl/></Window>", false},

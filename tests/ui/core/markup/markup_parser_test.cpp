@@ -53,6 +53,27 @@ TEST(MarkupParser, DocumentsGiveTheirTree) {
   }
 }
 
+// The documents the end of the text closed are told apart: a skin file that is one was cut.
+TEST(MarkupParser, ADocumentThatEndsUnclosedIsMarked) {
+  const struct {
+    const wchar_t* markup;
+    bool unclosed;
+  } cases[] = {
+      {L"<Window><Box/>", true},   {L"<Window>", true},          {L"<Window><Box>tex", true},
+      {L"<Window>\n  <Box/>\n", true}, {L"<a>\n  <b/>\n</a>\n", false}, {L"<a/><b/>", false},
+      {L"<a></a><!-- the e", false},   {L"", false},
+  };
+  ui::MarkupParser parser;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(parser.LoadFromText(c.markup)) << Narrow(c.markup);
+    EXPECT_EQ(parser.EndsUnclosed(), c.unclosed) << Narrow(c.markup);
+  }
+  // A failed load holds no document, closed or not.
+  ASSERT_TRUE(parser.LoadFromText(L"<Window>"));
+  EXPECT_FALSE(parser.LoadFromText(L"<Window><Box></Label></Window>"));
+  EXPECT_FALSE(parser.EndsUnclosed());
+}
+
 struct FailureCase {
   const wchar_t* markup;
   const wchar_t* error;
