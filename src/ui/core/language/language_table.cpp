@@ -75,6 +75,15 @@ LineSplitter EntryReader(size_t line_limit, Strings& strings) {
   });
 }
 
+// The entries of a language file's bytes.
+Strings EntriesOf(const char* bytes, size_t size) {
+  Strings strings;
+  LineSplitter lines = EntryReader(0, strings);
+  lines.Feed(bytes, size);
+  lines.Finish();
+  return strings;
+}
+
 }  // namespace
 
 bool IsUsableLanguageFile(const std::string& bytes) {
@@ -83,11 +92,15 @@ bool IsUsableLanguageFile(const std::string& bytes) {
                           0) <= 0) {
     return false;
   }
-  Strings strings;
-  LineSplitter lines = EntryReader(0, strings);
-  lines.Feed(bytes.data(), bytes.size());
-  lines.Finish();
-  return !strings.empty();
+  return !EntriesOf(bytes.data(), bytes.size()).empty();
+}
+
+std::wstring FirstMissingLanguageKey(const std::string& bytes, const std::string& reference) {
+  const Strings entries = EntriesOf(bytes.data(), bytes.size());
+  for (const auto& entry : EntriesOf(reference.data(), reference.size())) {
+    if (!entries.count(entry.first)) return entry.first;
+  }
+  return std::wstring();
 }
 
 LanguageTable& LanguageTable::Instance() {
@@ -113,12 +126,8 @@ bool LanguageTable::LoadFile(const std::wstring& path) {
 }
 
 bool LanguageTable::LoadMemory(HGLOBAL block) {
-  Strings strings;
   LockedBlock locked(block);
-  LineSplitter lines = EntryReader(0, strings);
-  lines.Feed(locked.bytes(), locked.size());
-  lines.Finish();
-  Replace(std::move(strings));
+  Replace(EntriesOf(locked.bytes(), locked.size()));
   return true;
 }
 
