@@ -118,18 +118,20 @@ TEST_F(SkinArchiveCheckTest, ItemsThatLoadKeepResourcesZip) {
            {"resources/lang/en.ini", kEnglish},
            {"resources/lang/ja.ini", "STRING_A = \xE3\x81\x82\n"},
            {"resources/themes/default/main/skin.xml", "<Window size=\"10,10\"><VBox/></Window>"},
+           {"resources/themes/default/common_config.json", "{\"Titles\": {\"title_main\": \"A\"},}"},
            {"resources/themes/default/public/bg.png", SmallPng()}});
   EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
   EXPECT_EQ(OpenedSource(), "resources.zip");
   EXPECT_EQ(BrokenSkinItem(), "");
 }
 
-// Any layout, image or language file of resources.zip that does not load makes the launcher use
-// its built-in skin, and names the item.
+// Any layout, image, language file or presentation settings file of resources.zip that does not
+// load makes the launcher use its built-in skin, and names the item.
 TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive) {
   const std::string layout = "resources/themes/default/main/skin.xml";
   const std::string image = "resources/themes/default/public/bg.png";
   const std::string language = "resources/lang/ja.ini";
+  const std::string settings = "resources/themes/default/common_config.json";
   const struct {
     const char* what;
     std::string name;
@@ -142,10 +144,16 @@ TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive)
       {"20000 x 20000 image", image, DeclaredPng(20000, 20000)},
       {"language file that is not text", language, std::string("\xFF\xFE\x00\x01\x9C", 5)},
       {"language file without entries", language, "nothing here\n"},
+      {"language file lacking a text of the built-in one", "resources/lang/en.ini", "STRING_B = B\n"},
+      {"presentation settings cut short", settings, "{\"Titles\": {\"en\": {\"title_main\": \"REA"},
+      {"presentation settings that are no object", settings, "[\"Titles\"]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}, {c.name, c.bytes}});
+    std::map<std::string, std::string> items = {{"resources/source.txt", "resources.zip"},
+                                                {"resources/lang/en.ini", kEnglish}};
+    items[c.name] = c.bytes;
+    OpenZip(items);
     EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded);
     EXPECT_EQ(OpenedSource(), "embedded");
     EXPECT_EQ(BrokenSkinItem(), c.name);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/markup_mutator.h"
+#include "ui/core/global_resources.h"
+#include "ui/core/global_resources_markup.h"
 
 namespace testing_support {
 
@@ -35,6 +37,41 @@ const std::vector<std::string>& SkinSeeds() {
       "<ChildBox xmlfile=\"part.xml\"/><ChildBox xmlfile=\"none.xml\"/></VBox></Window>",
   };
   return seeds;
+}
+
+const std::vector<std::string>& LanguageSeeds() {
+  static const std::vector<std::string> seeds = {
+      "\xEF\xBB\xBF; the launcher's texts\r\nSTRING_TITLE = Game Launcher\r\nSTRING_CONFIRM = OK\r\n"
+      "STRING_ERROR_SKIN_FILE = The skin file %ls could not be loaded.\\nThe launcher uses its own.\r\n",
+      "STRING_TITLE = \xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\nSTRING_CONFIRM == \xD9\x85\xD9\x88\xD8\xA7\xD9\x81\xD9\x82\n"
+      ";STRING_OLD = gone\nSTRING_LINK_FAQ = \xE0\xB8\x8A\xE0\xB9\x88\xE0\xB8\xA7\xE0\xB8\xA2\xE0\xB9\x80\xE0\xB8\xAB\xE0\xB8\xA5\xE0\xB8\xB7\xE0\xB8\xAD\n",
+  };
+  return seeds;
+}
+
+const std::vector<std::string>& SettingsSeeds() {
+  static const std::vector<std::string> seeds = {
+      "{\n\t\"Titles\": {\"en\": {\"title_main\": \"READY FOR\\nADVENTURE\", \"title_sub\": \"Play\"},\n"
+      "\t\t\"ja\": {\"title_main\": \"\xE5\x86\x92\xE9\x99\xBA\", \"title_sub\": \"\"}},\n"
+      "\t\"Privacy\": {\"en\": \"https://example.test/privacy\"},\n\t\"Service\": \"\",\n"
+      "\t\"Forum\": {\"en\": [{\"name\": \"website\", \"url\": \"https://example.test/\", "
+      "\"NormalImage\": \"../menu/link_website_normal.png\", \"HotImage\": \"../menu/link_website_hot.png\", "
+      "\"Tooltips\": \"STRING_LINK_WEBSITE\"},]},\n"
+      "\t\"FAQ\": {\"NormalImage\": \"../menu/link_faq_normal.png\", \"HotImage\": \"../menu/link_faq_hot.png\",\n"
+      "\t\t\"en\": {\"url\": \"https://example.test/faq\", \"Tooltips\": \"STRING_LINK_FAQ\"},},\n}\n",
+      "// a channel's settings\n{\"OverwriteStrings\": [{\"key\": \"STRING_TITLE\", \"value\": \"Tolv\"}, 7, null],\n"
+      "\"OverwriteStrings\": [{\"key\": \"STRING_CONFIRM\", \"value\": \"\\u00c9\"}],\n"
+      "\"Titles\": {\"title_main\": 12.5, \"title_sub\": [true, false]}, \"Forum\": [{\"name\": \"x\"}]}",
+  };
+  return seeds;
+}
+
+void ForgetBuiltSkins() {
+  ui::ClearMarkupCache();
+  ui::GlobalResources::RemoveAllFonts();
+  ui::GlobalResources::RemoveAllColors();
+  ui::GlobalResources::RemoveAllClasses();
+  ui::GlobalResources::SetResourcePath(L"");
 }
 
 void RunMarkupFuzz(const std::vector<std::string>& seeds, size_t iterations,

@@ -32,15 +32,20 @@ AppThreads& SharedThreads() {
 
 }  // namespace
 
-bool testing_support::WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced) {
+bool testing_support::ReadBuiltSkinItems(std::map<std::string, std::string>& items) {
   const std::wstring built = testing_support::BinaryPath(L"skin\\skin.zip");
   std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(built);
   if (!archive) return false;
-  std::map<std::string, std::string> items;
   for (const SkinArchiveItem& item : archive->ListItems()) {
     if (item.name.empty() || item.name.back() == '/') continue;
     if (!archive->ReadItem(item.name, items[item.name])) return false;
   }
+  return true;
+}
+
+bool testing_support::WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced) {
+  std::map<std::string, std::string> items;
+  if (!ReadBuiltSkinItems(items)) return false;
   for (const auto& item : replaced) items[item.first] = item.second;
   return testing_support::WriteZip(target, items);
 }

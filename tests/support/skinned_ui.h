@@ -18,6 +18,10 @@ class Window;
 
 namespace testing_support {
 
+// The items of the skin archive the build made (archive name -> bytes); false when it cannot
+// be read.
+bool ReadBuiltSkinItems(std::map<std::string, std::string>& items);
+
 // Writes the skin archive the build made, with the given items (archive name -> bytes) replaced
 // or added, as target; false on failure.
 bool WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced);

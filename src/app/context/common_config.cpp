@@ -92,11 +92,24 @@ void ReadFaq(const Json::Value& root, const std::string& code, CommonConfig& con
 
 bool ReadFirstConfig(const CommonConfigSources& sources, std::string& text) {
   if (!sources.readResourceText) return false;
-  return sources.readResourceText(L"common_config_CHANNEL_JP.json", text) ||
-         sources.readResourceText(L"common_config.json", text);
+  for (const std::string& name : CommonConfigFileNames()) {
+    if (sources.readResourceText(Wide(name), text)) return true;
+  }
+  return false;
 }
 
 }  // namespace
+
+const std::vector<std::string>& CommonConfigFileNames() {
+  static const std::vector<std::string> names = {"common_config_CHANNEL_JP.json", "common_config.json"};
+  return names;
+}
+
+bool IsUsableCommonConfig(const std::string& text) {
+  Json::Value root;
+  std::string error;
+  return ParseJsonText(text, root, error) && root.isObject();
+}
 
 bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config) {
   Json::Value root;

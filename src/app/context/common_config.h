@@ -22,6 +22,13 @@ struct CommonConfig {
   std::vector<JumpLinkEntry> jumpLinks;
 };
 
+// The file names of the presentation settings in the theme folder, in the order they are tried.
+const std::vector<std::string>& CommonConfigFileNames();
+
+// Whether a skin's presentation settings can be read: JSON whose root is an object. A file
+// cut short would otherwise leave the window without its title lines and its link bar.
+bool IsUsableCommonConfig(const std::string& text);
+
 // False when the text does not parse as JSON; config is then untouched.
 bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config);
 

@@ -52,8 +52,9 @@ class SkinArchive {
 };
 
 // Thread 0. Opens the skin archive anew, replacing the open one. A resources.zip whose layouts,
-// images or language files do not all load (skin_check.h) is not used: the embedded archive
-// is opened in its place, and BrokenSkinItem names the first item that failed.
+// images, language files or presentation settings do not all load (skin_check.h) is not used:
+// the embedded archive is opened in its place, and BrokenSkinItem names the first item that
+// failed.
 void OpenSkinArchive();
 // The item of resources.zip that made the last OpenSkinArchive fall back to the embedded
 // archive; empty when it did not.

@@ -1,95 +1,30 @@
 #include "app/context/skin_check.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cctype>
 #include <map>
-#include <memory>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/context/common_config.h"
 #include "app/context/skin_archive.h"
-#include "ui/core/image_info.h"
-#include "ui/core/language/language_table.h"
-#include "ui/core/markup/layout_check.h"
-#include "ui/render/gdiplus_headers.h"
+#include "app/context/skin_item_check.h"
 
 namespace {
 
-enum class ItemKind { kOther, kLayout, kLanguage, kImage };
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool EndsWith(const std::string& text, const char* suffix) {
-  const std::string tail(suffix);
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-ItemKind KindOf(const std::string& name) {
-  const std::string lowered = Lowered(name);
-  if (EndsWith(lowered, ".xml")) return ItemKind::kLayout;
-  if (EndsWith(lowered, ".ini")) return ItemKind::kLanguage;
-  for (const char* suffix : {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico"}) {
-    if (EndsWith(lowered, suffix)) return ItemKind::kImage;
-  }
-  return ItemKind::kOther;
-}
-
-// GDI+ for the images of one check; the UI's own start-up comes later (and nests on Windows).
-class GdiplusSession {
- public:
-  GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiplusSession() {
-    if (started_) Gdiplus::GdiplusShutdown(token_);
-  }
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-
- private:
-  ULONG_PTR token_ = 0;
-  bool started_ = false;
-};
-
-class ItemChecker {
- public:
-  bool Loads(ItemKind kind, const std::string& bytes) {
-    switch (kind) {
-      case ItemKind::kLayout:
-        return ui::IsUsableLayout(bytes);
-      case ItemKind::kLanguage:
-        return ui::IsUsableLanguageFile(bytes);
-      case ItemKind::kImage:
-        if (!gdiplus_) gdiplus_.reset(new GdiplusSession());
-        return ui::ImageInfo::FromBytes(bytes.data(), bytes.size(), L"") != nullptr;
-      case ItemKind::kOther:
-        return true;
-    }
-    return true;
-  }
-
- private:
-  std::unique_ptr<GdiplusSession> gdiplus_;
-};
+using Kind = SkinItemCheck::Kind;
 
 using ItemsByName = std::map<std::string, SkinArchiveItem>;
 
 ItemsByName ByLoweredName(const std::vector<SkinArchiveItem>& items) {
   ItemsByName byName;
-  for (const SkinArchiveItem& item : items) byName.emplace(Lowered(item.name), item);
+  for (const SkinArchiveItem& item : items) byName.emplace(LoweredSkinName(item.name), item);
   return byName;
 }
 
 bool SameAs(const ItemsByName& builtIn, const SkinArchiveItem& item) {
-  const auto found = builtIn.find(Lowered(item.name));
+  const auto found = builtIn.find(LoweredSkinName(item.name));
   return found != builtIn.end() && found->second.size == item.size && found->second.crc == item.crc;
 }
 
@@ -100,27 +35,56 @@ std::set<ItemKey>& GoodItems() {
   return good;
 }
 
+// The built-in item a language file is compared with; false when there is none to compare.
+bool ReadBuiltInCounterpart(SkinArchive* builtIn, const ItemsByName& builtInItems, const std::string& name,
+                            std::string& bytes) {
+  if (!builtIn || SkinItemCheck::KindOf(name) != Kind::kLanguage) return false;
+  const auto found = builtInItems.find(LoweredSkinName(name));
+  return found != builtInItems.end() && builtIn->ReadItem(found->second.name, bytes);
+}
+
+std::string FolderOf(const std::string& loweredName) {
+  const size_t slash = loweredName.rfind('/');
+  return slash == std::string::npos ? std::string() : loweredName.substr(0, slash + 1);
+}
+
+// Whether the candidate has the built-in item, or what the launcher reads before it: the
+// presentation settings come from the first of their names that the folder has.
+bool HasCounterpart(const ItemsByName& candidate, const std::string& loweredName) {
+  if (candidate.count(loweredName)) return true;
+  if (SkinItemCheck::KindOf(loweredName) != Kind::kSettings) return false;
+  const std::string folder = FolderOf(loweredName);
+  for (const std::string& name : CommonConfigFileNames()) {
+    if (candidate.count(folder + LoweredSkinName(name))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
   const ItemsByName builtInItems = builtIn ? ByLoweredName(builtIn->ListItems()) : ItemsByName();
   const std::vector<SkinArchiveItem> items = candidate.ListItems();
-  ItemChecker checker;
+  SkinItemCheck check;
   for (const SkinArchiveItem& item : items) {
-    const ItemKind kind = KindOf(item.name);
     const ItemKey key(item.name, item.crc, item.size);
-    if (kind == ItemKind::kOther || SameAs(builtInItems, item) || GoodItems().count(key)) continue;
+    if (SkinItemCheck::KindOf(item.name) == Kind::kOther || SameAs(builtInItems, item) || GoodItems().count(key)) {
+      continue;
+    }
     std::string bytes;
-    if (!candidate.ReadItem(item.name, bytes) || !checker.Loads(kind, bytes)) return item.name;
+    std::string reference;
+    const bool compared = ReadBuiltInCounterpart(builtIn, builtInItems, item.name, reference);
+    if (!candidate.ReadItem(item.name, bytes) || !check.Loads(item.name, bytes, compared ? &reference : nullptr)) {
+      return item.name;
+    }
     // The checksum was verified by the read: the same name, checksum and size are the same bytes.
     GoodItems().insert(key);
   }
   const ItemsByName candidateItems = ByLoweredName(items);
   for (const auto& entry : builtInItems) {
-    const ItemKind kind = KindOf(entry.second.name);
-    if ((kind == ItemKind::kLayout || kind == ItemKind::kLanguage) && !candidateItems.count(entry.first)) {
-      return entry.second.name;
-    }
+    const Kind kind = SkinItemCheck::KindOf(entry.second.name);
+    const bool required = kind == Kind::kLayout || kind == Kind::kLanguage || kind == Kind::kSettings;
+    if (required && !HasCounterpart(candidateItems, entry.first)) return entry.second.name;
   }
   return std::string();
 }

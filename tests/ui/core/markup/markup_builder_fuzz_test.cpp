@@ -12,7 +12,6 @@
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
-#include "ui/core/global_resources_markup.h"
 #include "ui/core/markup/markup_builder.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
@@ -49,11 +48,7 @@ class MarkupBuilderFuzzTest : public WorkingFolderTest {
  protected:
   void TearDown() override {
     // Child boxes cached the files of this test's folder.
-    ui::ClearMarkupCache();
-    ui::GlobalResources::RemoveAllFonts();
-    ui::GlobalResources::RemoveAllColors();
-    ui::GlobalResources::RemoveAllClasses();
-    ui::GlobalResources::SetResourcePath(L"");
+    testing_support::ForgetBuiltSkins();
     WorkingFolderTest::TearDown();
   }
 };
