@@ -54,6 +54,7 @@ TEST(ScriptClasses, OnlyComplexScriptsAndRightToLeftTextNeedShaping) {
       {L"\u05E9\u05DC\u05D5\u05DD", true},          // Hebrew
       {L"abc\u200Fdef", true},                       // a right-to-left mark
       {L"\uFEFB", true},                             // an Arabic presentation form
+      {L"themes/\u200Bdefault", true},               // a zero-width space, where a line may break
   };
   for (const auto& c : cases) EXPECT_EQ(ui::NeedsShaping(c.text), c.shaped) << testing::PrintToString(c.text);
 }
@@ -136,6 +137,16 @@ TEST_F(ShapedTextTest, ThaiLinesBreakOnlyBetweenWords) {
     EXPECT_EQ(layout.lines().back().end, static_cast<int>(kDownloadStopped.size()));
     EXPECT_EQ(layout.lines().size() == 1, wrap >= full) << "width " << wrap;
   }
+}
+
+// A path with a zero-width space after each folder breaks there, not inside a name.
+TEST_F(ShapedTextTest, APathBreaksAfterAFolderAtAZeroWidthSpace) {
+  const std::wstring path = L"resources/\u200Bthemes/\u200Bdefault/\u200Bcommon_config.json";
+  const size_t name = path.rfind(L'\u200B') + 1;
+  const int folders = Lay(path.substr(0, name), render_test::kLatinFont).width();
+  const ui::ComplexTextLayout layout = Lay(path, render_test::kLatinFont, folders + 2);
+  ASSERT_EQ(layout.lines().size(), 2u);
+  EXPECT_EQ(layout.lines()[1].start, static_cast<int>(name));
 }
 
 // A word wider than the line is cut between clusters: a vowel or tone mark never starts a line.

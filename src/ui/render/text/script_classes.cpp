@@ -13,13 +13,15 @@ struct Range {
   wchar_t last;
 };
 
-// Blocks whose text GDI+'s DrawString does not lay out the way Uniscribe does.
+// Blocks whose text GDI+'s DrawString does not lay out the way Uniscribe does, and characters
+// it does not break lines at.
 constexpr Range kShapedRanges[] = {
     {0x0590, 0x08FF},  // Hebrew, Arabic, Syriac, Arabic Supplement, Thaana, N'Ko, Samaritan, ...
     {0x0900, 0x0DFF},  // Indic scripts and Sinhala
     {0x0E00, 0x0FFF},  // Thai, Lao, Tibetan
     {0x1000, 0x109F},  // Myanmar
     {0x1780, 0x17FF},  // Khmer
+    {0x200B, 0x200B},  // zero-width space: a line may break there, which GDI+ under Wine ignores
     {0x200F, 0x200F},  // right-to-left mark
     {0x202B, 0x202B},  // right-to-left embedding
     {0x202E, 0x202E},  // right-to-left override
