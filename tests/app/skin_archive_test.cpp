@@ -197,7 +197,8 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   threads.Drain();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
-  EXPECT_EQ(boxes[0].contentText, L"Bad file: resources/themes/default/main/skin.xml.");
+  // A line may break after each folder of the path.
+  EXPECT_EQ(boxes[0].contentText, L"Bad file: resources/\u200Bthemes/\u200Bdefault/\u200Bmain/\u200Bskin.xml.");
   EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
   EXPECT_TRUE(boxes[0].noKey.empty());
   // Not an update error: an unfinished download still continues by itself.

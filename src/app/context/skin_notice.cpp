@@ -8,11 +8,27 @@
 #include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
 
+namespace {
+
+// The item's path as the notice shows it: a line may break after each folder (a zero-width
+// space after every slash), where a long path would otherwise be cut inside a name.
+std::wstring BreakablePath(const std::string& item) {
+  std::wstring path;
+  ui::TextUtil::Utf8ToWide(item, path);
+  std::wstring shown;
+  for (wchar_t c : path) {
+    shown += c;
+    if (c == L'/') shown += L'\u200B';
+  }
+  return shown;
+}
+
+}  // namespace
+
 void PostBrokenSkinNotice(LauncherContext& context) {
   const std::string& item = BrokenSkinItem();
   if (item.empty()) return;
-  std::wstring name;
-  ui::TextUtil::Utf8ToWide(item, name);
+  const std::wstring name = BreakablePath(item);
   UiHooks hooks = context.GetUiHooks();
   const std::wstring text = hooks.languageString ? hooks.languageString(L"STRING_ERROR_SKIN_FILE") : std::wstring();
   MessageBoxRequest request;
