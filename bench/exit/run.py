@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
-from throttled_download import LAUNCHER_MARK, ThrottledDownload, idle_setting, launcher_folder  # noqa: E402
+from throttled_download import LAUNCHER_MARK, ThrottledDownload, idle_setting, launcher_folder, wait_or_kill  # noqa: E402
 import demo_screen  # noqa: E402
 import skin_places  # noqa: E402
 from demo_player import MAIN_SKIN, Player, images_folder, wait_until  # noqa: E402
@@ -67,10 +67,7 @@ class Bench:
                 before_exit()
             return self.measure_exit(LAUNCHER_MARK, SETTLE_MS, cwd=folder, picker=picker)
         finally:
-            try:
-                process.wait(60)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            wait_or_kill(process)
 
 
 def main():

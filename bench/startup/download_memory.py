@@ -20,7 +20,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
-from throttled_download import LAUNCHER_MARK, ThrottledDownload  # noqa: E402
+from throttled_download import LAUNCHER_MARK, ThrottledDownload, wait_or_kill  # noqa: E402
 
 REFERENCE_MARK = "StartupBenchReference"
 SETTLE_S = 3  # the page painted, the transfers under way
@@ -66,10 +66,7 @@ def downloading(build, tool, service, name):
         return mib
     finally:
         post(build, LAUNCHER_MARK, WM_COMMAND, EXIT_ITEM)
-        try:
-            process.wait(60)
-        except subprocess.TimeoutExpired:
-            process.kill()
+        wait_or_kill(process)
 
 
 def main():
