@@ -307,6 +307,8 @@ int Compare(const std::wstring& launcher, int runs) {
   const double own = Median(launcher_ms);
   const double limit = 2 * ref;
   const double mib = Median(launcher_mib);
+  wprintf(L"floor: the reference, a program that shows one 1340 x 750 layered window with an opaque surface handed "
+          L"over and then waits for messages\n");
   wprintf(L"start to first shown frame (median of %d): reference %.0f ms, launcher %.0f ms\n", runs, ref, own);
   wprintf(L"  launcher / reference = %.2f; launcher / (2 x reference) = %.2f (target <= 1)\n",
           ref > 0 ? own / ref : 0.0, limit > 0 ? own / limit : 0.0);
