@@ -110,9 +110,7 @@ class MainFormTest : public WorkingFolderTest {
 // The image reduced by a whole factor (box filter), for small goldens that keep the layout and
 // colours but not the glyph edges.
 testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor);
-// The premultiplied surface over an opaque background, as a player would see it.
-testing_support::PixelImage OverBackground(const testing_support::PixelImage& image, uint32_t rgb);
-// Writes the image into the build folder's screenshots\ folder for people to look at.
-void SaveScreenshot(const testing_support::PixelImage& image, const std::wstring& name);
+using testing_support::OverBackground;
+using testing_support::SaveScreenshot;
 
 }  // namespace main_form_test
