@@ -13,6 +13,7 @@
 #include "ui/controls/combo/combo.h"
 #include "ui/controls/label/label.h"
 #include "ui/controls/list/list_box.h"
+#include "ui/controls/list/list_container_element.h"
 #include "ui/core/box/scrollable_box.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/language/placeholder_text.h"
@@ -96,16 +97,17 @@ RECT Intersect(const RECT& a, const RECT& b) {
 int Width(const RECT& r) { return std::max(0L, r.right - r.left); }
 int Height(const RECT& r) { return std::max(0L, r.bottom - r.top); }
 
-// What the boxes around a control leave of rect: each box cuts it, a scrolling box only across
-// the direction it scrolls in.
+// What the boxes around a control leave of rect: each box cuts it, except in a direction a box
+// on the way scrolls in (what it holds can be scrolled into view, past the boxes around it too).
 RECT VisiblePart(const ui::Control* control, RECT rect) {
+  bool scrolls_across = false, scrolls_down = false;
   for (const ui::Box* box = control->GetParent(); box; box = box->GetParent()) {
-    const RECT pos = box->GetPos(true);
     const auto* scrolling = dynamic_cast<const ui::ScrollableBox*>(box);
-    const bool across = scrolling && scrolling->GetHorizontalScrollBar();
-    const bool down = scrolling && scrolling->GetVerticalScrollBar();
-    if (!across) rect.left = std::max(rect.left, pos.left), rect.right = std::min(rect.right, pos.right);
-    if (!down) rect.top = std::max(rect.top, pos.top), rect.bottom = std::min(rect.bottom, pos.bottom);
+    scrolls_across = scrolls_across || (scrolling && scrolling->GetHorizontalScrollBar());
+    scrolls_down = scrolls_down || (scrolling && scrolling->GetVerticalScrollBar());
+    const RECT pos = box->GetPos(true);
+    if (!scrolls_across) rect.left = std::max(rect.left, pos.left), rect.right = std::min(rect.right, pos.right);
+    if (!scrolls_down) rect.top = std::max(rect.top, pos.top), rect.bottom = std::min(rect.bottom, pos.bottom);
   }
   return rect;
 }
@@ -376,7 +378,15 @@ void TextFitCheck::Vary(const std::wstring& control_name, std::vector<TextRecipe
 
 void TextFitCheck::ShowFirstTexts(const ui::LanguageTable& language) {
   for (const auto& shown : shown_) {
-    if (!shown->combo && !shown->texts.empty()) shown->Show(shown->texts[0].In(language));
+    if (!shown->combo) {
+      if (!shown->texts.empty()) shown->Show(shown->texts[0].In(language));
+      continue;
+    }
+    // Each item in the language, so that the box shows its chosen one so.
+    ui::ListBox* list = shown->combo->GetListBox();
+    for (size_t i = 0; i < shown->texts.size() && list && static_cast<int>(i) < list->GetCount(); ++i) {
+      if (auto* item = AsLabelBox(list->GetItemAt(i))) item->SetText(shown->texts[i].In(language));
+    }
   }
 }
 

@@ -72,7 +72,7 @@ std::string Describe(const std::vector<TextCut>& cuts);
 // The texts a window (or a part of it) shows now, taken on the UI thread while the key-marking
 // language is loaded; measured later in each language. Every visible label, button, option and
 // check box is measured in its own rectangle less its text padding, cut by every box around it
-// (a scrolling box only across its scroll direction): a single-line text by its width, a
+// (except in a direction a box on the way scrolls in): a single-line text by its width, a
 // multi-line text wrapped at that width by its width and height. A control that its boxes cut in
 // height is cut too (what pushed it out, a taller text above it, is then named by that).
 // A combo box's items are each measured in the box left of its arrow.
@@ -95,6 +95,8 @@ class TextFitCheck {
   // window in English, Arabic, Thai, Japanese, Russian, German and French is saved to the build
   // folder's screenshots\ folder as text_fit_<window name>_<code>.png.
   std::vector<TextCut> MeasureInEveryLanguage();
+  // Saves the part as it shows now, as text_fit_<window name>_<name>.png.
+  void SaveShot(const std::string& name) const;
 
  private:
   struct Shown;
@@ -103,7 +105,6 @@ class TextFitCheck {
   void ShowFirstTexts(const ui::LanguageTable& language);
   void LayOut();
   void MeasureAll(const ui::LanguageTable& language, const std::string& code, std::vector<TextCut>& cuts);
-  void SaveShot(const std::string& code) const;
 
   std::wstring window_name_;
   ui::Window* window_;

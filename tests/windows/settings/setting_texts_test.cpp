@@ -4,14 +4,26 @@
 
 #include <vector>
 
+#include "app/startup/fonts.h"
 #include "setting_form_kit.h"
 #include "support/launcher_fonts.h"
 #include "support/text_fit.h"
+#include "ui/controls/list/list_box.h"
 
 namespace settings_test {
 namespace {
 
-using SettingTextsTest = testing_support::WithLauncherFonts<SettingFormTest>;
+// The main window's kit starts the UI in a test face; here the launcher's own faces take its place,
+// as the launcher's start-up gives them.
+class SettingTextsTest : public testing_support::WithLauncherFonts<SettingFormTest> {
+ protected:
+  void SetUp() override {
+    WithLauncherFonts::SetUp();
+    SetButtonFontFaces();
+    SystemFontFaces = ButtonFontFaces;
+    OnUi([this] { context_.GetUiHooks().reloadResources(); });
+  }
+};
 
 TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   // Versions as long as the launcher's and the game's become.
@@ -25,6 +37,19 @@ TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   OnUi([&] {
     testing_support::TextFitCheck check(L"settings window", settings_);
     cuts = check.MeasureInEveryLanguage();
+    // The other two pages in the languages people look at (the check saved the first).
+    for (const char* code : {"en", "ar", "th", "ja", "ru", "de", "fr"}) {
+      check.Measure(code);
+      for (int page = 1; page < SettingForm::kPageCount; ++page) {
+        // The last page as far as the list scrolls.
+        settings_->pageList()->SetScrollPosY(page + 1 < SettingForm::kPageCount
+                                                 ? settings_->pageList()->GetItemOffsets()[static_cast<size_t>(page)]
+                                                 : settings_->pageList()->GetScrollRange().cy);
+        settings_->Paint();
+        check.SaveShot(std::string(code) + "_page" + std::to_string(page));
+      }
+      settings_->pageList()->SetScrollPosY(0);
+    }
   });
   EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
 }
