@@ -179,7 +179,9 @@ SIZE Missing(ui::IRenderContext& render, const TextPlace& place, const std::wstr
   const int wrap = Width(place.rect);
   if (wrap <= 0) return SIZE{Width(render.MeasureText(text, place.font, place.style | DT_SINGLELINE, 0)), 0};
   const RECT measured = render.MeasureText(text, place.font, place.style, wrap);
-  return SIZE{std::max(0, Width(measured) - Width(place.visible)), std::max(0, Height(measured) - Height(place.visible))};
+  // A measured width holds one pixel more than the text: wrapped lines may take the whole width.
+  return SIZE{std::max(0, Width(measured) - 1 - Width(place.visible)),
+              std::max(0, Height(measured) - Height(place.visible))};
 }
 
 ui::Control* FindNamed(ui::Control* control, const std::wstring& name) {
@@ -362,7 +364,7 @@ void TextFitCheck::Collect(ui::Control* control) {
 void TextFitCheck::Vary(const std::wstring& control_name, std::vector<TextRecipe> texts) {
   for (auto& shown : shown_) {
     if (shown->control->GetName() != control_name || shown->combo) continue;
-    shown->texts = std::move(texts);
+    shown->texts.insert(shown->texts.end(), texts.begin(), texts.end());
     return;
   }
   ui::Control* control = FindNamed(part_, control_name);
@@ -390,7 +392,11 @@ void TextFitCheck::ShowFirstTexts(const ui::LanguageTable& language) {
   }
 }
 
-void TextFitCheck::LayOut() { window_->Paint(); }
+// The whole tree laid out again, as the window's next paint would lay out what changed; without
+// painting, which would cost more than the measuring.
+void TextFitCheck::LayOut() {
+  if (ui::Control* root = window_->GetRoot()) root->SetPos(root->GetPos(true));
+}
 
 void TextFitCheck::MeasureAll(const ui::LanguageTable& language, const std::string& code, std::vector<TextCut>& cuts) {
   ui::IRenderContext* render = window_->GetRenderContext();
@@ -447,6 +453,8 @@ void TextFitCheck::SaveShot(const std::string& code) const {
   if (!surface || !surface->GetBits()) return;
   const RECT part = Intersect(part_->GetPos(true), RECT{0, 0, surface->GetWidth(), surface->GetHeight()});
   if (Width(part) == 0 || Height(part) == 0) return;
+  window_->Invalidate(part);
+  window_->Paint();
   GdiFlush();
   const int stride = surface->GetWidth() * 4;
   const PixelImage shot =

@@ -84,7 +84,7 @@ class TextFitCheck {
   TextFitCheck(const TextFitCheck&) = delete;
   TextFitCheck& operator=(const TextFitCheck&) = delete;
 
-  // The named control shows these texts instead of the one it shows now, each in turn, with the
+  // The named control shows these texts too, each in turn after the one it shows now, with the
   // window laid out again for each.
   void Vary(const std::wstring& control_name, std::vector<TextRecipe> texts);
 

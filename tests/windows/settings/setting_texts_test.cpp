@@ -45,7 +45,6 @@ TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
         settings_->pageList()->SetScrollPosY(page + 1 < SettingForm::kPageCount
                                                  ? settings_->pageList()->GetItemOffsets()[static_cast<size_t>(page)]
                                                  : settings_->pageList()->GetScrollRange().cy);
-        settings_->Paint();
         check.SaveShot(std::string(code) + "_page" + std::to_string(page));
       }
       settings_->pageList()->SetScrollPosY(0);

@@ -167,6 +167,7 @@ TEST_F(TrayIcon, EveryMenuTextFitsInEveryLanguage) {
     ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(testing_support::LanguageFilePath(code)));
     host.Close();
     ASSERT_TRUE(host.Open(TrayNoticeEffects{}, kWindowRect));
+    host.menusClosed = 0;
     host.onMenuWaiting = [&] {
       HWND shown = FindWindowW(L"#32768", nullptr);
       MeasureMenu(shown, reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0)), code, cuts);
