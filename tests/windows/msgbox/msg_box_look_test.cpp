@@ -112,7 +112,7 @@ class MsgBoxTextsTest : public testing_support::WithLauncherFonts<MsgBoxLookTest
   // The box of the request, opened while the key-marking language is loaded, measured in each
   // language with the variations given.
   std::vector<testing_support::TextCut> Measure(
-      const MessageBoxRequest& request,
+      const wchar_t* name, const MessageBoxRequest& request,
       const std::vector<std::pair<const wchar_t*, std::vector<testing_support::TextRecipe>>>& variations) {
     RunOnUi([] { testing_support::LoadKeyMarkingLanguage(); });
     ui::Window* box = Show(request);
@@ -120,7 +120,7 @@ class MsgBoxTextsTest : public testing_support::WithLauncherFonts<MsgBoxLookTest
     std::vector<testing_support::TextCut> cuts;
     if (!box) return cuts;
     RunOnUi([&] {
-      testing_support::TextFitCheck check(L"message box", box);
+      testing_support::TextFitCheck check(name, box);
       for (const auto& variation : variations) check.Vary(variation.first, variation.second);
       cuts = check.MeasureInEveryLanguage();
     });
@@ -145,9 +145,10 @@ TEST_F(MsgBoxTextsTest, EveryContentTitleAndButtonFitsInEveryLanguage) {
     contents.push_back(testing_support::TextRecipe::Key(key, values));
   }
   const std::vector<testing_support::TextCut> cuts =
-      Measure(CloseQuestion(), {{L"title", Keys({L"STRING_NOTICE", L"STRING_ERROR_NOTICE", L"STRING_UPDATE_NOTICE"})},
-                                {L"content", contents},
-                                {L"btn_yes", Keys({L"STRING_CONFIRM", L"STRING_ERROR_RETRY", L"STRING_DOWNLOAD_CONTINUE"})}});
+      Measure(L"message box", CloseQuestion(),
+              {{L"title", Keys({L"STRING_NOTICE", L"STRING_ERROR_NOTICE", L"STRING_UPDATE_NOTICE"})},
+               {L"content", contents},
+               {L"btn_yes", Keys({L"STRING_CONFIRM", L"STRING_ERROR_RETRY", L"STRING_DOWNLOAD_CONTINUE"})}});
   EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
 }
 
@@ -159,7 +160,7 @@ TEST_F(MsgBoxTextsTest, TheUpdateErrorWithItsDetailFitsInEveryLanguage) {
   request.detailText = L"28\nTimeout was reached(https://gate.example.com/api/launcher/get/urls)";
   request.noKey = L"STRING_CANCEL";
   request.yesKey = L"STRING_ERROR_RETRY";
-  const std::vector<testing_support::TextCut> cuts = Measure(request, {});
+  const std::vector<testing_support::TextCut> cuts = Measure(L"update error box", request, {});
   EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
 }
 
