@@ -309,6 +309,16 @@ std::string Describe(const std::vector<TextCut>& cuts) {
   return text;
 }
 
+::testing::AssertionResult NothingCut(const std::vector<TextCut>& cuts) {
+  if (cuts.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Describe(cuts);
+}
+
+std::vector<TextCut> MeasureWindowTexts(const std::wstring& window_name, ui::Window* window) {
+  TextFitCheck check(window_name, window);
+  return check.MeasureInEveryLanguage();
+}
+
 // A control that shows a text and the texts it is measured with: a label shows them one at a
 // time; a combo box shows one of its items, each measured.
 struct TextFitCheck::Shown {

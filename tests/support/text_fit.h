@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ struct TextCut {
 };
 // One line per cut, for a failure message.
 std::string Describe(const std::vector<TextCut>& cuts);
+// Success when nothing is cut; else the cuts, described.
+::testing::AssertionResult NothingCut(const std::vector<TextCut>& cuts);
 
 // The texts a window (or a part of it) shows now, taken on the UI thread while the key-marking
 // language is loaded; measured later in each language. Every visible label, button, option and
@@ -111,5 +115,9 @@ class TextFitCheck {
   ui::Control* part_;
   std::vector<std::unique_ptr<Shown>> shown_;
 };
+
+// Every text the window shows now in every language: a TextFitCheck of the whole window (UI
+// thread, the window made while the key-marking language was loaded).
+std::vector<TextCut> MeasureWindowTexts(const std::wstring& window_name, ui::Window* window);
 
 }  // namespace testing_support

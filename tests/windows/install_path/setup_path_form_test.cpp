@@ -368,11 +368,8 @@ TEST_F(SetupPathFormTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   threads_->RunOn(0, [] { testing_support::LoadKeyMarkingLanguage(); });
   OpenForm();
   std::vector<testing_support::TextCut> cuts;
-  WithForm([&](SetupPathForm& form) {
-    testing_support::TextFitCheck check(L"install form", &form);
-    cuts = check.MeasureInEveryLanguage();
-  });
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  WithForm([&](SetupPathForm& form) { cuts = testing_support::MeasureWindowTexts(L"install form", &form); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 void SetupPathFormTest::ExpectLooksAsGolden(const wchar_t* golden) {

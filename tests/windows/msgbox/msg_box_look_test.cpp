@@ -149,7 +149,7 @@ TEST_F(MsgBoxTextsTest, EveryContentTitleAndButtonFitsInEveryLanguage) {
               {{L"title", Keys({L"STRING_NOTICE", L"STRING_ERROR_NOTICE", L"STRING_UPDATE_NOTICE"})},
                {L"content", contents},
                {L"btn_yes", Keys({L"STRING_CONFIRM", L"STRING_ERROR_RETRY", L"STRING_DOWNLOAD_CONTINUE"})}});
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 // The update error: its content with the failure below it as the detail.
@@ -161,7 +161,7 @@ TEST_F(MsgBoxTextsTest, TheUpdateErrorWithItsDetailFitsInEveryLanguage) {
   request.noKey = L"STRING_CANCEL";
   request.yesKey = L"STRING_ERROR_RETRY";
   const std::vector<testing_support::TextCut> cuts = Measure(L"update error box", request, {});
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 // A downloaded skin may carry any language file. Its texts are shown as they are, never taken

@@ -154,11 +154,8 @@ TEST_F(OptionsBoxTextsTest, TheCloseChoiceFitsInEveryLanguage) {
   HWND box = Ask();
   ASSERT_NE(box, nullptr);
   std::vector<testing_support::TextCut> cuts;
-  RunOnUi([&] {
-    testing_support::TextFitCheck check(L"close choice", FindFrameworkWindow(box));
-    cuts = check.MeasureInEveryLanguage();
-  });
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  RunOnUi([&] { cuts = testing_support::MeasureWindowTexts(L"close choice", FindFrameworkWindow(box)); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 class GermanOptionsBoxTest : public OptionsBoxTest {

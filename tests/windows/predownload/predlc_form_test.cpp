@@ -129,11 +129,8 @@ TEST_F(PreDlcFormTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   OnUi([] { testing_support::LoadKeyMarkingLanguage(); });
   ASSERT_NE(OpenForm(), nullptr);
   std::vector<testing_support::TextCut> cuts;
-  OnUi([&] {
-    testing_support::TextFitCheck check(L"pre-download form", form_);
-    cuts = check.MeasureInEveryLanguage();
-  });
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  OnUi([&] { cuts = testing_support::MeasureWindowTexts(L"pre-download form", form_); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 // Enter confirms; Escape, the close button, the cancel button and Alt+F4 cancel. Each reaches

@@ -380,7 +380,7 @@ TEST_F(PreDlcPanelTextsTest, EveryTextOfEveryPageFitsInEveryLanguage) {
       for (const auto& variation : page.variations) check.Vary(variation.first, variation.second);
       cuts = check.MeasureInEveryLanguage();
     });
-    EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+    EXPECT_TRUE(testing_support::NothingCut(cuts));
   }
 }
 
@@ -397,11 +397,8 @@ TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsInEveryLanguage) {
   });
   ASSERT_NE(popup, nullptr);
   std::vector<testing_support::TextCut> cuts;
-  OnUi([&] {
-    testing_support::TextFitCheck check(L"pre-download popup", popup);
-    cuts = check.MeasureInEveryLanguage();
-  });
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  OnUi([&] { cuts = testing_support::MeasureWindowTexts(L"pre-download popup", popup); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
   OnUi([&] { DestroyWindow(popup->GetHWND()); });
 }
 

@@ -50,7 +50,7 @@ TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
       settings_->pageList()->SetScrollPosY(0);
     }
   });
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 }  // namespace

@@ -159,7 +159,9 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
 }
 
 // The system sizes the menu by its texts, built in the language of the moment: each item's text
-// fits in every language. The open menus are saved for people to look at.
+// fits in every language. The open menus are saved for people to look at; their pixels are not
+// compared: under Wine the menu font has no Thai or CJK glyphs and no fallback for them (Windows
+// links its menu font to fonts that have them), so those menus show boxes here.
 TEST_F(TrayIcon, EveryMenuTextFitsInEveryLanguage) {
   std::vector<testing_support::TextCut> cuts;
   for (const char* code : kLanguageCodes) {
@@ -180,7 +182,7 @@ TEST_F(TrayIcon, EveryMenuTextFitsInEveryLanguage) {
     PostIconMessage(host.window(), WM_RBUTTONDOWN);
     ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
   }
-  EXPECT_TRUE(cuts.empty()) << testing_support::Describe(cuts);
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 TEST_F(TrayIcon, ACommandThatIsNoMenuItemIsLeftToTheWindow) {
