@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <iterator>
 
 #include "app/records/language_tables.h"
