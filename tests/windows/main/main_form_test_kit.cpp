@@ -82,6 +82,12 @@ void MainFormTest::SetUp() {
   }());
 }
 
+void MainFormTest::UseLauncherFaces() {
+  SetButtonFontFaces();
+  SystemFontFaces = ButtonFontFaces;
+  OnUi([this] { context_.GetUiHooks().reloadResources(); });
+}
+
 void MainFormTest::TearDown() {
   OnUi([this] {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);

@@ -61,6 +61,10 @@ class MainFormTest : public WorkingFolderTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The launcher's own faces in place of the test face the kit starts the UI in, as the
+  // launcher's start-up gives them (the faces themselves from testing_support::UseLauncherFonts).
+  void UseLauncherFaces();
+
   // The build's skin archive (the built-in skin) or the recoloured fixture.
   virtual std::wstring SkinArchive() const;
   virtual bool OnTestThread() const { return false; }

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "app/startup/fonts.h"
 #include "setting_form_kit.h"
 #include "support/launcher_fonts.h"
 #include "support/text_fit.h"
@@ -13,15 +12,11 @@
 namespace settings_test {
 namespace {
 
-// The main window's kit starts the UI in a test face; here the launcher's own faces take its place,
-// as the launcher's start-up gives them.
 class SettingTextsTest : public testing_support::WithLauncherFonts<SettingFormTest> {
  protected:
   void SetUp() override {
     WithLauncherFonts::SetUp();
-    SetButtonFontFaces();
-    SystemFontFaces = ButtonFontFaces;
-    OnUi([this] { context_.GetUiHooks().reloadResources(); });
+    UseLauncherFaces();
   }
 };
 
