@@ -23,7 +23,7 @@ mark_prefix="LAUNCHER_TEST_PROGRAM=$run/"
 mark="$mark_prefix$name/$$"
 
 # "<pid> <program and arguments>" of a process, for a report.
-describe() { echo "$1 $(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null)"; }
+describe() { echo "$1 $(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline")"; }
 
 # Ends process $1, left running by $2, after waiting a moment for it to end by itself (a process
 # terminated by its parent can still be on its way out).

@@ -29,7 +29,7 @@ wine_desktop_processes_with() {
 # True when process $1 is the explorer.exe started for desktop generation $2.
 wine_desktop_is_explorer() {
   local command
-  command=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) || return 1
+  command=$(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline") || return 1
   case $command in 'C:\windows\system32\explorer.exe /desktop'*) ;; *) return 1 ;; esac
   grep -qzxF -- "LAUNCHER_WINE_DESKTOP=$WINEPREFIX:$2" "/proc/$1/environ" 2>/dev/null
 }
