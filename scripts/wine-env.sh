@@ -28,6 +28,9 @@ wineserver -w
 
 # What the test runs add to the prefix (scripts/test.sh).
 wine_env_for_tests() {
+  # Wine's own diagnoses for people (a window without a display, a missing library) stay on: a
+  # program that Wine ends for such a cause otherwise ends with no word of why.
+  export WINEDEBUG=-all,err+winediag
   wine_env_keep_daemons
   # Every program's windows unmanaged, not only launcher.exe's: the test programs show the same
   # windows in their own process, and each hide or destroy would otherwise wait 2 s for a window
