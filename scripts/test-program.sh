@@ -55,14 +55,19 @@ end_own_strays() {
   done
 }
 
-# Checks the desktop (under its lock) and starts a new one when it is gone; $1 says when.
+# Checks the desktop (under its lock, so that a new one being started elsewhere is seen) and
+# starts a new one when it is gone; $1 says when.
 check_desktop() {
+  if [ "$1" = after ] && [ "$(wine_desktop_generation)" != "$generation" ]; then
+    say "the Wine desktop (explorer.exe) was lost while $name ran (another program started a new one)"
+  fi
   wine_desktop_alive && return
   say "the Wine desktop (explorer.exe) was gone $1 $name; starting a new one"
   wine_desktop_start
 }
 
 end_orphans
+generation=0
 wine_desktop_locked check_desktop before
 generation=$(wine_desktop_generation)
 
@@ -70,8 +75,5 @@ LAUNCHER_TEST_PROGRAM=${mark#LAUNCHER_TEST_PROGRAM=} wine "$program" "$@"
 status=$?
 
 end_own_strays
-if [ "$(wine_desktop_generation)" != "$generation" ]; then
-  say "the Wine desktop (explorer.exe) was lost while $name ran (another program started a new one)"
-fi
 wine_desktop_locked check_desktop after
 exit "$status"
