@@ -318,6 +318,7 @@ TEST_F(DownloadFilesStateTest, ACompletionAfterTheStateWasReplacedIsDropped) {
 // never hear of them again: it fails with a named error instead of waiting for ever.
 TEST_F(DownloadFilesStateTest, DownloadsDroppedBehindItsBackFailTheState) {
   server_.AddFault(Fault{FaultKind::kStall, 1000, -1, "/Data/big.bin"});
+  update_.erase("Data/a.bin");
   SetMap(kUpdateGameVersionKey, update_);
   Enter(std::make_unique<DownloadFilesState>(kGamePass, Successors()));
   ASSERT_TRUE(TickUntil([this] { return !RequestsFor("/Data/big.bin").empty(); }));

@@ -18,7 +18,7 @@ class DownloadManager;
 // whose owner is gone (or that never had one) is awaited by nobody, and the next job drops it.
 using TransferOwner = std::weak_ptr<nbase::WeakFlag>;
 
-// Whether two owners are the same requester (both gone counts as the same too).
+// Whether two owners are the same requester (two empty ones count as the same).
 inline bool SameOwner(const TransferOwner& a, const TransferOwner& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
