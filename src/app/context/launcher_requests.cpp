@@ -43,6 +43,13 @@ void LauncherContext::StartGamePass(int32_t enterGame, bool honourDisable) {
 void LauncherContext::StartPreDownload() {
   nbase::PostTaskToThread(kWorkerThreadId, [this] {
     if (preDownloadState) return;
+    if (currentState && IsPassRunning(currentState->GetId())) {
+      // The pass owns the transfers until it rests: the pre-download waits. Its request stays
+      // marked (preDownloadResume), so the enter-game state's check starts it then; meanwhile the
+      // page shows it waiting, with its button usable again.
+      PostToMainWindow(MSG_PREDOWNLOAD_STATE, -1, -1);
+      return;
+    }
     PassStateMakers makers = stateMakers_.Get();
     if (!makers.makePreDownloadState) return;
     preDownloadState = makers.makePreDownloadState();

@@ -73,22 +73,22 @@ int64_t ContentRangeStart(CURL* handle) {
 
 size_t OnChunkData(char* bytes, size_t size, size_t count, void* userdata) {
   DownloadTask* task = static_cast<DownloadTask*>(userdata);
-  if (task == nullptr || task->owner == nullptr) return 0;
-  return task->owner->ReceiveChunkData(*task, bytes, size * count);
+  if (task == nullptr || task->manager == nullptr) return 0;
+  return task->manager->ReceiveChunkData(*task, bytes, size * count);
 }
 
 void DownloadManager::DownloadFile(const std::string& urlPath, const std::string& filePath, const std::string& md5,
                                    int64_t size, DownloadCompletionCallback completion,
                                    DownloadProgressCallback progress, int32_t user, int32_t tries,
-                                   int32_t hostIndex) {
+                                   int32_t hostIndex, const TransferOwner& owner) {
   QueueFile(urlPath, filePath, md5, size, completion, progress, user, tries, hostIndex,
-            std::make_shared<const std::vector<std::string>>(ActiveHostList));
+            std::make_shared<const std::vector<std::string>>(ActiveHostList), owner);
 }
 
 void DownloadManager::QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5,
                                 int64_t size, DownloadCompletionCallback completion,
                                 DownloadProgressCallback progress, int32_t user, int32_t tries, int32_t hostIndex,
-                                const HostList& hosts) {
+                                const HostList& hosts, const TransferOwner& owner) {
   if (hosts->empty()) {
     if (completion) completion(user, -1, urlPath, "DownloadFile URL is empty");
     return;
@@ -105,7 +105,7 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
   auto queue = [&](const FileChunkList& ranges) {
     for (const ChunkRange& range : ranges) {
       DownloadTask* task = AddTask(range.index, urlPath, filePath, md5, range.begin, range.end, size, completion,
-                                   progress, user, tries, hostIndex, hosts);
+                                   progress, user, tries, hostIndex, hosts, owner);
       RegisterChunk(*task);
     }
   };
@@ -148,10 +148,12 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
 DownloadTask* DownloadManager::AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                                        const std::string& md5, int64_t begin, int64_t end, int64_t size,
                                        DownloadCompletionCallback completion, DownloadProgressCallback progress,
-                                       int32_t user, int32_t tries, int32_t hostIndex, const HostList& hosts) {
+                                       int32_t user, int32_t tries, int32_t hostIndex, const HostList& hosts,
+                                       const TransferOwner& owner) {
   auto task = std::make_unique<DownloadTask>();
   task->hosts = hosts;
-  task->owner = this;
+  task->manager = this;
+  task->owner = owner;
   task->urlPath = urlPath;
   task->filePath = filePath;
   task->md5 = md5;
@@ -181,6 +183,13 @@ int32_t DownloadManager::UnregisterChunk(const DownloadTask& task) {
                             [&task](const ChunkRange& range) { return range.index == task.chunkIndex; });
   if (entry != ranges.end()) ranges.erase(entry);
   return static_cast<int32_t>(ranges.size());
+}
+
+bool DownloadManager::HoldsTransfersOf(const TransferOwner& owner) const {
+  if (owner.expired()) return false;
+  auto owned = [&owner](const std::unique_ptr<DownloadTask>& task) { return SameOwner(task->owner, owner); };
+  return std::any_of(activeTasks.begin(), activeTasks.end(), owned) ||
+         std::any_of(waitingTasks.begin(), waitingTasks.end(), owned);
 }
 
 bool DownloadManager::IsActiveTask(const DownloadTask* task) const {
@@ -412,7 +421,7 @@ void DownloadManager::RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task) {
   resumeFlusher_.Settle(task->filePath, true);
   DeleteFileAndResumeFile(task->filePath);
   QueueFile(task->urlPath, task->filePath, task->md5, task->totalSize, task->completion, task->progress,
-            task->user, task->tries, task->hostIndex, task->hosts);
+            task->user, task->tries, task->hostIndex, task->hosts, task->owner);
   doneBytes = std::max<int64_t>(0, doneBytes - task->totalSize);
   NotifyProgress();
   EndTask(std::move(task), 0, "replace", false);

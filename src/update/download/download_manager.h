@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -72,17 +73,21 @@ class DownloadManager {
   //  -3 "<curl code>,<status>[,<text>]"  a range transfer failed on every host, or writing the
   //                                 file failed (then the text says "write:(<path>) failed,errno:<n>")
   //  -4 "check md5 error"           the whole file's MD5 differed on the last host
+  // The file's transfers belong to `owner` (the requesting state): only it cancels them, while it
+  // lives; without one they are awaited by nobody.
   void DownloadFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
                     DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                    int32_t tries, int32_t hostIndex);
+                    int32_t tries, int32_t hostIndex, const TransferOwner& owner = TransferOwner());
   DownloadTask* AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                         const std::string& md5, int64_t begin, int64_t end, int64_t size,
                         DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                        int32_t tries, int32_t hostIndex, const HostList& hosts);
+                        int32_t tries, int32_t hostIndex, const HostList& hosts, const TransferOwner& owner);
   void RegisterChunk(const DownloadTask& task);
   // Removes the task's range from its file's pending list; the number of ranges left.
   int32_t UnregisterChunk(const DownloadTask& task);
   bool IsActiveTask(const DownloadTask* task) const;
+  // Whether a transfer of this living owner is waiting or running.
+  bool HoldsTransfersOf(const TransferOwner& owner) const;
   // Opens the file, takes a pooled handle, sets the task's options and adds it to `multi`.
   bool StartTask(DownloadTask& task, std::string& error);
   // Closes the task's file, returns its handle to the pool, reports when asked, and deletes the
@@ -129,8 +134,11 @@ class DownloadManager {
   void Resume();
   // Resume when paused, else pause: the player's pause button.
   void TogglePause();
-  // Drops every task without a callback (resume files stay); mode becomes speedMode.
-  void CancelAll(int32_t mode);
+  // Starts a job of `mode` (0 update downloads, 1 pre-download) for `owner`: drops the owner's
+  // transfers and those whose owner is gone, without a callback (resume files stay); a transfer
+  // of another living owner goes on. Then the job's figures start afresh, a pause ends, and mode
+  // becomes speedMode.
+  void CancelAll(int32_t mode, const TransferOwner& owner = TransferOwner());
   // Re-caps the running transfers after a settings change of `mode`; callable from any thread,
   // the pump applies it.
   void ApplySpeedLimit(int32_t mode);
@@ -205,7 +213,10 @@ class DownloadManager {
   bool CountFailedTry(DownloadTask& task);
   void QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
                  DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                 int32_t tries, int32_t hostIndex, const HostList& hosts);
+                 int32_t tries, int32_t hostIndex, const HostList& hosts, const TransferOwner& owner);
+  // Drops the transfers `which` picks, reporting nothing; their resume files stay as the ranges
+  // left them, so a later download of the same file continues.
+  void DropTransfers(const std::function<bool(const DownloadTask&)>& which);
   void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
   void CompleteRange(std::unique_ptr<DownloadTask> task);
   void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);

@@ -274,7 +274,7 @@ TEST_F(PreDlcPagesTest, TheTitleCyclesItsDotsOnlyWhileRunning) {
 
 TEST_F(PreDlcPagesTest, TheOfferWaitsForABusyUpdateWithANotice) {
   Send(MSG_PREDOWNLOAD_STATE, 1, 0);
-  for (int busy : {1, 2, 3, 5, 6}) {
+  for (int busy : {1, 2, 3, 4, 5, 6}) {
     SetCurrentState(busy);
     OnUi([&] {
       auto* offer = predlc::ShownPage(Tab());
@@ -283,7 +283,7 @@ TEST_F(PreDlcPagesTest, TheOfferWaitsForABusyUpdateWithANotice) {
     Settle();
   }
   const std::vector<testing_support::RecordedBox> boxes = boxes_.All();
-  ASSERT_EQ(boxes.size(), 5u);
+  ASSERT_EQ(boxes.size(), 6u);
   EXPECT_EQ(boxes[0].request.titleKey, L"STRING_ERROR_NOTICE");
   EXPECT_EQ(boxes[0].request.contentKey, L"STRING_ERROR_DLC_OCCUPIED");
   EXPECT_EQ(boxes[0].request.yesKey, L"STRING_CONFIRM");
