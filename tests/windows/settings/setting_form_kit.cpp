@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
+#include "support/skinned_ui.h"
 #include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
 #include "ui/controls/combo/combo_wnd.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/core/box/scrollable_box.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/language/language_table.h"
 #include "ui/render/render_context.h"
 
 namespace settings_test {
@@ -225,15 +227,102 @@ bool SettingFormTest::WaitScrollEnded() {
 
 testing_support::PixelImage SettingFormTest::SettingsShot() {
   testing_support::PixelImage image;
-  OnUi([&] {
-    ui::IRenderContext* surface = settings_->GetRenderContext();
-    const RECT content = settings_->GetRoot()->GetPos();
-    GdiFlush();
-    const int stride = surface->GetWidth() * 4;
-    const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
-    image = testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
-  });
+  OnUi([&] { image = WindowShot(settings_); });
+  return image;
+}
+
+testing_support::PixelImage SettingFormTest::WindowShot(ui::Window* window) {
+  ui::IRenderContext* surface = window->GetRenderContext();
+  const RECT content = window->GetRoot()->GetPos();
+  GdiFlush();
+  const int stride = surface->GetWidth() * 4;
+  const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
+  const testing_support::PixelImage image =
+      testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
   return main_form_test::OverBackground(image, 0x202428);
+}
+
+bool SettingFormTest::OpenLanguageList() {
+  if (!ClickOn(L"combo_set_language")) return false;
+  return WaitFor([this] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    ui::CComboWnd* list = combo ? combo->GetDropDownWindow() : nullptr;
+    return list && IsWindowVisible(list->GetHWND()) && !list->IsLayoutPending() && !list->IsPaintPending();
+  });
+}
+
+bool SettingFormTest::CloseLanguageList() {
+  OnUi([this] { ControlAs<ui::Combo>(L"combo_set_language")->Deactivate(); });
+  return WaitFor([this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetDropDownWindow() == nullptr; });
+}
+
+bool SettingFormTest::SelectedLanguageInView() {
+  bool inside = false;
+  OnUi([&] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    if (!combo || !combo->GetDropDownWindow() || combo->GetCurSel() < 0) return;
+    ui::ListBox* list = combo->GetListBox();
+    ui::Control* item = list->GetItemAt(static_cast<size_t>(combo->GetCurSel()));
+    RECT shown = item->GetPos();
+    OffsetRect(&shown, 0, -list->GetScrollPos().cy);
+    const RECT view = list->GetPos();
+    inside = shown.top >= view.top && shown.bottom <= view.bottom && shown.bottom > shown.top;
+  });
+  return inside;
+}
+
+testing_support::PixelImage SettingFormTest::LanguageListShot() {
+  testing_support::PixelImage image;
+  OnUi([&] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    if (combo && combo->GetDropDownWindow()) image = WindowShot(combo->GetDropDownWindow());
+  });
+  return image;
+}
+
+HWND SettingFormTest::ShownBox() {
+  HWND shown = nullptr;
+  OnUi([&] {
+    for (HWND box = FindWindowW(L"MsgBox", nullptr); box && !shown; box = FindWindowExW(nullptr, box, L"MsgBox", nullptr)) {
+      if (IsWindowVisible(box)) shown = box;
+    }
+  });
+  return shown;
+}
+
+std::wstring SettingFormTest::BoxContent() {
+  const HWND box = ShownBox();
+  std::wstring text;
+  OnUi([&] {
+    ui::Window* window = box ? FindFrameworkWindow(box) : nullptr;
+    if (auto* label = window ? dynamic_cast<ui::Label*>(window->FindControlByName(L"content")) : nullptr) {
+      text = label->GetText();
+    }
+  });
+  return text;
+}
+
+testing_support::PixelImage SettingFormTest::BoxShot() {
+  const HWND box = ShownBox();
+  testing_support::PixelImage image;
+  OnUi([&] {
+    ui::Window* window = box ? FindFrameworkWindow(box) : nullptr;
+    if (window && !window->IsLayoutPending() && !window->IsPaintPending()) image = WindowShot(window);
+  });
+  return image;
+}
+
+bool SettingFormTest::ConfirmBox() {
+  const HWND box = ShownBox();
+  if (!box) return false;
+  PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+  return WaitFor([] { return FindWindowW(L"MsgBox", nullptr) == nullptr; });
+}
+
+std::wstring SettingFormTest::LanguageText(const wchar_t* key) {
+  std::wstring text;
+  OnUi([&] { text = ui::LanguageTable::Instance().GetString(key); });
+  return text;
 }
 
 void SettingFormTest::SwitchLanguage(int index) {
