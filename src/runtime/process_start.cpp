@@ -9,6 +9,13 @@
 
 namespace nbase {
 
+namespace {
+
+// ERROR_ELEVATION_REQUIRED, which this SDK's headers lack.
+constexpr DWORD kElevationRequired = 740;
+
+}  // namespace
+
 bool StartProcess(const std::wstring& commandLine, const std::wstring& folder, int show) {
   if (commandLine.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -38,7 +45,7 @@ bool OpenProgram(const std::wstring& program, const std::wstring& parameters, in
   std::wstring line = L"\"" + program + L"\"";
   if (!parameters.empty()) line += L" " + parameters;
   if (StartProcess(line, L"", show)) return true;
-  if (GetLastError() != ERROR_ELEVATION_REQUIRED) return false;
+  if (GetLastError() != kElevationRequired) return false;
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", program.c_str(),
                                          parameters.empty() ? nullptr : parameters.c_str(), nullptr, show);
   return reinterpret_cast<INT_PTR>(result) > 32;

@@ -256,67 +256,58 @@ bool SettingFormTest::CloseLanguageList() {
   return WaitFor([this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetDropDownWindow() == nullptr; });
 }
 
-bool SettingFormTest::SelectedLanguageInView() {
-  bool inside = false;
-  OnUi([&] {
-    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
-    if (!combo || !combo->GetDropDownWindow() || combo->GetCurSel() < 0) return;
-    ui::ListBox* list = combo->GetListBox();
-    ui::Control* item = list->GetItemAt(static_cast<size_t>(combo->GetCurSel()));
-    RECT shown = item->GetPos();
-    OffsetRect(&shown, 0, -list->GetScrollPos().cy);
-    const RECT view = list->GetPos();
-    inside = shown.top >= view.top && shown.bottom <= view.bottom && shown.bottom > shown.top;
-  });
-  return inside;
+bool SettingFormTest::SelectedLanguageInView() const {
+  auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+  if (!combo || !combo->GetDropDownWindow() || combo->GetCurSel() < 0) return false;
+  ui::ListBox* list = combo->GetListBox();
+  ui::Control* item = list->GetItemAt(static_cast<size_t>(combo->GetCurSel()));
+  RECT shown = item->GetPos();
+  OffsetRect(&shown, 0, -list->GetScrollPos().cy);
+  const RECT view = list->GetPos();
+  return shown.top >= view.top && shown.bottom <= view.bottom && shown.bottom > shown.top;
 }
 
-testing_support::PixelImage SettingFormTest::LanguageListShot() {
-  testing_support::PixelImage image;
-  OnUi([&] {
-    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
-    if (combo && combo->GetDropDownWindow()) image = WindowShot(combo->GetDropDownWindow());
-  });
-  return image;
+testing_support::PixelImage SettingFormTest::LanguageListShot() const {
+  auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+  return combo && combo->GetDropDownWindow() ? WindowShot(combo->GetDropDownWindow()) : testing_support::PixelImage();
 }
 
-HWND SettingFormTest::ShownBox() {
-  HWND shown = nullptr;
-  OnUi([&] {
-    for (HWND box = FindWindowW(L"MsgBox", nullptr); box && !shown; box = FindWindowExW(nullptr, box, L"MsgBox", nullptr)) {
-      if (IsWindowVisible(box)) shown = box;
-    }
-  });
-  return shown;
+namespace {
+
+// Thread 0: the first visible message box, and the framework's window of it.
+HWND FirstShownBox() {
+  for (HWND box = FindWindowW(L"MsgBox", nullptr); box; box = FindWindowExW(nullptr, box, L"MsgBox", nullptr)) {
+    if (IsWindowVisible(box)) return box;
+  }
+  return nullptr;
 }
+
+ui::Window* ShownBoxWindow() {
+  HWND box = FirstShownBox();
+  return box ? FindFrameworkWindow(box) : nullptr;
+}
+
+}  // namespace
+
+HWND SettingFormTest::ShownBox() { return FirstShownBox(); }
 
 std::wstring SettingFormTest::BoxContent() {
-  const HWND box = ShownBox();
-  std::wstring text;
-  OnUi([&] {
-    ui::Window* window = box ? FindFrameworkWindow(box) : nullptr;
-    if (auto* label = window ? dynamic_cast<ui::Label*>(window->FindControlByName(L"content")) : nullptr) {
-      text = label->GetText();
-    }
-  });
-  return text;
+  ui::Window* window = ShownBoxWindow();
+  auto* label = window ? dynamic_cast<ui::Label*>(window->FindControlByName(L"content")) : nullptr;
+  return label ? label->GetText() : std::wstring();
 }
 
 testing_support::PixelImage SettingFormTest::BoxShot() {
-  const HWND box = ShownBox();
-  testing_support::PixelImage image;
-  OnUi([&] {
-    ui::Window* window = box ? FindFrameworkWindow(box) : nullptr;
-    if (window && !window->IsLayoutPending() && !window->IsPaintPending()) image = WindowShot(window);
-  });
-  return image;
+  ui::Window* window = ShownBoxWindow();
+  if (!window || window->IsLayoutPending() || window->IsPaintPending()) return testing_support::PixelImage();
+  return WindowShot(window);
 }
 
 bool SettingFormTest::ConfirmBox() {
-  const HWND box = ShownBox();
+  const HWND box = OnUiValue<HWND>(ShownBox);
   if (!box) return false;
   PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
-  return WaitFor([] { return FindWindowW(L"MsgBox", nullptr) == nullptr; });
+  return WaitFor([] { return ShownBox() == nullptr; });
 }
 
 std::wstring SettingFormTest::LanguageText(const wchar_t* key) {

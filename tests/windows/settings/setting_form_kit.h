@@ -73,19 +73,27 @@ class SettingFormTest : public main_form_test::MainFormTest {
   bool OpenLanguageList();
   // Closes it as the pages do when they move, and waits until it is gone.
   bool CloseLanguageList();
-  // Whether the open list's selected item stands wholly inside the list's view.
-  bool SelectedLanguageInView();
-  // The open list's surface (see WindowShot).
-  testing_support::PixelImage LanguageListShot();
+  // (thread 0) Whether the open list's selected item stands wholly inside the list's view.
+  bool SelectedLanguageInView() const;
+  // (thread 0) The open list's surface (see WindowShot).
+  testing_support::PixelImage LanguageListShot() const;
 
-  // The message box shown now (the first visible one), null without one.
-  HWND ShownBox();
-  // What the shown box says: its content label's text; empty without a box.
-  std::wstring BoxContent();
-  // The shown box's surface (see WindowShot); empty without a box.
-  testing_support::PixelImage BoxShot();
+  // (thread 0) The message box shown now (the first visible one), null without one.
+  static HWND ShownBox();
+  // (thread 0) What the shown box says: its content label's text; empty without a box.
+  static std::wstring BoxContent();
+  // (thread 0) The shown box's surface once it is laid out and painted (see WindowShot); empty
+  // before that and without a box.
+  static testing_support::PixelImage BoxShot();
   // Confirms the shown box with Enter and waits until no box is left.
   bool ConfirmBox();
+  // Runs fn on thread 0 and returns what it returned.
+  template <typename T>
+  T OnUiValue(const std::function<T()>& fn) {
+    T value{};
+    OnUi([&] { value = fn(); });
+    return value;
+  }
   // The text of a language key in the language of the moment.
   std::wstring LanguageText(const wchar_t* key);
 

@@ -16,6 +16,7 @@
 #include "ui/controls/label/label.h"
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/combo/combo.h"
+#include "ui/controls/combo/combo_wnd.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
 #include "ui/core/language/language_table.h"
@@ -298,18 +299,18 @@ TEST_F(SettingWindowTest, TheLanguageListOpensWithTheChosenLanguageInView) {
     int selected = -1;
     OnUi([&] { selected = ControlAs<ui::Combo>(L"combo_set_language")->GetCurSel(); });
     EXPECT_EQ(selected, c.position);
-    EXPECT_TRUE(SelectedLanguageInView());
+    EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
     // Away with the wheel: up from a language low in the list, down from one at its top.
     POINT list = {-1, -1};
     OnUi([&] {
       auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
       list = ScreenCentreOf(combo->GetListBox(), combo->GetDropDownWindow()->GetHWND());
     });
-    ASSERT_TRUE(WheelAt(list, c.position > 8 ? -12 : 12));
+    ASSERT_TRUE(WheelAt(list, c.position > 8 ? -3 : 3));
     ASSERT_TRUE(WaitFor([this] { return !SelectedLanguageInView(); }));
     ASSERT_TRUE(CloseLanguageList());
     ASSERT_TRUE(OpenLanguageList());
-    EXPECT_TRUE(SelectedLanguageInView());
+    EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
     ASSERT_TRUE(CloseLanguageList());
     ASSERT_TRUE(ClickOn(L"btn_cancel"));
     ASSERT_TRUE(WaitClosed());

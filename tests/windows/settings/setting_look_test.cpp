@@ -75,14 +75,15 @@ TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
     ASSERT_NE(OpenRecording(), nullptr);
 
     ASSERT_TRUE(OpenLanguageList());
-    EXPECT_TRUE(SelectedLanguageInView());
-    main_form_test::SaveScreenshot(LanguageListShot(), L"settings_" + code + L"_language_list.png");
+    EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
+    main_form_test::SaveScreenshot(OnUiValue<testing_support::PixelImage>([this] { return LanguageListShot(); }),
+                                   L"settings_" + code + L"_language_list.png");
     ASSERT_TRUE(CloseLanguageList());
 
     // Each notice: its text, then its picture once it has painted.
     auto shoot = [&](const wchar_t* key, const std::wstring& name) {
-      ASSERT_TRUE(WaitFor([this] { return ShownBox() != nullptr; }));
-      EXPECT_EQ(BoxContent(), LanguageText(key));
+      ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
+      EXPECT_EQ(OnUiValue<std::wstring>(BoxContent), LanguageText(key));
       testing_support::PixelImage shot;
       ASSERT_TRUE(WaitFor([&] { return (shot = BoxShot()).width > 0; }));
       main_form_test::SaveScreenshot(shot, L"notice_" + code + L"_" + name + L".png");

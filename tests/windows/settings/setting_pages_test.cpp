@@ -120,9 +120,9 @@ void SettingPagesTest::ClickAgainstTheGame(const wchar_t* button) {
       EXPECT_EQ(Answers().size(), answered + 1);
       EXPECT_EQ(Answers().back(), 0);
     } else {
-      ASSERT_TRUE(WaitFor([this] { return ShownBox() != nullptr; }));
+      ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
       EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
-      EXPECT_EQ(BoxContent(), LanguageText(L"STRING_ERROR_GAME_RUNNING"));
+      EXPECT_EQ(OnUiValue<std::wstring>(BoxContent), LanguageText(L"STRING_ERROR_GAME_RUNNING"));
       ASSERT_TRUE(ConfirmBox());
       EXPECT_TRUE(IsWindow(settingsHwnd_));
       EXPECT_EQ(Answers().size(), answered);
@@ -153,9 +153,9 @@ TEST_F(SettingPagesTest, APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel
 
   // A folder without the game: the notice over the settings window, nothing stored.
   OnUi([&] { ResourcePage()->OnGamePathChosen(1, empty); });
-  ASSERT_TRUE(WaitFor([this] { return ShownBox() != nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
   EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
-  EXPECT_EQ(BoxContent(), LanguageText(L"STRING_ERROR_INVALID_GAME_PATH"));
+  EXPECT_EQ(OnUiValue<std::wstring>(BoxContent), LanguageText(L"STRING_ERROR_INVALID_GAME_PATH"));
   EXPECT_EQ(FieldText(L"text_game_path"), before);
   EXPECT_EQ(context_.settings.Get().gamePath, L"");
   ASSERT_TRUE(ConfirmBox());
@@ -185,9 +185,9 @@ TEST_F(SettingPagesTest, AFolderPickedWhileAGamePassWorksIsRefusedAsAnUpdateInPr
   const std::wstring game = MakeFolder(L"game", true);
   MakeCurrent(kDownloadFilesStateId, kGamePass);
   OnUi([&] { ResourcePage()->OnGamePathChosen(1, game); });
-  ASSERT_TRUE(WaitFor([this] { return ShownBox() != nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
   EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
-  const std::wstring said = BoxContent();
+  const std::wstring said = OnUiValue<std::wstring>(BoxContent);
   EXPECT_EQ(said, LanguageText(L"STRING_ERROR_UPDATE_IN_PROGRESS"));
   EXPECT_NE(said, LanguageText(L"STRING_ERROR_INVALID_GAME_PATH"));
   EXPECT_EQ(context_.settings.Get().gamePath, L"");
