@@ -29,6 +29,7 @@ bool CComboWnd::Init(Combo* combo) {
   Window* owner = combo->GetWindow();
   if (!owner || !owner->GetHWND()) return false;
   if (!Create(owner->GetHWND(), L"", WS_POPUP, WS_EX_TOOLWINDOW, true, PopupRect())) return false;
+  RevealCurrentItem();
   HWND top = GetHWND();
   while (HWND next = GetParent(top)) top = next;
   ::ShowWindow(GetHWND(), SW_SHOW);
@@ -75,6 +76,20 @@ void CComboWnd::OnCreate() {
   AttachRoot(root);
   SetResourcePath(combo_->GetWindow()->GetResourcePath());
   shadow().SetAttached(false);
+}
+
+void CComboWnd::RevealCurrentItem() {
+  Control* root = GetRoot();
+  if (!combo_ || !root) return;
+  // At once rather than at the first paint: the scroll range is the one of the pop-up's size.
+  RECT client = {};
+  GetClientRect(GetHWND(), &client);
+  root->SetPos(client);
+  ListBox* list = combo_->GetListBox();
+  const int current = combo_->GetCurSel();
+  if (Control* item = current >= 0 ? list->GetItemAt(static_cast<size_t>(current)) : nullptr) {
+    list->EnsureVisible(item->GetPos());
+  }
 }
 
 void CComboWnd::OnKillFocus() {
