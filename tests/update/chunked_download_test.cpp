@@ -279,6 +279,28 @@ TEST_F(ChunkedDownloadTest, FilesWithoutMd5AreCompleteOnlyAtTheirFullSize) {
   EXPECT_EQ(9u, server.Requests().size());
 }
 
+// A map that lists a file far larger than the hosts have (about 3000 ranges of it): a range past
+// the end of what a host has (416) ends the file's tries on that host at once, and once both hosts
+// have said so the file fails, with one error that says why. Each host is asked at most for the
+// ranges running side by side when its first 416 arrives, and the first range's rest.
+TEST_F(ChunkedDownloadTest, ASizeFarBeyondWhatTheHostsHaveFailsAfterOneRoundOfTheHosts) {
+  manager.ActiveHostList = {server.HostUrl(0), server.HostUrl(1)};
+  download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), 99999999999);
+  EXPECT_EQ(-3, done.code);
+  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 99999999999 listed", done.message);
+  size_t asked[2] = {0, 0};
+  for (const HttpRequest& request : server.Requests()) {
+    ASSERT_LT(request.host, 2);
+    ++asked[request.host];
+  }
+  EXPECT_GE(asked[1], 1u);
+  for (size_t host : {0, 1}) EXPECT_LE(asked[host], 6u) << "host " << host;
+  PumpFor(100);
+  EXPECT_EQ(1u, Completions().size());
+  EXPECT_TRUE(manager.activeTasks.empty());
+  EXPECT_TRUE(manager.waitingTasks.empty());
+}
+
 TEST_F(ChunkedDownloadTest, AFullDiskIsAClearFailure) {
   std::string full_disk = download_test::Narrow(testing_support::SourcePath(L"tests\\fixtures\\full_disk"));
   manager.DownloadFile("files/small.bin", full_disk, "", kSmallSize, RecordCompletion, nullptr, 5, 0, 0);

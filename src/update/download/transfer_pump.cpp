@@ -96,6 +96,7 @@ void DownloadManager::StartWaitingTasks() {
   while (running && !paused && !waitingTasks.empty() && activeTasks.size() < kMaxActiveTransfers) {
     std::unique_ptr<DownloadTask> task = std::move(waitingTasks.front());
     waitingTasks.pop_front();
+    SkipHostsPastTheEnd(*task);
     std::string error;
     if (StartTask(*task, error)) {
       activeTasks.push_back(std::move(task));
@@ -155,6 +156,7 @@ void DownloadManager::CancelAll(int32_t mode) {
   }
   chunkMap.clear();
   prefixDigests_.clear();
+  hostsPastTheEnd_.clear();
   resumeFlusher_.SettleAll();  // the resume files stay as the ranges left them
   paused = false;
   totalBytes = 0;
