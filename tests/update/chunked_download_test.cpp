@@ -275,8 +275,9 @@ TEST_F(ChunkedDownloadTest, FilesWithoutMd5AreCompleteOnlyAtTheirFullSize) {
   server.ClearLog();
   done = DownloadAndWait("small.bin", "", kSmallSize + 10);  // the server has 10 bytes fewer
   EXPECT_EQ(-3, done.code);
-  EXPECT_EQ("0,416", done.message);  // the missing bytes were asked for on every host
-  EXPECT_EQ(9u, server.Requests().size());
+  // The missing bytes were asked for once on each host: a 416 leaves the host at once.
+  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 300010 listed", done.message);
+  EXPECT_EQ(4u, server.Requests().size());
 }
 
 // A map that lists a file far larger than the hosts have (about 3000 ranges of it): a range past

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "update/passes/update_pass_fixture.h"
+#include "update/patch_builder.h"
 
 namespace {
 
@@ -41,10 +42,11 @@ TEST_F(RecordedFilesTest, ARecordedFileHoldingTheOldBytesIsFetchedAgain) {
   for (const bool otherChange : {false, true}) {
     SCOPED_TRACE(otherChange ? "with another changed file" : "the recorded file alone");
     const Files oldFiles = {{"TOLV.exe", "old game"}, {"data/a.bin", PatchFixture(L"edit.old")}};
-    Files newFiles = {{"TOLV.exe", otherChange ? "new game" : "old game"}, {"data/a.bin", PatchFixture(L"edit.new")}};
+    const std::string game = otherChange ? "new game" : "old game";
     InstallGame(kOldVersion, oldFiles);
-    const std::string map = PublishGame(kNewVersion, newFiles);
-    PublishPatches(kOldVersion, {{"data/a.bin", PatchFixture(L"edit.patch")}});
+    const std::string map = PublishGame(kNewVersion, {{"TOLV.exe", game}, {"data/a.bin", PatchFixture(L"edit.new")}});
+    PublishPatches(kOldVersion, {{"TOLV.exe", patch_testing::WholeFilePatch(game)},
+                                 {"data/a.bin", PatchFixture(L"edit.patch")}});
     ServeGameGate();
     context_.patchOption = 2;
     ASSERT_TRUE(WriteFileBytes(GamePath(L"tmp_version_map.txt"), map));
