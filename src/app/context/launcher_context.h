@@ -243,6 +243,9 @@ class LauncherContext {
   std::unique_ptr<State> currentState;                 // T1
   std::unique_ptr<State> preDownloadState;             // T1
   std::map<std::string, VersionMap> versionMaps;       // T1
+  // T1: the game pass built its local map by hashing the game folder (no readable version_map.txt),
+  // so what differs from the remote map is what differs on disk.
+  bool localGameMapHashed = false;
   std::map<std::wstring, std::wstring> fileRenameMap;  // start-up: listed name -> name on disk
 
   bool updateMachineStarted = false;  // T1

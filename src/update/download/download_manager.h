@@ -71,7 +71,9 @@ class DownloadManager {
   //  -1 "incomplete:<cur>-<end>"    a range stayed short on every host
   //  -2 the start error             a range could not be started on any host
   //  -3 "<curl code>,<status>[,<text>]"  a range transfer failed on every host, or writing the
-  //                                 file failed (then the text says "write:(<path>) failed,errno:<n>")
+  //                                 file failed (then the text says "write:(<path>) failed,errno:<n>"),
+  //                                 or every host answered 416 to a range of the file: it has less of
+  //                                 the file than the size given (each host is left at its first 416)
   //  -4 "check md5 error"           the whole file's MD5 differed on the last host
   // The file's transfers belong to `owner` (the requesting state): only it cancels them, while it
   // lives; without one they are awaited by nobody.
@@ -220,6 +222,13 @@ class DownloadManager {
   void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
   void CompleteRange(std::unique_ptr<DownloadTask> task);
   void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
+  // A 416: the range begins past the end of what the task's host has of the file.
+  void LeaveHostPastTheEnd(std::unique_ptr<DownloadTask> task, std::string message, int64_t servedSize);
+  // Moves the task beyond the hosts that have less of its file than a range asked for (tries
+  // start again at 0). Whether a host is left.
+  bool SkipHostsPastTheEnd(DownloadTask& task);
+  // Ends the task with its failure, reported, and every other range of its file unreported.
+  void FailFile(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
   bool AnswerFitsRange(DownloadTask& task);
   bool WriteAt(DownloadTask& task, const char* data, size_t size);
   void UpdateResumeEntry(DownloadTask& task);
@@ -248,6 +257,9 @@ class DownloadManager {
   DownloadContext* context_;
   std::atomic<bool> speedLimitChanged_[2] = {};
   std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
+  // File path -> the first host its ranges may still be tried on: every host before it answered
+  // that the file ends before one of the ranges.
+  std::map<std::string, int32_t> hostsPastTheEnd_;
   ResumeFlusher resumeFlusher_;
   TransferPacer pacer_;
   long pieceBytes_ = 0;  // receive buffer of the transfers started now

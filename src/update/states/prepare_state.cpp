@@ -140,7 +140,8 @@ void PrepareState::CollectGameFiles() {
   localMapPath = FinalMapPath(mode);
   tmpMapPath = TmpMapPath(mode);
   std::string error;
-  if (!LoadVersionMapFile(localMapPath, context.versionMaps[localMapKey], error)) {
+  context.localGameMapHashed = !LoadVersionMapFile(localMapPath, context.versionMaps[localMapKey], error);
+  if (context.localGameMapHashed) {
     rootFolder = NormalizeFolderPathW(gameFolder, false);
     hashTotal = ListFilesRecursiveW(rootFolder, hashQueue, {L"save", L"update", L"exception", L"cef_temp"});
   }
