@@ -86,6 +86,8 @@ void CComboWnd::RevealCurrentItem() {
   GetClientRect(GetHWND(), &client);
   root->SetPos(client);
   ListBox* list = combo_->GetListBox();
+  // A wheel scroll still playing from the last opening would carry the list past the item.
+  list->StopScroll();
   const int current = combo_->GetCurSel();
   if (Control* item = current >= 0 ? list->GetItemAt(static_cast<size_t>(current)) : nullptr) {
     list->EnsureVisible(item->GetPos());
@@ -115,6 +117,7 @@ void CComboWnd::ReturnList() {
   if (!combo_ || !root) return;
   ListBox* list = combo_->GetListBox();
   if (root->GetItemIndex(list) < 0) return;
+  list->StopScroll();
   root->Remove(list);
   list->SetWindowAndParent(combo_->GetWindow(), nullptr, false);
 }
