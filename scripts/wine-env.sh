@@ -3,6 +3,7 @@
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/launcher-wine.XXXXXX")
+. "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.sh"
 wine_env_cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
@@ -27,6 +28,9 @@ wineserver -w
 
 # What the test runs add to the prefix (scripts/test.sh).
 wine_env_for_tests() {
+  # Wine's own diagnoses for people (a window without a display, a missing library) stay on: a
+  # program that Wine ends for such a cause otherwise ends with no word of why.
+  export WINEDEBUG=-all,err+winediag
   wine_env_keep_daemons
   # Every program's windows unmanaged, not only launcher.exe's: the test programs show the same
   # windows in their own process, and each hide or destroy would otherwise wait 2 s for a window
@@ -39,13 +43,9 @@ wine_env_for_tests() {
 # keep that program's standard output and error open, and run until the prefix's last program
 # ends. A runner that reads a program's output to its end (ctest) would then wait for every
 # other program of the prefix. This starts them from programs that own nothing but /dev/null,
-# and keeps one of those running until the prefix is removed, so that each program's output ends
-# with it; they also stay up between programs instead of starting again for each.
+# with a keeper that runs until the prefix is removed (scripts/wine-desktop.sh), so that each
+# program's output ends with it; they also stay up between programs instead of starting again
+# for each.
 wine_env_keep_daemons() {
-  mkfifo "$WINEPREFIX/keeper-input"
-  # Open for reading and writing, the pipe never ends: the command interpreter waits on it.
-  exec {wine_env_keeper_fd}<>"$WINEPREFIX/keeper-input"
-  wine cmd.exe /q /k <&"$wine_env_keeper_fd" >/dev/null 2>&1 &
-  # Any window starts the desktop's explorer.exe; rundll32 makes one.
-  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+  wine_desktop_start
 }

@@ -4,8 +4,13 @@
   frames: bench_content.exe frames (an advance frame against a full repaint, target <= 1.2; a
           rebuild on MSG_REFRESH_CONTENT against building the window, target <= 0.5);
   idle:   CPU of the launcher's threads with three posters advancing, window shown and hidden,
-          over 10 s each, against bench_process.exe, the idle floor of bench/process (targets
-          <= 2.0 shown, <= 1.3 hidden), from 3 s after the window is up.
+          over 10 s each, from 3 s after the window is up, against two floors: the worker's tick
+          (bench_process.exe, a program that only waits 2 ms in a loop, as the worker does; the
+          targets, <= 2.0 shown and <= 1.3 hidden, are against it) and a window that waits for
+          messages (bench_process.exe window shown|hidden, a layered window of the main window's
+          size blocked on its messages, shown or hidden as the launcher's is). The first says what
+          the launcher costs beyond the design's own tick, the second what the worker and the
+          carousel cost beyond a window that does nothing.
 
 Each runs in a folder whose resources.zip is the content skin fixture.
 
@@ -40,17 +45,23 @@ def bench_idle(env, folder, prefix):
         return idle_cpu(["wine", os.path.join(folder, args[0]), *args[1:]], env, folder, prefix, IDLE_SECONDS,
                         ready=ready)
 
-    def ratio(value):
+    def ratio(value, floor):
         return value / floor if floor else float("inf")
 
-    floor = cpu("bench_process.exe")
+    tick = cpu("bench_process.exe")
     print("idle CPU over %d s (process + Wine server, %% of one core):" % IDLE_SECONDS)
-    print("  2 ms wait loop                %6.2f %%" % floor)
+    print("  floor 1, the worker's tick: a program that only waits 2 ms in a loop    %6.2f %%" % tick)
     for window, target in (("shown", 2.0), ("hidden", 1.3)):
+        still = cpu("bench_process.exe", "window", window)
         bare = cpu("bench_content.exe", "idle", window, "0")
         posters = cpu("bench_content.exe", "idle", window, "3")
-        print("  window %-6s, no posters    %6.2f %%  ratio %.2f" % (window, bare, ratio(bare)))
-        print("  window %-6s, three posters %6.2f %%  ratio %.2f (target <= %.2f)" % (window, posters, ratio(posters), target))
+        print("  floor 2, window %-6s: a layered window blocked on its messages      %6.2f %%" % (window, still))
+        print("  launcher, window %-6s, no posters    %6.2f %%  / tick %.2f  / still window %.2f" % (
+            window, bare, ratio(bare, tick), ratio(bare, still)))
+        print("  launcher, window %-6s, three posters %6.2f %%  / tick %.2f (target <= %.2f)  / still window %.2f" % (
+            window, posters, ratio(posters, tick), target, ratio(posters, still)))
+        print("    the carousel adds %.2f %% of a core; the launcher costs %.2f %% above the still window" % (
+            posters - bare, posters - still))
 
 
 def main():

@@ -3,6 +3,6 @@
 # run under Xvfb when no display is set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$(dirname "$0")/../../scripts/virtual-display.sh" "$0" "$@"; fi
 build=${LAUNCHER_BUILD_DIR:-$here/../../build}
 python3 "$here/run.py" "$build" "$@"

@@ -5,6 +5,10 @@
 //                                             surface handed over with UpdateLayeredWindow
 //   bench_startup.exe compare <launcher> <n>  starts the reference and the launcher in turn, n
 //                                             times each, and prints the medians and ratios
+//   bench_startup.exe working_set <property>  the working set of the process whose window is
+//                                             marked with the property (the reference's is
+//                                             "StartupBenchReference"), as "working_set_mib <n>";
+//                                             run.sh reads it from a launcher that downloads
 //
 // A run's time goes from CreateProcess to the moment the program's layered window is visible and
 // its UI thread waits for input: the launcher paints the window's first surface before it first
@@ -28,12 +32,15 @@
 #include <string>
 #include <vector>
 
+#include "app/system/window_marks.h"
+
 namespace {
 
 constexpr int kWidth = 1340;
 constexpr int kHeight = 750;
 constexpr DWORD kPatienceMs = 120000;
 constexpr DWORD kLaterPaintsMs = 3000;  // after the first paint
+const wchar_t kReferenceMark[] = L"StartupBenchReference";
 
 LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CLOSE) {
@@ -79,6 +86,7 @@ int RunReferenceWindow() {
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateLayeredWindow(window, screen, &position, &size, memory, &origin, 0, &blend, ULW_ALPHA);
+  MarkWindow(window, kReferenceMark);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
@@ -111,6 +119,32 @@ HWND ShownLayeredWindow(DWORD process) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+double WorkingSetMiB(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  if (!GetProcessMemoryInfo(process, &counters, sizeof(counters))) return 0;
+  return counters.WorkingSetSize / (1024.0 * 1024.0);
+}
+
+// The working set of the process of the first window marked with the property, once there is one.
+int PrintWorkingSet(const wchar_t* property) {
+  HWND window = nullptr;
+  const DWORD begun = GetTickCount();
+  while (!(window = FindFirstMarkedWindow(property))) {
+    if (GetTickCount() - begun >= kPatienceMs) return 1;
+    Sleep(20);  // another process's window gives nothing to wait on
+  }
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+  if (!process) return 1;
+  const double mib = WorkingSetMiB(process);
+  CloseHandle(process);
+  if (mib <= 0) return 1;
+  wprintf(L"working_set_mib %.1f\n", mib);
+  return 0;
 }
 
 struct RunResult {
@@ -148,11 +182,7 @@ RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
     result.milliseconds = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
     // The shown window settles (a fade-in) before its memory is read.
     Sleep(1500);
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    if (GetProcessMemoryInfo(process.hProcess, &counters, sizeof(counters))) {
-      result.workingSetMiB = counters.WorkingSetSize / (1024.0 * 1024.0);
-    }
+    result.workingSetMiB = WorkingSetMiB(process.hProcess);
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
@@ -277,10 +307,14 @@ int Compare(const std::wstring& launcher, int runs) {
   const double own = Median(launcher_ms);
   const double limit = 2 * ref;
   const double mib = Median(launcher_mib);
+  wprintf(L"floor: the reference, a program that shows one 1340 x 750 layered window with an opaque surface handed "
+          L"over and then waits for messages\n");
   wprintf(L"start to first shown frame (median of %d): reference %.0f ms, launcher %.0f ms\n", runs, ref, own);
   wprintf(L"  launcher / reference = %.2f; launcher / (2 x reference) = %.2f (target <= 1)\n",
           ref > 0 ? own / ref : 0.0, limit > 0 ? own / limit : 0.0);
-  wprintf(L"working set with the window shown: reference %.1f MiB, launcher %.1f MiB\n", Median(reference_mib), mib);
+  // Read right after the start: the update pass has failed at once, nothing downloads, no browser.
+  wprintf(L"working set with the window shown, the update pass failed at once: reference %.1f MiB, launcher %.1f MiB\n",
+          Median(reference_mib), mib);
   wprintf(L"  launcher / 50 MiB = %.2f (target <= 1)\n", mib / 50.0);
 
   std::vector<std::vector<double>> paints(3);
@@ -316,6 +350,7 @@ int main() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) return RunReferenceWindow();
   if (argv && argc == 4 && wcscmp(argv[1], L"compare") == 0) return Compare(argv[2], _wtoi(argv[3]));
-  fwprintf(stderr, L"usage: bench_startup.exe window | compare <launcher.exe> <runs>\n");
+  if (argv && argc == 3 && wcscmp(argv[1], L"working_set") == 0) return PrintWorkingSet(argv[2]);
+  fwprintf(stderr, L"usage: bench_startup.exe window | compare <launcher.exe> <runs> | working_set <property>\n");
   return 2;
 }

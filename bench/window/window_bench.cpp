@@ -1,14 +1,20 @@
-// Opening and repainting layered framework windows against a bare layered window of the same
-// size painted with one GDI+ fill, all measured in this run: the time from creation to the first
-// UpdateLayeredWindow, and the time of one full repaint. Two framework windows: a 1340 x 750 one
-// holding 500 controls, and the main window's own skin from the build's skin archive (1340 x 750
-// with its shadow, background image, texts and buttons).
+// Opening and repainting layered framework windows against the floor, all measured in this run:
+// the time from creation to the first hand-over of the surface, and the time of one full repaint.
+// Two framework windows: a 1340 x 750 one holding 500 controls, and the main window's own skin
+// from the build's skin archive (1340 x 750 with its shadow, background image, texts and buttons).
+//
+// The floor is the cheapest way to put a frame of the same size on screen: a layered window whose
+// frame is made once, then for each frame copied whole into its surface and handed over as the
+// framework hands its surface over (UpdateLayeredWindowIndirect, the whole surface as the dirty
+// rectangle, position and size only the first time). The bare window of earlier rounds, which
+// filled its surface through GDI+ for each frame, is still measured and printed beside it.
 //
 // Usage: bench_window.exe <skin.zip>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -62,7 +68,8 @@ void PumpUntil(const std::function<bool()>& done) {
   }
 }
 
-// The reference: a layered window whose surface is one premultiplied ARGB DIB filled by GDI+.
+// A layered window with a surface of its own: one premultiplied ARGB DIB, handed over as the
+// framework's windows hand theirs over.
 class BareWindow {
  public:
   BareWindow(int width, int height) : width_(width), height_(height) {
@@ -91,21 +98,39 @@ class BareWindow {
     DestroyWindow(hwnd_);
   }
 
-  void Paint() {
-    Gdiplus::Bitmap surface(width_, height_, width_ * 4, PixelFormat32bppPARGB,
-                            static_cast<BYTE*>(bits_));
-    Gdiplus::Graphics graphics(&surface);
-    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 40, 90, 160));
-    graphics.FillRectangle(&brush, 0, 0, width_, height_);
-    POINT origin{0, 0};
-    SIZE size{width_, height_};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd_, nullptr, &origin, &size, dc_, &origin, 0, &blend, ULW_ALPHA);
+  // The floor's frame: the cached frame copied whole into the surface.
+  void CopyFrame(const std::vector<DWORD>& frame) {
+    std::memcpy(bits_, frame.data(), frame.size() * sizeof(DWORD));
+    HandOver();
+  }
+
+  // The earlier reference's frame: the whole surface filled through GDI+.
+  void FillFrame() {
+    {
+      Gdiplus::Bitmap surface(width_, height_, width_ * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits_));
+      Gdiplus::Graphics graphics(&surface);
+      Gdiplus::SolidBrush brush(Gdiplus::Color(255, 40, 90, 160));
+      graphics.FillRectangle(&brush, 0, 0, width_, height_);
+    }
+    HandOver();
   }
 
  private:
+  // As ui::Window presents a frame: position and size only when they change, else the whole
+  // surface as the dirty rectangle.
+  void HandOver() {
+    POINT origin{0, 0};
+    SIZE size{width_, height_};
+    RECT dirty{0, 0, width_, height_};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, placed_ ? nullptr : &origin, placed_ ? nullptr : &size,
+                                    dc_, &origin, 0, &blend, ULW_ALPHA, placed_ ? &dirty : nullptr};
+    if (UpdateLayeredWindowIndirect(hwnd_, &info)) placed_ = true;
+  }
+
   int width_;
   int height_;
+  bool placed_ = false;
   HWND hwnd_ = nullptr;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
@@ -167,14 +192,38 @@ struct Timings {
   double repaint;
 };
 
-Timings MeasureBare(int width, int height) {
+// A frame as the main window might show it: opaque, with some variety (the copy's cost does not
+// depend on it, but nothing can take a shortcut on a constant).
+std::vector<DWORD> CachedFrame(int width, int height) {
+  std::vector<DWORD> frame(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | static_cast<DWORD>(i * 2654435761u >> 8);
+  return frame;
+}
+
+// The floor (cached frame copied) and the GDI+ fill, each opened and repainted in a window of its
+// own.
+struct BareTimings {
+  Timings copy;
+  Timings fill;
+};
+
+template <typename PaintFrame>
+Timings MeasureBareWith(int width, int height, PaintFrame paint) {
   const double start = Seconds();
   BareWindow window(width, height);
-  window.Paint();
+  paint(window);
   const double open = Seconds() - start;
   const double repaint_start = Seconds();
-  for (int i = 0; i < kRepaints; ++i) window.Paint();
+  for (int i = 0; i < kRepaints; ++i) paint(window);
   return Timings{open, (Seconds() - repaint_start) / kRepaints};
+}
+
+BareTimings MeasureBare(int width, int height) {
+  const std::vector<DWORD> frame = CachedFrame(width, height);
+  BareTimings timings;
+  timings.copy = MeasureBareWith(width, height, [&](BareWindow& window) { window.CopyFrame(frame); });
+  timings.fill = MeasureBareWith(width, height, [](BareWindow& window) { window.FillFrame(); });
+  return timings;
 }
 
 // A full repaint: the whole client invalidated and painted at once (no frame to wait for).
@@ -241,20 +290,25 @@ bool OpenSkin(const wchar_t* archive) {
 }
 
 struct Series {
-  std::vector<double> open_ratios, repaint_ratios, bare_open, bare_repaint, open_ms, repaint_ms;
-  void Add(const Timings& bare, const Timings& framework) {
-    open_ratios.push_back(framework.open / bare.open);
-    repaint_ratios.push_back(framework.repaint / bare.repaint);
-    bare_open.push_back(bare.open * 1000);
-    bare_repaint.push_back(bare.repaint * 1000);
+  std::vector<double> open_ratios, repaint_ratios, fill_repaint_ratios, floor_open, floor_repaint, fill_repaint,
+      open_ms, repaint_ms;
+  void Add(const BareTimings& bare, const Timings& framework) {
+    open_ratios.push_back(framework.open / bare.copy.open);
+    repaint_ratios.push_back(framework.repaint / bare.copy.repaint);
+    fill_repaint_ratios.push_back(framework.repaint / bare.fill.repaint);
+    floor_open.push_back(bare.copy.open * 1000);
+    floor_repaint.push_back(bare.copy.repaint * 1000);
+    fill_repaint.push_back(bare.fill.repaint * 1000);
     open_ms.push_back(framework.open * 1000);
     repaint_ms.push_back(framework.repaint * 1000);
   }
-  void Print(const char* name) const {
-    std::printf("%s: open to first UpdateLayeredWindow: framework %.2f ms, bare %.2f ms, ratio %.2f\n", name,
-                Median(open_ms), Median(bare_open), Median(open_ratios));
-    std::printf("%s: full repaint: framework %.2f ms, bare %.2f ms, ratio %.2f\n", name, Median(repaint_ms),
-                Median(bare_repaint), Median(repaint_ratios));
+  void Print(const char* name, const char* target) const {
+    std::printf("%s: open to first hand-over: framework %.2f ms, floor %.2f ms, ratio %.2f\n", name, Median(open_ms),
+                Median(floor_open), Median(open_ratios));
+    std::printf("%s: full repaint: framework %.2f ms, floor %.2f ms, ratio %.2f%s\n", name, Median(repaint_ms),
+                Median(floor_repaint), Median(repaint_ratios), target);
+    std::printf("%s: full repaint against the GDI+ fill: fill %.2f ms, ratio %.2f\n", name, Median(fill_repaint),
+                Median(fill_repaint_ratios));
   }
 };
 
@@ -281,16 +335,18 @@ int main() {
   SIZE main_size{kWidth, kHeight};
   for (int round = 0; round < kRounds; ++round) {
     // Turns alternate, so a change of load falls on both alike.
-    const Timings bare = MeasureBare(kWidth, kHeight);
+    const BareTimings bare = MeasureBare(kWidth, kHeight);
     controls.Add(bare, MeasureFramework());
     const Timings skin = MeasureMainSkin(main_size);
     main_skin.Add(MeasureBare(main_size.cx, main_size.cy), skin);
   }
   std::printf("window bench: layered windows, median of %d rounds\n", kRounds);
+  std::printf("floor: a layered window of the same size whose frame is made once, then copied whole into its "
+              "surface and handed over as the framework hands its surface over\n");
   std::printf("%d x %d with %d controls\n", kWidth, kHeight, kRows * (kPerRow + 1));
-  controls.Print("controls");
+  controls.Print("controls", "");
   std::printf("the main window's skin, %ld x %ld with its shadow\n", main_size.cx, main_size.cy);
-  main_skin.Print("main window");
+  main_skin.Print("main window", " (target <= 1.50)");
   ui::GlobalResources::Shutdown();
   CloseSkinArchive();
   return 0;

@@ -8,16 +8,19 @@
 #include "browser/wrapper/cef_task.h"
 #include "runtime/child_environment.h"
 #include "runtime/module_path.h"
+#include "runtime/step_points.h"
 #include "runtime/thread_registry.h"
 
 namespace qor_comp {
 
 const wchar_t kEngineLibraryName[] = L"qor_libcef.dll";
+const char kQuitNoBrowserOpen[] = "quit: no browser open";
+const char kQuitLastBrowserClosed[] = "quit: the last browser closed";
+const char kQuitAtWaitLimit[] = "quit: browsers still open at the wait limit";
 
 namespace {
 
 constexpr nbase::ThreadId kUiThread = 0;
-constexpr nbase::TimeDelta kQuitRecheckDelay = 500000;
 
 bool IsFolder(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -88,16 +91,33 @@ void CefManager::Shutdown() {
 }
 
 void CefManager::PostQuitWhenBrowsersClosed(int32_t exitCode) {
-  CheckQuit(exitCode, nbase::MonotonicMicros() + quitWaitLimit_);
-}
-
-void CefManager::CheckQuit(int32_t exitCode, int64_t deadlineMicros) {
-  // A count stuck above 0 (a browser that never reports its close) ends the wait at the limit.
-  if (openBrowserCount > 0 && nbase::MonotonicMicros() < deadlineMicros &&
-      nbase::PostDelayedTaskToThread(
-          kUiThread, [this, exitCode, deadlineMicros] { CheckQuit(exitCode, deadlineMicros); }, kQuitRecheckDelay)) {
+  quitExitCode_ = exitCode;
+  if (openBrowserCount <= 0) {
+    EndQuitWait(kQuitNoBrowserOpen);
     return;
   }
+  quitWaiting_ = true;
+  const uint64_t wait = ++quitWait_;
+  // A browser that never reports its close (an engine that hangs) keeps the launcher no longer
+  // than the limit.
+  if (!nbase::PostDelayedTaskToThread(kUiThread, [this, wait] { QuitAtWaitLimit(wait); }, quitWaitLimit_)) {
+    EndQuitWait(kQuitAtWaitLimit);
+  }
+}
+
+void CefManager::BrowserClosed() {
+  --openBrowserCount;
+  if (quitWaiting_ && openBrowserCount <= 0) EndQuitWait(kQuitLastBrowserClosed);
+}
+
+void CefManager::QuitAtWaitLimit(uint64_t wait) {
+  if (quitWaiting_ && wait == quitWait_) EndQuitWait(kQuitAtWaitLimit);
+}
+
+void CefManager::EndQuitWait(const char* step) {
+  quitWaiting_ = false;
+  nbase::PassStep(step);
+  const int32_t exitCode = quitExitCode_;
   // A loop that takes no tasks (none registered as thread 0) still ends: on the calling thread.
   if (!nbase::PostTaskToThread(kUiThread, [exitCode] { PostQuitMessage(exitCode); })) PostQuitMessage(exitCode);
 }

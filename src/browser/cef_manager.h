@@ -39,11 +39,14 @@ class CefManager : public nbase::SupportWeakCallback {
   // The engine's shutdown; nothing when no engine library was loaded.
   void Shutdown();
 
-  // On thread 0: ends thread 0's loop with `exitCode` once no browser is open (checked again
-  // every 0.5 s), or once the quit wait limit has passed with browsers still counted open.
+  // On thread 0: ends thread 0's loop with `exitCode` at once when no browser is open, else as
+  // soon as the last one has closed (BrowserClosed), or at the quit wait limit with browsers still
+  // counted open. Passes the step that says which of the three ended it.
   void PostQuitWhenBrowsersClosed(int32_t exitCode);
   // The longest PostQuitWhenBrowsersClosed waits, in microseconds (5 s unless changed).
   void SetQuitWaitLimit(nbase::TimeDelta limit) { quitWaitLimit_ = limit; }
+  // On thread 0, when a browser has closed: counts it out, and ends a quit that waited for it.
+  void BrowserClosed();
 
   // The browser engine's own message dispatcher (not installed on any thread: the engine runs
   // its own loops).
@@ -59,7 +62,8 @@ class CefManager : public nbase::SupportWeakCallback {
   CefManager() = default;
   ~CefManager() = default;
 
-  void CheckQuit(int32_t exitCode, int64_t deadlineMicros);
+  void QuitAtWaitLimit(uint64_t wait);
+  void EndQuitWait(const char* step);
 
   std::wstring engineFolder_;
   // What the settings record points at.
@@ -67,7 +71,17 @@ class CefManager : public nbase::SupportWeakCallback {
   std::wstring cachePath_;
   std::wstring logFile_;
   nbase::TimeDelta quitWaitLimit_ = 5000000;
+  // The quit waiting for the browsers to close, if any (thread 0 only). Each wait has a number of
+  // its own, so that the limit of an earlier one ends no later one.
+  bool quitWaiting_ = false;
+  int32_t quitExitCode_ = 0;
+  uint64_t quitWait_ = 0;
 };
+
+// The steps PostQuitWhenBrowsersClosed passes as it ends the loop.
+extern const char kQuitNoBrowserOpen[];
+extern const char kQuitLastBrowserClosed[];
+extern const char kQuitAtWaitLimit[];
 
 // The library's file name inside the `cef` folder.
 extern const wchar_t kEngineLibraryName[];

@@ -2,8 +2,8 @@
 
 // Named points inside work that the end of the process must not spoil: the steps of an update's
 // apply, the write of a patched file. A test stops a process of its own at one of them, exactly
-// there, to check that the next start loses nothing and leaves nothing behind. Without an
-// observer a point costs one atomic load.
+// there, to check that the next start loses nothing and leaves nothing behind. The end of the UI
+// loop passes one too, naming what ended it. Without an observer a point costs one atomic load.
 
 namespace nbase {
 

@@ -138,6 +138,25 @@ TEST_F(LauncherRequestsTest, PreDownloadStartsOnceAndStops) {
   EXPECT_EQ(Log(), (Strings{"9/1 enter", "9/1 exit", "9/1 destroy"}));
 }
 
+// A pass owns the transfers from its preparation to its apply step: a pre-download asked for
+// meanwhile does not start, and the page is told that it waits. A resting pass lets it start.
+TEST_F(LauncherRequestsTest, PreDownloadStartsOnlyWhileNoPassRuns) {
+  context_.mainWindow = threads_.window();
+  for (int id = kPrepareStateId; id <= kExceptionStateId; ++id) {
+    threads_.RunOn(1, [&] { context_.ChangeState(std::make_unique<LoggingState>(id, kGamePass, &log_)); });
+    context_.StartPreDownload();
+    threads_.Drain();
+    EXPECT_EQ(context_.HasPreDownloadState(), id >= kEnterGameStateId) << "state " << id;
+    threads_.RunOn(1, [this] { context_.StopPreDownload(true); });
+  }
+  int waiting = 0;
+  for (const RecordedMessage& m : threads_.Messages()) {
+    if (m.message == MSG_PREDOWNLOAD_STATE && m.wParam == -1 && m.lParam == -1) ++waiting;
+  }
+  EXPECT_EQ(waiting, kApplyUpdateStateId);
+  context_.mainWindow = nullptr;
+}
+
 // Thread 1 replaces states as fast as it can while thread 0 reads what is current: every
 // snapshot pairs an id with the mode of that same state.
 TEST_F(LauncherRequestsTest, StateSnapshotNeverMixesTwoStates) {

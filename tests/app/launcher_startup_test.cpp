@@ -6,7 +6,9 @@
 #include "app/system/command_line.h"
 #include "app/records/download_record.h"
 #include "app/context/launcher_context.h"
+#include "app/context/settings_notice.h"
 #include "app/files/working_folders.h"
+#include "support/app_threads.h"
 #include "support/context_fixture.h"
 
 namespace {
@@ -131,6 +133,135 @@ TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(settings.gamePath, GetDefaultInstallFolder());
+}
+
+// What an earlier session saved: the record and its copy, with the game installed elsewhere.
+LauncherSettings SavedEarlier() {
+  LauncherContext earlier;
+  earlier.settings.Update([](LauncherSettings& s) {
+    s.languageType = 14;
+    s.gamePath = L"D:\\Games\\Vornak Game";
+    s.closeToHide = true;
+  });
+  earlier.SaveEnvConfig();
+  return earlier.settings.Get();
+}
+
+TEST_F(LauncherStartupTest, EachSaveWritesTheLastGoodCopyBesideTheRecord) {
+  const LauncherSettings saved = SavedEarlier();
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+}
+
+// The game folder and every other choice come back from the copy; the damaged record is kept
+// aside and replaced, and the player is told once.
+TEST_F(LauncherStartupTest, ADamagedRecordIsRestoredFromItsLastGoodCopy) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      {"cut", "{\n\t\"autoUpdate\" : true,\n\t\"closeToHide\" : tr"},
+      {"random bytes", std::string("\x9f\x03\xd7{\x00\xff\"gamePath\x1b", 16)},
+      {"empty", ""},
+      {"not an object", "[1, 2]"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    const LauncherSettings saved = SavedEarlier();
+    WriteFile(L"save\\EnvConfig.json", damage.bytes);
+    LauncherContext context;
+    context.LoadOnStartup();
+    const LauncherSettings loaded = context.settings.Get();
+    EXPECT_EQ(loaded.gamePath, saved.gamePath);
+    EXPECT_EQ(loaded.languageType, 14);
+    EXPECT_EQ(loaded.languageCode, "ru");
+    EXPECT_TRUE(loaded.closeToHide);
+    EXPECT_TRUE(context.settingsRestored);
+    // Not a first run: the close question was answered in the session that saved the copy.
+    EXPECT_FALSE(context.offerCloseOptions);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damage.bytes);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+  }
+}
+
+// Once the main window shows, the player is told, once, that the settings came from the copy.
+TEST_F(LauncherStartupTest, ThePlayerIsToldOnceThatTheSettingsWereRestored) {
+  AppThreads threads;
+  std::vector<MessageBoxRequest> boxes;
+  UiHooks hooks;
+  hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
+    boxes.push_back(request);
+    return true;
+  };
+  context_.SetUiHooks(hooks);
+  context_.mainWindow = threads.window();
+  SavedEarlier();
+  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+  context_.LoadOnStartup();
+  PostRestoredSettingsNotice(context_);
+  PostRestoredSettingsNotice(context_);
+  threads.Drain();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
+  EXPECT_EQ(boxes[0].contentKey, L"STRING_ERROR_SETTINGS_RESTORED");
+  EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
+  EXPECT_TRUE(boxes[0].noKey.empty());
+  // Not an update error: an unfinished download still continues by itself.
+  EXPECT_FALSE(context_.messageBoxRequested);
+}
+
+// With no good copy at all the launcher starts as on a first run, as before there were copies.
+TEST_F(LauncherStartupTest, ADamagedRecordWithoutAGoodCopyStartsAsAFirstRun) {
+  for (const char* copy : {"<none>", "{\"gamePath\": \"D:\\\\Ga", "[]"}) {
+    SCOPED_TRACE(copy);
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
+    if (std::string(copy) != "<none>") WriteFile(L"save\\EnvConfig.json.bak", copy);
+    WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+    LauncherContext context;
+    context.LoadOnStartup();
+    EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
+    EXPECT_FALSE(context.settingsRestored);
+    EXPECT_TRUE(context.offerCloseOptions);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), ReadFile(L"save\\EnvConfig.json"));
+  }
+}
+
+// A record that reads well is the last good one: a missing copy (a launcher that kept none) or a
+// stale one (the record edited by hand) is brought in step with it, the record left as it is.
+TEST_F(LauncherStartupTest, AGoodRecordBringsItsCopyInStep) {
+  const std::string record = R"({"languageType": 6, "gamePath": "E:\\Game"})";
+  for (const char* copy : {"<none>", R"({"languageType": 1, "gamePath": "C:\\Old"})"}) {
+    SCOPED_TRACE(copy);
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
+    if (std::string(copy) != "<none>") WriteFile(L"save\\EnvConfig.json.bak", copy);
+    WriteFile(L"save\\EnvConfig.json", record);
+    LauncherContext context;
+    context.LoadOnStartup();
+    LauncherSettings expected;
+    expected.languageType = 6;
+    expected.gamePath = L"E:\\Game";
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), record);
+    EXPECT_FALSE(context.settingsRestored);
+  }
+}
+
+// A record that cannot be read now (another program holds it) is no damage: the copy stands in
+// for this run, and neither file is written.
+TEST_F(LauncherStartupTest, ARecordThatCannotBeReadNowIsStoodInForByItsCopy) {
+  const LauncherSettings saved = SavedEarlier();
+  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(saved) + "\n");
+  context_.LoadOnStartup();
+  CloseHandle(locked);
+  EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
+  EXPECT_FALSE(context_.settingsRestored);
+  EXPECT_FALSE(context_.offerCloseOptions);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved) + "\n");
 }
 
 TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {

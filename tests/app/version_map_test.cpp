@@ -66,7 +66,7 @@ TEST(VersionMapReading, RefusesTextsThatAreNotVersionMapsAndKeepsTheMap) {
       "{\"a\": {\"size\": 1.5}}",            // size not whole
       "{\"a\": {\"size\": true}}",
       "{\"a\": {\"size\": 18446744073709551615}}",  // beyond 64 bits signed
-      "{\"a\": {\"size\": -2147483649}}",           // negative beyond what a 32-bit writer wraps
+      "{\"a\": {\"size\": -2147483649}}",
   };
   for (const char* text : texts) {
     VersionMap map = {{"kept", Entry(kMd5A, 1)}};
@@ -81,20 +81,31 @@ TEST(VersionMapSizes, FilesOf2GiBAndMoreKeepTheirTrueSize) {
   VersionMap map = Parse(R"({"big": {"md5": "a", "size": 5368709120},
                              "edge": {"md5": "b", "size": 2147483648},
                              "max32": {"md5": "c", "size": 2147483647},
-                             "wrapped": {"md5": "d", "size": -1073741824},
                              "real": {"md5": "e", "size": 3e9}})");
   EXPECT_EQ(5368709120, map["big"].size);
   EXPECT_EQ(2147483648, map["edge"].size);
   EXPECT_EQ(2147483647, map["max32"].size);
-  // An older 32-bit writer stored a 3 GiB file as -1 GiB.
-  EXPECT_EQ(3221225472, map["wrapped"].size);
   EXPECT_EQ(3000000000, map["real"].size);
 
   // Written back as plain integers, so the text reads the same in any reader.
   std::string text = Json::FastWriter().write(VersionMapToJson(map, VersionMapShape::kFlat));
   EXPECT_NE(std::string::npos, text.find("\"size\":5368709120"));
-  EXPECT_NE(std::string::npos, text.find("\"size\":3221225472"));
+  EXPECT_NE(std::string::npos, text.find("\"size\":3000000000"));
   EXPECT_EQ(map, Parse(text));
+}
+
+// No file has a negative size, whatever its width in the writer: the map is refused, in either
+// shape, and the error names the entry.
+TEST(VersionMapSizes, ANegativeSizeIsRefusedWithTheEntryNamed) {
+  const char* texts[] = {R"({"list": {"data/a.bin": {"md5": "0123", "size": -1073741824}}, "version": "1"})",
+                         R"({"data/a.bin": {"md5": "0123", "size": -1}})"};
+  for (const char* text : texts) {
+    VersionMap map = {{"kept", Entry(kMd5A, 1)}};
+    std::string error;
+    EXPECT_FALSE(ParseVersionMapJson(text, map, error)) << text;
+    EXPECT_EQ(error, "negative size in version map entry: data/a.bin") << text;
+    EXPECT_EQ((VersionMap{{"kept", Entry(kMd5A, 1)}}), map) << text;
+  }
 }
 
 TEST(VersionMapDiff, EmptyLocalTakesEveryRemoteFileButTheVersion) {

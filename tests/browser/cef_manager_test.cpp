@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <shellapi.h>
 
@@ -19,6 +20,7 @@
 #include "engine_test_kit.h"
 #include "runtime/child_environment.h"
 #include "runtime/module_path.h"
+#include "runtime/step_points.h"
 #include "runtime/thread.h"
 #include "runtime/thread_registry.h"
 #include "servers/update_service_server.h"
@@ -387,40 +389,75 @@ class QuitThread : public nbase::FrameworkThread {
   void Cleanup() override { nbase::ThreadRegistry::Instance().UnregisterCurrentThread(); }
 };
 
+// The steps the manager passed as it ended a loop (passed on thread 0, read after it ended).
+std::vector<std::string> g_quitSteps;
+void RecordStep(const char* step) { g_quitSteps.push_back(step); }
+
 struct QuitCase {
   const char* name;
   int32_t openBrowsers;
-  bool closedLater;             // the count drops to 0 once the wait has begun
+  int closedMeanwhile;         // browsers that close once the wait has begun
   nbase::TimeDelta waitLimit;  // microseconds
+  const char* endedBy;
 };
 
-TEST(EngineQuit, TheLoopEndsOnceNoBrowserIsOpenOrTheWaitIsOver) {
+// True once thread 0 has run every task posted before this call (its loop still runs then).
+bool RoundTrip() {
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const bool ran = nbase::PostTaskToThread(0, [done] { SetEvent(done); }) &&
+                   WaitForSingleObject(done, 30000) == WAIT_OBJECT_0;
+  CloseHandle(done);
+  return ran;
+}
+
+// How the quit ends, told by the step it passed rather than by its time: a wait limit of an hour
+// cannot have ended the cases that a browser's close or no browser at all must end.
+TEST(EngineQuit, TheLoopEndsAtOnceWithoutBrowsersOnTheLastCloseOrAtTheWaitLimit) {
+  constexpr nbase::TimeDelta kHour = 3600LL * 1000000;
   qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
   const QuitCase cases[] = {
-      {"no open browser", 0, false, 60000000},
-      {"a count below 0", -1, false, 60000000},
-      {"one browser closing later", 1, true, 60000000},
-      {"a count stuck at 1", 1, false, 300000},
+      {"no open browser", 0, 0, kHour, qor_comp::kQuitNoBrowserOpen},
+      {"a count below 0", -1, 0, kHour, qor_comp::kQuitNoBrowserOpen},
+      {"the last of two browsers closing", 2, 2, kHour, qor_comp::kQuitLastBrowserClosed},
+      {"a count stuck at 1", 1, 0, 300000, qor_comp::kQuitAtWaitLimit},
   };
+  nbase::SetStepObserver(RecordStep);
   for (const QuitCase& test : cases) {
+    g_quitSteps.clear();
     QuitThread thread;
     ASSERT_TRUE(thread.StartWithLoop(nbase::LoopKind::Ui));
     manager->SetQuitWaitLimit(test.waitLimit);
     manager->openBrowserCount = test.openBrowsers;
     ASSERT_TRUE(nbase::PostTaskToThread(0, [manager] { manager->PostQuitWhenBrowsersClosed(0); }));
-    if (test.closedLater) {
-      // Still running: the quit waits for the browser.
-      HANDLE checked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-      ASSERT_TRUE(nbase::PostTaskToThread(0, [checked] { SetEvent(checked); }));
-      EXPECT_EQ(WaitForSingleObject(checked, 10000), WAIT_OBJECT_0) << test.name;
-      CloseHandle(checked);
+    for (int closed = 0; closed < test.closedMeanwhile; ++closed) {
+      // Still running: the quit waits for every browser.
+      ASSERT_TRUE(RoundTrip()) << test.name;
       EXPECT_FALSE(thread.Ended(0)) << test.name;
-      nbase::PostTaskToThread(0, [manager] { manager->openBrowserCount = 0; });
+      nbase::PostTaskToThread(0, [manager] { manager->BrowserClosed(); });
     }
-    EXPECT_TRUE(thread.Ended(20000)) << test.name;
+    // Far within the hour: only the limit of the stuck cases could take that long.
+    ASSERT_TRUE(thread.Ended(60000)) << test.name;
+    EXPECT_EQ(g_quitSteps, std::vector<std::string>({test.endedBy})) << test.name;
   }
+  nbase::SetStepObserver(nullptr);
   manager->openBrowserCount = 0;
   manager->SetQuitWaitLimit(5000000);
+}
+
+// A browser closing while no quit waits ends nothing.
+TEST(EngineQuit, ABrowserClosingWithoutAQuitLeavesTheLoopRunning) {
+  qor_comp::CefManager* manager = qor_comp::CefManager::GetInstance();
+  nbase::SetStepObserver(RecordStep);
+  g_quitSteps.clear();
+  QuitThread thread;
+  ASSERT_TRUE(thread.StartWithLoop(nbase::LoopKind::Ui));
+  manager->openBrowserCount = 1;
+  ASSERT_TRUE(nbase::PostTaskToThread(0, [manager] { manager->BrowserClosed(); }));
+  ASSERT_TRUE(RoundTrip());
+  EXPECT_FALSE(thread.Ended(0));
+  EXPECT_TRUE(g_quitSteps.empty());
+  EXPECT_EQ(manager->openBrowserCount, 0);
+  nbase::SetStepObserver(nullptr);
 }
 
 }  // namespace

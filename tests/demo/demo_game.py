@@ -13,6 +13,7 @@ import json
 import os
 import random
 import shutil
+import tempfile
 
 MIB = 1 << 20
 BLOCK = MIB
@@ -108,13 +109,23 @@ def edited_paths():
 
 
 def ensure_versions(cache_root, scale, versions=2):
-    """The cached folder holding v1 (and v2) for this generator and scale, made when missing."""
+    """The cached folder holding v1 (and v2) for this generator and scale, made when missing.
+    Made aside and renamed into place, so that programs run side by side never see half of it."""
     folder = os.path.join(cache_root, f"game-{cache_key(scale, versions)}")
     mark = os.path.join(folder, "complete")
     if os.path.exists(mark):
         return folder
-    shutil.rmtree(folder, ignore_errors=True)
-    generate_versions(folder, scale, versions)
-    with open(mark, "w") as f:
+    os.makedirs(cache_root, exist_ok=True)
+    aside = tempfile.mkdtemp(prefix=os.path.basename(folder) + ".", dir=cache_root)
+    generate_versions(aside, scale, versions)
+    with open(os.path.join(aside, "complete"), "w") as f:
         json.dump({"scale": scale}, f)
+    try:
+        os.rename(aside, folder)
+    except OSError:
+        if not os.path.exists(mark):  # a half-made folder of an older generator run
+            shutil.rmtree(folder, ignore_errors=True)
+            os.rename(aside, folder)
+        else:  # another program made it meanwhile
+            shutil.rmtree(aside, ignore_errors=True)
     return folder

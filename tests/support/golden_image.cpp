@@ -154,4 +154,52 @@ bool LoadPng(const std::wstring& path, PixelImage& image) {
                                        << Narrow(actual_path) << " and " << Narrow(diff_path);
 }
 
+PixelImage OverBackground(const PixelImage& image, uint32_t rgb) {
+  PixelImage out = image;
+  const uint8_t background[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                                 static_cast<uint8_t>(rgb >> 16)};
+  for (size_t i = 0; i < out.bgra.size(); i += 4) {
+    const int alpha = out.bgra[i + 3];
+    for (int channel = 0; channel < 3; ++channel) {
+      const int value = out.bgra[i + channel] + background[channel] * (255 - alpha) / 255;
+      out.bgra[i + channel] = static_cast<uint8_t>(value > 255 ? 255 : value);
+    }
+    out.bgra[i + 3] = 255;
+  }
+  return out;
+}
+
+PixelImage ScreenPixels(const RECT& screen) {
+  const int width = screen.right - screen.left;
+  const int height = screen.bottom - screen.top;
+  if (width <= 0 || height <= 0) return PixelImage();
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return PixelImage();
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  HDC source = GetDC(nullptr);
+  BitBlt(memory, 0, 0, width, height, source, screen.left, screen.top, SRCCOPY);
+  ReleaseDC(nullptr, source);
+  GdiFlush();
+  PixelImage image = CopyPixels(static_cast<const uint8_t*>(bits), width, height, width * 4);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  for (size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 255;
+  return image;
+}
+
+void SaveScreenshot(const PixelImage& image, const std::wstring& name) {
+  const std::wstring folder = BinaryPath(L"screenshots");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  SavePng(folder + L"\\" + name, image);
+}
+
 }  // namespace testing_support

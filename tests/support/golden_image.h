@@ -46,4 +46,11 @@ bool ImageEncoder(const wchar_t* mime, CLSID& clsid);
 bool SavePng(const std::wstring& path, const PixelImage& image);
 bool LoadPng(const std::wstring& path, PixelImage& image);
 
+// The premultiplied surface over an opaque background (0xRRGGBB), as a player would see it.
+PixelImage OverBackground(const PixelImage& image, uint32_t rgb);
+// What the screen shows in a rectangle of screen coordinates, opaque.
+PixelImage ScreenPixels(const RECT& screen);
+// Writes the image into the build folder's screenshots\ folder for people to look at.
+void SaveScreenshot(const PixelImage& image, const std::wstring& name);
+
 }  // namespace testing_support

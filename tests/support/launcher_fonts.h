@@ -9,4 +9,19 @@ namespace testing_support {
 void UseLauncherFonts();
 void StopUsingLauncherFonts();
 
+// A fixture whose windows use the launcher's own faces: texts are measured and shown as a player
+// sees them.
+template <typename Fixture>
+class WithLauncherFonts : public Fixture {
+ protected:
+  void SetUp() override {
+    UseLauncherFonts();
+    Fixture::SetUp();
+  }
+  void TearDown() override {
+    Fixture::TearDown();
+    StopUsingLauncherFonts();
+  }
+};
+
 }  // namespace testing_support

@@ -3,73 +3,81 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/test_paths.h"
 
 namespace testing_support {
 
 namespace {
 
-constexpr wchar_t kBrowserKey[] = L"Software\\Wine\\WineBrowser";
-constexpr wchar_t kBrowsers[] = L"Browsers";
-
-// The Unix path Wine maps a Windows path to; empty outside Wine.
-std::wstring UnixPath(const std::wstring& path) {
-  using Convert = char*(CDECL*)(const wchar_t*);
-  auto convert = reinterpret_cast<Convert>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!convert) return std::wstring();
-  char* unix_path = convert(path.c_str());
-  if (!unix_path) return std::wstring();
-  std::wstring wide(unix_path, unix_path + strlen(unix_path));
-  HeapFree(GetProcessHeap(), 0, unix_path);
-  return wide;
-}
-
-bool ReadBrowsers(std::wstring& value) {
+bool ReadCommand(const std::wstring& key, std::wstring& value) {
   wchar_t buffer[2048] = {};
   DWORD size = sizeof(buffer);
-  if (RegGetValueW(HKEY_CURRENT_USER, kBrowserKey, kBrowsers, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                   nullptr, buffer, &size) != ERROR_SUCCESS) {
     return false;
   }
   value = buffer;
   return true;
 }
 
-bool WriteBrowsers(const std::wstring& value) {
+bool WriteCommand(const std::wstring& key, const std::wstring& value) {
   const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-  return RegSetKeyValueW(HKEY_CURRENT_USER, kBrowserKey, kBrowsers, REG_SZ, value.c_str(), bytes) == ERROR_SUCCESS;
+  return RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(), bytes) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> Lines(const std::wstring& path) {
+  std::vector<std::string> lines;
+  std::istringstream text(ReadFileBytes(path));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace
 
 RecordingBrowser::RecordingBrowser(const std::wstring& folder) : folder_(folder) {
-  record_ = folder_ + (folder_.empty() || folder_.back() == L'\\' ? L"" : L"\\") + L"opened_urls.txt";
-  const std::wstring unix_record = UnixPath(record_);
-  if (unix_record.empty()) return;
-  had_previous_ = ReadBrowsers(previous_);
-  // Wine splits the entry into arguments and adds the URL last: sh gets it as $0.
-  ready_ = WriteBrowsers(L"/bin/sh -c \"printf '%s\\n' \\\"$0\\\" >> '" + unix_record + L"'\"");
+  if (!folder_.empty() && folder_.back() != L'\\') folder_ += L'\\';
+  // The folder without its last backslash: before the closing quote it would escape it.
+  const std::wstring command = L"\"" + BinaryPath(L"bin\\browser_standin.exe") + L"\" \"" +
+                               folder_.substr(0, folder_.size() - 1) + L"\" \"%1\"";
+  ready_ = true;
+  for (const wchar_t* scheme : {L"http", L"https"}) {
+    Registration registration;
+    registration.key = std::wstring(scheme) + L"\\shell\\open\\command";
+    registration.hadPrevious = ReadCommand(registration.key, registration.previous);
+    if (!WriteCommand(registration.key, command)) {
+      ready_ = false;
+      continue;
+    }
+    registrations_.push_back(registration);
+  }
 }
 
 RecordingBrowser::~RecordingBrowser() {
-  if (!ready_) return;
-  if (had_previous_) {
-    WriteBrowsers(previous_);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kBrowserKey, kBrowsers);
+  for (const Registration& registration : registrations_) {
+    if (registration.hadPrevious) {
+      WriteCommand(registration.key, registration.previous);
+    } else {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, registration.key.c_str());
+    }
   }
 }
 
-std::vector<std::string> RecordingBrowser::Urls() const {
-  std::vector<std::string> urls;
-  std::istringstream lines(ReadFileBytes(record_));
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) urls.push_back(line);
-  }
-  return urls;
-}
+std::vector<std::string> RecordingBrowser::Urls() const { return Lines(folder_ + L"opened_urls.txt"); }
 
 bool RecordingBrowser::WaitForUrls(size_t count, DWORD milliseconds) const {
   return WaitForCondition(folder_, [&] { return Urls().size() >= count; }, milliseconds);
+}
+
+std::vector<RecordingBrowser::Environment> RecordingBrowser::Environments() const {
+  std::vector<Environment> environments;
+  for (const std::string& line : Lines(folder_ + L"opened_env.txt")) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    environments.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return environments;
 }
 
 }  // namespace testing_support

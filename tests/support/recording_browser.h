@@ -7,10 +7,12 @@
 
 namespace testing_support {
 
-// Wine hands every http(s) URL that a program opens with the shell to the programs listed in
-// HKCU\Software\Wine\WineBrowser "Browsers". While a RecordingBrowser lives, that list names a
-// shell command that appends each URL as a line to a file in `folder` instead: no browser starts
-// and nothing reaches the network. The previous setting comes back when it goes.
+// While a RecordingBrowser lives, the program registered for http and https addresses
+// (HKEY_CLASSES_ROOT\<scheme>\shell\open\command, where Windows and Wine look for the browser) is
+// the stand-in tests/programs/browser_standin: it records each address it is started with, and
+// the PATH and ComSpec of its environment, in `folder`, so no browser starts and nothing reaches
+// the network. The previous registration comes back when it goes. The registration is the whole
+// Wine prefix's: the tests that use it hold the display's input lock, so only one records at once.
 class RecordingBrowser {
  public:
   explicit RecordingBrowser(const std::wstring& folder);
@@ -18,19 +20,30 @@ class RecordingBrowser {
   RecordingBrowser(const RecordingBrowser&) = delete;
   RecordingBrowser& operator=(const RecordingBrowser&) = delete;
 
-  // False when the recorder could not be set up (no Wine, no registry access).
+  // False when the recorder could not be set up (no registry access).
   bool ready() const { return ready_; }
   // The URLs opened so far, in the order they arrived.
   std::vector<std::string> Urls() const;
   // Waits until at least `count` URLs arrived; false after `milliseconds`.
   bool WaitForUrls(size_t count, DWORD milliseconds = 20000) const;
 
+  // The environment the browser was started with, for each URL in the same order (UTF-8).
+  struct Environment {
+    std::string path;
+    std::string comSpec;
+  };
+  std::vector<Environment> Environments() const;
+
  private:
+  struct Registration {
+    std::wstring key;
+    bool hadPrevious = false;
+    std::wstring previous;
+  };
+
   std::wstring folder_;
-  std::wstring record_;
   bool ready_ = false;
-  bool had_previous_ = false;
-  std::wstring previous_;
+  std::vector<Registration> registrations_;
 };
 
 }  // namespace testing_support

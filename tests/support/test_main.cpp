@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/startup/framework_hooks.h"
 #include "support/dropped_usage_events.h"
 
@@ -17,6 +19,9 @@ class UsageEventsDropped : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Into a pipe (CTest's) the C runtime buffers the whole output, which a program that hangs and
+  // is ended then never shows: every line goes out as it is written instead.
+  setvbuf(stdout, nullptr, _IONBF, 0);
   // A crash must fail the test run, not wait on an error dialog.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   // The framework reads the skin archive and the anti-alias switch as the launcher lends them.

@@ -81,7 +81,7 @@ def make_patch(old_path, new_path, patch_path):
 
 
 def write_file(path, data):
-    tmp = path + ".tmp"
+    tmp = "%s.%d.tmp" % (path, os.getpid())  # of this process: another may write the same file
     with open(tmp, "wb") as f:
         f.write(data)
     os.replace(tmp, path)

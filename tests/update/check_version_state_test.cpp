@@ -99,19 +99,28 @@ TEST_F(CheckVersionStateTest, ChangedFilesGoToThePatchListOrStraightToTheDownloa
   }
 }
 
-TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsFilesAlreadyInPlace) {
+// An apply of this version recorded what it had put in place. A record is trusted only when the
+// file's size and digest match the map: b.bin is recorded but holds other bytes, so it is
+// fetched again, and what the update folder holds for it stays.
+TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsRecordedFilesThatAreInPlace) {
   CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  WriteFileBytes(GamePath(L"a.bin"), "A");
+  WriteFileBytes(GamePath(L"b.bin"), "old b");
+  WriteFileBytes(WorkPath(L"update\\b.bin"), "B");
   GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
-  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin", "b.bin"}));
   EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
   EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), std::vector<std::string>{"b.bin"});
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"update\\b.bin")), "B");
 
-  // Every changed file applied already: the interrupted update just commits.
+  // Every changed file in place: the interrupted update just commits, and the leftovers go.
+  WriteFileBytes(GamePath(L"b.bin"), "B");
   GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
   ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin", "b.bin"}));
   EXPECT_EQ(Run(Check(kGamePass)).id, kEnterGameStateId);
   EXPECT_TRUE(FileExists(GamePath(L"version_map.txt")));
   EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\b.bin")));
 
   // A list of another version is dropped and everything is fetched again.
   GameMaps({{"a.bin", "a"}, {"b.bin", "b"}}, {{"a.bin", "A"}, {"b.bin", "B"}});
@@ -119,6 +128,22 @@ TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsFilesAlreadyInPlace) {
   EXPECT_EQ(Run(Check(kGamePass)).id, kRequestPatchStateId);
   EXPECT_EQ(UpdateMapPaths(kUpdateGameVersionKey), (std::vector<std::string>{"a.bin", "b.bin"}));
   EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
+}
+
+// A map that cannot be committed (here the temporary map is gone) keeps the list for the next pass.
+TEST_F(CheckVersionStateTest, AMapThatCannotBeCommittedKeepsTheApplyList) {
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  WriteFileBytes(GamePath(L"a.bin"), "A");
+  GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
+  DeleteFileW(GamePath(L"tmp_version_map.txt").c_str());
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
+  EXPECT_EQ(Run(Check(kGamePass)).id, kEnterGameStateId);
+  EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
+  std::string version;
+  std::vector<std::string> recorded;
+  ASSERT_TRUE(ReadApplyList(".\\update\\apply_list.txt", version, recorded));
+  EXPECT_EQ(version, "10077_6_2");
+  EXPECT_EQ(recorded, std::vector<std::string>{"a.bin"});
 }
 
 // An apply of this version was cut off after it had moved a file into place but before it recorded

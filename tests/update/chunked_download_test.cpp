@@ -275,8 +275,31 @@ TEST_F(ChunkedDownloadTest, FilesWithoutMd5AreCompleteOnlyAtTheirFullSize) {
   server.ClearLog();
   done = DownloadAndWait("small.bin", "", kSmallSize + 10);  // the server has 10 bytes fewer
   EXPECT_EQ(-3, done.code);
-  EXPECT_EQ("0,416", done.message);  // the missing bytes were asked for on every host
-  EXPECT_EQ(9u, server.Requests().size());
+  // The missing bytes were asked for once on each host: a 416 leaves the host at once.
+  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 300010 listed", done.message);
+  EXPECT_EQ(4u, server.Requests().size());
+}
+
+// A map that lists a file far larger than the hosts have (about 3000 ranges of it): a range past
+// the end of what a host has (416) ends the file's tries on that host at once, and once both hosts
+// have said so the file fails, with one error that says why. Each host is asked at most for the
+// ranges running side by side when its first 416 arrives, and the first range's rest.
+TEST_F(ChunkedDownloadTest, ASizeFarBeyondWhatTheHostsHaveFailsAfterOneRoundOfTheHosts) {
+  manager.ActiveHostList = {server.HostUrl(0), server.HostUrl(1)};
+  download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), 99999999999);
+  EXPECT_EQ(-3, done.code);
+  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 99999999999 listed", done.message);
+  size_t asked[2] = {0, 0};
+  for (const HttpRequest& request : server.Requests()) {
+    ASSERT_LT(request.host, 2);
+    ++asked[request.host];
+  }
+  EXPECT_GE(asked[1], 1u);
+  for (size_t host : {0, 1}) EXPECT_LE(asked[host], 6u) << "host " << host;
+  PumpFor(100);
+  EXPECT_EQ(1u, Completions().size());
+  EXPECT_TRUE(manager.activeTasks.empty());
+  EXPECT_TRUE(manager.waitingTasks.empty());
 }
 
 TEST_F(ChunkedDownloadTest, AFullDiskIsAClearFailure) {

@@ -14,6 +14,7 @@
 #include "support/child_process.h"
 #include "support/pattern_content.h"
 #include "update/states/patch_names.h"
+#include "update/download/download_manager.h"
 #include "update/download/resume_file.h"
 #include "update/state_test_kit.h"
 
@@ -311,6 +312,33 @@ TEST_F(DownloadFilesStateTest, ACompletionAfterTheStateWasReplacedIsDropped) {
   WithCurrent([](State* state) {
     EXPECT_TRUE(static_cast<StandInState*>(state)->resultsReceived.empty());
   });
+}
+
+// Only its owner cancels a transfer; should the state's transfers vanish all the same, it would
+// never hear of them again: it fails with a named error instead of waiting for ever.
+TEST_F(DownloadFilesStateTest, DownloadsDroppedBehindItsBackFailTheState) {
+  server_.AddFault(Fault{FaultKind::kStall, 1000, -1, "/Data/big.bin"});
+  update_.erase("Data/a.bin");
+  SetMap(kUpdateGameVersionKey, update_);
+  Enter(std::make_unique<DownloadFilesState>(kGamePass, Successors()));
+  ASSERT_TRUE(TickUntil([this] { return !RequestsFor("/Data/big.bin").empty(); }));
+  threads_.RunOn(1, [] {
+    DownloadManager& manager = DownloadManager::Instance();
+    for (auto* list : {&manager.activeTasks, &manager.waitingTasks}) {
+      for (const auto& task : *list) {
+        manager.UnregisterChunk(*task);
+        manager.FinishTask(*task, 0, "cancel", false);
+      }
+      list->clear();
+    }
+  });
+
+  ASSERT_TRUE(TickUntilStateIs(kExceptionStateId));
+  state_test::Failure failure = CurrentFailure();
+  EXPECT_EQ(failure.code, -5);
+  EXPECT_EQ(failure.text, "download dropped");
+  EXPECT_EQ(failure.detail, "Data/big.bin");
+  EXPECT_TRUE(failure.retryAllowed);
 }
 
 }  // namespace

@@ -203,6 +203,25 @@ TEST_F(GameApplyTest, ApplyListOfTheSameVersionIsKeptAndOfAnotherVersionEmptied)
   }
 }
 
+// The list records a.bin, yet the plan lists it again: the check found that the installed file is
+// not the new one. Until this apply puts it in place it counts for nothing: its patch fails and
+// it must be fetched whole, so it is neither recorded nor taken for placed.
+TEST_F(GameApplyTest, ARecordedFileThePlanListsAgainCountsOnlyOnceItIsInPlace) {
+  AddPatch("a.bin", "old a", "not what the map lists", "new a");
+  AddWhole("b.bin", "b");
+  services_.WriteApplyList("2_0_0", {"a.bin"});
+  GameApply apply(Plan(), &services_);
+  apply.Begin();
+
+  EXPECT_EQ(RunToEnd(&apply), 2);
+  EXPECT_EQ(apply.fetchWhole(), std::vector<std::string>{"a.bin"});
+  EXPECT_EQ(apply.appliedFiles(), std::vector<std::string>{"b.bin"});
+  std::string version;
+  std::vector<std::string> recorded;
+  ASSERT_TRUE(services_.ReadApplyList(&version, &recorded));
+  EXPECT_EQ(recorded, std::vector<std::string>{"b.bin"});
+}
+
 TEST_F(GameApplyTest, RenamedFilePatchesItsOnDiskNameAndKeepsBothNames) {
   const std::string listed = "TOLV_Data/Resources/unity_default_resources";
   MakeParentFolders(GamePath(listed));

@@ -104,6 +104,45 @@ TEST_F(TransferPumpTest, CancelAllKeepsResumeFilesAndReportsNothing) {
   EXPECT_FALSE(FileExists(LocalPath("f0.cfg")));
 }
 
+// Each file's transfers belong to their requester. A job's cancellation drops the requester's own
+// and those nobody awaits any more (their requester is gone, or there never was one); another
+// living requester's go on to their completion.
+TEST_F(TransferPumpTest, CancellingDropsOnlyTheOwnersTransfersAndThoseOfNoOwner) {
+  server.AddFault({FaultKind::kThrottle, 50000});  // two seconds per file
+  nbase::WeakCallbackFlag pass;
+  nbase::WeakCallbackFlag preDownload;
+  auto queue = [&](int file, const TransferOwner& owner) {
+    const std::string name = "f" + std::to_string(file);
+    manager.DownloadFile(name, LocalPath(name), Md5OfMemory(content.data(), content.size()), kFileSize,
+                         RecordCompletion, RecordProgress, file, 0, 0, owner);
+  };
+  queue(0, pass.GetOrCreateWeakFlag());
+  queue(1, preDownload.GetOrCreateWeakFlag());
+  {
+    nbase::WeakCallbackFlag gone;
+    queue(2, gone.GetOrCreateWeakFlag());
+  }
+  queue(3, TransferOwner());
+  ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= 4; }));
+
+  manager.CancelAll(1, preDownload.GetOrCreateWeakFlag());
+  EXPECT_EQ(1, manager.speedMode);
+  EXPECT_TRUE(manager.HoldsTransfersOf(pass.GetOrCreateWeakFlag()));
+  EXPECT_FALSE(manager.HoldsTransfersOf(preDownload.GetOrCreateWeakFlag()));
+  EXPECT_EQ(1u, manager.activeTasks.size() + manager.waitingTasks.size());
+  EXPECT_EQ((std::vector<std::string>{LocalPath("f0")}), [&] {
+    std::vector<std::string> pending;
+    for (const auto& file : manager.chunkMap) pending.push_back(file.first);
+    return pending;
+  }());
+
+  ASSERT_TRUE(PumpUntil([&] { return manager.activeTasks.empty() && manager.waitingTasks.empty(); }));
+  ASSERT_EQ(1u, Completions().size());
+  EXPECT_EQ(0, Completions()[0].user);
+  EXPECT_EQ(0, Completions()[0].code) << Completions()[0].message;
+  for (const char* dropped : {"f1.cfg", "f2.cfg", "f3.cfg"}) EXPECT_TRUE(FileExists(LocalPath(dropped))) << dropped;
+}
+
 TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload) {
   context.limits[0] = {true, 100};
   context.limits[1] = {false, 100};

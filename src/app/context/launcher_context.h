@@ -115,6 +115,7 @@ class LauncherContext {
 
   // Reads save\EnvConfig.json into settings; false when it is missing, unreadable or invalid.
   bool LoadEnvConfig();
+  // Writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
   void SaveEnvConfig();
   // Reads save\Log.json into the download record; false when missing, unreadable or invalid.
   bool LoadDownloadLog();
@@ -242,11 +243,16 @@ class LauncherContext {
   std::unique_ptr<State> currentState;                 // T1
   std::unique_ptr<State> preDownloadState;             // T1
   std::map<std::string, VersionMap> versionMaps;       // T1
+  // T1: the game pass built its local map by hashing the game folder (no readable version_map.txt),
+  // so what differs from the remote map is what differs on disk.
+  bool localGameMapHashed = false;
   std::map<std::wstring, std::wstring> fileRenameMap;  // start-up: listed name -> name on disk
 
   bool updateMachineStarted = false;  // T1
   bool offerCloseOptions = false;     // start-up
   bool closeOptionsPending = false;   // T0 after start-up
+  // The settings record was damaged and its last good copy was used; cleared by its notice.
+  std::atomic<bool> settingsRestored{false};
   std::atomic<bool> launcherUpdatePending{false};
   std::atomic<bool> launcherUpdateNoticePending{true};
   std::atomic<bool> browserFilesUpdated{false};
@@ -292,6 +298,9 @@ class LauncherContext {
 
  private:
   ConfigRead ReadEnvConfigFile();
+  void LoadSettingsOnStartup();
+  bool ReadSettingsCopy();
+  void KeepSettingsCopyInStep();
   ConfigRead ReadDownloadLogFile();
   void PublishStates();
   void PostBoxRequest(MessageBoxRequest request);

@@ -2,18 +2,18 @@
 // thread id; a task for a thread that is not running is dropped.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "app/startup/fonts.h"
+#include "app/system/browser_command.h"
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "app/context/skin_archive.h"
 #include "app/context/skin_notice.h"
 #include "runtime/thread_registry.h"
+#include "ui/core/text_util.h"
 
 void LauncherContext::PostToMainWindow(int32_t message, int64_t wParam, int64_t lParam) {
   // The handle is read when the task runs: a message for a window that is gone is dropped.
@@ -43,6 +43,13 @@ void LauncherContext::StartGamePass(int32_t enterGame, bool honourDisable) {
 void LauncherContext::StartPreDownload() {
   nbase::PostTaskToThread(kWorkerThreadId, [this] {
     if (preDownloadState) return;
+    if (currentState && IsPassRunning(currentState->GetId())) {
+      // The pass owns the transfers until it rests: the pre-download waits. Its request stays
+      // marked (preDownloadResume), so the enter-game state's check starts it then; meanwhile the
+      // page shows it waiting, with its button usable again.
+      PostToMainWindow(MSG_PREDOWNLOAD_STATE, -1, -1);
+      return;
+    }
     PassStateMakers makers = stateMakers_.Get();
     if (!makers.makePreDownloadState) return;
     preDownloadState = makers.makePreDownloadState();
@@ -220,5 +227,7 @@ std::string LauncherContext::ResolveUrlToOpen(const std::string& text, bool look
 void LauncherContext::OpenUrl(const std::string& text, bool lookUp) {
   std::string url = ResolveUrlToOpen(text, lookUp);
   if (url.empty()) return;
-  ShellExecuteA(mainWindow, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  std::wstring address;
+  ui::TextUtil::Utf8ToWide(url, address);
+  OpenInBrowser(mainWindow, address);
 }

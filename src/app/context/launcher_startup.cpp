@@ -18,6 +18,8 @@ constexpr int kJapaneseIndex = 2;
 constexpr int kKoreanIndex = 3;
 
 std::wstring EnvConfigPath() { return SaveFolderFile(L"EnvConfig.json"); }
+// The last good settings record, rewritten with every save: what a damaged record falls back to.
+std::wstring EnvConfigCopyPath() { return SaveFolderFile(L"EnvConfig.json.bak"); }
 std::wstring DownloadLogPath() { return SaveFolderFile(L"Log.json"); }
 
 // A file that is missing may be written with defaults at once; a corrupt one only after it was
@@ -44,6 +46,48 @@ std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
   return GetDefaultInstallFolder();
 }
 
+void LauncherContext::LoadSettingsOnStartup() {
+  ConfigRead env = ReadEnvConfigFile();
+  if (env == ConfigRead::kObject) {
+    KeepSettingsCopyInStep();
+    return;
+  }
+  // A damaged record, or one that cannot be read now, must not make the launcher forget the
+  // player's choices (above all the game folder): the last good copy stands in for it.
+  if (env != ConfigRead::kMissing && ReadSettingsCopy()) {
+    if (env == ConfigRead::kInvalid) {
+      settingsRestored = true;
+      if (SetAsideCorruptFile(EnvConfigPath())) SaveEnvConfig();
+    }
+    return;
+  }
+  bool write = MayWriteDefaults(env, EnvConfigPath());
+  // Offered only when the choice can be kept.
+  offerCloseOptions = closeOptionsPending = write;
+  std::wstring game_folder = FirstRunGameFolder(nbase::ModuleFolder());
+  settings.Update([&](LauncherSettings& s) {
+    s.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+    s.gamePath = game_folder;
+  });
+  if (write) SaveEnvConfig();
+}
+
+bool LauncherContext::ReadSettingsCopy() {
+  Json::Value root;
+  if (ReadConfigObject(EnvConfigCopyPath(), root) != ConfigRead::kObject) return false;
+  settings.Update([&](LauncherSettings& s) { ReadEnvConfig(root, s); });
+  return true;
+}
+
+// A record that reads well is the last good one: the copy follows it (also when it was written by
+// an older launcher that kept no copy, or edited by hand).
+void LauncherContext::KeepSettingsCopyInStep() {
+  const std::string text = WriteEnvConfig(settings.Get());
+  std::string copy;
+  if (ReadSmallFile(EnvConfigCopyPath(), copy) && copy == text) return;
+  WriteTextFileW(EnvConfigCopyPath(), text);
+}
+
 void LauncherContext::LoadOnStartup() {
   if (!IsDirectoryW(GetSaveFolderW())) MakeDirectoryPathW(GetSaveFolderW());
   offerCloseOptions = false;
@@ -51,18 +95,7 @@ void LauncherContext::LoadOnStartup() {
 
   if (!LoadExtraConfig()) installPackageType.clear();
 
-  ConfigRead env = ReadEnvConfigFile();
-  if (env != ConfigRead::kObject) {
-    bool write = MayWriteDefaults(env, EnvConfigPath());
-    // Offered only when the choice can be kept.
-    offerCloseOptions = closeOptionsPending = write;
-    std::wstring game_folder = FirstRunGameFolder(nbase::ModuleFolder());
-    settings.Update([&](LauncherSettings& s) {
-      s.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
-      s.gamePath = game_folder;
-    });
-    if (write) SaveEnvConfig();
-  }
+  LoadSettingsOnStartup();
 
   ConfigRead log = ReadDownloadLogFile();
   if (log != ConfigRead::kObject && MayWriteDefaults(log, DownloadLogPath())) SaveDownloadLog();
@@ -116,7 +149,13 @@ ConfigRead LauncherContext::ReadEnvConfigFile() {
 
 bool LauncherContext::LoadEnvConfig() { return ReadEnvConfigFile() == ConfigRead::kObject; }
 
-void LauncherContext::SaveEnvConfig() { WriteTextFileW(EnvConfigPath(), WriteEnvConfig(settings.Get())); }
+// Each file is replaced whole through a temporary, and the copy is written from the same bytes
+// (never copied from the record on disk): a crash at any moment leaves at least one good record.
+void LauncherContext::SaveEnvConfig() {
+  const std::string text = WriteEnvConfig(settings.Get());
+  WriteTextFileW(EnvConfigPath(), text);
+  WriteTextFileW(EnvConfigCopyPath(), text);
+}
 
 ConfigRead LauncherContext::ReadDownloadLogFile() {
   Json::Value root;

@@ -17,6 +17,7 @@ void LauncherContext::ResetVersionState() {
   languageChanged = false;
   enterGameAfterPass = false;
   for (const char* key : kVersionMapKeys) versionMaps[key].clear();
+  localGameMapHashed = false;
   preDownloadFolders.clear();
   ListSubFolders(GetPreDownloadFolderA(), preDownloadFolders);
   ReadLauncherVersion();

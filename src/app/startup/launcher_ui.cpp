@@ -7,6 +7,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/skin_archive.h"
+#include "app/context/settings_notice.h"
 #include "app/context/skin_notice.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
@@ -62,6 +63,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   form->CenterWindow();
   form->ShowWindow(true, true);
   PostBrokenSkinNotice(context);
+  PostRestoredSettingsNotice(context);
   return form;
 }
 

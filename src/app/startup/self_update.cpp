@@ -1,6 +1,5 @@
 #include "app/startup/self_update.h"
 
-#include <shellapi.h>
 #include <shlwapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -11,7 +10,7 @@
 #include "app/startup/copy_lists.h"
 #include "app/files/file_util.h"
 #include "app/startup/fonts.h"
-#include "runtime/child_environment.h"
+#include "runtime/process_start.h"
 #include "runtime/module_path.h"
 #include "app/files/file_retry.h"
 
@@ -100,25 +99,9 @@ ULONGLONG CreationTime(HANDLE process) {
 
 bool RunProgram(const std::wstring& executable, const std::wstring& arguments, const std::wstring& folder) {
   if (executable.empty()) return false;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
-  // CreateProcessW may write into the command line, so it gets its own buffer of any length.
   std::wstring line = QuotedPath(executable);
   if (!arguments.empty()) line += L" " + arguments;
-  // The browser engine changes PATH and ComSpec for this process only: the programs started
-  // here (the game, the self-update copy, the restarted launcher) get the values as they were.
-  std::wstring environment = nbase::ChildEnvironmentBlock();
-  DWORD flags = environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, environment.empty() ? nullptr : &environment[0],
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return nbase::StartProcess(line, folder, SW_SHOW);
 }
 
 std::wstring SelfUpdateArguments(const std::wstring& source, const std::wstring& target, const std::wstring& program) {
@@ -199,8 +182,7 @@ void DeleteSelfAndExit() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   std::wstring self = nbase::ModuleFileName(nullptr);
   SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW, self.c_str(), nullptr);
-  std::wstring parameters = L"/c del /q \"" + self + L"\"";
-  ShellExecuteW(nullptr, L"open", L"cmd.exe", parameters.c_str(), nullptr, SW_HIDE);
+  nbase::StartProcess(L"cmd.exe /c del /q \"" + self + L"\"", L"", SW_HIDE);
   ExitProcess(0);
 }
 

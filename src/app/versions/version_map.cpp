@@ -1,6 +1,5 @@
 #include "app/versions/version_map.h"
 
-#include <climits>
 #include <utility>
 
 #include "app/files/file_util.h"
@@ -51,25 +50,27 @@ bool ReadEntryMd5(const Json::Value& value, std::string& md5) {
   return true;
 }
 
-bool ReadEntrySize(const Json::Value& value, int64_t& size) {
+// Why an entry is refused: a text that ends in the entry's path.
+constexpr char kMalformedEntry[] = "malformed version map entry: ";
+constexpr char kNegativeSize[] = "negative size in version map entry: ";
+
+const char* ReadEntrySize(const Json::Value& value, int64_t& size) {
   if (value.isNull()) {
     size = 0;
-    return true;
+    return nullptr;
   }
-  if (!value.isInt64()) return false;  // not a number, a fraction, or beyond 64 bits
+  if (!value.isInt64()) return kMalformedEntry;  // not a number, a fraction, or beyond 64 bits
   size = value.asInt64();
-  // Writers with a 32-bit size field store a file of 2 to 4 GiB as a negative number.
-  if (size < 0) {
-    if (size < INT32_MIN) return false;
-    size += int64_t{1} << 32;
-  }
-  return true;
+  // No file has a negative size: a map that says so is wrong, and taking it for some other size
+  // would have every download of the file ask for ranges the hosts do not have.
+  return size < 0 ? kNegativeSize : nullptr;
 }
 
-bool ReadEntry(const Json::Value& value, VersionMapEntry& entry) {
-  if (value.isNull()) return true;  // an empty entry: "" and 0
-  if (!value.isObject()) return false;
-  return ReadEntryMd5(value["md5"], entry.md5) && ReadEntrySize(value["size"], entry.size);
+// nullptr when the entry reads, else why not.
+const char* ReadEntry(const Json::Value& value, VersionMapEntry& entry) {
+  if (value.isNull()) return nullptr;  // an empty entry: "" and 0
+  if (!value.isObject() || !ReadEntryMd5(value["md5"], entry.md5)) return kMalformedEntry;
+  return ReadEntrySize(value["size"], entry.size);
 }
 
 void AddEntryTo(Json::Value& object, const std::string& path, const VersionMapEntry& entry) {
@@ -115,8 +116,8 @@ bool FillVersionMap(const Json::Value& root, VersionMap& map, std::string& error
   for (auto it = entries->begin(); it != entries->end(); ++it) {
     std::string path = it.name();
     VersionMapEntry entry;
-    if (!ReadEntry(*it, entry)) {
-      error = "malformed version map entry: " + path;
+    if (const char* refused = ReadEntry(*it, entry)) {
+      error = refused + path;
       return false;
     }
     // Members come in byte order of their names, which is the map's own order.

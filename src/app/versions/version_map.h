@@ -67,9 +67,9 @@ bool ParseVersionMapJson(const std::string& text, VersionMap& map, std::string& 
 // Fills the map from a parsed document: the members of "list" when it is present and not null
 // (list shape), else the root's own members (flat shape, where "version": {"md5": text} becomes
 // the pseudo-entry). An entry without "md5" or "size" gets "" or 0. Refused, map untouched, when
-// the root is not an object, an entry is not an object, "md5" is not a text or "size" is not a
-// whole number. A negative size that fits 32 bits was written by a 32-bit writer for a file of
-// 2 to 4 GiB and is read back as that size.
+// the root is not an object, an entry is not an object, "md5" is not a text, or "size" is not a
+// whole number or is negative; the error then names the entry ("negative size in version map
+// entry: <path>").
 bool FillVersionMap(const Json::Value& root, VersionMap& map, std::string& error);
 
 // True when the bytes are not empty and parse as JSON without an error.

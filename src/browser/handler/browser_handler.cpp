@@ -137,7 +137,7 @@ void BrowserHandler::AfterCreatedStep(CefRefPtr<CefBrowser> browser) {
 }
 
 void BrowserHandler::BeforeCloseStep(CefRefPtr<CefBrowser> browser) {
-  CefManager::GetInstance()->openBrowserCount--;
+  CefManager::GetInstance()->BrowserClosed();
   // Only thread 0 changes the list: what is found here is still there below.
   std::vector<CefRefPtr<CefBrowser>> list = GetBrowserList();
   auto found = std::find_if(list.begin(), list.end(),

@@ -37,13 +37,16 @@ GameApply::GameApply(GameApplyPlan plan, ApplyServices* services)
 }
 
 void GameApply::Begin() {
-  // Files recorded for this version are in place already; a list of another version, or one
-  // that does not read, counts for nothing.
+  // Files recorded for this version were put in place by an earlier apply; a list of another
+  // version, or one that does not read, counts for nothing. A recorded file that the plan lists
+  // again was found not to be in place now: it counts only once this apply has put it there.
   std::string version;
   std::vector<std::string> recorded;
   applied_.clear();
   if (services_->ReadApplyList(&version, &recorded) && version == plan_.version) {
-    applied_.swap(recorded);
+    for (std::string& file : recorded) {
+      if (!plan_.files.count(file)) applied_.push_back(std::move(file));
+    }
   } else {
     // Before the first file moves: after a kill the next pass knows an apply of this version
     // was under way, and looks for files already in place by their digests.
@@ -151,14 +154,22 @@ void GameApply::DeleteAppliedPatches() {
 
 int32_t GameApply::Finish() {
   if (failed_.empty()) {
+    // The list goes before the map is committed: a kill in between can never leave a list naming
+    // the installed version.
+    services_->DeleteApplyList();
+    nbase::PassStep("apply list deleted");
     const uint32_t error = CommitVersionMap(JoinPath(plan_.gameFolder, kGameTemporaryMapName),
                                             JoinPath(plan_.gameFolder, kGameVersionMapName));
     if (error == 0) {
       nbase::PassStep("apply map committed");
-      services_->DeleteApplyList();
       return 1;
     }
     // The files are in place but the map is not: the apply list keeps them for the next try.
+    if (applied_.empty()) {
+      services_->BeginApplyList(plan_.version);
+    } else {
+      services_->WriteApplyList(plan_.version, applied_);
+    }
     failed_.push_back(Entry("version_map.txt", error));
     NoteFailure(JoinPath(plan_.gameFolder, kGameVersionMapName), error);
   }

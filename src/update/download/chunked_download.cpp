@@ -21,6 +21,9 @@
 
 namespace {
 
+// The answer to a range that begins past the end of the file.
+constexpr long kRangeNotSatisfiable = 416;
+
 std::string OpenError(const std::string& path, DWORD error) { return FileFailureText("open", path, error); }
 
 // "<what>:<urlPath>:<bytes>:begin:<current>:end:<end>:errno:<error>" for a failed seek or write.
@@ -59,6 +62,15 @@ void DiscardFileContent(const std::string& filePath) {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
+// "bytes */<size>", the answer to a range past the end: the size the host has, or -1.
+int64_t UnsatisfiedRangeSize(CURL* handle) {
+  curl_header* header = nullptr;
+  if (curl_easy_header(handle, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return -1;
+  long long size = -1;
+  if (sscanf(header->value, " bytes */%lld", &size) != 1 || size < 0) return -1;
+  return size;
+}
+
 // "bytes <first>-<last>/<size>": the first offset, or -1 when the header is not such a range.
 int64_t ContentRangeStart(CURL* handle) {
   curl_header* header = nullptr;
@@ -73,22 +85,22 @@ int64_t ContentRangeStart(CURL* handle) {
 
 size_t OnChunkData(char* bytes, size_t size, size_t count, void* userdata) {
   DownloadTask* task = static_cast<DownloadTask*>(userdata);
-  if (task == nullptr || task->owner == nullptr) return 0;
-  return task->owner->ReceiveChunkData(*task, bytes, size * count);
+  if (task == nullptr || task->manager == nullptr) return 0;
+  return task->manager->ReceiveChunkData(*task, bytes, size * count);
 }
 
 void DownloadManager::DownloadFile(const std::string& urlPath, const std::string& filePath, const std::string& md5,
                                    int64_t size, DownloadCompletionCallback completion,
                                    DownloadProgressCallback progress, int32_t user, int32_t tries,
-                                   int32_t hostIndex) {
+                                   int32_t hostIndex, const TransferOwner& owner) {
   QueueFile(urlPath, filePath, md5, size, completion, progress, user, tries, hostIndex,
-            std::make_shared<const std::vector<std::string>>(ActiveHostList));
+            std::make_shared<const std::vector<std::string>>(ActiveHostList), owner);
 }
 
 void DownloadManager::QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5,
                                 int64_t size, DownloadCompletionCallback completion,
                                 DownloadProgressCallback progress, int32_t user, int32_t tries, int32_t hostIndex,
-                                const HostList& hosts) {
+                                const HostList& hosts, const TransferOwner& owner) {
   if (hosts->empty()) {
     if (completion) completion(user, -1, urlPath, "DownloadFile URL is empty");
     return;
@@ -102,10 +114,11 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
   }
   chunkMap.erase(filePath);
   prefixDigests_.erase(filePath);
+  hostsPastTheEnd_.erase(filePath);
   auto queue = [&](const FileChunkList& ranges) {
     for (const ChunkRange& range : ranges) {
       DownloadTask* task = AddTask(range.index, urlPath, filePath, md5, range.begin, range.end, size, completion,
-                                   progress, user, tries, hostIndex, hosts);
+                                   progress, user, tries, hostIndex, hosts, owner);
       RegisterChunk(*task);
     }
   };
@@ -148,10 +161,12 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
 DownloadTask* DownloadManager::AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                                        const std::string& md5, int64_t begin, int64_t end, int64_t size,
                                        DownloadCompletionCallback completion, DownloadProgressCallback progress,
-                                       int32_t user, int32_t tries, int32_t hostIndex, const HostList& hosts) {
+                                       int32_t user, int32_t tries, int32_t hostIndex, const HostList& hosts,
+                                       const TransferOwner& owner) {
   auto task = std::make_unique<DownloadTask>();
   task->hosts = hosts;
-  task->owner = this;
+  task->manager = this;
+  task->owner = owner;
   task->urlPath = urlPath;
   task->filePath = filePath;
   task->md5 = md5;
@@ -181,6 +196,13 @@ int32_t DownloadManager::UnregisterChunk(const DownloadTask& task) {
                             [&task](const ChunkRange& range) { return range.index == task.chunkIndex; });
   if (entry != ranges.end()) ranges.erase(entry);
   return static_cast<int32_t>(ranges.size());
+}
+
+bool DownloadManager::HoldsTransfersOf(const TransferOwner& owner) const {
+  if (owner.expired()) return false;
+  auto owned = [&owner](const std::unique_ptr<DownloadTask>& task) { return SameOwner(task->owner, owner); };
+  return std::any_of(activeTasks.begin(), activeTasks.end(), owned) ||
+         std::any_of(waitingTasks.begin(), waitingTasks.end(), owned);
 }
 
 bool DownloadManager::IsActiveTask(const DownloadTask* task) const {
@@ -288,6 +310,7 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
   activeTasks.erase(found);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  const int64_t servedSize = status == kRangeNotSatisfiable ? UnsatisfiedRangeSize(handle) : -1;
   FinishTask(*task, 0, "post", false);
 
   std::string message = std::to_string(static_cast<int>(result)) + "," + std::to_string(status);
@@ -300,6 +323,10 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
   }
   bool failed = result != CURLE_OK || (status != 200 && status != 206) || task->answerRejected;
   if (failed && task->end >= task->current) {
+    if (status == kRangeNotSatisfiable) {
+      LeaveHostPastTheEnd(std::move(task), message, servedSize);
+      return;
+    }
     if (task->errorBuffer[0] != '\0') message += "," + std::string(task->errorBuffer);
     if (CountFailedTry(*task)) {
       waitingTasks.push_back(std::move(task));
@@ -310,6 +337,48 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
     return;
   }
   CompleteRange(std::move(task));
+}
+
+// The host has less of the file than the range asks for: no further try there can do better.
+// Every range of the file leaves that host at once, and with no host left the file fails, once.
+void DownloadManager::LeaveHostPastTheEnd(std::unique_ptr<DownloadTask> task, std::string message,
+                                          int64_t servedSize) {
+  int32_t& firstUsable = hostsPastTheEnd_[task->filePath];
+  firstUsable = std::max(firstUsable, task->hostIndex + 1);
+  if (SkipHostsPastTheEnd(*task)) {
+    waitingTasks.push_back(std::move(task));
+    return;
+  }
+  message += ",range past the end of the file on the host";
+  if (servedSize >= 0) {
+    message += ": " + std::to_string(servedSize) + " bytes, " + std::to_string(task->totalSize) + " listed";
+  }
+  WriteTrace(task->urlPath + ":" + message + "\n");
+  FailFile(std::move(task), -3, message);
+}
+
+bool DownloadManager::SkipHostsPastTheEnd(DownloadTask& task) {
+  auto found = hostsPastTheEnd_.find(task.filePath);
+  if (found != hostsPastTheEnd_.end() && task.hostIndex < found->second) {
+    task.hostIndex = found->second;
+    task.tries = 0;
+  }
+  return task.hostIndex < static_cast<int32_t>(task.hosts->size());
+}
+
+void DownloadManager::FailFile(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message) {
+  for (auto* list : {&activeTasks, &waitingTasks}) {
+    for (auto it = list->begin(); it != list->end();) {
+      if ((*it)->filePath != task->filePath) {
+        ++it;
+        continue;
+      }
+      std::unique_ptr<DownloadTask> other = std::move(*it);
+      it = list->erase(it);
+      EndTask(std::move(other), code, message, false);
+    }
+  }
+  EndTask(std::move(task), code, message, running);
 }
 
 // The transfer succeeded, or stopped after the whole range was written.
@@ -412,7 +481,7 @@ void DownloadManager::RetryAfterMd5Failure(std::unique_ptr<DownloadTask> task) {
   resumeFlusher_.Settle(task->filePath, true);
   DeleteFileAndResumeFile(task->filePath);
   QueueFile(task->urlPath, task->filePath, task->md5, task->totalSize, task->completion, task->progress,
-            task->user, task->tries, task->hostIndex, task->hosts);
+            task->user, task->tries, task->hostIndex, task->hosts, task->owner);
   doneBytes = std::max<int64_t>(0, doneBytes - task->totalSize);
   NotifyProgress();
   EndTask(std::move(task), 0, "replace", false);

@@ -123,7 +123,7 @@ void DownloadManager::ReleaseRequestHandle(CURL* handle) {
 void DownloadManager::Shutdown() {
   running = false;
   paused = true;
-  CancelAll(0);
+  DropTransfers([](const DownloadTask&) { return true; });
   // The last reports (an error box's, the game start's) usually are still on their way.
   FinishPosts(kLastPostsMs);
   queuedPosts.clear();

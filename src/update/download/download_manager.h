@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -70,19 +71,25 @@ class DownloadManager {
   //  -1 "incomplete:<cur>-<end>"    a range stayed short on every host
   //  -2 the start error             a range could not be started on any host
   //  -3 "<curl code>,<status>[,<text>]"  a range transfer failed on every host, or writing the
-  //                                 file failed (then the text says "write:(<path>) failed,errno:<n>")
+  //                                 file failed (then the text says "write:(<path>) failed,errno:<n>"),
+  //                                 or every host answered 416 to a range of the file: it has less of
+  //                                 the file than the size given (each host is left at its first 416)
   //  -4 "check md5 error"           the whole file's MD5 differed on the last host
+  // The file's transfers belong to `owner` (the requesting state): only it cancels them, while it
+  // lives; without one they are awaited by nobody.
   void DownloadFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
                     DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                    int32_t tries, int32_t hostIndex);
+                    int32_t tries, int32_t hostIndex, const TransferOwner& owner = TransferOwner());
   DownloadTask* AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
                         const std::string& md5, int64_t begin, int64_t end, int64_t size,
                         DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                        int32_t tries, int32_t hostIndex, const HostList& hosts);
+                        int32_t tries, int32_t hostIndex, const HostList& hosts, const TransferOwner& owner);
   void RegisterChunk(const DownloadTask& task);
   // Removes the task's range from its file's pending list; the number of ranges left.
   int32_t UnregisterChunk(const DownloadTask& task);
   bool IsActiveTask(const DownloadTask* task) const;
+  // Whether a transfer of this living owner is waiting or running.
+  bool HoldsTransfersOf(const TransferOwner& owner) const;
   // Opens the file, takes a pooled handle, sets the task's options and adds it to `multi`.
   bool StartTask(DownloadTask& task, std::string& error);
   // Closes the task's file, returns its handle to the pool, reports when asked, and deletes the
@@ -129,8 +136,11 @@ class DownloadManager {
   void Resume();
   // Resume when paused, else pause: the player's pause button.
   void TogglePause();
-  // Drops every task without a callback (resume files stay); mode becomes speedMode.
-  void CancelAll(int32_t mode);
+  // Starts a job of `mode` (0 update downloads, 1 pre-download) for `owner`: drops the owner's
+  // transfers and those whose owner is gone, without a callback (resume files stay); a transfer
+  // of another living owner goes on. Then the job's figures start afresh, a pause ends, and mode
+  // becomes speedMode.
+  void CancelAll(int32_t mode, const TransferOwner& owner = TransferOwner());
   // Re-caps the running transfers after a settings change of `mode`; callable from any thread,
   // the pump applies it.
   void ApplySpeedLimit(int32_t mode);
@@ -205,10 +215,20 @@ class DownloadManager {
   bool CountFailedTry(DownloadTask& task);
   void QueueFile(const std::string& urlPath, const std::string& filePath, const std::string& md5, int64_t size,
                  DownloadCompletionCallback completion, DownloadProgressCallback progress, int32_t user,
-                 int32_t tries, int32_t hostIndex, const HostList& hosts);
+                 int32_t tries, int32_t hostIndex, const HostList& hosts, const TransferOwner& owner);
+  // Drops the transfers `which` picks, reporting nothing; their resume files stay as the ranges
+  // left them, so a later download of the same file continues.
+  void DropTransfers(const std::function<bool(const DownloadTask&)>& which);
   void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
   void CompleteRange(std::unique_ptr<DownloadTask> task);
   void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
+  // A 416: the range begins past the end of what the task's host has of the file.
+  void LeaveHostPastTheEnd(std::unique_ptr<DownloadTask> task, std::string message, int64_t servedSize);
+  // Moves the task beyond the hosts that have less of its file than a range asked for (tries
+  // start again at 0). Whether a host is left.
+  bool SkipHostsPastTheEnd(DownloadTask& task);
+  // Ends the task with its failure, reported, and every other range of its file unreported.
+  void FailFile(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
   bool AnswerFitsRange(DownloadTask& task);
   bool WriteAt(DownloadTask& task, const char* data, size_t size);
   void UpdateResumeEntry(DownloadTask& task);
@@ -237,6 +257,9 @@ class DownloadManager {
   DownloadContext* context_;
   std::atomic<bool> speedLimitChanged_[2] = {};
   std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
+  // File path -> the first host its ranges may still be tried on: every host before it answered
+  // that the file ends before one of the ranges.
+  std::map<std::string, int32_t> hostsPastTheEnd_;
   ResumeFlusher resumeFlusher_;
   TransferPacer pacer_;
   long pieceBytes_ = 0;  // receive buffer of the transfers started now

@@ -9,9 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "runtime/weak_callback.h"
 #include "update/download/download_callbacks.h"
 
 class DownloadManager;
+
+// Who queued a file transfer: the requester's weak flag. Only its owner cancels a transfer; one
+// whose owner is gone (or that never had one) is awaited by nobody, and the next job drops it.
+using TransferOwner = std::weak_ptr<nbase::WeakFlag>;
+
+// Whether two owners are the same requester (two empty ones count as the same).
+inline bool SameOwner(const TransferOwner& a, const TransferOwner& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
 
 // The hosts a file job walks: the active host list as it was when the job was queued, shared by
 // the job's ranges. A later request replaces the active list for itself (the next pass asks the
@@ -21,7 +31,8 @@ using HostList = std::shared_ptr<const std::vector<std::string>>;
 // One range of one file on its way to disk: created by DownloadManager::AddTask, owned by the
 // manager's waiting or active list, and run by the pump as one HTTP range request.
 struct DownloadTask {
-  DownloadManager* owner = nullptr;  // the manager whose lists hold the task
+  DownloadManager* manager = nullptr;  // the manager whose lists hold the task
+  TransferOwner owner;                 // the requester that awaits the file
   std::string urlPath;   // path of the file relative to a host base URL
   std::string filePath;  // local path (UTF-8) of the file being written
   std::string md5;       // expected MD5 of the whole file, 32 hexadecimal characters, or empty

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 
 #include <iterator>
+#include <set>
 
 #include "app/context/main_window_messages.h"
 #include "runtime/monotonic_clock.h"
@@ -24,8 +25,8 @@ const int64_t kBytesPerSpeedUnit = 1024;
 
 int OnTransferProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   DownloadTask* task = static_cast<DownloadTask*>(userdata);
-  if (task == nullptr || task->owner == nullptr) return 0;
-  DownloadManager& manager = *task->owner;
+  if (task == nullptr || task->manager == nullptr) return 0;
+  DownloadManager& manager = *task->manager;
   curl_off_t speed = 0;
   if (manager.IsActiveTask(task) && task->progress &&
       curl_easy_getinfo(task->handle, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) {
@@ -96,6 +97,7 @@ void DownloadManager::StartWaitingTasks() {
   while (running && !paused && !waitingTasks.empty() && activeTasks.size() < kMaxActiveTransfers) {
     std::unique_ptr<DownloadTask> task = std::move(waitingTasks.front());
     waitingTasks.pop_front();
+    SkipHostsPastTheEnd(*task);
     std::string error;
     if (StartTask(*task, error)) {
       activeTasks.push_back(std::move(task));
@@ -144,18 +146,32 @@ void DownloadManager::TogglePause() {
   }
 }
 
-void DownloadManager::CancelAll(int32_t mode) {
+void DownloadManager::DropTransfers(const std::function<bool(const DownloadTask&)>& which) {
+  std::set<std::string> files;
   for (auto* list : {&activeTasks, &waitingTasks}) {
-    while (!list->empty()) {
-      std::unique_ptr<DownloadTask> task = std::move(list->front());
-      list->pop_front();
-      UnregisterChunk(*task);
-      FinishTask(*task, 0, "cancel", false);
+    for (auto task = list->begin(); task != list->end();) {
+      if (!which(**task)) {
+        ++task;
+        continue;
+      }
+      files.insert((*task)->filePath);
+      UnregisterChunk(**task);
+      FinishTask(**task, 0, "cancel", false);
+      task = list->erase(task);
     }
   }
-  chunkMap.clear();
-  prefixDigests_.clear();
-  resumeFlusher_.SettleAll();  // the resume files stay as the ranges left them
+  for (const std::string& file : files) {
+    auto pending = chunkMap.find(file);
+    if (pending != chunkMap.end() && !pending->second.empty()) continue;  // another owner's ranges
+    chunkMap.erase(file);
+    prefixDigests_.erase(file);
+    hostsPastTheEnd_.erase(file);
+    resumeFlusher_.Settle(file, false);  // the resume file stays as the ranges left it
+  }
+}
+
+void DownloadManager::CancelAll(int32_t mode, const TransferOwner& owner) {
+  DropTransfers([&owner](const DownloadTask& task) { return task.owner.expired() || SameOwner(task.owner, owner); });
   paused = false;
   totalBytes = 0;
   doneBytes = 0;

@@ -2,8 +2,9 @@
 
 #include <string>
 
-// Digests the download manager has just checked, so that the apply's check of the same,
-// unchanged file (before it replaces an installed one) need not read gigabytes a second time.
+// Digests the download manager has just checked, or the version check and the apply have worked
+// out, so that a later check of the same, unchanged file (before the apply replaces an installed
+// one, say) need not read gigabytes a second time.
 // A digest is recalled only for the same path and the same file (volume and file index) with the
 // same size and last write time as when it was remembered; any write to the file forgets it.
 // Any thread.

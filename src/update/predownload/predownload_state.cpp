@@ -288,7 +288,7 @@ void PreDownloadState::StartPreDownloadFiles() {
   LauncherContext& context = LauncherContext::Instance();
   DownloadManager& manager = DownloadManager::Instance();
   manager.ActiveHostList = hosts_;
-  manager.CancelAll(1);
+  manager.CancelAll(1, GetOrCreateWeakFlag());
   status = 0;
   manager.ResetSpeedStats();
   const VersionMap& update = context.versionMaps[kUpdatePreDownloadVersionKey];
@@ -311,7 +311,8 @@ void PreDownloadState::StartPreDownloadFiles() {
     total += job.job.size;
     // A file already complete in the folder answers inside this call.
     manager.DownloadFile(job.job.urlPath, job.destination, job.job.md5, job.job.size,
-                         ForwardPreDownloadFileDownloaded, ForwardPreDownloadSpeed, kPreDownloadStateId, 0, 0);
+                         ForwardPreDownloadFileDownloaded, ForwardPreDownloadSpeed, kPreDownloadStateId, 0, 0,
+                         GetOrCreateWeakFlag());
     if (status < 0) return;
   }
   manager.totalBytes = total;
@@ -332,6 +333,10 @@ void PreDownloadState::OnFileDownloaded(int code, std::string url, std::string m
 }
 
 void PreDownloadState::FinishPreDownload() {
+  if (LostAwaitedDownloads(outstanding_, GetOrCreateWeakFlag())) {
+    Fail(kLostDownloadsCode, kLostDownloadsText, *outstanding_.begin());
+    return;
+  }
   if (filesOutstanding > 0) return;
   MarkVersionComplete();
   filesToFetch = false;
@@ -367,7 +372,7 @@ void PreDownloadState::ShowFailure() {
   LauncherContext& context = LauncherContext::Instance();
   SetPhase(kIdle);
   // The other jobs of a failed download stop with it (their resume files stay).
-  if (!outstanding_.empty()) DownloadManager::Instance().CancelAll(1);
+  if (!outstanding_.empty()) DownloadManager::Instance().CancelAll(1, GetOrCreateWeakFlag());
   outstanding_.clear();
   context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, kPreDownloadPageNothing, 0);
   context.preDownloadResume = false;
@@ -393,7 +398,7 @@ void PreDownloadState::Fail(int32_t code, std::string text, std::string detail) 
 }
 
 void PreDownloadState::OnExit(State*) {
-  if (phase == kDownload) DownloadManager::Instance().CancelAll(1);
+  if (phase == kDownload) DownloadManager::Instance().CancelAll(1, GetOrCreateWeakFlag());
   SetPhase(kIdle);
   filesOutstanding = 0;
   status = 0;

@@ -18,11 +18,14 @@ class LauncherApplyServices : public ApplyServices {
       : context_(context),
         applyListPath_(NormalizeFolderPathA(GetUpdateFolderA(), true) + "apply_list.txt") {}
 
-  // A file the download manager has just checked is not read again.
+  // A file the download manager or an earlier check has hashed, unchanged since, is not read
+  // again: the version check and the apply look at the same installed files.
   bool FileMd5(const std::wstring& path, std::string* md5) override {
     if (RecallVerifiedDigest(path, md5)) return true;
     int64_t size = 0;
-    return ComputeFileMd5W(path, *md5, size);
+    if (!ComputeFileMd5W(path, *md5, size)) return false;
+    RememberVerifiedDigest(path, *md5);
+    return true;
   }
   bool ReadApplyList(std::string* version, std::vector<std::string>* files) override {
     return ::ReadApplyList(applyListPath_, *version, *files);

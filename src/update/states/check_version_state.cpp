@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "app/records/apply_list.h"
@@ -12,6 +12,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "app/files/working_folders.h"
+#include "runtime/step_points.h"
 #include "runtime/thread_registry.h"
 #include "update/apply/apply_file.h"
 #include "update/apply/apply_paths.h"
@@ -72,6 +73,7 @@ void CheckVersionState::OnEnter(State*) {
   tmpMapPath = TmpMapPath(mode);
   finalMapPath = FinalMapPath(mode);
   deleteList.clear();
+  applyList_ = AppliedFiles();
   DiffVersionMaps(context.versionMaps[localMapKey], context.versionMaps[remoteMapKey],
                   context.versionMaps[updateMapKey], deleteList);
   context.PostToMainWindow(MSG_CHECK_PROGRESS, 0, 100);
@@ -97,38 +99,49 @@ void CheckVersionState::OnUpdate() {
 void CheckVersionState::OnExit(State*) { deleteList.clear(); }
 
 void CheckVersionState::SkipFilesAlreadyApplied(VersionMap& update) {
-  // An interrupted apply of this very version recorded what it had already put in place.
+  // An interrupted apply of this very version left its list behind.
   const std::string path = ApplyListPath();
   std::string version;
-  std::vector<std::string> applied;
-  if (!ReadApplyList(path, version, applied)) return;
+  std::vector<std::string> recorded;
+  if (!ReadApplyList(path, version, recorded)) return;
   if (version != LauncherContext::Instance().remoteGameVersion.Get()) {
     DeleteFileA(path.c_str());
     return;
   }
-  for (const std::string& file : applied) update.erase(file);
-  SkipFilesAlreadyInPlace(update, &applied);
+  applyList_ = {version, recorded};
+  // A record only says that the file was put in place once: a file still to fetch stays to fetch
+  // unless it is found in place now.
+  std::vector<std::string> done;
+  for (const std::string& file : recorded) {
+    if (!update.count(file)) done.push_back(file);
+  }
+  SkipFilesAlreadyInPlace(update, &done);
   // Recorded or found in place, these files are done: what the update folder holds for them goes.
-  DiscardLeftoversOfFiles(applied);
+  DiscardLeftoversOfFiles(done);
 }
 
 void CheckVersionState::SkipFilesAlreadyInPlace(VersionMap& update, std::vector<std::string>* dropped) {
-  // The apply of this version was cut off: a file it had moved into place just before, and not
-  // yet recorded, is recognised by its size and digest, as the apply itself would, and is not
-  // fetched again. A file kept under another name on disk is left to the apply, which also
-  // refreshes that copy.
   LauncherContext& context = LauncherContext::Instance();
+  // Hashed from the folder by this pass, the local map already told which files are in place.
+  if (context.localGameMapHashed) return;
+  // The apply of this version was cut off: a file it had moved into place, recorded or not, is
+  // recognised by its size and digest, as the apply itself would, and is not fetched again. A
+  // file also kept under another name on disk is in place when both copies are.
   const std::wstring gameFolder = context.settings.Get().gamePath;
-  std::set<std::wstring> renamed;
-  for (const auto& entry : context.GetFileRenameMap()) renamed.insert(NormalizeFolderPathW(entry.first, false));
+  std::map<std::wstring, std::wstring> renamed;
+  for (const auto& entry : context.GetFileRenameMap()) {
+    renamed[NormalizeFolderPathW(entry.first, false)] = NormalizeFolderPathW(entry.second, false);
+  }
   std::unique_ptr<ApplyServices> services = MakeLauncherApplyServices(&context);
-  for (auto it = update.begin(); it != update.end();) {
+  auto inPlace = [&](const std::string& path, const NewFileInfo& info) {
     std::wstring relative;
-    const bool inPlace = it->first != kVersionPseudoEntry && ResolveMapPath(it->first, &relative) &&
-                         !renamed.count(relative) &&
-                         FileMatches(JoinPath(gameFolder, relative), NewFileInfo{it->second.md5, it->second.size},
-                                     services.get());
-    if (!inPlace) {
+    if (path == kVersionPseudoEntry || !ResolveMapPath(path, &relative)) return false;
+    if (!FileMatches(JoinPath(gameFolder, relative), info, services.get())) return false;
+    const auto onDisk = renamed.find(NormalizeFolderPathW(relative, false));
+    return onDisk == renamed.end() || FileMatches(JoinPath(gameFolder, onDisk->second), info, services.get());
+  };
+  for (auto it = update.begin(); it != update.end();) {
+    if (!inPlace(it->first, NewFileInfo{it->second.md5, it->second.size})) {
       ++it;
       continue;
     }
@@ -177,14 +190,27 @@ void CheckVersionState::GoOnToDownloads() {
 
 void CheckVersionState::CommitRemoteMap() {
   LauncherContext& context = LauncherContext::Instance();
-  // A temporary map that cannot be committed stays for the next pass.
-  if (CommitVersionMap(tmpMapPath, finalMapPath) != 0) return;
   if (mode == kLauncherPass) {
-    context.ReadLauncherVersion();
+    if (CommitVersionMap(tmpMapPath, finalMapPath) == 0) context.ReadLauncherVersion();
     return;
   }
+  // The list goes before the map is committed: a kill in between can never leave a list naming
+  // the installed version.
+  const std::string listPath = ApplyListPath();
+  DeleteFileA(listPath.c_str());
+  nbase::PassStep("apply list deleted");
+  if (CommitVersionMap(tmpMapPath, finalMapPath) != 0) {
+    // The temporary map stays for the next pass, and the list with it.
+    if (applyList_.version.empty()) return;
+    if (applyList_.files.empty()) {
+      BeginApplyList(listPath, applyList_.version);
+    } else {
+      WriteApplyList(listPath, applyList_.version, applyList_.files);
+    }
+    return;
+  }
+  nbase::PassStep("apply map committed");
   context.ReadGameVersion();
-  DeleteFileA(ApplyListPath().c_str());
 }
 
 void CheckVersionState::EndPass() {

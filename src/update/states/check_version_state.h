@@ -30,9 +30,10 @@ class CheckVersionState : public State {
   std::vector<std::string> deleteList;
 
  private:
+  // With an apply list of this version, drops from the update map the files found in place.
   void SkipFilesAlreadyApplied(VersionMap& update);
-  // Drops from the update map each file whose new version is in place already; their names are
-  // added to dropped.
+  // Drops from the update map each file whose new version is in place already (size and digest);
+  // their names are added to dropped.
   void SkipFilesAlreadyInPlace(VersionMap& update, std::vector<std::string>* dropped);
   void DeleteDroppedSkinArchive();
   void GoOnToDownloads();
@@ -40,4 +41,10 @@ class CheckVersionState : public State {
   void EndPass();
 
   CheckSuccessors successors_;
+  // The apply list of this version as read, when there was one: an apply of it was under way.
+  struct AppliedFiles {
+    std::string version;
+    std::vector<std::string> files;
+  };
+  AppliedFiles applyList_;
 };

@@ -83,7 +83,8 @@ void DownloadFilesState::BuildDownloadList() {
   }
 
   manager.ActiveHostList = manager.DlcHostList;
-  manager.CancelAll(0);
+  // Also drops what an earlier list left running: nobody awaits it any more.
+  manager.CancelAll(0, GetOrCreateWeakFlag());
   std::string reuseFolder;
   const bool reuse = gamePass && PreDownloadFolderOfUpdate(reuseFolder);
   if (reuse && FileExistsW(WidePathOf(reuseFolder + "\\" + kTmpPreDownloadVersionMapFile))) {
@@ -106,7 +107,7 @@ void DownloadFilesState::BuildDownloadList() {
     outstanding_.insert(job.urlPath);
     // A job that needs no transfer answers inside this call.
     manager.DownloadFile(job.urlPath, updateFolder + job.localName, job.md5, job.size, ForwardFileDownloaded,
-                         ForwardSpeed, kDownloadFilesStateId, 0, 0);
+                         ForwardSpeed, kDownloadFilesStateId, 0, 0, GetOrCreateWeakFlag());
     if (status < 0) return;
   }
   manager.totalBytes = total;
@@ -150,6 +151,9 @@ void DownloadFilesState::Fail(int32_t code, std::string text, std::string detail
 
 void DownloadFilesState::OnUpdate() {
   LauncherContext& context = LauncherContext::Instance();
+  if (status == 0 && LostAwaitedDownloads(outstanding_, GetOrCreateWeakFlag())) {
+    Fail(kLostDownloadsCode, kLostDownloadsText, *outstanding_.begin());
+  }
   if (status < 0) {
     if (mode == kLauncherPass) {
       context.ChangeState(successors_.makeEnterGameState());

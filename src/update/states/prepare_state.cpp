@@ -93,17 +93,18 @@ void PrepareState::RequestPublicIp() {
 void PrepareState::StopRunningPreDownload() {
   LauncherContext& context = LauncherContext::Instance();
   if (!context.preDownloadState) return;
-  if (context.preDownloadPhase == kPreDownloadFetchingPhase) {
-    // The pass takes the transfers over: the pre-download is paused and resumes later unless the
-    // player had paused it.
-    DownloadManager& manager = DownloadManager::Instance();
-    manager.ReportSpeed("pause");
-    manager.CancelAll(0);
-    context.preDownloadResume = !context.preDownloadPausedByUser;
-    context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, -1, -1);
-    context.PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, kGamePreDownloadPaused);
-  }
+  const bool fetching = context.preDownloadPhase == kPreDownloadFetchingPhase;
+  DownloadManager& manager = DownloadManager::Instance();
+  if (fetching) manager.ReportSpeed("pause");
+  // Its transfers end with it: only their owner cancels them.
   context.StopPreDownload(true);
+  if (!fetching) return;
+  // The pass takes the transfers over: the pre-download is paused and resumes later unless the
+  // player had paused it.
+  manager.CancelAll(0);
+  context.preDownloadResume = !context.preDownloadPausedByUser;
+  context.PostToMainWindow(MSG_PREDOWNLOAD_STATE, -1, -1);
+  context.PostToGameWindows(MSG_PREDOWNLOAD_PHASE, 0, kGamePreDownloadPaused);
 }
 
 void PrepareState::CollectLauncherFiles() {
@@ -139,7 +140,8 @@ void PrepareState::CollectGameFiles() {
   localMapPath = FinalMapPath(mode);
   tmpMapPath = TmpMapPath(mode);
   std::string error;
-  if (!LoadVersionMapFile(localMapPath, context.versionMaps[localMapKey], error)) {
+  context.localGameMapHashed = !LoadVersionMapFile(localMapPath, context.versionMaps[localMapKey], error);
+  if (context.localGameMapHashed) {
     rootFolder = NormalizeFolderPathW(gameFolder, false);
     hashTotal = ListFilesRecursiveW(rootFolder, hashQueue, {L"save", L"update", L"exception", L"cef_temp"});
   }

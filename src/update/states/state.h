@@ -28,6 +28,10 @@ enum StateId : int {
   kPreDownloadStateId = 9,
 };
 
+// A pass is preparing, checking, fetching its patch list, downloading or applying (states 1-6):
+// it owns the download manager until it rests in the enter-game or exception state.
+constexpr bool IsPassRunning(int stateId) { return stateId >= kPrepareStateId && stateId <= kApplyUpdateStateId; }
+
 // A state hands out weak callbacks for work that comes back to thread 1 later (say, after the
 // skin reload): they do nothing once the state is gone.
 class State : public virtual nbase::SupportWeakCallback {

@@ -4,12 +4,11 @@
 #include "app/game/game_launch.h"
 #include "update/download/download_manager.h"
 #include "update/predownload/predownload_state.h"
+#include "update/states/state.h"
 
 namespace predlc {
 
-bool IsUpdateBusy(int currentStateId) {
-  return (currentStateId >= 1 && currentStateId <= 3) || currentStateId == 5 || currentStateId == 6;
-}
+bool IsUpdateBusy(int currentStateId) { return IsPassRunning(currentStateId); }
 
 bool IsUpdateBusy(const LauncherContext& context) { return IsUpdateBusy(context.CurrentStateInfo().id); }
 

@@ -9,8 +9,8 @@ class LauncherContext;
 
 namespace predlc {
 
-// A game or launcher update is preparing, checking, downloading or applying (states 1-3, 5-6):
-// a pre-download must wait.
+// A game or launcher update is preparing, checking, fetching its patch list, downloading or
+// applying (states 1-6): a pre-download must wait (the worker would not start it either).
 bool IsUpdateBusy(int currentStateId);
 bool IsUpdateBusy(const LauncherContext& context);
 // The download manager's transfers are paused.

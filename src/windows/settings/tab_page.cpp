@@ -11,6 +11,10 @@ bool IsGamePassWorking(const StateInfo& current) {
          current.id <= kApplyUpdateStateId;
 }
 
+void ShowSettingsNotice(LauncherContext& context, SettingForm& form, const wchar_t* contentKey) {
+  context.ShowMessageBoxAsync(&form, L"STRING_ERROR_NOTICE", contentKey, L"", L"STRING_CONFIRM", nullptr, false);
+}
+
 // The same rule as a pass request from the main window's message table.
 bool IsUpdateIdle(const LauncherContext& context) { return PassRequestAllowed(context.CurrentStateInfo()); }
 

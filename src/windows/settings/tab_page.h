@@ -15,6 +15,8 @@ namespace SettingComponents {
 bool IsUpdateIdle(const LauncherContext& context);
 // Whether a game pass is preparing, checking, downloading or applying (states 1 to 6).
 bool IsGamePassWorking(const StateInfo& current);
+// A NOTICE box over the settings window with one language text and a confirm button.
+void ShowSettingsNotice(LauncherContext& context, SettingForm& form, const wchar_t* contentKey);
 
 // One page of the settings window's page list. The window fills it from its skin file, inserts
 // it into the list and calls Init once; the page then finds its controls (owned by the control

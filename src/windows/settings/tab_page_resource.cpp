@@ -12,7 +12,12 @@
 namespace SettingComponents {
 
 bool DeferToRunningGame(LauncherContext& context, SettingForm& form) {
-  if (!IsGameRunning() || !context.ActivateGameWindow()) return false;
+  if (!IsGameRunning()) return false;
+  if (!context.ActivateGameWindow()) {
+    // The game holds its files, but no window of it can come forward to show the player why.
+    ShowSettingsNotice(context, form, L"STRING_ERROR_GAME_RUNNING");
+    return true;
+  }
   form.OnCancel();
   context.PostToMainWindow(MSG_HIDE_MAIN, 0, 0);
   return true;
@@ -56,8 +61,12 @@ void TabPageResource::OnGamePathChosen(int code, const std::wstring& folder) {
   if (code == 0 || !form_) return;
   LauncherContext& launcher = context();
   // A pass that started while the picker was open owns the game folder until it ends.
-  if (IsGamePassWorking(launcher.CurrentStateInfo()) || !launcher.HasGameExecutable(folder)) {
-    ShowInvalidPathNotice();
+  if (IsGamePassWorking(launcher.CurrentStateInfo())) {
+    ShowSettingsNotice(launcher, *form_, L"STRING_ERROR_UPDATE_IN_PROGRESS");
+    return;
+  }
+  if (!launcher.HasGameExecutable(folder)) {
+    ShowSettingsNotice(launcher, *form_, L"STRING_ERROR_INVALID_GAME_PATH");
     return;
   }
   if (gamePathLabel_) gamePathLabel_->SetText(folder);
@@ -69,18 +78,11 @@ void TabPageResource::OnGamePathChosen(int code, const std::wstring& folder) {
   launcher.PostUiClickEvent("setting_button", "game_path");
 }
 
-void TabPageResource::ShowInvalidPathNotice() {
-  context().ShowMessageBoxAsync(form_, L"STRING_ERROR_NOTICE", L"STRING_ERROR_INVALID_GAME_PATH", L"",
-                                L"STRING_CONFIRM", nullptr, false);
-}
-
 void TabPageResource::OnRepairClick() {
   if (!form_) return;
   SettingForm& form = *form_;
   LauncherContext& launcher = context();
   if (DeferToRunningGame(launcher, form)) return;
-  // A running game whose window cannot be brought forward still holds its files.
-  if (IsGameRunning()) return;
   if (repairButton_) repairButton_->SetEnabled(false);
   form.OnCancel();
   launcher.RepairGame();

@@ -18,13 +18,13 @@ class TabPageResource : public TabPage {
   void Refresh() override;
 
   // The folder picker's answer (code 0: cancelled). A folder that holds the game becomes the game
-  // folder at once; another one, or any folder while a game pass works, gets the NOTICE box.
+  // folder at once; another one gets the NOTICE box, and so does any folder while a game pass
+  // works (saying that an update is in progress).
   void OnGamePathChosen(int code, const std::wstring& folder);
 
  private:
   void OnFindGameClick();
   void OnRepairClick();
-  void ShowInvalidPathNotice();
 
   ui::LabelTemplate<ui::Control>* gamePathLabel_ = nullptr;
   ui::ButtonTemplate<ui::Control>* findButton_ = nullptr;
@@ -32,7 +32,9 @@ class TabPageResource : public TabPage {
 };
 
 // A game update or repair asked for while the game runs: its window comes to the front, the
-// settings window is cancelled and the launcher hides. True when that happened.
+// settings window is cancelled and the launcher hides; when no window of the game can come
+// forward, a NOTICE over the settings window says that the game is running. True when the game
+// runs (nothing may start then).
 bool DeferToRunningGame(LauncherContext& context, SettingForm& form);
 
 }  // namespace SettingComponents

@@ -1,6 +1,5 @@
 #include "windows/settings/tab_page_version.h"
 
-#include "app/game/game_launch.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
@@ -76,9 +75,8 @@ void TabPageVersion::OnLauncherUpdateClick() {
 void TabPageVersion::OnGameUpdateClick() {
   if (!form_) return;
   LauncherContext& launcher = context();
-  if (DeferToRunningGame(launcher, *form_)) return;
   // Patching files the running game holds open would fail half-way.
-  if (IsGameRunning()) return;
+  if (DeferToRunningGame(launcher, *form_)) return;
   launcher.PostLauncherDetailEvent("20", "", "", "");
   launcher.PostAttributionEvent("click_launch_update_game", "", "", "");
   if (gameUpdateButton_) gameUpdateButton_->SetEnabled(false);

@@ -11,13 +11,16 @@
 //   fake-com     shows through a fake keyboard object: exits with 0 when it was toggled once
 //                over the desktop window and released, and no program was started;
 //   pointer      a pen press on a rich edit shows the keyboard; moving the focus away hides it;
-//   no-env       as show, without the CommonProgramW6432 variable.
+//   no-env       as show, without the CommonProgramW6432 variable;
+//   engine-env   as show, after changing PATH and ComSpec for this process only, as the browser
+//                engine's start-up does (the keyboard must get them as they were).
 // Exit codes above 100 say what failed.
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
+#include "runtime/child_environment.h"
 #include "ui/controls/osk/on_screen_keyboard_manager.h"
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/core/animation/animation_timer_manager.h"
@@ -148,8 +151,12 @@ int PenOnRichEdit() {
 
 int Run(const std::string& mode) {
   if (mode == "version") return ui::IsWindowsVersionAtLeast(2) ? 0 : 1;
-  if (mode == "show" || mode == "no-env") {
+  if (mode == "show" || mode == "no-env" || mode == "engine-env") {
     if (mode == "no-env") SetEnvironmentVariableW(L"CommonProgramW6432", nullptr);
+    if (mode == "engine-env") {
+      nbase::SetProcessOnlyEnvironment(L"path", L"C:\\engine\\cef;" + nbase::EnvironmentValue(L"path"));
+      nbase::SetProcessOnlyEnvironment(L"ComSpec", L"C:\\engine\\cef\\dummy_cmd.exe");
+    }
     CountFactoryCalls();
     Manager().ShowOSK(true);
     return PumpUntil(KeyboardShown) ? 0 : 121;

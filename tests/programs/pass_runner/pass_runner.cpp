@@ -9,7 +9,9 @@
 //
 // With a step (a name of runtime/step_points.h), the runner stops the n-th time the work reaches
 // it: "kill" ends the process there at once (exit code kKilledAtStep); "hold" sets the named
-// event and waits there until the test kills it.
+// event and waits there until the test kills it. The step "*" is any step: the runner stops at
+// the n-th step it reaches, and a kill there first writes that step's name to "killed_at.txt"
+// in the launcher folder.
 
 #include <windows.h>
 
@@ -34,9 +36,23 @@ std::string g_step;
 int g_stepsLeft = 0;
 std::wstring g_holdEvent;
 
+constexpr char kAnyStep[] = "*";
+
+// Where a kill at any step landed, for the test to tell.
+void NoteKilledAt(const char* step) {
+  if (g_step != kAnyStep) return;
+  FILE* note = fopen("killed_at.txt", "wb");
+  if (note == nullptr) return;
+  fputs(step, note);
+  fclose(note);
+}
+
 void StopAtStep(const char* step) {
-  if (g_step != step || --g_stepsLeft != 0) return;
-  if (g_holdEvent.empty()) TerminateProcess(GetCurrentProcess(), kKilledAtStep);
+  if ((g_step != kAnyStep && g_step != step) || --g_stepsLeft != 0) return;
+  if (g_holdEvent.empty()) {
+    NoteKilledAt(step);
+    TerminateProcess(GetCurrentProcess(), kKilledAtStep);
+  }
   HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, g_holdEvent.c_str());
   if (event == nullptr || !SetEvent(event)) TerminateProcess(GetCurrentProcess(), 3);
   Sleep(INFINITE);

@@ -4,7 +4,8 @@
 //    its only argument is "disabled";
 //  - appends a line to tabtip.log beside itself: "started" at start, "SC_CLOSE" when the window
 //    gets that system command (and then ends), "ping" for a posted WM_APP (a marker the tests
-//    post after what they expect to have arrived).
+//    post after what they expect to have arrived);
+//  - writes its PATH and ComSpec, as "<PATH>\t<ComSpec>\n", to tabtip_env.log beside itself.
 #include <windows.h>
 
 #include <string>
@@ -13,14 +14,21 @@ namespace {
 
 std::wstring log_path;
 
-void Log(const char* line) {
-  HANDLE file = CreateFileW(log_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+void Append(const std::wstring& path, const std::string& text) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = std::string(line) + "\n";
   DWORD written = 0;
   WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(file);
+}
+
+void Log(const char* line) { Append(log_path, std::string(line) + "\n"); }
+
+std::string Variable(const char* name) {
+  char value[32767] = {};
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
+  return length < sizeof(value) ? std::string(value, length) : std::string();
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -42,8 +50,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 int main(int argc, char** argv) {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
-  log_path = path;
-  log_path = log_path.substr(0, log_path.find_last_of(L'\\') + 1) + L"tabtip.log";
+  const std::wstring folder = std::wstring(path).substr(0, std::wstring(path).find_last_of(L'\\') + 1);
+  log_path = folder + L"tabtip.log";
+  Append(folder + L"tabtip_env.log", Variable("PATH") + "\t" + Variable("ComSpec") + "\n");
   const bool disabled = argc == 2 && std::string(argv[1]) == "disabled";
 
   WNDCLASSW wc = {};

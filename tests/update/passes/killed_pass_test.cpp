@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/files/file_util.h"
 #include "app/files/replace_file.h"
+#include "app/json/json_util.h"
+#include "app/records/apply_list.h"
 
 #include "support/ascii_text.h"
 #include "support/child_process.h"
@@ -75,6 +78,31 @@ class KilledPassTest : public UpdatePassTest {
                                [](const std::wstring& path) { return path.size() < 4 || path.substr(path.size() - 4) != L".tmp"; }),
                 files.end());
     return files;
+  }
+
+  // Runs the pass until it reaches the step for the n-th time and kills it there; the runner's
+  // exit code (kKilledAtStepExitCode, or 0 when the pass ended before it got there).
+  UINT RunKilledAt(const std::string& step, int time) {
+    ChildProcess runner;
+    if (!StartRunner(runner, L"\"" + std::wstring(step.begin(), step.end()) + L"\" " + std::to_wstring(time) +
+                                 L" kill") ||
+        !runner.Wait(kRunTimeoutMs)) {
+      return 1000;
+    }
+    return runner.ExitCode();
+  }
+
+  // Once a version's map is committed, no apply list of that version is left, whichever step the
+  // kill cut: a later repair of the version would take the files it names for sound.
+  void ExpectNoListOfTheCommittedVersion() {
+    std::string committed, listed;
+    std::vector<std::string> files;
+    ReadVersionFromMapFile(GamePath(L"version_map.txt"), committed, "");
+    if (committed.empty() ||
+        !ReadApplyList(testing_support::Narrow(LauncherPath(L"update\\apply_list.txt")), listed, files)) {
+      return;
+    }
+    EXPECT_NE(listed, committed) << "the apply list outlived the commit of its version";
   }
 
   void Kill(ChildProcess& runner) {
@@ -198,12 +226,13 @@ TEST_F(KilledApplyTest, KilledAtEachStepOfAnApplySliceLeavesNothingBehind) {
     const char* step;
     int time;  // the n-th time the step is reached
   };
-  const Case cases[] = {{false, "apply list begun", 1},   {false, "patch output created", 2},
-                        {false, "apply file built", 2},   {false, "apply file moved", 2},
-                        {false, "apply file moved", 3},   {false, "apply list written", 1},
-                        {false, "apply slice ended", 1},  {false, "apply map committed", 1},
-                        {true, "apply list begun", 1},    {true, "apply file built", 2},
-                        {true, "apply file moved", 2},    {true, "apply list written", 1},
+  const Case cases[] = {{false, "apply list begun", 1},    {false, "patch output created", 2},
+                        {false, "apply file built", 2},    {false, "apply file moved", 2},
+                        {false, "apply file moved", 3},    {false, "apply list written", 1},
+                        {false, "apply slice ended", 1},   {false, "apply list deleted", 1},
+                        {false, "apply map committed", 1}, {true, "apply list begun", 1},
+                        {true, "apply file built", 2},     {true, "apply file moved", 2},
+                        {true, "apply list written", 1},   {true, "apply list deleted", 1},
                         {true, "apply map committed", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.install ? "install, " : "update, ") + c.step + " " + std::to_string(c.time));
@@ -212,18 +241,44 @@ TEST_F(KilledApplyTest, KilledAtEachStepOfAnApplySliceLeavesNothingBehind) {
     } else {
       InstallOldVersion();
     }
-    {
-      ChildProcess runner;
-      const std::string step(c.step);
-      ASSERT_TRUE(StartRunner(runner, L"\"" + std::wstring(step.begin(), step.end()) + L"\" " +
-                                          std::to_wstring(c.time) + L" kill"));
-      ASSERT_TRUE(runner.Wait(kRunTimeoutMs));
-      ASSERT_EQ(runner.ExitCode(), kKilledAtStepExitCode) << "the step was not reached";
-    }
+    ASSERT_EQ(RunKilledAt(c.step, c.time), kKilledAtStepExitCode) << "the step was not reached";
+    ExpectNoListOfTheCommittedVersion();
     ASSERT_TRUE(RunToTheEnd());
     EXPECT_EQ(GameMismatches(map_), std::vector<std::string>());
     EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map_);
     EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+    for (const std::wstring& left : UpdateFolderFiles()) ADD_FAILURE() << "left behind: " << testing_support::Narrow(left);
+  }
+}
+
+// A kill storm: ten kills through an install, then ten through an update by patches, each at the
+// n-th step point the run reaches, n drawn from 1 to 5 with a fixed seed. Each run resumes what
+// the killed ones left and gets a little further; once the pass has ended, the next runs are cut
+// where the version check finds nothing to do and commits, or end on their own. After every kill
+// no apply list of the committed version is left; after each storm the pass runs to its end and
+// leaves the folder as the map says and nothing in the update folder.
+TEST_F(KilledApplyTest, AKillStormNeverLeavesAListOfTheCommittedVersion) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> pickPoint(1, 5);
+  for (const bool install : {true, false}) {
+    SCOPED_TRACE(install ? "install" : "update");
+    if (install) {
+      EmptyGameFolder();
+    } else {
+      InstallOldVersion();
+    }
+    for (int kill = 1; kill <= 10; ++kill) {
+      const int point = pickPoint(random);
+      DeleteFileW(LauncherPath(L"killed_at.txt").c_str());
+      const UINT exitCode = RunKilledAt("*", point);
+      SCOPED_TRACE("kill " + std::to_string(kill) + " at step point " + std::to_string(point) + ": " +
+                   ReadFileBytes(LauncherPath(L"killed_at.txt")));
+      ASSERT_TRUE(exitCode == kKilledAtStepExitCode || exitCode == 0) << exitCode;
+      ExpectNoListOfTheCommittedVersion();
+    }
+    ASSERT_TRUE(RunToTheEnd());
+    EXPECT_EQ(GameMismatches(map_), std::vector<std::string>());
+    EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map_);
     for (const std::wstring& left : UpdateFolderFiles()) ADD_FAILURE() << "left behind: " << testing_support::Narrow(left);
   }
 }

@@ -20,6 +20,7 @@
 #include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
 #include "support/test_disks.h"
+#include "support/text_fit.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/render_context.h"
 #include "windows/install_path/install_folder.h"
@@ -356,6 +357,19 @@ class ArabicSetupPathFormTest : public SetupPathFormTest {
 TEST_F(ArabicSetupPathFormTest, LooksAsItsGolden) {
   SetFreeSpace(900ull << 20);
   ExpectLooksAsGolden(L"setup_path_form_ar.png");
+}
+
+// Every text of the form fits its place in every language, in the launcher's own faces: the
+// stored folder, the space the game needs and the free space of a large drive.
+using SetupPathFormTextsTest = testing_support::WithLauncherFonts<SetupPathFormTest>;
+
+TEST_F(SetupPathFormTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
+  SetFreeSpace(2048 * kGiB);
+  threads_->RunOn(0, [] { testing_support::LoadKeyMarkingLanguage(); });
+  OpenForm();
+  std::vector<testing_support::TextCut> cuts;
+  WithForm([&](SetupPathForm& form) { cuts = testing_support::MeasureWindowTexts(L"install form", &form); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 void SetupPathFormTest::ExpectLooksAsGolden(const wchar_t* golden) {

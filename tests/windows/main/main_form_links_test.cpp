@@ -11,6 +11,7 @@
 #include "app/context/main_window_messages.h"
 #include "main_form_test_kit.h"
 #include "reporting/usage_events.h"
+#include "runtime/child_environment.h"
 #include "support/dropped_usage_events.h"
 #include "support/recording_browser.h"
 #include "support/xdotool.h"
@@ -148,6 +149,40 @@ TEST_F(LinkBarTest, AClickOpensTheLinkInTheBrowserAndIsReported) {
                                                       "https://support.tolv-launcher.example/en/faq"}));
   ASSERT_TRUE(WaitForClicks(clicks, 2));
   EXPECT_EQ(clicks.All(), (std::vector<std::string>{"community/community", "community/FAQ"}));
+}
+
+// The player's PATH and ComSpec, as this program got them: taken before any test runs (the web
+// view's tests start the browser engine, which changes both for the rest of the process).
+const std::string kPlayersPath = [] {
+  const std::wstring path = nbase::EnvironmentValue(L"PATH");
+  return std::string(path.begin(), path.end());
+}();
+const std::string kPlayersComSpec = [] {
+  const std::wstring comSpec = nbase::EnvironmentValue(L"ComSpec");
+  return std::string(comSpec.begin(), comSpec.end());
+}();
+
+// The browser engine's start-up puts its folder first on PATH and points ComSpec at its stand-in
+// for this process only; the player's browser gets both as they were.
+TEST_F(LinkBarTest, TheBrowserGetsThePlayersPathAndComSpec) {
+  ASSERT_FALSE(kPlayersPath.empty());
+  ASSERT_FALSE(kPlayersComSpec.empty());
+  RecordingBrowser browser(PathOf(L""));
+  ASSERT_TRUE(browser.ready());
+  ASSERT_TRUE(Open());
+  const std::wstring path = nbase::EnvironmentValue(L"PATH");
+  const std::wstring comSpec = nbase::EnvironmentValue(L"ComSpec");
+  nbase::SetProcessOnlyEnvironment(L"path", L"C:\\engine\\cef;" + path);
+  nbase::SetProcessOnlyEnvironment(L"ComSpec", L"C:\\engine\\cef\\dummy_cmd.exe");
+  ClickLink("FAQ");
+  const bool opened = browser.WaitForUrls(1);
+  SetEnvironmentVariableW(L"PATH", path.c_str());
+  SetEnvironmentVariableW(L"ComSpec", comSpec.c_str());
+  ASSERT_TRUE(opened);
+  const std::vector<RecordingBrowser::Environment> environments = browser.Environments();
+  ASSERT_EQ(environments.size(), 1u);
+  EXPECT_EQ(environments[0].path, kPlayersPath);
+  EXPECT_EQ(environments[0].comSpec, kPlayersComSpec);
 }
 
 TEST_F(LinkBarTest, ALinkWithoutAnAddressOpensNothingAndIsStillReported) {

@@ -13,7 +13,6 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/render/render_context.h"
-#include "ui/render/render_context_gdiplus.h"
 
 namespace main_form_test {
 
@@ -81,6 +80,12 @@ void MainFormTest::SetUp() {
     };
     return hooks;
   }());
+}
+
+void MainFormTest::UseLauncherFaces() {
+  SetButtonFontFaces();
+  SystemFontFaces = ButtonFontFaces;
+  OnUi([this] { context_.GetUiHooks().reloadResources(); });
 }
 
 void MainFormTest::TearDown() {
@@ -210,16 +215,9 @@ testing_support::PixelImage MainFormTest::SurfaceAt(const RECT& client) {
 }
 
 testing_support::PixelImage MainFormTest::ScreenAt(const RECT& client) {
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
   const POINT origin = ToScreen(POINT{client.left, client.top});
-  ui::RenderContext_GdiPlus copy;
-  copy.Resize(width, height, true);
-  HDC screen = GetDC(nullptr);
-  copy.BitBlt(0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  GdiFlush();
-  return Opaque(testing_support::CopyPixels(copy.GetBits(), width, height, width * 4));
+  return testing_support::ScreenPixels(
+      RECT{origin.x, origin.y, origin.x + client.right - client.left, origin.y + client.bottom - client.top});
 }
 
 testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor) {
@@ -242,27 +240,6 @@ testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int
     }
   }
   return small;
-}
-
-testing_support::PixelImage OverBackground(const testing_support::PixelImage& image, uint32_t rgb) {
-  testing_support::PixelImage out = image;
-  const uint8_t background[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
-                                 static_cast<uint8_t>(rgb >> 16)};
-  for (size_t i = 0; i < out.bgra.size(); i += 4) {
-    const int alpha = out.bgra[i + 3];
-    for (int channel = 0; channel < 3; ++channel) {
-      const int value = out.bgra[i + channel] + background[channel] * (255 - alpha) / 255;
-      out.bgra[i + channel] = static_cast<uint8_t>(value > 255 ? 255 : value);
-    }
-    out.bgra[i + 3] = 255;
-  }
-  return out;
-}
-
-void SaveScreenshot(const testing_support::PixelImage& image, const std::wstring& name) {
-  const std::wstring folder = testing_support::BinaryPath(L"screenshots");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  testing_support::SavePng(folder + L"\\" + name, image);
 }
 
 }  // namespace main_form_test

@@ -61,6 +61,10 @@ class MainFormTest : public WorkingFolderTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The launcher's own faces in place of the test face the kit starts the UI in, as the
+  // launcher's start-up gives them (the faces themselves from testing_support::UseLauncherFonts).
+  void UseLauncherFaces();
+
   // The build's skin archive (the built-in skin) or the recoloured fixture.
   virtual std::wstring SkinArchive() const;
   virtual bool OnTestThread() const { return false; }
@@ -110,9 +114,7 @@ class MainFormTest : public WorkingFolderTest {
 // The image reduced by a whole factor (box filter), for small goldens that keep the layout and
 // colours but not the glyph edges.
 testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor);
-// The premultiplied surface over an opaque background, as a player would see it.
-testing_support::PixelImage OverBackground(const testing_support::PixelImage& image, uint32_t rgb);
-// Writes the image into the build folder's screenshots\ folder for people to look at.
-void SaveScreenshot(const testing_support::PixelImage& image, const std::wstring& name);
+using testing_support::OverBackground;
+using testing_support::SaveScreenshot;
 
 }  // namespace main_form_test

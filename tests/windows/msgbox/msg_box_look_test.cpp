@@ -9,11 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
+#include "support/text_fit.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "ui/controls/label/label.h"
@@ -101,6 +104,64 @@ TEST_F(MsgBoxLookTest, TheUpdateErrorWithItsDetail) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(LabelText(box, L"detail"), request.detailText);
   ExpectLooksAsGolden(box, L"update_error.png");
+}
+
+// Every text a message box shows fits its place in every language, in the launcher's own faces.
+class MsgBoxTextsTest : public testing_support::WithLauncherFonts<MsgBoxLookTest> {
+ protected:
+  // The box of the request, opened while the key-marking language is loaded, measured in each
+  // language with the variations given.
+  std::vector<testing_support::TextCut> Measure(
+      const wchar_t* name, const MessageBoxRequest& request,
+      const std::vector<std::pair<const wchar_t*, std::vector<testing_support::TextRecipe>>>& variations) {
+    RunOnUi([] { testing_support::LoadKeyMarkingLanguage(); });
+    ui::Window* box = Show(request);
+    EXPECT_NE(box, nullptr);
+    std::vector<testing_support::TextCut> cuts;
+    if (!box) return cuts;
+    RunOnUi([&] {
+      testing_support::TextFitCheck check(name, box);
+      for (const auto& variation : variations) check.Vary(variation.first, variation.second);
+      cuts = check.MeasureInEveryLanguage();
+    });
+    return cuts;
+  }
+  static std::vector<testing_support::TextRecipe> Keys(std::initializer_list<const wchar_t*> keys) {
+    std::vector<testing_support::TextRecipe> recipes;
+    for (const wchar_t* key : keys) recipes.push_back(testing_support::TextRecipe::Key(key));
+    return recipes;
+  }
+};
+
+// Any text of the language files as the content (a folder where a text takes a value, a drive
+// and an amount in the low-space question), with each title and button the launcher's requests
+// use.
+TEST_F(MsgBoxTextsTest, EveryContentTitleAndButtonFitsInEveryLanguage) {
+  std::vector<testing_support::TextRecipe> contents;
+  for (const std::wstring& key : testing_support::LanguageKeys()) {
+    std::vector<std::wstring> values{L"D:\\Games\\Vornak Game", L"D:\\Games\\Vornak Game"};
+    if (key == L"STRING_ERROR_NEED_DISKSPACE") values = {L" 4.00G"};
+    if (key == L"STRING_ERROR_NEED_DISKSPACE_R") values = {L"D", L" 4.00G"};
+    contents.push_back(testing_support::TextRecipe::Key(key, values));
+  }
+  const std::vector<testing_support::TextCut> cuts =
+      Measure(L"message box", CloseQuestion(),
+              {{L"title", Keys({L"STRING_NOTICE", L"STRING_ERROR_NOTICE", L"STRING_UPDATE_NOTICE"})},
+               {L"content", contents},
+               {L"btn_yes", Keys({L"STRING_CONFIRM", L"STRING_ERROR_RETRY", L"STRING_DOWNLOAD_CONTINUE"})}});
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
+}
+
+// The update error: its content with the failure below it as the detail.
+TEST_F(MsgBoxTextsTest, TheUpdateErrorWithItsDetailFitsInEveryLanguage) {
+  MessageBoxRequest request;
+  request.titleKey = L"STRING_ERROR_NOTICE";
+  request.contentKey = L"STRING_ERROR_UPDATE";
+  request.detailText = L"28\nTimeout was reached(https://gate.example.com/api/launcher/get/urls)";
+  request.noKey = L"STRING_CANCEL";
+  request.yesKey = L"STRING_ERROR_RETRY";
+  const std::vector<testing_support::TextCut> cuts = Measure(L"update error box", request, {});
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 // A downloaded skin may carry any language file. Its texts are shown as they are, never taken

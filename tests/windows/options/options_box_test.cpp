@@ -13,7 +13,9 @@
 #include "app/context/launcher_context.h"
 #include "app/context/ui_hooks.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/skinned_ui.h"
+#include "support/text_fit.h"
 #include "ui/controls/button/option.h"
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
@@ -141,6 +143,19 @@ TEST_F(OptionsBoxTest, OptionsFollowTheLanguageAndLookAsTheirGolden) {
   ASSERT_GT(image.width, 0);
   EXPECT_TRUE(testing_support::MatchesGolden(L"tests\\windows\\options\\goldens\\shutdown_question.png", image,
                                              testing_support::GoldenTolerance{24, 200}));
+}
+
+// The close choice, the one question the box asks, fits in every language in the launcher's own
+// faces.
+using OptionsBoxTextsTest = testing_support::WithLauncherFonts<OptionsBoxTest>;
+
+TEST_F(OptionsBoxTextsTest, TheCloseChoiceFitsInEveryLanguage) {
+  RunOnUi([] { testing_support::LoadKeyMarkingLanguage(); });
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  std::vector<testing_support::TextCut> cuts;
+  RunOnUi([&] { cuts = testing_support::MeasureWindowTexts(L"close choice", FindFrameworkWindow(box)); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 class GermanOptionsBoxTest : public OptionsBoxTest {

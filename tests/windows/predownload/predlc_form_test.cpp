@@ -7,6 +7,8 @@
 #include "app/context/disk_space.h"
 #include "app/files/working_folders.h"
 #include "predlc_test_kit.h"
+#include "support/launcher_fonts.h"
+#include "support/text_fit.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/window/window_test_kit.h"
 #include "windows/predownload/named_controls.h"
@@ -112,6 +114,23 @@ TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
   }
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_ar.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
+}
+
+// Every text of the form fits its place in every language, in the launcher's own faces, with
+// sizes as wide as the form can show.
+using PreDlcFormTextsTest = testing_support::WithLauncherFonts<PreDlcFormTest>;
+
+TEST_F(PreDlcFormTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
+  LauncherContext::Instance().preDownloadTotalSize = (1ull << 40) - 1;
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = available = 4096ull << 30;
+    return true;
+  });
+  OnUi([] { testing_support::LoadKeyMarkingLanguage(); });
+  ASSERT_NE(OpenForm(), nullptr);
+  std::vector<testing_support::TextCut> cuts;
+  OnUi([&] { cuts = testing_support::MeasureWindowTexts(L"pre-download form", form_); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 // Enter confirms; Escape, the close button, the cancel button and Alt+F4 cancel. Each reaches

@@ -3,22 +3,19 @@
 // answers to the game, and the offer's clicks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
-#include "app/records/language_tables.h"
 #include "predlc_test_kit.h"
 #include "support/launcher_fonts.h"
-#include "support/test_paths.h"
+#include "support/text_fit.h"
 #include "ui/controls/button/button.h"
 #include "ui/controls/progress/progress.h"
 #include "ui/core/global_resources.h"
-#include "ui/core/language/language_table.h"
 #include "update/download/download_manager.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_form.h"
@@ -277,7 +274,7 @@ TEST_F(PreDlcPagesTest, TheTitleCyclesItsDotsOnlyWhileRunning) {
 
 TEST_F(PreDlcPagesTest, TheOfferWaitsForABusyUpdateWithANotice) {
   Send(MSG_PREDOWNLOAD_STATE, 1, 0);
-  for (int busy : {1, 2, 3, 5, 6}) {
+  for (int busy : {1, 2, 3, 4, 5, 6}) {
     SetCurrentState(busy);
     OnUi([&] {
       auto* offer = predlc::ShownPage(Tab());
@@ -286,7 +283,7 @@ TEST_F(PreDlcPagesTest, TheOfferWaitsForABusyUpdateWithANotice) {
     Settle();
   }
   const std::vector<testing_support::RecordedBox> boxes = boxes_.All();
-  ASSERT_EQ(boxes.size(), 5u);
+  ASSERT_EQ(boxes.size(), 6u);
   EXPECT_EQ(boxes[0].request.titleKey, L"STRING_ERROR_NOTICE");
   EXPECT_EQ(boxes[0].request.contentKey, L"STRING_ERROR_DLC_OCCUPIED");
   EXPECT_EQ(boxes[0].request.yesKey, L"STRING_CONFIRM");
@@ -349,80 +346,47 @@ TEST_F(PreDlcPagesTest, TheOfferAsksForConfirmationFirst) {
 namespace predlc_test {
 namespace {
 
-// The panel in the launcher's own faces, to measure its texts as a player sees them.
-class PreDlcPanelTextsTest : public PreDlcWindowTest {
- protected:
-  void SetUp() override {
-    testing_support::UseLauncherFonts();
-    PreDlcWindowTest::SetUp();
-    ASSERT_NE(OpenHost(), nullptr);
-  }
-  void TearDown() override {
-    PreDlcWindowTest::TearDown();
-    testing_support::StopUsingLauncherFonts();
-  }
+// The panel and its hover popup in the launcher's own faces, to measure their texts as a player
+// sees them.
+using PreDlcPanelTextsTest = testing_support::WithLauncherFonts<PreDlcPagesTest>;
+using testing_support::TextRecipe;
 
-  // How much wider than the room of the named label of scope the text is (0 when it fits). A
-  // label sized by its text gets at most its box's inner width. On the UI thread.
-  static int Overflow(ui::Window* window, ui::Control* scope, const wchar_t* name, const std::wstring& text) {
-    auto* label = predlc::FindNamed<Label>(scope, name);
-    if (!label || !label->GetParent()) return -1;
-    const bool sized_by_text = label->GetFixedWidth() == ui::kSizeAuto;
-    const RECT pos = sized_by_text ? label->GetParent()->GetPaddingPos() : label->GetPos(true);
-    const RECT padding = label->GetTextPadding();
-    const RECT measured = window->GetRenderContext()->MeasureText(text, label->GetFont(), DT_SINGLELINE);
-    const int room = pos.right - pos.left - padding.left - padding.right;
-    return std::max(0, static_cast<int>(measured.right - measured.left) - room);
-  }
-  // The same on the panel's current page.
-  int Overflow(const wchar_t* name, const std::wstring& text) {
-    int overflow = -1;
-    OnUi([&] { overflow = Overflow(host_, Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel())), name, text); });
-    return overflow;
-  }
-  void LoadLanguage(const char* code) {
-    const std::wstring language(code, code + strlen(code));
-    OnUi([&] {
-      ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(
-          testing_support::SourcePath(L"resources\\lang\\" + language + L".ini")));
-    });
-  }
-};
-
-// Every text of every page fits its label in every language: the longest title with its three
-// dots, the offer's and the completion's lines, the full percentage.
-TEST_F(PreDlcPanelTextsTest, EveryTextFitsItsLabelInEveryLanguage) {
+// Every text of every page fits its place in every language: the offer's two buttons' texts, the
+// longest title with its three dots, the full percentage, the completion's line.
+TEST_F(PreDlcPanelTextsTest, EveryTextOfEveryPageFitsInEveryLanguage) {
   SetPreDownloadState(true, 5);
   const struct {
     int page;
-    const wchar_t* label;
-    std::vector<std::wstring> keys;
-    const wchar_t* suffix;  // or the whole text, without keys
-  } cases[] = {
-      {1, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
-      {1, L"text_info", {L"STRING_PREDLC_BEFORE"}, L""},
-      {2, L"text_title", {L"STRING_CHECK_ASSET", L"STRING_PREDLC_DOWNLOAD"}, L"..."},
-      {2, L"text_title", {L"STRING_PREDLC_PAUSE"}, L""},
-      {2, L"text_info", {}, L"100%"},
-      {3, L"text_title", {L"STRING_PREDLC_TITLE"}, L""},
-      {3, L"text_info", {L"STRING_PREDLC_FINISH"}, L""},
+    std::vector<std::pair<const wchar_t*, std::vector<TextRecipe>>> variations;
+  } pages[] = {
+      {1, {{L"text_info", {TextRecipe::Key(L"STRING_PREDLC_BEFORE"), TextRecipe::Key(L"STRING_PREDLC_CONTINUE")}}}},
+      {2,
+       {{L"text_title",
+         {TextRecipe::Key(L"STRING_CHECK_ASSET", {}, L"..."), TextRecipe::Key(L"STRING_PREDLC_DOWNLOAD", {}, L"..."),
+          TextRecipe::Key(L"STRING_PREDLC_PAUSE")}},
+        {L"text_info", {TextRecipe::Parse(L"100%")}}}},
+      {3, {}},
   };
-  for (const char* code : kLanguageCodes) {
-    LoadLanguage(code);
-    for (const auto& c : cases) {
-      Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(c.page), 0);
-      Settle();  // the page is laid out with the next frame
-      if (c.keys.empty()) EXPECT_EQ(Overflow(c.label, c.suffix), 0) << code;
-      for (const std::wstring& key : c.keys) {
-        const std::wstring text = ui::LanguageTable::Instance().GetString(key) + c.suffix;
-        EXPECT_EQ(Overflow(c.label, text), 0) << code << " " << std::string(key.begin(), key.end());
-      }
-    }
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    // Each page makes its texts when it is shown: in the key-marking language.
+    OnUi([] { testing_support::LoadKeyMarkingLanguage(); });
+    Send(MSG_PREDOWNLOAD_STATE, static_cast<WPARAM>(page.page), 0);
+    Settle();
+    std::vector<testing_support::TextCut> cuts;
+    OnUi([&] {
+      ui::Control* shown = Tab()->GetItemAt(static_cast<size_t>(Tab()->GetCurSel()));
+      testing_support::TextFitCheck check(L"pre-download page " + std::to_wstring(page.page), host_, shown);
+      for (const auto& variation : page.variations) check.Vary(variation.first, variation.second);
+      cuts = check.MeasureInEveryLanguage();
+    });
+    EXPECT_TRUE(testing_support::NothingCut(cuts));
   }
 }
 
-// The hover popup's titles and the widest values it can show fit in every language.
-TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsItsLabelInEveryLanguage) {
+// The hover popup's texts with the widest values it can show fit in every language.
+TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsInEveryLanguage) {
+  OnUi([] { testing_support::LoadKeyMarkingLanguage(); });
   PreDlcPopupForm* popup = nullptr;
   OnUi([&] {
     popup = new PreDlcPopupForm();
@@ -432,30 +396,9 @@ TEST_F(PreDlcPanelTextsTest, EveryPopupTextFitsItsLabelInEveryLanguage) {
     }
   });
   ASSERT_NE(popup, nullptr);
-  // Laid out at its first paint.
-  ASSERT_TRUE(WaitOnUi([&] {
-    const RECT pos = predlc::FindNamed<Label>(popup->GetRoot(), L"text_dlc_size")->GetPos(true);
-    return pos.right > pos.left;
-  }));
-  const struct {
-    const wchar_t* label;
-    const wchar_t* key;  // or null: the label's text as shown
-  } cases[] = {
-      {L"text_dlc_size_title", L"STRING_PREDLC_TIP_SIZE"}, {L"text_dlc_time_title", L"STRING_PREDLC_TIP_TIME"},
-      {L"text_dlc_speed_title", L"STRING_PREDLC_TIP_SPEED"}, {L"text_title", L"STRING_PREDLC_TITLE"},
-      {L"text_dlc_size", nullptr}, {L"text_dlc_time", nullptr}, {L"text_dlc_speed", nullptr},
-  };
-  for (const char* code : kLanguageCodes) {
-    LoadLanguage(code);
-    for (const auto& c : cases) {
-      OnUi([&] {
-        auto* label = predlc::FindNamed<Label>(popup->GetRoot(), c.label);
-        ASSERT_NE(label, nullptr);
-        const std::wstring text = c.key ? ui::LanguageTable::Instance().GetString(c.key) : label->GetText();
-        EXPECT_EQ(Overflow(popup, popup->GetRoot(), c.label, text), 0) << code << " " << std::string(text.begin(), text.end());
-      });
-    }
-  }
+  std::vector<testing_support::TextCut> cuts;
+  OnUi([&] { cuts = testing_support::MeasureWindowTexts(L"pre-download popup", popup); });
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
   OnUi([&] { DestroyWindow(popup->GetHWND()); });
 }
 

@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
+#include "support/skinned_ui.h"
 #include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
 #include "ui/controls/combo/combo_wnd.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/core/box/scrollable_box.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/language/language_table.h"
 #include "ui/render/render_context.h"
 
 namespace settings_test {
@@ -225,15 +227,93 @@ bool SettingFormTest::WaitScrollEnded() {
 
 testing_support::PixelImage SettingFormTest::SettingsShot() {
   testing_support::PixelImage image;
-  OnUi([&] {
-    ui::IRenderContext* surface = settings_->GetRenderContext();
-    const RECT content = settings_->GetRoot()->GetPos();
-    GdiFlush();
-    const int stride = surface->GetWidth() * 4;
-    const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
-    image = testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
-  });
+  OnUi([&] { image = WindowShot(settings_); });
+  return image;
+}
+
+testing_support::PixelImage SettingFormTest::WindowShot(ui::Window* window) {
+  ui::IRenderContext* surface = window->GetRenderContext();
+  const RECT content = window->GetRoot()->GetPos();
+  GdiFlush();
+  const int stride = surface->GetWidth() * 4;
+  const uint8_t* top_left = surface->GetBits() + content.top * stride + content.left * 4;
+  const testing_support::PixelImage image =
+      testing_support::CopyPixels(top_left, content.right - content.left, content.bottom - content.top, stride);
   return main_form_test::OverBackground(image, 0x202428);
+}
+
+bool SettingFormTest::OpenLanguageList() {
+  if (!ClickOn(L"combo_set_language")) return false;
+  return WaitFor([this] {
+    auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+    ui::CComboWnd* list = combo ? combo->GetDropDownWindow() : nullptr;
+    return list && IsWindowVisible(list->GetHWND()) && !list->IsLayoutPending() && !list->IsPaintPending();
+  });
+}
+
+bool SettingFormTest::CloseLanguageList() {
+  OnUi([this] { ControlAs<ui::Combo>(L"combo_set_language")->Deactivate(); });
+  return WaitFor([this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetDropDownWindow() == nullptr; });
+}
+
+bool SettingFormTest::SelectedLanguageInView() const {
+  auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+  if (!combo || !combo->GetDropDownWindow() || combo->GetCurSel() < 0) return false;
+  ui::ListBox* list = combo->GetListBox();
+  ui::Control* item = list->GetItemAt(static_cast<size_t>(combo->GetCurSel()));
+  RECT shown = item->GetPos();
+  OffsetRect(&shown, 0, -list->GetScrollPos().cy);
+  const RECT view = list->GetPos();
+  return shown.top >= view.top && shown.bottom <= view.bottom && shown.bottom > shown.top;
+}
+
+testing_support::PixelImage SettingFormTest::LanguageListShot() const {
+  auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+  return combo && combo->GetDropDownWindow() ? WindowShot(combo->GetDropDownWindow()) : testing_support::PixelImage();
+}
+
+namespace {
+
+// Thread 0: the first visible message box, and the framework's window of it.
+HWND FirstShownBox() {
+  for (HWND box = FindWindowW(L"MsgBox", nullptr); box; box = FindWindowExW(nullptr, box, L"MsgBox", nullptr)) {
+    if (IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
+ui::Window* ShownBoxWindow() {
+  HWND box = FirstShownBox();
+  return box ? FindFrameworkWindow(box) : nullptr;
+}
+
+}  // namespace
+
+HWND SettingFormTest::ShownBox() { return FirstShownBox(); }
+
+std::wstring SettingFormTest::BoxContent() {
+  ui::Window* window = ShownBoxWindow();
+  auto* label = window ? dynamic_cast<ui::Label*>(window->FindControlByName(L"content")) : nullptr;
+  return label ? label->GetText() : std::wstring();
+}
+
+testing_support::PixelImage SettingFormTest::BoxShot() {
+  ui::Window* window = ShownBoxWindow();
+  if (!window || window->IsLayoutPending() || window->IsPaintPending()) return testing_support::PixelImage();
+  return WindowShot(window);
+}
+
+bool SettingFormTest::ConfirmBox() {
+  const HWND box = OnUiValue<HWND>(ShownBox);
+  if (!box) return false;
+  PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+  return WaitFor([] { return ShownBox() == nullptr; });
+}
+
+std::wstring SettingFormTest::LanguageText(const wchar_t* key) {
+  std::wstring text;
+  OnUi([&] { text = ui::LanguageTable::Instance().GetString(key); });
+  return text;
 }
 
 void SettingFormTest::SwitchLanguage(int index) {

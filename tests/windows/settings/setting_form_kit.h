@@ -65,6 +65,37 @@ class SettingFormTest : public main_form_test::MainFormTest {
   bool WaitScrollEnded();
   // The settings window's surface over an opaque background, the content alone.
   testing_support::PixelImage SettingsShot();
+  // The same of another window of the framework (a message box, the language list) (thread 0).
+  static testing_support::PixelImage WindowShot(ui::Window* window);
+
+  // Opens the language list with a real click on the combo and waits until it is laid out and
+  // painted; false when it did not open.
+  bool OpenLanguageList();
+  // Closes it as the pages do when they move, and waits until it is gone.
+  bool CloseLanguageList();
+  // (thread 0) Whether the open list's selected item stands wholly inside the list's view.
+  bool SelectedLanguageInView() const;
+  // (thread 0) The open list's surface (see WindowShot).
+  testing_support::PixelImage LanguageListShot() const;
+
+  // (thread 0) The message box shown now (the first visible one), null without one.
+  static HWND ShownBox();
+  // (thread 0) What the shown box says: its content label's text; empty without a box.
+  static std::wstring BoxContent();
+  // (thread 0) The shown box's surface once it is laid out and painted (see WindowShot); empty
+  // before that and without a box.
+  static testing_support::PixelImage BoxShot();
+  // Confirms the shown box with Enter and waits until no box is left.
+  bool ConfirmBox();
+  // Runs fn on thread 0 and returns what it returned.
+  template <typename T>
+  T OnUiValue(const std::function<T()>& fn) {
+    T value{};
+    OnUi([&] { value = fn(); });
+    return value;
+  }
+  // The text of a language key in the language of the moment.
+  std::wstring LanguageText(const wchar_t* key);
 
   // Switches the launcher's language as the main window does after a confirmed choice (3025).
   void SwitchLanguage(int index);

@@ -16,6 +16,7 @@
 #include "ui/controls/label/label.h"
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/combo/combo.h"
+#include "ui/controls/combo/combo_wnd.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
 #include "ui/core/language/language_table.h"
@@ -278,6 +279,42 @@ TEST_F(SettingWindowTest, FrenchConfirmedIsStoredAndRelabelsTheMainWindow) {
     return title && title->GetText() == L"Lanceur de jeu";
   }));
   EXPECT_TRUE(IsWindowEnabled(hwnd()));
+}
+
+// The list shows five of its seventeen languages at a time. It opens with the language the
+// launcher runs in in view, however low that stands (Thai is the twelfth, Japanese the last), and
+// again after the player scrolled it out of view and closed the list.
+TEST_F(SettingWindowTest, TheLanguageListOpensWithTheChosenLanguageInView) {
+  const struct {
+    const char* name;
+    int index;
+    int position;
+  } cases[] = {{"ja", 2, 16}, {"th", 11, 11}, {"en", 0, 0}};
+  ASSERT_TRUE(Open());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchLanguage(c.index);
+    ASSERT_NE(OpenRecording(), nullptr);
+    ASSERT_TRUE(OpenLanguageList());
+    int selected = -1;
+    OnUi([&] { selected = ControlAs<ui::Combo>(L"combo_set_language")->GetCurSel(); });
+    EXPECT_EQ(selected, c.position);
+    EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
+    // Away with the wheel: up from a language low in the list, down from one at its top.
+    POINT list = {-1, -1};
+    OnUi([&] {
+      auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
+      list = ScreenCentreOf(combo->GetListBox(), combo->GetDropDownWindow()->GetHWND());
+    });
+    ASSERT_TRUE(WheelAt(list, c.position > 8 ? -3 : 3));
+    ASSERT_TRUE(WaitFor([this] { return !SelectedLanguageInView(); }));
+    ASSERT_TRUE(CloseLanguageList());
+    ASSERT_TRUE(OpenLanguageList());
+    EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
+    ASSERT_TRUE(CloseLanguageList());
+    ASSERT_TRUE(ClickOn(L"btn_cancel"));
+    ASSERT_TRUE(WaitClosed());
+  }
 }
 
 TEST_F(SettingWindowTest, KoreanShowsEnglishAndKeepsItsIndex) {

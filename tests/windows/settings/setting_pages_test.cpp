@@ -1,6 +1,7 @@
 // The settings pages' actions: what may be clicked in each update state, the repair and the
-// update buttons against a running game, the game folder picked (also while a pass starts), the
-// real folder picker cancelled, and the version labels.
+// update buttons against a running game, the game folder picked (also while a pass starts) and
+// what the player is told when it is refused, the real folder picker cancelled, and the version
+// labels.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,9 +81,10 @@ TEST_F(SettingPagesTest, ButtonsFollowTheUpdateStateOnEachRefresh) {
 }
 
 // The repair or game update button against the game: with its window, the game comes forward
-// and the launcher hides; without one, nothing happens; not running, the pass starts. The pass a
-// case starts runs on (it may end in an error that shows the main window), so it comes last and
-// each button has a fresh launcher.
+// and the launcher hides; without one, a NOTICE over the settings window says that the game is
+// running and nothing else happens; not running, the pass starts. The pass a case starts runs on
+// (it may end in an error that shows the main window), so it comes last and each button has a
+// fresh launcher.
 void SettingPagesTest::ClickAgainstTheGame(const wchar_t* button) {
   const struct {
     const char* name;
@@ -118,9 +120,10 @@ void SettingPagesTest::ClickAgainstTheGame(const wchar_t* button) {
       EXPECT_EQ(Answers().size(), answered + 1);
       EXPECT_EQ(Answers().back(), 0);
     } else {
-      // The click is delivered; a second input after it shows it was handled.
-      ASSERT_TRUE(ClickAt(TabCentre(0)));
-      ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 0; }));
+      ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
+      EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
+      EXPECT_EQ(OnUiValue<std::wstring>(BoxContent), LanguageText(L"STRING_ERROR_GAME_RUNNING"));
+      ASSERT_TRUE(ConfirmBox());
       EXPECT_TRUE(IsWindow(settingsHwnd_));
       EXPECT_EQ(Answers().size(), answered);
     }
@@ -150,12 +153,12 @@ TEST_F(SettingPagesTest, APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel
 
   // A folder without the game: the notice over the settings window, nothing stored.
   OnUi([&] { ResourcePage()->OnGamePathChosen(1, empty); });
-  ASSERT_TRUE(WaitFor([this] { return FindWindowW(L"MsgBox", nullptr) != nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
   EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
+  EXPECT_EQ(OnUiValue<std::wstring>(BoxContent), LanguageText(L"STRING_ERROR_INVALID_GAME_PATH"));
   EXPECT_EQ(FieldText(L"text_game_path"), before);
   EXPECT_EQ(context_.settings.Get().gamePath, L"");
-  PostMessageW(FindWindowW(L"MsgBox", nullptr), WM_KEYDOWN, VK_RETURN, 0);
-  ASSERT_TRUE(WaitFor([] { return FindWindowW(L"MsgBox", nullptr) == nullptr; }));
+  ASSERT_TRUE(ConfirmBox());
 
   // A cancelled picker changes nothing.
   OnUi([&] { ResourcePage()->OnGamePathChosen(0, game); });
@@ -174,15 +177,19 @@ TEST_F(SettingPagesTest, APickedFolderWithTheGameIsStoredAtOnceAndSurvivesCancel
   EXPECT_EQ(context_.settings.Get().gamePath, game);
 }
 
-TEST_F(SettingPagesTest, AFolderPickedWhileAGamePassWorksIsRefused) {
+// The auto-update started while the picker was open: the folder holds the game, but the player
+// is told that an update is in progress, not that the game was not found.
+TEST_F(SettingPagesTest, AFolderPickedWhileAGamePassWorksIsRefusedAsAnUpdateInProgress) {
   ASSERT_TRUE(Open());
   ASSERT_NE(OpenRecording(), nullptr);
   const std::wstring game = MakeFolder(L"game", true);
-  // The auto-update started while the picker was open.
   MakeCurrent(kDownloadFilesStateId, kGamePass);
   OnUi([&] { ResourcePage()->OnGamePathChosen(1, game); });
-  ASSERT_TRUE(WaitFor([this] { return FindWindowW(L"MsgBox", nullptr) != nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return ShownBox() != nullptr; }));
   EXPECT_EQ(BoxOwners(), std::vector<HWND>{settingsHwnd_});
+  const std::wstring said = OnUiValue<std::wstring>(BoxContent);
+  EXPECT_EQ(said, LanguageText(L"STRING_ERROR_UPDATE_IN_PROGRESS"));
+  EXPECT_NE(said, LanguageText(L"STRING_ERROR_INVALID_GAME_PATH"));
   EXPECT_EQ(context_.settings.Get().gamePath, L"");
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), "<missing>");
 }

@@ -1,16 +1,21 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/context/main_window_messages.h"
+#include "app/records/language_tables.h"
 #include "support/child_process.h"
+#include "support/golden_image.h"
 #include "support/notify_icon_probe.h"
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
+#include "support/text_fit.h"
 #include "support/xdotool.h"
 #include "tray_test_host.h"
 #include "ui/core/language/language_table.h"
@@ -32,6 +37,35 @@ constexpr RECT kWindowRect = {400, 300, 800, 600};
 // low word of lParam and the icon's id in the high word (version 4 callbacks).
 void PostIconMessage(HWND window, UINT mouseMessage) {
   PostMessageW(window, MSG_TRAY_NOTIFY, 0, MAKELPARAM(mouseMessage, 0));
+}
+
+// The items of a shown menu whose text its rectangle does not hold in the menu font, right of the
+// check marks' column.
+void MeasureMenu(HWND shown, HMENU menu, const char* code, std::vector<testing_support::TextCut>& cuts) {
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof(metrics);
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  HDC dc = GetDC(shown);
+  HGDIOBJ old = SelectObject(dc, font);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = {};
+    const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    RECT item = {};
+    GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    const int room = item.right - item.left - GetSystemMetrics(SM_CXMENUCHECK);
+    const int height = item.bottom - item.top;
+    if (extent.cx > room || extent.cy > height) {
+      cuts.push_back(testing_support::TextCut{L"tray menu: item " + std::to_wstring(i), code, text,
+                                              std::max(0, static_cast<int>(extent.cx) - room),
+                                              std::max(0, static_cast<int>(extent.cy) - height)});
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(shown, dc);
+  DeleteObject(font);
 }
 
 class TrayIcon : public testing::Test {
@@ -122,6 +156,33 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
     PumpPendingMessages();
     EXPECT_EQ(host.sent, c.sent);
   }
+}
+
+// The system sizes the menu by its texts, built in the language of the moment: each item's text
+// fits in every language. The open menus are saved for people to look at; their pixels are not
+// compared: under Wine the menu font has no Thai or CJK glyphs and no fallback for them (Windows
+// links its menu font to fonts that have them), so those menus show boxes here.
+TEST_F(TrayIcon, EveryMenuTextFitsInEveryLanguage) {
+  std::vector<testing_support::TextCut> cuts;
+  for (const char* code : kLanguageCodes) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(testing_support::LanguageFilePath(code)));
+    host.Close();
+    ASSERT_TRUE(host.Open(TrayNoticeEffects{}, kWindowRect));
+    host.menusClosed = 0;
+    host.onMenuWaiting = [&] {
+      HWND shown = FindWindowW(L"#32768", nullptr);
+      MeasureMenu(shown, reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0)), code, cuts);
+      RECT rect = {};
+      GetWindowRect(shown, &rect);
+      testing_support::SaveScreenshot(testing_support::ScreenPixels(rect),
+                                      L"text_fit_tray_menu_" + std::wstring(code, code + strlen(code)) + L".png");
+      EndMenu();
+    };
+    PostIconMessage(host.window(), WM_RBUTTONDOWN);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
+  }
+  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 TEST_F(TrayIcon, ACommandThatIsNoMenuItemIsLeftToTheWindow) {

@@ -29,6 +29,7 @@ bool CComboWnd::Init(Combo* combo) {
   Window* owner = combo->GetWindow();
   if (!owner || !owner->GetHWND()) return false;
   if (!Create(owner->GetHWND(), L"", WS_POPUP, WS_EX_TOOLWINDOW, true, PopupRect())) return false;
+  RevealCurrentItem();
   HWND top = GetHWND();
   while (HWND next = GetParent(top)) top = next;
   ::ShowWindow(GetHWND(), SW_SHOW);
@@ -77,6 +78,22 @@ void CComboWnd::OnCreate() {
   shadow().SetAttached(false);
 }
 
+void CComboWnd::RevealCurrentItem() {
+  Control* root = GetRoot();
+  if (!combo_ || !root) return;
+  // At once rather than at the first paint: the scroll range is the one of the pop-up's size.
+  RECT client = {};
+  GetClientRect(GetHWND(), &client);
+  root->SetPos(client);
+  ListBox* list = combo_->GetListBox();
+  // A wheel scroll still playing from the last opening would carry the list past the item.
+  list->StopScroll();
+  const int current = combo_->GetCurSel();
+  if (Control* item = current >= 0 ? list->GetItemAt(static_cast<size_t>(current)) : nullptr) {
+    list->EnsureVisible(item->GetPos());
+  }
+}
+
 void CComboWnd::OnKillFocus() {
   if (closing_) return;
   closing_ = true;
@@ -100,6 +117,7 @@ void CComboWnd::ReturnList() {
   if (!combo_ || !root) return;
   ListBox* list = combo_->GetListBox();
   if (root->GetItemIndex(list) < 0) return;
+  list->StopScroll();
   root->Remove(list);
   list->SetWindowAndParent(combo_->GetWindow(), nullptr, false);
 }

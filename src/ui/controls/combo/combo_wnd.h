@@ -22,7 +22,8 @@ class CComboWnd : public Window {
   void OnFinalMessage(HWND hwnd) override;
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-  // Places, creates and shows the pop-up for the combo; false when the window could not be made
+  // Places, creates and shows the pop-up for the combo, with the combo's current item in view
+  // however the list was scrolled when it last closed; false when the window could not be made
   // (the caller then still owns this object).
   bool Init(Combo* combo);
   // The combo is going: takes the list back to it now and never touches it again.
@@ -33,6 +34,8 @@ class CComboWnd : public Window {
   // Where the pop-up goes, in screen coordinates.
   RECT PopupRect() const;
   void OnCreate();
+  // Lays the list out at the pop-up's size and scrolls the combo's current item into view.
+  void RevealCurrentItem();
   void OnKillFocus();
   void OnClose();
   // Out of the root and bound to the combo's window (when still in the root).

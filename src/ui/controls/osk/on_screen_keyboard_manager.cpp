@@ -1,9 +1,8 @@
 #include "ui/controls/osk/on_screen_keyboard_manager.h"
 
-#include <shellapi.h>
-
 #include <utility>
 
+#include "runtime/process_start.h"
 #include "ui/core/animation/animation_timer_manager.h"
 #include "ui/core/dpi_scaler.h"
 
@@ -89,7 +88,7 @@ std::wstring OnScreenKeyboardManager::TabTipPath() {
 }
 
 void OnScreenKeyboardManager::LaunchTabTip() {
-  ShellExecuteW(nullptr, L"open", TabTipPath().c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+  nbase::OpenProgram(TabTipPath(), L"", SW_SHOWDEFAULT);
 }
 
 }  // namespace ui

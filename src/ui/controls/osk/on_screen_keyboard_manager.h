@@ -30,7 +30,8 @@ class OnScreenKeyboardManager : public virtual nbase::SupportWeakCallback {
   void ShowOSK(bool show);
   // The deferred step of ShowOSK.
   void ApplyState();
-  // Starts the touch keyboard's program (the path from CommonProgramW6432).
+  // Starts the touch keyboard's program (the path from CommonProgramW6432) with the player's own
+  // environment, not the one the browser engine set for this process.
   void LaunchTabTip();
 
   // %CommonProgramW6432%\microsoft shared\ink\TabTip.exe, or the fixed path under

@@ -101,6 +101,7 @@ class OnScreenKeyboardRunner : public testing::Test {
   static bool InstallStandIn(const std::wstring& folder) {
     SHCreateDirectory(folder);
     DeleteFileW((folder + L"tabtip.log").c_str());
+    DeleteFileW((folder + L"tabtip_env.log").c_str());
     return CopyFileW(testing_support::BinaryPath(L"bin\\tabtip_standin.exe").c_str(), (folder + L"TabTip.exe").c_str(),
                      FALSE) != FALSE;
   }
@@ -142,6 +143,20 @@ TEST_F(OnScreenKeyboardRunner, ShowStartsTabTipAndHideClosesItsWindow) {
   EXPECT_TRUE(WaitUntil([this] { return Log() == "started\n"; })) << Log();
   ASSERT_EQ(Run("hide"), 0u);
   EXPECT_TRUE(WaitUntil([this] { return Log() == "started\nSC_CLOSE\n"; })) << Log();
+}
+
+// The browser engine changes PATH and ComSpec for the launcher's process only: the keyboard it
+// starts gets them as they were (here: as this test program has them, which the runner inherits).
+TEST_F(OnScreenKeyboardRunner, TheKeyboardGetsThePlayersPathAndComSpec) {
+  auto narrow = [](const wchar_t* name) {
+    wchar_t value[32767] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, 32767);
+    return std::string(value, value + length);
+  };
+  const std::string expected = narrow(L"PATH") + "\t" + narrow(L"ComSpec") + "\n";
+  ASSERT_EQ(Run("engine-env"), 0u);
+  ASSERT_TRUE(WaitUntil([this] { return Log() == "started\n"; })) << Log();
+  EXPECT_EQ(testing_support::ReadFileBytes(ink_ + L"tabtip_env.log"), expected);
 }
 
 TEST_F(OnScreenKeyboardRunner, ShowThenHideWithin10MsAppliesTheLastRequestOnly) {
