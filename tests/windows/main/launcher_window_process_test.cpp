@@ -171,6 +171,9 @@ TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses)
 TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkinWithANotice) {
   // A PNG whose header claims 20000 x 20000 pixels: refused before anything is decoded.
   std::string huge_png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  std::map<std::string, std::string> built;
+  ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
+  const std::string settings = built.at("resources/themes/default/common_config.json");
   const struct {
     const char* what;
     std::string name;
@@ -181,6 +184,8 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
       {"bad image", "resources/themes/default/main/bk_main.png", "not a picture"},
       {"bad language file", "resources/lang/en.ini", std::string("\xFF\xFE\0\x01\x9C", 5)},
       {"20000 x 20000 image", "resources/themes/default/main/bk_main.png", huge_png},
+      {"presentation settings cut to a third", "resources/themes/default/common_config.json",
+       settings.substr(0, settings.size() / 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
