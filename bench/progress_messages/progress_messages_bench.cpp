@@ -324,7 +324,7 @@ int main() {
   printf("messages %d (and %d speed reports) per round, %d rounds, medians\n", kMessages, kMessages / 10, kRounds);
   printf("panel_us_per_message %.3f\n", Median(panel_totals) * 1e6);
   printf("bare_us_per_message %.3f\n", Median(bare_totals) * 1e6);
-  printf("ratio %.1f (target <= 5; floor: a bare layered window of the same size that stores the numbers and "
+  printf("ratio %.1f (target <= 5; floor: a bare layered window that only stores the numbers and "
          "draws nothing)\n",
          Median(panel_totals) / Median(bare_totals));
   printf("panel_handler_us_per_message %.3f\n", Median(panel_handling) * 1e6);
