@@ -1,5 +1,6 @@
 #include "raw_transfer.h"
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <curl/curl.h>
@@ -62,6 +63,38 @@ bool Succeeded(CURL* handle, CURLcode result, const std::string& url, long expec
   return false;
 }
 
+// Waits until one of libcurl's sockets is ready, or for its next time-out (at most a second).
+bool WaitOnSockets(CURLM* multi, WaitLoop loop) {
+  const int kLongestWaitMs = 1000;
+  switch (loop) {
+    case WaitLoop::kWait:
+      return curl_multi_wait(multi, nullptr, 0, kLongestWaitMs, nullptr) == CURLM_OK;
+    case WaitLoop::kPoll:
+      return curl_multi_poll(multi, nullptr, 0, kLongestWaitMs, nullptr) == CURLM_OK;
+    case WaitLoop::kSpin:
+      return true;
+    case WaitLoop::kSelect:
+      break;
+  }
+  fd_set readable;
+  fd_set writable;
+  fd_set failed;
+  FD_ZERO(&readable);
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  int highest = -1;
+  if (curl_multi_fdset(multi, &readable, &writable, &failed, &highest) != CURLM_OK) return false;
+  long timeoutMs = -1;
+  curl_multi_timeout(multi, &timeoutMs);
+  if (timeoutMs < 0 || timeoutMs > kLongestWaitMs) timeoutMs = kLongestWaitMs;
+  if (highest < 0) {  // no socket yet (a connection being resolved): libcurl's time-out only
+    Sleep(static_cast<DWORD>(std::min<long>(timeoutMs, 1)));
+    return true;
+  }
+  timeval wait = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  return select(highest + 1, &readable, &writable, &failed, &wait) >= 0;
+}
+
 // The ranges of a file, each one transfer, run side by side at most `parallel` at a time: a
 // finished transfer's place goes to the next range at once.
 class RangedFetch {
@@ -74,7 +107,7 @@ class RangedFetch {
     }
   }
 
-  int64_t Run(int parallel) {
+  int64_t Run(int parallel, WaitLoop loop) {
     CurlMultiHandle multi(curl_multi_init());
     if (!multi) return -1;
     curl_multi_setopt(multi.get(), CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
@@ -97,9 +130,7 @@ class RangedFetch {
         curl_multi_remove_handle(multi.get(), done);
         --running;
       }
-      // The plain loop of a libcurl program: wait on its sockets (or its next time-out) between
-      // two performs.
-      if (running > 0 && curl_multi_wait(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) return -1;
+      if (running > 0 && !WaitOnSockets(multi.get(), loop)) return -1;
     } while (running > 0 || started < sinks_.size());
     for (const Sink& sink : sinks_) total += sink.written;
     return total;
@@ -141,11 +172,24 @@ int64_t FetchWholeFile(const std::string& url, const std::string& filePath) {
   return sink.written;
 }
 
+bool ParseWaitLoop(const std::string& name, WaitLoop* loop) {
+  const struct {
+    const char* name;
+    WaitLoop loop;
+  } kLoops[] = {{"wait", WaitLoop::kWait}, {"poll", WaitLoop::kPoll}, {"select", WaitLoop::kSelect}, {"spin", WaitLoop::kSpin}};
+  for (const auto& known : kLoops) {
+    if (name != known.name) continue;
+    *loop = known.loop;
+    return true;
+  }
+  return false;
+}
+
 int64_t FetchInRanges(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes,
-                      int parallel) {
+                      int parallel, WaitLoop loop) {
   ScopedFileHandle file(CreateTarget(filePath));
   if (!file.valid()) return -1;
-  int64_t written = RangedFetch(url, file.get(), size, rangeBytes).Run(parallel);
+  int64_t written = RangedFetch(url, file.get(), size, rangeBytes).Run(parallel, loop);
   if (written != size) {
     if (written >= 0) fprintf(stderr, "%s: %lld bytes of %lld\n", url.c_str(), static_cast<long long>(written), static_cast<long long>(size));
     return -1;

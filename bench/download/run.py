@@ -7,20 +7,28 @@ served by Debian's nginx on 127.0.0.1 (the demo's nginx_service), fetched by:
   (b) bench_download.exe raw: one plain libcurl transfer, cross-built like the launcher and run
       under Wine;
   (c) bench_download.exe ranges: plain libcurl fetching the file as the manager does (32 MiB
-      ranges, five transfers at a time, the manager's connection options), the floor for any
-      Windows program on this machine doing the same transfers;
+      ranges, five transfers at a time, the manager's connection options and receive buffer,
+      positional writes into the file), then the file's MD5 check; once for each way a plain
+      loop can wait for its sockets (curl_multi_wait, curl_multi_poll, select, no wait at all);
   (d) bench_download.exe manager: the launcher's download manager on the worker thread, in
       32 MiB ranges over five transfers, with resume files and the whole file's MD5 check.
-Each is the median of five rounds, the four taking turns within a round. Prints wall time and
-CPU time per GiB (process plus Wine server, less the CPU of starting an empty Windows program)
-and the ratios (d)/(c) (targets: wall <= 1.05, CPU <= 1.3), (d)/(b) and (d)/(a); the load of
-the machine before and after; the manager's peak working set for a 128 MiB and the 1 GiB file (target:
-the same); and the resume overhead: (c) killed once half the file is in, then run again to the
-end, with the bytes nginx sent for the file in both runs (target: at most 50% + 5 x 32 MiB of
-the file in the second run); and (d) under a speed limit of 25 MiB/s for the 128 MiB file: the
-rate from the file's first byte to its last against the limit (target: within 2%), counted from
-the manager's first count of bytes done (what came in before it is left out of both the bytes
-and the time).
+Each is the median of five rounds; within a round they take turns, in the opposite order every
+other round, so that a change of load on the shared machine falls on all of them alike.
+
+The floors, each the best of the plain loops (c) in this run:
+  wall: the fastest loop's transfers alone, from the first request to the file closed (its MD5
+        check is left out, so the manager's check, which runs beside its transfers, counts
+        against it); target (d)/floor <= 1.05;
+  CPU:  the cheapest loop doing the same work as (d): transfers, writes and the MD5 check; CPU
+        is the process's own (GetProcessTimes, from its main on) plus the Wine server's (less
+        what the server spends on starting an empty Windows program); target (d)/floor <= 1.30.
+Also printed: (d)/(b) and (d)/(a); the load of the machine before and after; the manager's peak
+working set for a 128 MiB and the 1 GiB file (target: the same); the resume overhead: (d) killed
+once half the file is in, then run again to the end, with the bytes nginx sent for the file in
+both runs (target: at most 50% + 5 x 32 MiB of the file in the second run); and (d) under a speed
+limit of 25 MiB/s for the 128 MiB file: the rate from the file's first byte to its last against
+the limit (target: within 2%), counted from the manager's first count of bytes done (what came in
+before it is left out of both the bytes and the time).
 
 Usage: bench/download/run.sh [BUILD_DIR]   (default: $LAUNCHER_BUILD_DIR or build/)
 """
@@ -83,9 +91,10 @@ class Bench:
         remove(self.target)
         return measured_run.run(["wine", self.exe, "raw", self.base_url + name, windows_path(self.target)])
 
-    def ranges(self, name, size):
+    def ranges(self, loop, name, size, md5):
         remove(self.target)
-        return measured_run.run(["wine", self.exe, "ranges", self.base_url + name, windows_path(self.target), str(size)])
+        return measured_run.run(["wine", self.exe, "ranges", loop, self.base_url + name, windows_path(self.target),
+                                 str(size), md5])
 
     def manager(self, name, size, md5, stop_when=None, fresh=True, limit_kbps=0):
         if fresh:
@@ -94,9 +103,9 @@ class Bench:
         return measured_run.run(["wine", self.exe, "manager", self.base_url, name, windows_path(self.target), md5,
                                  str(size)] + limit, cwd=self.work, stop_when=stop_when)
 
-    def startup_cpu(self):
-        """CPU of starting and ending an empty Windows program (the usage text)."""
-        return min(measured_run.run(["wine", self.exe], quiet=True).cpu for _ in range(3))
+    def startup_server_cpu(self):
+        """The Wine server's CPU for starting and ending an empty Windows program (the usage text)."""
+        return min(measured_run.run(["wine", self.exe], quiet=True).server_cpu for _ in range(3))
 
 
 def check(run, what, path=None, md5=None):
@@ -106,42 +115,93 @@ def check(run, what, path=None, md5=None):
         sys.exit("%s: the downloaded file differs" % what)
 
 
-def median_of_rounds(measures):
-    """The median run of each measure over ROUNDS rounds (by its own time); the measures take turns
-    within a round, so that a change of load on the shared machine falls on all of them alike."""
-    runs = [[] for _ in measures]
-    for _ in range(ROUNDS):
-        for kept, (measure, what, path, md5) in zip(runs, measures):
-            run = measure()
-            check(run, what, path, md5)
-            kept.append(run)
-    return [sorted(kept, key=lambda r: r.values.get("seconds", r.wall))[len(kept) // 2] for kept in runs]
+def median(values):
+    return sorted(values)[len(values) // 2]
 
 
-def print_speed(files, bench, startup):
+class Measure:
+    """One way of fetching the file, its runs over the rounds."""
+
+    def __init__(self, name, fetch, what, md5, startup_server=None):
+        self.name = name
+        self.fetch = fetch
+        self.what = what
+        self.md5 = md5
+        self.startup_server = startup_server  # None: not a Windows program, CPU as seen from outside
+        self.runs = []
+
+    def run(self, bench):
+        run = self.fetch()
+        check(run, self.what, bench.target, self.md5)
+        self.runs.append(run)
+
+    def wall(self):
+        """Median seconds of the transfers (inside the process under Wine)."""
+        return median([r.values.get("seconds", r.wall) for r in self.runs])
+
+    def cpu(self, with_check=True):
+        """Median CPU seconds: the process's own and the Wine server's, less the server's start-up."""
+        def one(r):
+            if self.startup_server is None:
+                return r.cpu
+            check_cpu = 0 if with_check else r.values.get("check_cpu_seconds", 0)
+            return r.values["process_cpu_seconds"] - check_cpu + r.server_cpu - self.startup_server
+        return median([one(r) for r in self.runs])
+
+    def process_cpu(self):
+        return median([r.values["process_cpu_seconds"] for r in self.runs])
+
+    def check_seconds(self):
+        return median([r.values["check_seconds"] for r in self.runs])
+
+
+def run_rounds(bench, measures):
+    """ROUNDS rounds; the measures take turns within a round, in the opposite order every other one."""
+    for round_index in range(ROUNDS):
+        for measure in (measures if round_index % 2 == 0 else reversed(measures)):
+            measure.run(bench)
+
+
+LOOPS = [("wait", "curl_multi_wait"), ("poll", "curl_multi_poll"), ("select", "select()"), ("spin", "no wait")]
+
+
+def print_speed(files, bench, startup_server):
     path, size, md5 = files["big.bin"]
-    curl, single, ranged, managed = median_of_rounds([
-        (lambda: bench.curl("big.bin"), "curl", bench.target, md5),
-        (lambda: bench.raw("big.bin"), "raw libcurl", bench.target, md5),
-        (lambda: bench.ranges("big.bin", size), "raw libcurl in ranges", bench.target, md5),
-        (lambda: bench.manager("big.bin", size, md5), "download manager", bench.target, md5)])
+    curl = Measure("(a) native curl", lambda: bench.curl("big.bin"), "curl", md5)
+    single = Measure("(b) plain libcurl, one transfer, Wine", lambda: bench.raw("big.bin"), "plain libcurl", md5,
+                     startup_server)
+    loops = [Measure("(c) plain libcurl, 32 MiB ranges x 5, %s" % label,
+                     lambda loop=loop: bench.ranges(loop, "big.bin", size, md5),
+                     "plain libcurl in ranges (%s)" % loop, md5, startup_server) for loop, label in LOOPS]
+    managed = Measure("(d) download manager, Wine", lambda: bench.manager("big.bin", size, md5), "download manager",
+                      md5, startup_server)
+    run_rounds(bench, [curl, single] + loops + [managed])
 
     gib = size / GIB
-    rows = [("(a) native curl", curl.wall, curl.cpu),
-            ("(b) raw libcurl, one transfer, Wine", single.values["seconds"], single.cpu - startup),
-            ("(c) raw libcurl, 32 MiB ranges x 5, Wine", ranged.values["seconds"], ranged.cpu - startup),
-            ("(d) download manager, Wine", managed.values["seconds"], managed.cpu - startup)]
-    print("1 GiB from nginx on 127.0.0.1 (median of %d)         wall s   MiB/s  CPU s/GiB" % ROUNDS)
-    for name, wall, cpu in rows:
-        print("  %-44s %8.2f %7.0f %10.2f" % (name, wall, size / MIB / wall, cpu / gib))
-    (_, a_wall, _), (_, b_wall, _), (_, c_wall, c_cpu), (_, d_wall, d_cpu) = rows
-    print("  the floor is (c): the same ranges, host and transfers at a time as (d), without the manager")
-    print("  wall (d)/(c) = %.2f (target <= 1.05)   CPU (d)/(c) = %.2f (target <= 1.30)" % (d_wall / c_wall, d_cpu / c_cpu))
-    print("  wall (d)/(b) = %.2f   (d)/(a) = %.2f   (c)/(a) = %.2f" % (d_wall / b_wall, d_wall / a_wall, c_wall / a_wall))
-    print("  (d) from its first byte to its last %.2f s; the rest is the start and the MD5 check's tail"
-          % managed.values["transfer_seconds"])
-    print("  (Wine start-up CPU %.2f s taken off (b), (c) and (d); their wall time is measured inside the process)" % startup)
-    return managed
+    print("1 GiB from nginx on 127.0.0.1 (median of %d)          wall s   MiB/s  CPU s/GiB (process)  MD5 check s" % ROUNDS)
+    for measure in [curl, single] + loops + [managed]:
+        process = "(%.2f)" % (measure.process_cpu() / gib) if measure.startup_server is not None else ""
+        check_s = "%.2f" % measure.check_seconds() if measure in loops else ""
+        print("  %-47s %7.2f %7.0f %9.2f %-9s  %s" % (measure.name, measure.wall(), size / MIB / measure.wall(),
+                                                     measure.cpu() / gib, process, check_s))
+    wall_floor = min(loops, key=lambda m: m.wall())
+    cpu_floor = min(loops, key=lambda m: m.cpu())
+    d_wall, d_cpu = managed.wall(), managed.cpu()
+    print("  (c) and (d) include their MD5 check in CPU; (c)'s wall time is its transfers alone, (d)'s whole run")
+    print("  wall floor: %s, the fastest plain loop over the same ranges, connections and buffer (transfers"
+          " and writes, no MD5 check): %.2f s" % (wall_floor.name[4:], wall_floor.wall()))
+    print("    download manager %.2f s; wall (d)/floor = %.2f (target <= 1.05)" % (d_wall, d_wall / wall_floor.wall()))
+    print("  CPU floor: %s, the cheapest plain loop doing the same work as (d) (transfers, writes, the MD5"
+          " check): %.2f s/GiB" % (cpu_floor.name[4:], cpu_floor.cpu() / gib))
+    print("    download manager %.2f s/GiB; CPU (d)/floor = %.2f (target <= 1.30)" % (d_cpu / gib, d_cpu / cpu_floor.cpu()))
+    print("    without the check in the floor: %.2f; the process alone, against the same loop: %.2f"
+          % (d_cpu / min(m.cpu(with_check=False) for m in loops), managed.process_cpu() / cpu_floor.process_cpu()))
+    print("  wall (d)/(b) = %.2f   (d)/(a) = %.2f   floor/(a) = %.2f"
+          % (d_wall / single.wall(), d_wall / curl.wall(), wall_floor.wall() / curl.wall()))
+    print("  (d) from its first byte to its last %.2f s (median); the rest is the start and the MD5 check's tail"
+          % median([r.values["transfer_seconds"] for r in managed.runs]))
+    print("  (Wine server CPU of an empty program's start, %.2f s, taken off (b), (c) and (d))" % startup_server)
+    return min(managed.runs, key=lambda r: abs(r.values["seconds"] - d_wall))
 
 
 def print_memory(files, bench, big_run):
@@ -237,9 +297,9 @@ def main():
         measured_run.keep_wineserver()
         nginx.start()
         bench = Bench(exe, nginx.base_url(), work)
-        startup = bench.startup_cpu()
+        startup_server = bench.startup_server_cpu()
         print("load before: %s" % uptime())
-        big_run = print_speed(files, bench, startup)
+        big_run = print_speed(files, bench, startup_server)
         print_memory(files, bench, big_run)
         print_resume(files, bench, nginx)
         print_limited(files, bench)

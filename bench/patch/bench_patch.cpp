@@ -1,8 +1,9 @@
-// Times the patchers. Run by bench/patch/run.py, which makes the files, times Debian's bspatch on
-// the same patch in the same run and prints the ratios.
+// Times the patchers. Run by bench/patch/run.py, which makes the files, runs the patchers and the
+// floor in turns and prints the ratios.
 //
-//   bench_patch.exe one <streamed|memory> OLD NEW PATCH
-//       applies one patch; prints "seconds S" and "peak_mib M" (peak working set of this process)
+//   bench_patch.exe one <streamed|memory|floor> OLD NEW PATCH
+//       applies one patch (or the floor's operations for it); prints "seconds S" and "peak_mib M"
+//       (peak working set of this process)
 //   bench_patch.exe many <streamed|memory|floor> FOLDER COUNT
 //       applies FOLDER\<i>.patch to FOLDER\<i>.old into FOLDER\<i>.new for i < COUNT; prints
 //       "seconds S" and "peak_mib M". "floor" does the same file operations per file without
@@ -84,7 +85,7 @@ bool Run(Mode mode, const std::wstring& oldPath, const std::wstring& newPath, co
 
 int Usage() {
   fprintf(stderr,
-          "usage: bench_patch one <streamed|memory> OLD NEW PATCH\n"
+          "usage: bench_patch one <streamed|memory|floor> OLD NEW PATCH\n"
           "       bench_patch many <streamed|memory|floor> FOLDER COUNT\n");
   return 2;
 }

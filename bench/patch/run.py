@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
-"""Benchmark of the patchers against Debian's bspatch, measured in one run.
+"""Benchmark of the patchers against a floor measured in the same run.
 
 1. Two 128 MiB files, 5% of their 64 KiB blocks changed (a few replaced, most edited here and
-   there), diffed with bsdiff. Making that patch takes about a minute and a few GiB of memory,
-   so the files and both patches are cached (LAUNCHER_BENCH_CACHE, default
-   ~/.cache/launcher-bench/patch).
-2. bspatch applies the bsdiff patch; bench_patch.exe applies the same patch converted to the
-   launcher's format (tests/tools/make_patch.py), once per mode, each in a fresh process so that
-   its peak memory is its own. Every output is compared with the new file.
-3. 1,000 small files (1 to 64 KiB) patched in one process per mode, and by 1,000 bspatch runs.
-   The floor: the same process doing each file's operations without patching (read the old file
-   and the patch, write the new file beside its name, rename it into place), the least any apply
-   can cost on this system; target: each mode within 1.5x of it.
+   there), diffed with bsdiff and converted to the launcher's format (tests/tools/make_patch.py).
+   Making that patch takes about a minute and a few GiB of memory, so the files and the patch are
+   cached (LAUNCHER_BENCH_CACHE, default ~/.cache/launcher-bench/patch).
+2. bench_patch.exe applies the patch once per mode, each in a fresh process so that its peak
+   memory is its own, against the floor: the same process doing the file's operations without
+   patching (read the old file and the patch, write the new file beside its name, rename it into
+   place). Targets: the streamed mode's peak working set at most 100 MiB of buffers above the
+   inflated patch; the time has no target (shown against the floor).
+3. 1,000 small files (1 to 64 KiB) patched in one process per mode, against the same floor for
+   each file; target: each mode within 1.5x of it.
 
-Prints seconds, peak resident memory and the ratio bspatch time / launcher time (above 1: the
-launcher is faster), and for the small files the ratio launcher time / floor time. The launcher's
-time is measured inside the process (Wine's start-up is not counted); bspatch's is its whole run,
-which is what the player's machine would spend.
+The floor and the modes take turns, and each figure is the best of three runs (the machine is
+shared). Times are measured inside the process (Wine's start-up is not counted). Every output is
+compared with the new file.
+
+Debian's bspatch is not a floor: it reads bzip2-compressed patches where the launcher's are zlib,
+and applied to the small files it is a process per file, so its time says nothing of the patcher.
 
 Usage: bench/patch/run.sh [--small-only] [BUILD_DIR]  (runs this script in a throw-away Wine
 prefix; BUILD_DIR defaults to $LAUNCHER_BUILD_DIR or build/; --small-only skips the 128 MiB file)
@@ -89,13 +91,11 @@ def small_files(folder, rng):
 
 
 def timed(command):
-    """Runs a command under /usr/bin/time; returns (wall seconds, max RSS MiB, stdout)."""
+    """Runs a command under /usr/bin/time; returns (max RSS MiB, stdout)."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        start = time.perf_counter()
         out = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
                              check=True, stdout=subprocess.PIPE, text=True).stdout
-        seconds = time.perf_counter() - start
-        return seconds, int(report.read().split()[-1]) / 1024.0, out
+        return int(report.read().split()[-1]) / 1024.0, out
 
 
 def windows_path(path):
@@ -103,21 +103,26 @@ def windows_path(path):
 
 
 REPEATS = 3  # the machine is shared: each figure is the best of three runs
+MODES = ("floor", "streamed", "memory")
+FLOOR_LINE = ("floor: the same process reads the old file and the patch, writes the new file beside"
+              " its name and renames it into place, without patching")
 
 
-def run_launcher(exe, args, before=lambda: None):
-    best = None
+def best_of_turns(exe, args_of, before, verify):
+    """{mode: (seconds, peak MiB, process RSS MiB)}, the best of REPEATS runs of each mode, the
+    modes taking turns (so a change of load on the machine falls on all alike)."""
+    best = {}
     for _ in range(REPEATS):
-        before()
-        _, rss, out = timed(["wine", exe] + args)
-        values = dict(line.split() for line in out.splitlines() if line.strip())
-        run = (float(values["seconds"]), float(values["peak_mib"]), rss)
-        best = run if best is None or run[0] < best[0] else best
+        for mode in MODES:
+            before()
+            rss, out = timed(["wine", exe] + args_of(mode))
+            values = dict(line.split() for line in out.splitlines() if line.strip())
+            if mode != "floor":
+                verify(mode)
+            run = (float(values["seconds"]), float(values["peak_mib"]), rss)
+            if mode not in best or run[0] < best[mode][0]:
+                best[mode] = run
     return best
-
-
-def best_bspatch(old, out, patch):
-    return min((timed(["bspatch", old, out, patch]) for _ in range(REPEATS)), key=lambda r: r[0])
 
 
 def remove_outputs(folder):
@@ -152,61 +157,49 @@ def big_file(exe, work):
     cache = os.environ.get("LAUNCHER_BENCH_CACHE",
                            os.path.expanduser("~/.cache/launcher-bench/patch"))
     big = cached_big_files(cache)
-    patch_size = os.path.getsize(big["patch"])
-    print("patch: %.1f MiB (launcher format), %.1f MiB (bsdiff)" %
-          (patch_size / MIB, os.path.getsize(big["bsdiff"]) / MIB))
+    inflated = inner_size(big["patch"]) / MIB
+    print("patch: %.1f MiB (launcher format), %.1f MiB inflated" % (os.path.getsize(big["patch"]) / MIB, inflated))
     out = os.path.join(work, "out")
-    bspatch_s, bspatch_rss, _ = best_bspatch(big["old"], out, big["bsdiff"])
-    assert same_file(out, big["new"]), "bspatch output differs"
-    print("\n128 MiB file          seconds  peak MiB  bspatch/launcher time")
-    print("bspatch             %9.2f %9.0f" % (bspatch_s, bspatch_rss))
-    for mode in ("streamed", "memory"):
-        seconds, peak, rss = run_launcher(exe, ["one", mode, windows_path(big["old"]),
-                                                windows_path(out), windows_path(big["patch"])],
-                                          lambda: os.path.exists(out) and os.remove(out))
+
+    def verify(mode):
         assert same_file(out, big["new"]), "%s output differs" % mode
-        print("launcher %-9s  %9.2f %9.0f  %6.2fx   (process RSS with Wine %.0f MiB)" %
-              (mode, seconds, peak, bspatch_s / seconds, rss))
-    print("streamed target: at most 100 MiB of buffers + the %.0f MiB inflated patch" %
-          (inner_size(big["patch"]) / MIB))
+
+    best = best_of_turns(exe, lambda mode: ["one", mode, windows_path(big["old"]), windows_path(out),
+                                            windows_path(big["patch"])],
+                         lambda: os.path.exists(out) and os.remove(out), verify)
+    floor_s, floor_peak, floor_rss = best["floor"]
+    print("\n128 MiB file        seconds  peak MiB  launcher/floor time")
+    print("floor (no patching) %8.2f %9.0f                       (process RSS with Wine %.0f MiB)"
+          % (floor_s, floor_peak, floor_rss))
+    for mode in ("streamed", "memory"):
+        seconds, peak, rss = best[mode]
+        print("launcher %-9s  %8.2f %9.0f  %6.2fx (no target)     (process RSS with Wine %.0f MiB)"
+              % (mode, seconds, peak, seconds / floor_s, rss))
+    print(FLOOR_LINE)
+    streamed_peak = best["streamed"][1]
+    print("streamed peak working set %.0f MiB: %.0f MiB above the %.0f MiB inflated patch (target <= 100 MiB)"
+          % (streamed_peak, streamed_peak - inflated, inflated))
 
 
 def small_many(exe, work):
     small = os.path.join(work, "small")
     os.makedirs(small)
     small_files(small, random.Random(1000))
-    small_bspatch = None
-    for _ in range(REPEATS):
-        remove_outputs(small)
-        start = time.perf_counter()
+
+    def verify(mode):
         for i in range(SMALL_COUNT):
             base = os.path.join(small, str(i))
-            subprocess.run(["bspatch", base + ".old", base + ".new", base + ".bsdiff"],
-                           check=True)
-        seconds = time.perf_counter() - start
-        small_bspatch = seconds if small_bspatch is None else min(small_bspatch, seconds)
-    # The floor and the two modes take turns, so a change of load on the machine falls on all alike.
-    best = {}
-    for _ in range(REPEATS):
-        for mode in ("floor", "streamed", "memory"):
-            remove_outputs(small)
-            _, _, out = timed(["wine", exe, "many", mode, windows_path(small), str(SMALL_COUNT)])
-            values = dict(line.split() for line in out.splitlines() if line.strip())
-            run = (float(values["seconds"]), float(values["peak_mib"]))
-            if mode != "floor":
-                for i in range(SMALL_COUNT):
-                    base = os.path.join(small, str(i))
-                    assert same_file(base + ".new", base + ".expected"), "%s small %d" % (mode, i)
-            best[mode] = run if mode not in best or run[0] < best[mode][0] else best[mode]
+            assert same_file(base + ".new", base + ".expected"), "%s small %d" % (mode, i)
+
+    best = best_of_turns(exe, lambda mode: ["many", mode, windows_path(small), str(SMALL_COUNT)],
+                         lambda: remove_outputs(small), verify)
     floor = best["floor"][0]
-    print("\n%d small files     seconds  peak MiB  bspatch/launcher time  launcher/floor time"
-          % SMALL_COUNT)
-    print("bspatch (1 run each) %8.2f" % small_bspatch)
-    print("floor (no patching)  %8.2f" % floor)
+    print("\n%d small files    seconds  peak MiB  launcher/floor time" % SMALL_COUNT)
+    print("floor (no patching) %8.2f %9.0f" % (floor, best["floor"][1]))
     for mode in ("streamed", "memory"):
-        seconds, peak = best[mode]
-        print("launcher %-9s  %9.2f %9.0f  %6.2fx                %6.2fx   (target: 1.5x)" %
-              (mode, seconds, peak, small_bspatch / seconds, seconds / floor))
+        seconds, peak, _ = best[mode]
+        print("launcher %-9s  %8.2f %9.0f  %6.2fx (target <= 1.5)" % (mode, seconds, peak, seconds / floor))
+    print(FLOOR_LINE)
 
 
 def inner_size(path):

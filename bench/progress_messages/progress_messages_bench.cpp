@@ -6,9 +6,10 @@
 // shadow and background, the game row where the skin has it; the bench also counts its paints
 // (each one UpdateLayeredWindow) and the shortest time between two of them.
 // Then a paced download (a progress and a speed report a second): the UI thread's share of a
-// core for the panel, for the bare window, and for the floor of showing any change at all in a
+// core by the bench's clock for the panel, against the floor of showing any change at all in a
 // layered window of this size (one UpdateLayeredWindow of a rectangle per report, nothing drawn),
-// which under Wine costs milliseconds whatever the rectangle.
+// which under Wine costs milliseconds whatever the rectangle; the measure is the panel's share
+// above that floor. The panel and the floor take turns, so that a change of load falls on both.
 //
 // Usage: bench_progress_messages.exe <skin.zip>
 #include <windows.h>
@@ -40,7 +41,8 @@ constexpr int kMessages = 100000;
 constexpr int kBatch = 100;
 constexpr int kRounds = 5;
 constexpr int64_t kTotal = 5000000000;
-constexpr double kPacedSeconds = 20;
+constexpr double kPacedSeconds = 5;  // per turn
+constexpr int kPacedTurns = 4;       // each, the panel's and the floor's alternating
 constexpr int64_t kPacedBytesPerSecond = 10 * 1048576;
 
 class DownloadingState : public State {
@@ -211,28 +213,18 @@ Times Run(HWND window) {
   return times;
 }
 
-double ThreadCpuSeconds() {
-  FILETIME created, ended, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
-  auto seconds = [](const FILETIME& time) {
-    return static_cast<double>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) * 1e-7;
-  };
-  return seconds(kernel) + seconds(user);
-}
-
+// The UI thread's time in a window's handlers and paints, and the time that took.
 struct PacedFigures {
-  double busy_share = 0;  // of one core, by the bench's clock
-  double cpu_share = 0;   // of one core, by the system's count
+  double busy = 0;
+  double wall = 0;
+  double Share() const { return wall > 0 ? busy / wall : 0; }
 };
 
 // Posts a progress report and a speed report once a second each, half a second apart, and
-// dispatches what arrives in between, for kPacedSeconds.
-PacedFigures RunPaced(HWND window) {
-  PacedFigures figures;
+// dispatches what arrives in between, for kPacedSeconds; the download goes on from `done`.
+void RunPaced(HWND window, int64_t& done, PacedFigures& figures) {
   const double start = bench_support::Seconds();
-  const double cpu_start = ThreadCpuSeconds();
   double busy = 0;
-  int64_t done = kTotal / 3;
   int step = 0;  // half seconds
   for (;;) {
     const double now = bench_support::Seconds() - start;
@@ -256,10 +248,8 @@ PacedFigures RunPaced(HWND window) {
       busy += bench_support::Seconds() - before;
     }
   }
-  const double wall = bench_support::Seconds() - start;
-  figures.busy_share = busy / wall;
-  figures.cpu_share = (ThreadCpuSeconds() - cpu_start) / wall;
-  return figures;
+  figures.busy += busy;
+  figures.wall += bench_support::Seconds() - start;
 }
 
 double Median(std::vector<double> values) {
@@ -334,19 +324,17 @@ int main() {
   printf("messages %d (and %d speed reports) per round, %d rounds, medians\n", kMessages, kMessages / 10, kRounds);
   printf("panel_us_per_message %.3f\n", Median(panel_totals) * 1e6);
   printf("bare_us_per_message %.3f\n", Median(bare_totals) * 1e6);
-  printf("ratio %.1f\n", Median(panel_totals) / Median(bare_totals));
+  printf("ratio %.1f (target <= 5; floor: a bare layered window that only stores the numbers and "
+         "draws nothing)\n",
+         Median(panel_totals) / Median(bare_totals));
   printf("panel_handler_us_per_message %.3f\n", Median(panel_handling) * 1e6);
   printf("bare_handler_us_per_message %.3f\n", Median(bare_handling) * 1e6);
   printf("handler_ratio %.1f\n", Median(panel_handling) / Median(bare_handling));
   const int paints = panel->paints - paints_before;
   printf("panel_paints %d in %.3f s\n", paints, panel_seconds);
-  printf("panel_paints_per_16ms %.2f\n", paints / (panel_seconds / 0.016));
+  printf("panel_paints_per_16ms %.2f (target <= 1)\n", paints / (panel_seconds / 0.016));
   printf("shortest_gap_between_paints_ms %.2f\n", paints > 1 ? panel->shortest_gap * 1000 : 0.0);
 
-  const int paced_paints_before = panel->paints;
-  const PacedFigures paced_panel = RunPaced(panel->GetHWND());
-  const int paced_paints = panel->paints - paced_paints_before;
-  const PacedFigures paced_bare = RunPaced(bare);
   RECT panel_rect;
   GetWindowRect(panel->GetHWND(), &panel_rect);
   const int floor_width = panel_rect.right - panel_rect.left;
@@ -359,16 +347,28 @@ int main() {
                                floor_width, floor_height, nullptr, nullptr, wc.hInstance, nullptr);
   PostMessageW(floor, MSG_DOWNLOAD_PROGRESS, 0, 0);  // its first, whole hand-over is not measured
   PumpPending();
-  const PacedFigures paced_floor = RunPaced(floor);
-  printf("paced download: a progress and a speed report each second for %.0f s\n", kPacedSeconds);
-  printf("paced_panel_paints_per_second %.2f\n", paced_paints / kPacedSeconds);
-  printf("paced_ui_thread_busy_percent_of_a_core panel %.2f bare %.2f (target <= 1)\n", paced_panel.busy_share * 100,
-         paced_bare.busy_share * 100);
-  printf("paced_ui_thread_cpu_percent_of_a_core panel %.2f bare %.2f\n", paced_panel.cpu_share * 100,
-         paced_bare.cpu_share * 100);
-  printf("paced_present_floor_busy_percent %.2f (a %dx%d layered window handing a rectangle over per report)\n",
-         paced_floor.busy_share * 100, floor_width, floor_height);
-  printf("paced_panel_above_floor_busy_percent %.2f\n", (paced_panel.busy_share - paced_floor.busy_share) * 100);
+  PacedFigures paced_panel, paced_floor;
+  int64_t panel_done = kTotal / 3, floor_done = kTotal / 3;
+  const int paced_paints_before = panel->paints;
+  for (int turn = 0; turn < kPacedTurns; ++turn) {
+    // panel, floor, floor, panel, ...: each goes first as often as the other
+    const bool panel_first = turn % 2 == 0;
+    RunPaced(panel_first ? panel->GetHWND() : floor, panel_first ? panel_done : floor_done,
+             panel_first ? paced_panel : paced_floor);
+    RunPaced(panel_first ? floor : panel->GetHWND(), panel_first ? floor_done : panel_done,
+             panel_first ? paced_floor : paced_panel);
+  }
+  const int paced_paints = panel->paints - paced_paints_before;
+  printf("paced download: a progress and a speed report each second, %d turns of %.0f s each for the panel and the "
+         "floor, alternating; the UI thread's share of a core by the bench's clock\n",
+         kPacedTurns, kPacedSeconds);
+  printf("paced_floor_busy_percent %.2f (floor: a %dx%d layered window that hands one rectangle of the game row over "
+         "per report and draws nothing)\n",
+         paced_floor.Share() * 100, floor_width, floor_height);
+  printf("paced_panel_busy_percent %.2f (panel / floor %.2f)\n", paced_panel.Share() * 100,
+         paced_floor.Share() > 0 ? paced_panel.Share() / paced_floor.Share() : 0.0);
+  printf("paced_panel_above_floor_percent %.2f (target <= 1)\n", (paced_panel.Share() - paced_floor.Share()) * 100);
+  printf("paced_panel_paints_per_second %.2f\n", paced_paints / paced_panel.wall);
   DestroyWindow(floor);
   ClosePresentFloor();
   DestroyWindow(bare);

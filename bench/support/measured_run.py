@@ -21,6 +21,7 @@ class Run:
     returncode: int
     values: dict = field(default_factory=dict)  # "<name> <number>" lines the program printed
     lines: list = field(default_factory=list)   # every line it printed
+    server_cpu: float = 0.0    # seconds of CPU of the Wine server, part of cpu
 
 
 def windows_path(path):
@@ -93,9 +94,9 @@ def run(command, cwd=None, stop_when=None, quiet=False):
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = os.waitstatus_to_exitcode(status)
     wall = time.perf_counter() - start
-    server_ticks = (cpu_ticks(server) - server_before) if server else 0
-    cpu = usage.ru_utime + usage.ru_stime + server_ticks / os.sysconf("SC_CLK_TCK")
-    return Run(wall, cpu, usage.ru_maxrss / 1024.0, process.returncode, _values(lines), lines)
+    server_cpu = ((cpu_ticks(server) - server_before) if server else 0) / os.sysconf("SC_CLK_TCK")
+    cpu = usage.ru_utime + usage.ru_stime + server_cpu
+    return Run(wall, cpu, usage.ru_maxrss / 1024.0, process.returncode, _values(lines), lines, server_cpu)
 
 
 def best(measure, repeats=3):
