@@ -42,10 +42,11 @@ bool StartXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments
 
 bool RunXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments, true); }
 
-bool StartXdotoolClick(int x, int y) {
-  return StartXdotool(L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
-                      L" click 1");
+std::wstring PointerTo(int x, int y) {
+  return L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y);
 }
+
+bool StartXdotoolClick(int x, int y) { return StartXdotool(PointerTo(x, y) + L" click 1"); }
 
 bool FocusXWindowOf(HWND window) {
   const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));

@@ -16,6 +16,11 @@ bool StartXdotool(const std::wstring& arguments);
 // tells that it is.
 bool RunXdotool(const std::wstring& arguments);
 
+// The xdotool words that bring the pointer to a point of the screen by way of its corner:
+// "mousemove --sync" to where the pointer already rests waits for ever for a move, and a pointer
+// that does not move leaves the window under it unaware of it.
+std::wstring PointerTo(int x, int y);
+
 // Clicks the left button at a point of the screen through X. The pointer first goes to the
 // screen's corner: a pointer already resting on the point moves no more, the window under it
 // hears no move, and a control that is not hot takes no click.

@@ -23,6 +23,7 @@ namespace {
 using close_test::MainFormSession;
 using testing_support::ShellHasIcon;
 using testing_support::FocusXWindowOf;
+using testing_support::PointerTo;
 using testing_support::RunXdotool;
 using testing_support::StartXdotool;
 
@@ -76,8 +77,7 @@ TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
   // The menu opens at the pointer, kept off the screen's edges and the menu's items: on the logo.
   RECT frame = {};
   GetWindowRect(window, &frame);
-  ASSERT_TRUE(RunXdotool(L"mousemove --sync " + std::to_wstring(frame.left + 100) + L" " +
-                         std::to_wstring(frame.top + 120)));
+  ASSERT_TRUE(RunXdotool(PointerTo(frame.left + 100, frame.top + 120)));
   ASSERT_TRUE(session.WaitUntil([window] { return GetForegroundWindow() == window && GetFocus() == window; }));
 
   PostIconMessage(window, WM_RBUTTONDOWN);

@@ -24,7 +24,7 @@ namespace main_form_test {
 namespace {
 
 using testing_support::RecordingBrowser;
-using testing_support::StartXdotool;
+using testing_support::StartXdotoolClick;
 
 // One button of the bar as the window built it.
 struct LinkButton {
@@ -92,7 +92,7 @@ class LinkBarTest : public MainFormTest {
     for (const LinkButton& button : Buttons()) {
       if (button.key != key) continue;
       const POINT at = ToScreen(POINT{(button.rect.left + button.rect.right) / 2, (button.rect.top + button.rect.bottom) / 2});
-      ASSERT_TRUE(StartXdotool(L"mousemove --sync " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" click 1"));
+      ASSERT_TRUE(StartXdotoolClick(at.x, at.y));
       return;
     }
     FAIL() << "no link " << key;
@@ -128,7 +128,9 @@ TEST_P(LinkBarLanguageTest, TheBarHoldsTheSettingsLinksInOrder) {
     // Sized by their 44 x 44 images, side by side from the left.
     EXPECT_EQ(buttons[i].rect.right - buttons[i].rect.left, 44);
     EXPECT_EQ(buttons[i].rect.bottom - buttons[i].rect.top, 44);
-    if (i > 0) EXPECT_GT(buttons[i].rect.left, buttons[i - 1].rect.left);
+    if (i > 0) {
+      EXPECT_GT(buttons[i].rect.left, buttons[i - 1].rect.left);
+    }
   }
   // Each language has its own addresses.
   OnUi([&] { EXPECT_EQ(context_.linkUrls.at("FAQ"), "https://support.tolv-launcher.example/" + code + "/faq"); });

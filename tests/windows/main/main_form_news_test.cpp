@@ -24,6 +24,7 @@ namespace main_form_test {
 namespace {
 
 using testing_support::RecordingBrowser;
+using testing_support::PointerTo;
 using testing_support::StartXdotool;
 
 NewsGroup Group(const std::string& name, int lines) {
@@ -92,7 +93,7 @@ class NewsTest : public MainFormTest {
     for (ui::Control* control : controls) {
       POINT at = {};
       OnUi([&] { at = ToScreen(CentreOf(control)); });
-      arguments += L" mousemove --sync " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" click 1";
+      arguments += L" " + PointerTo(at.x, at.y) + L" click 1";
     }
     ASSERT_TRUE(StartXdotool(arguments.substr(1)));
   }

@@ -58,8 +58,7 @@ SettingForm* SettingFormTest::OpenByGear() {
     gear = Find(L"btn_settings")->GetPos();
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&gear), 2);
   });
-  if (!testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring((gear.left + gear.right) / 2) + L" " +
-                                     std::to_wstring((gear.top + gear.bottom) / 2) + L" click 1")) {
+  if (!testing_support::StartXdotoolClick((gear.left + gear.right) / 2, (gear.top + gear.bottom) / 2)) {
     return nullptr;
   }
   return WaitShown() ? settings_ : nullptr;
@@ -134,14 +133,12 @@ POINT SettingFormTest::LanguageItemCentre(int position) {
 
 bool SettingFormTest::ClickAt(POINT point) {
   if (point.x < 0) return false;
-  return testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring(point.x) + L" " +
-                                       std::to_wstring(point.y) + L" click 1");
+  return testing_support::StartXdotoolClick(point.x, point.y);
 }
 
 bool SettingFormTest::WheelAt(POINT point, int notches) {
   if (point.x < 0 || notches == 0) return false;
-  return testing_support::StartXdotool(L"mousemove --sync " + std::to_wstring(point.x) + L" " +
-                                       std::to_wstring(point.y) + L" click --repeat " +
+  return testing_support::StartXdotool(testing_support::PointerTo(point.x, point.y) + L" click --repeat " +
                                        std::to_wstring(notches < 0 ? -notches : notches) + L" --delay 30 " +
                                        (notches < 0 ? L"4" : L"5"));
 }

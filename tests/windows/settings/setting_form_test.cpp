@@ -140,8 +140,8 @@ TEST_F(SettingWindowTest, AClickMidScrollLandsOnThePageTop) {
   const POINT resources = TabCentre(1);
   // The second click while the first scroll still runs.
   ASSERT_TRUE(testing_support::StartXdotool(
-      L"mousemove --sync " + std::to_wstring(version.x) + L" " + std::to_wstring(version.y) + L" click 1 sleep 0.1 " +
-      L"mousemove --sync " + std::to_wstring(resources.x) + L" " + std::to_wstring(resources.y) + L" click 1"));
+      testing_support::PointerTo(version.x, version.y) + L" click 1 sleep 0.1 " +
+      testing_support::PointerTo(resources.x, resources.y) + L" click 1"));
   ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 1; }));
   ASSERT_TRUE(WaitScrollEnded());
   EXPECT_EQ(PagesScroll(), PageTop(1));
@@ -300,13 +300,20 @@ TEST_F(SettingWindowTest, TheLanguageListOpensWithTheChosenLanguageInView) {
     OnUi([&] { selected = ControlAs<ui::Combo>(L"combo_set_language")->GetCurSel(); });
     EXPECT_EQ(selected, c.position);
     EXPECT_TRUE(OnUiValue<bool>([this] { return SelectedLanguageInView(); }));
-    // Away with the wheel: up from a language low in the list, down from one at its top.
+    // Away with the wheel, a notch at a time until the language is out of view (a notch still on
+    // its way when the list closes would scroll the page under it): up from a language low in the
+    // list, down from one at its top.
     POINT list = {-1, -1};
     OnUi([&] {
       auto* combo = ControlAs<ui::Combo>(L"combo_set_language");
       list = ScreenCentreOf(combo->GetListBox(), combo->GetDropDownWindow()->GetHWND());
     });
-    ASSERT_TRUE(WheelAt(list, c.position > 8 ? -3 : 3));
+    auto list_scroll = [this] { return ControlAs<ui::Combo>(L"combo_set_language")->GetListBox()->GetScrollPos().cy; };
+    for (int notch = 0; notch < 5 && OnUiValue<bool>([this] { return SelectedLanguageInView(); }); ++notch) {
+      const LONG before = OnUiValue<LONG>(list_scroll);
+      ASSERT_TRUE(WheelAt(list, c.position > 8 ? -1 : 1));
+      ASSERT_TRUE(WaitFor([&] { return list_scroll() != before; }));
+    }
     ASSERT_TRUE(WaitFor([this] { return !SelectedLanguageInView(); }));
     ASSERT_TRUE(CloseLanguageList());
     ASSERT_TRUE(OpenLanguageList());
