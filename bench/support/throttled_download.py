@@ -26,7 +26,6 @@ from nginx_service import NginxService, read_access_log  # noqa: E402
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
 MSG_SHOW_MAIN = 2026
-MSG_REFRESH_CONTENT = 2226
 CLOSED = "http://127.0.0.1:9/"  # nothing listens: every update service fails at once
 ACTIVITY_URI = "/" + demo_publisher.ACTIVITY_PAGE
 
@@ -116,34 +115,20 @@ class ThrottledDownload:
 
     def begin(self, folder, since, timeout=120):
         """Asks the launcher of the folder (started meanwhile) for the game, as its game button
-        does, until game files are being fetched, then has its web view fetch its page.
-
-        The web view loads its page when the main window is built, on a language change and on
-        the content refresh (every eight hours by default); a gate that answers after the window
-        was built leaves it empty until then. The bench asks for the refresh (2226) as that
-        period would, so that every round has the page shown.
+        does, until game files are being fetched and the web view has fetched its page.
 
         Output of the helper goes nowhere: a pipe would be held open by Wine's desktop, started
         by whichever program first shows a window, until the launcher ends."""
         def fetched(test):
             return any(test(entry[3]) for entry in self.requests_since(since))
 
-        def post(message, wparam=0):
-            subprocess.run(["wine", "window_message.exe", LAUNCHER_MARK, str(message), str(wparam), "0", "30000"],
-                           cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
         def downloading():
-            post(MSG_SHOW_MAIN, 1)
+            subprocess.run(["wine", "window_message.exe", LAUNCHER_MARK, str(MSG_SHOW_MAIN), "1", "0", "30000"],
+                           cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             return fetched(lambda uri: "/game/" in uri and not uri.endswith(".txt"))
-
-        def page_fetched():
-            if fetched(lambda uri: uri.startswith(ACTIVITY_URI)):
-                return True
-            post(MSG_REFRESH_CONTENT)
-            return wait_until(lambda: fetched(lambda uri: uri.startswith(ACTIVITY_URI)), 2, 0.1)
 
         if not wait_until(downloading, timeout, 0.1):
             raise TimeoutError("the launcher in %s started no download within %d s" % (folder, timeout))
-        if not wait_until(page_fetched, timeout, 0.1):
+        if not wait_until(lambda: fetched(lambda uri: uri.startswith(ACTIVITY_URI)), timeout, 0.1):
             raise TimeoutError("the web view of the launcher in %s fetched no page within %d s; it asked for: %s" % (
                 folder, timeout, " ".join(entry[3] for entry in self.requests_since(since))))

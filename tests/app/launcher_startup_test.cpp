@@ -275,6 +275,40 @@ TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {
   EXPECT_EQ(context_.downloadVersion.Get(), "7_0_5");
 }
 
+// Saved at every exit: a file that holds the record already is left as it is (its old time stays);
+// one that differs is replaced.
+TEST_F(LauncherStartupTest, SavingTheDownloadRecordReplacesOnlyAFileThatDiffers) {
+  Loaded();  // the first run writes the record
+  const FILETIME old = {0x2a000000, 0x01bf5000};  // late 1999
+  auto setOld = [&] {
+    HANDLE file = CreateFileW(PathOf(L"save\\Log.json").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+    CloseHandle(file);
+  };
+  auto written = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    EXPECT_TRUE(GetFileAttributesExW(PathOf(L"save\\Log.json").c_str(), GetFileExInfoStandard, &data));
+    return CompareFileTime(&data.ftLastWriteTime, &old) != 0;
+  };
+  setOld();
+  context_.SaveDownloadLog();
+  EXPECT_FALSE(written());
+
+  context_.downloadSize = 1234;
+  context_.SaveDownloadLog();
+  EXPECT_TRUE(written());
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(context_.GetDownloadRecord()));
+
+  // Same length, other bytes: replaced too.
+  WriteFile(L"save\\Log.json", std::string(ReadFile(L"save\\Log.json").size(), ' '));
+  setOld();
+  context_.SaveDownloadLog();
+  EXPECT_TRUE(written());
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(context_.GetDownloadRecord()));
+}
+
 TEST_F(LauncherStartupTest, GidComesFromTheSaveFolderElseTheGamesSaveFolder) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game\\save").c_str(), nullptr));

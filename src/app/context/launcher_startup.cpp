@@ -174,7 +174,14 @@ ConfigRead LauncherContext::ReadDownloadLogFile() {
 bool LauncherContext::LoadDownloadLog() { return ReadDownloadLogFile() == ConfigRead::kObject; }
 
 void LauncherContext::SaveDownloadLog() {
-  WriteTextFileW(DownloadLogPath(), WriteDownloadRecord(GetDownloadRecord()));
+  const std::wstring path = DownloadLogPath();
+  const std::string text = WriteDownloadRecord(GetDownloadRecord());
+  // Saved at every exit: a file that holds the record already is left as it is, rather than
+  // replaced and waited for on the disk.
+  uint64_t size = 0;
+  std::string stored;
+  if (GetFileSize64W(path, size) && size == text.size() && ReadTextFileW(path, stored) && stored == text) return;
+  WriteTextFileW(path, text);
 }
 
 DownloadRecord LauncherContext::GetDownloadRecord() const {

@@ -17,12 +17,18 @@ enum MainWindowMessage : unsigned {
   MSG_DOWNLOAD_PROGRESS = 2129,  // wParam: total bytes, lParam: bytes done
   MSG_DOWNLOAD_PAUSED = 2130,    // lParam: 1 paused, 0 running again
   MSG_LANGUAGE_CHANGED = 2225,
+  // wParam 0: rebuild the content and reload the web view (the periodic refresh);
+  // kRefreshWebViewAddress: the gate has given the web view's address, which the page follows.
   MSG_REFRESH_CONTENT = 2226,
   MSG_REFRESH_GAME_BUTTON = 2325,
   MSG_PREDOWNLOAD_STATE = 2326,  // wParam: page 0-3 (others keep it), lParam: page argument
   MSG_PREDOWNLOAD_TICK = 2425,
   MSG_WINDOW_ON_TOP = 3025,
 };
+
+// MSG_REFRESH_CONTENT's wParam from the gate reply: the web view loads the page of its address
+// unless it already shows it (the window may have been built after the reply, and read it then).
+constexpr unsigned kRefreshWebViewAddress = 1;
 
 // Pages of the main window's pre-download panel, chosen by MSG_PREDOWNLOAD_STATE's wParam.
 enum PreDownloadPanelPage : int {

@@ -8,6 +8,7 @@
 #include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/context/launcher_context.h"
+#include "app/context/main_window_messages.h"
 #include "app/versions/version_map.h"
 #include "app/files/working_folders.h"
 #include "update/download/download_manager.h"
@@ -108,7 +109,11 @@ GateReplyResult ParseLauncherGateReply(const std::string& reply) {
   context.forceUpdateLauncher = false;
   std::vector<std::string> hosts;
   if (!ReadHostList(value, hosts) || !UseDownloadHosts(hosts)) return result;
-  if (FindJsonMember(others, "ActivityAddr", value) && value.isString()) context.webViewBaseUrl.Set(value.asString());
+  if (FindJsonMember(others, "ActivityAddr", value) && value.isString()) {
+    context.webViewBaseUrl.Set(value.asString());
+    // The main window may already stand, its web view built without an address.
+    context.PostToMainWindow(MSG_REFRESH_CONTENT, kRefreshWebViewAddress, 0);
+  }
   if (FindJsonMember(others, "ForceUpdateLauncher", value) && SaysYes(value)) context.forceUpdateLauncher = true;
   result.ok = true;
   return result;

@@ -200,6 +200,9 @@ class MainForm : public ui::WindowImplBase {
   // --- Web view (main_form_webview.cpp) -------------------------------------------------------
   void InitWebView();
   void LoadWebviewUrl();
+  // Loads the page when the address has changed since the web view last loaded (the gate's
+  // reply may come before or after the window was built).
+  void FollowWebViewAddress();
   void OnWebViewLoadEnd(int status);
 
   LauncherContext& context_;
@@ -225,6 +228,7 @@ class MainForm : public ui::WindowImplBase {
   ui::Box* posterFrame_ = nullptr;
   qor_comp::CefControlBase* webView_ = nullptr;
   qor_comp::CefControlBase* webViewDebug_ = nullptr;
+  std::string webViewLoaded_;  // the address last given to the web view, "" none
   ui::TabBox* preDownloadPanel_ = nullptr;
   ui::HBox* jumpLinks_ = nullptr;
 

@@ -62,6 +62,10 @@ bool MainForm::HandleTableMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnLanguageChanged();
       return true;
     case MSG_REFRESH_CONTENT:
+      if (wparam == kRefreshWebViewAddress) {
+        FollowWebViewAddress();
+        return true;
+      }
       OnRefreshContent();
       return true;
     case MSG_REFRESH_GAME_BUTTON:

@@ -32,12 +32,16 @@ std::string MainForm::WebviewUrl() const {
 
 void MainForm::LoadWebviewUrl() {
   if (!webView_) return;
-  std::string url = WebviewUrl();
-  if (url.empty()) {
+  webViewLoaded_ = WebviewUrl();
+  if (webViewLoaded_.empty()) {
     webView_->SetFadeVisible(false);
     return;
   }
-  webView_->LoadURL(CefString(url));
+  webView_->LoadURL(CefString(webViewLoaded_));
+}
+
+void MainForm::FollowWebViewAddress() {
+  if (webView_ && WebviewUrl() != webViewLoaded_) LoadWebviewUrl();
 }
 
 void MainForm::OnWebViewLoadEnd(int) {

@@ -104,8 +104,9 @@ void MainFormTest::TearDown() {
   WorkingFolderTest::TearDown();
 }
 
-bool MainFormTest::Open() {
-  OnUi([this] {
+bool MainFormTest::Open(const std::function<void()>& beforeBuild) {
+  OnUi([this, &beforeBuild] {
+    if (beforeBuild) beforeBuild();
     form_ = OpenLauncherMainWindow(context_);
     if (!form_) return;
     hwnd_ = form_->GetHWND();

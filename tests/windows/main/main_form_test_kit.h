@@ -58,6 +58,11 @@ constexpr int kHeight = 750;
 // ends the UI loop hosts it on the test thread instead (OnTestThread), with no thread ids.
 class MainFormTest : public WorkingFolderTest {
  protected:
+  MainFormTest() : ownContext_(std::make_unique<LauncherContext>()), context_(*ownContext_) {}
+  // The window on that context (the process's own, which the update states use) instead of a
+  // context of the test's own.
+  explicit MainFormTest(LauncherContext& context) : context_(context) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -71,7 +76,8 @@ class MainFormTest : public WorkingFolderTest {
 
   void OnUi(const std::function<void()>& fn);
   // Opens the window and waits for its first full paint; false when it did not open.
-  bool Open();
+  // beforeBuild runs on thread 0 just before the window is built, in the same task.
+  bool Open(const std::function<void()>& beforeBuild = nullptr);
   // Makes a state of that id and pass current on the worker thread and waits until it is.
   void MakeCurrent(int id, UpdateMode mode);
   // Sends a message to the window from the test thread (it runs on thread 0).
@@ -105,7 +111,8 @@ class MainFormTest : public WorkingFolderTest {
   testing_support::PixelImage SurfaceAt(const RECT& client);
   testing_support::PixelImage ScreenAt(const RECT& client);
 
-  LauncherContext context_;
+  std::unique_ptr<LauncherContext> ownContext_;
+  LauncherContext& context_;
   std::unique_ptr<AppThreads> threads_;
   MainForm* form_ = nullptr;
   HWND hwnd_ = nullptr;

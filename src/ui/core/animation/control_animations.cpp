@@ -105,16 +105,23 @@ void ControlAnimations::Appear() {
 }
 
 void ControlAnimations::Disappear() {
-  bool any = false;
   Control* control = control_;
+  if (!AnimatesVisibility()) {
+    control->SetVisible(false);
+    return;
+  }
   for (int kind : kAppearanceOrder) {
     if (AnimationPlayer* player = GetAnimationPlayer(kind)) {
-      any = true;
       player->SetCompleteCallback(control->MakeWeakCallback([control] { control->SetVisible(false); }));
       player->Reverse();
     }
   }
-  if (!any) control->SetVisible(false);
+}
+
+bool ControlAnimations::AnimatesVisibility() const {
+  for (int kind : kAppearanceOrder)
+    if (HasAnimation(kind)) return true;
+  return false;
 }
 
 }  // namespace ui

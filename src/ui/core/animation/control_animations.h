@@ -48,6 +48,8 @@ class ControlAnimations {
   void Appear();
   // Plays them backward and hides the control when one ends; hides at once without any.
   void Disappear();
+  // True when Appear and Disappear have an animation to play.
+  bool AnimatesVisibility() const;
 
   // Null when the kind has no player.
   AnimationPlayer* GetAnimationPlayer(int kind) const;

@@ -196,7 +196,7 @@ int Window::ShowWindow(bool show, bool take_focus) {
 
 int Window::Close(UINT result) {
   if (!IsWindow(hwnd_)) return 0;
-  if (root_ && IsWindowsVersionAtLeast(0)) {
+  if (FadesOutOnClose()) {
     root_->SetFadeVisible(false);
     HWND hwnd = hwnd_;
     AnimationTimerManager::Instance().AddTimer(
@@ -205,6 +205,15 @@ int Window::Close(UINT result) {
     return 1;
   }
   return PostMessageW(hwnd_, WM_CLOSE, result, 0);
+}
+
+bool Window::FadesOutOnClose() {
+  if (!root_ || !IsWindowsVersionAtLeast(0)) return false;
+  // A root without disappear animations would only vanish at once, and a fade nobody sees (the
+  // window hidden, in the tray say, or minimised) shows nothing: waiting for either would only
+  // hold the close back.
+  if (!root_->GetAnimationManager().AnimatesVisibility()) return false;
+  return IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
 }
 
 void Window::FadeIn() {

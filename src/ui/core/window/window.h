@@ -59,7 +59,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   // Registers the class and makes the native window; null on failure. Caption bits are dropped.
   virtual HWND Create(HWND parent, const wchar_t* title, DWORD style, DWORD ex_style,
                       bool layered, const RECT& rect);
-  // Fades the root out and posts WM_CLOSE 300 ms later (at once without a root).
+  // Fades the root out and posts WM_CLOSE 300 ms later; at once when no fade would be seen.
   virtual int Close(UINT result = 0);
   virtual int ShowWindow(bool show = true, bool take_focus = true);
   virtual void OnFinalMessage(HWND hwnd);
@@ -175,6 +175,8 @@ class Window : public virtual nbase::SupportWeakCallback {
  protected:
   // Runs the window-close handlers (then the "all" ones) once the native window is gone.
   void NotifyWindowClose();
+  // True when Close has a fade to play: a root with disappear animations in a window on screen.
+  bool FadesOutOnClose();
   // Deletes this object once no message of its window is being handled any more: at once from
   // the final message of a window destroyed from outside, later when a handler of this window
   // destroyed it, so that the handlers still on the stack return into a live object.

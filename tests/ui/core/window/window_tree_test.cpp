@@ -128,7 +128,9 @@ TEST_F(WindowTree, TheWindowThatBecomesNewestIsTold) {
 }
 
 TEST_F(WindowTree, CloseFadesOutAndPostsTheCloseLater) {
-  ASSERT_TRUE(window_.Open(Tree({L"x"}), kRect, false));
+  ui::Box* root = Tree({L"x"});
+  root->GetAnimationManager().SetFadeAlpha(true);
+  ASSERT_TRUE(window_.Open(root, kRect, false));
   bool closed = false;
   window_.AttachWindowEvent(ui::EventType::WindowClose, [&](ui::EventArgs*) {
     closed = true;
@@ -137,8 +139,37 @@ TEST_F(WindowTree, CloseFadesOutAndPostsTheCloseLater) {
   const DWORD start = GetTickCount();
   EXPECT_NE(window_.Close(5), 0);
   EXPECT_TRUE(IsWindow(window_.GetHWND()));
+  MSG queued;
+  EXPECT_FALSE(PeekMessageW(&queued, window_.GetHWND(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
   ASSERT_TRUE(PumpMessagesUntil([&] { return closed; }));
   EXPECT_GE(GetTickCount() - start, 250u);
+}
+
+// With no fade to show, the close is posted as Close returns: a root without disappear
+// animations would only vanish, and a window hidden (to the tray, say) or minimised shows none.
+TEST_F(WindowTree, CloseWithNoFadeToShowIsPostedAtOnce) {
+  struct Case {
+    bool rootFades;
+    int show;
+  };
+  for (const Case& c : {Case{false, SW_SHOWNOACTIVATE}, Case{true, SW_HIDE}, Case{true, SW_MINIMIZE}}) {
+    SCOPED_TRACE(testing::Message() << "fades " << c.rootFades << ", show " << c.show);
+    TestWindow window;
+    ui::Box* root = Tree({L"x"});
+    root->GetAnimationManager().SetFadeAlpha(c.rootFades);
+    ASSERT_TRUE(window.Open(root, kRect, false));
+    ShowWindow(window.GetHWND(), c.show);
+    bool closed = false;
+    window.AttachWindowEvent(ui::EventType::WindowClose, [&](ui::EventArgs*) {
+      closed = true;
+      return true;
+    });
+    EXPECT_NE(window.Close(5), 0);
+    MSG queued = {};
+    EXPECT_TRUE(PeekMessageW(&queued, window.GetHWND(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+    EXPECT_EQ(queued.wParam, 5u);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return closed; }));
+  }
 }
 
 TEST_F(WindowTree, StartSizeCountsTheShadow) {
