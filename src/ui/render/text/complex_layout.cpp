@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/render/text/font_chain.h"
 #include "ui/render/text/line_breaker.h"
 #include "ui/render/text/script_classes.h"
 #include "ui/render/text/shaped_item.h"
@@ -91,6 +92,7 @@ GlyphLine OrderLine(const std::vector<ShapedItem>& items, const TextLine& line) 
       const GOFFSET& offset = item.offsets[static_cast<size_t>(g)];
       placed.glyphs.push_back(item.glyphs[static_cast<size_t>(g)]);
       placed.positions.emplace_back(x + static_cast<float>(offset.du), -static_cast<float>(offset.dv));
+      placed.fonts.push_back(static_cast<UINT8>(item.font));
       x += static_cast<float>(item.advances[static_cast<size_t>(g)]);
     }
   }
@@ -100,7 +102,8 @@ GlyphLine OrderLine(const std::vector<ShapedItem>& items, const TextLine& line) 
 
 }  // namespace
 
-ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont& font, int wrap_width)
+ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont& font, int wrap_width,
+                                     FontChain* chain)
     : line_height_(font.line_height()),
       ascent_(font.ascent()),
       underline_offset_(font.underline_offset()),
@@ -111,14 +114,16 @@ ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont
     const size_t stop = end == std::wstring::npos ? text.size() : end;
     size_t length = stop - start;
     if (length > 0 && text[start + length - 1] == L'\r') --length;
-    LayParagraph(text.c_str() + start, static_cast<int>(start), static_cast<int>(length), font, wrap_width);
+    LayParagraph(text.c_str() + start, static_cast<int>(start), static_cast<int>(length), font, wrap_width, chain);
     if (end == std::wstring::npos) break;
     start = end + 1;
   }
+  if (chain) fallback_faces_ = chain->fallback_faces();
 }
 
-void ComplexTextLayout::LayParagraph(const wchar_t* text, int offset, int length, const ShapingFont& font, int wrap_width) {
-  const std::vector<ShapedItem> items = ShapeParagraph(font, text, length, IsRightToLeftParagraph(text, length));
+void ComplexTextLayout::LayParagraph(const wchar_t* text, int offset, int length, const ShapingFont& font,
+                                     int wrap_width, FontChain* chain) {
+  const std::vector<ShapedItem> items = ShapeParagraph(font, text, length, IsRightToLeftParagraph(text, length), chain);
   const size_t count = static_cast<size_t>(std::max(length, 0));
   BreakableText breakable;
   breakable.advance.assign(count, 0);
