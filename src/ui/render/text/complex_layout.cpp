@@ -4,6 +4,7 @@
 
 #include "ui/render/text/font_chain.h"
 #include "ui/render/text/line_breaker.h"
+#include "ui/render/text/line_start_rules.h"
 #include "ui/render/text/script_classes.h"
 #include "ui/render/text/shaped_item.h"
 #include "ui/render/text/shaping_font.h"
@@ -28,6 +29,21 @@ void MeasureClusters(const std::vector<ShapedItem>& items, BreakableText& text) 
       text.advance[static_cast<size_t>(item.start + cluster)] = width;
       cluster = i;
     }
+  }
+}
+
+// Japanese and Chinese text breaks between any two of its characters, except where the
+// line-start rules forbid it: the break then moves a character back. (Uniscribe marks no break
+// where one script's item meets the next, as kanji meet kana.) Blanks break as blanks.
+void ApplyLineStartRules(const wchar_t* chars, BreakableText& text) {
+  const int length = static_cast<int>(text.advance.size());
+  for (int i = 1; i < length; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    if ((BreaksAroundItself(chars[i - 1]) || BreaksAroundItself(chars[i])) && !IsBlank(chars[i]) &&
+        !IsBlank(chars[i - 1])) {
+      text.break_before[at] = true;
+    }
+    if (MayNotStartLine(chars[i]) || MayNotEndLine(chars[i - 1])) text.break_before[at] = false;
   }
 }
 
@@ -59,6 +75,7 @@ void FindBreaks(const wchar_t* chars, const std::vector<ShapedItem>& items, Brea
     }
     start = end;
   }
+  ApplyLineStartRules(chars, text);
 }
 
 // The line's pieces of items in display order, their glyphs placed from x = 0.

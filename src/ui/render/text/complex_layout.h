@@ -26,10 +26,11 @@ struct GlyphLine {
 // Text shaped, broken into lines and ordered for drawing by Uniscribe: joined Arabic, Thai
 // clusters with their marks, right-to-left runs in display order. Paragraphs end at line feeds;
 // each takes its direction from its first strongly directed character. With a wrap width,
-// lines break where a line may break (Uniscribe's opportunities, and Thai word boundaries from
-// the Thai word breaker), never inside a cluster. With a font chain, runs whose glyphs the font
-// lacks are shaped with the chain's font that has them; lines keep the font's height and
-// baseline.
+// lines break where a line may break (Uniscribe's opportunities, Thai word boundaries from the
+// Thai word breaker, between Japanese and Chinese characters), never inside a cluster, and
+// never so that a line starts with closing punctuation or ends with an opening bracket. With a
+// font chain, runs whose glyphs the font lacks are shaped with the chain's font that has them;
+// lines keep the font's height and baseline.
 class ComplexTextLayout {
  public:
   ComplexTextLayout(const std::wstring& text, const ShapingFont& font, int wrap_width, FontChain* chain = nullptr);
