@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace ui {
 
@@ -59,7 +60,11 @@ std::vector<std::pair<wchar_t, wchar_t>> ReadRanges(HFONT font) {
 }  // namespace
 
 const FontCoverage& FontCoverage::Of(HFONT font, const std::wstring& identity) {
+  // Texts may be measured on more than one thread: the shared DC and the table are theirs one at
+  // a time.
+  static std::mutex lock;
   static std::map<std::wstring, std::unique_ptr<FontCoverage>> coverages;
+  std::lock_guard<std::mutex> hold(lock);
   auto& coverage = coverages[identity];
   if (!coverage) {
     coverage = std::make_unique<FontCoverage>();
