@@ -96,6 +96,12 @@ class GlobalResources {
                        bool underline, bool italic, bool is_default);
   static FontRecord* GetFont(const std::wstring& id);
   static void RemoveAllFonts();
+  // A font like `base` (size and style) in another face, for text whose glyphs `base` lacks;
+  // made once and kept until RemoveAllFonts. Null when GDI has no face of that name (it would
+  // give some other face instead) or GDI+ cannot make it.
+  static const FontRecord* GetFallbackFont(const FontRecord& base, const std::wstring& face);
+  // The faces of the application's own fonts that GDI+ can make (the probed faces), each once.
+  static std::vector<std::wstring> OwnFontFaces();
   // The six faces (index 1 to 6) of the application's own fonts for the pseudo-faces "system"
   // (1 regular, 2 bold, 3 italic) and "button" (4, 5, 6). ProbeFontFaces (at start-up, GDI+
   // running) records which of them GDI+ can make a font of.

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -18,6 +19,9 @@ constexpr int kProbedFaces = 6;
 
 struct FontTable {
   std::map<std::wstring, std::unique_ptr<FontRecord>> fonts;
+  // Fonts in other faces for glyphs the skin's fonts lack, by face, size and style; null where
+  // the face cannot be had.
+  std::map<std::wstring, std::unique_ptr<FontRecord>> fallbacks;
   std::wstring default_id;
   std::wstring probed_faces[kProbedFaces];
   bool probed_available[kProbedFaces] = {};
@@ -98,6 +102,30 @@ std::wstring ResolveFace(const std::wstring& face, bool bold, bool italic) {
   return table.probed_available[probed - 1] ? table.probed_faces[probed - 1] : FallbackFace();
 }
 
+// The description of a face at a pixel height with the skin's styles.
+LOGFONTW Describe(const std::wstring& face, int pixel_height, bool bold, bool underline, bool italic) {
+  LOGFONTW description = DefaultGuiDescription();
+  SetFace(description, face);
+  description.lfHeight = -pixel_height;
+  if (bold) description.lfWeight += FW_BOLD;
+  description.lfUnderline = underline ? TRUE : FALSE;
+  description.lfItalic = italic ? TRUE : FALSE;
+  return description;
+}
+
+std::unique_ptr<FontRecord> MakeRecord(HFONT font, std::unique_ptr<Gdiplus::Font> gdiplus_font, const std::wstring& face,
+                                       int size, bool bold, bool underline, bool italic) {
+  auto record = std::make_unique<FontRecord>();
+  record->font = font;
+  record->face_name = face;
+  record->size = size;
+  record->bold = bold;
+  record->underline = underline;
+  record->italic = italic;
+  record->gdiplus_font = gdiplus_font.release();
+  return record;
+}
+
 int ScaledSize(int size) {
   const DpiScaler& scaler = DpiScaler::Instance();
   return (scaler.adapt() && scaler.percentage() != 100) ? MulDiv(size, scaler.percentage(), 100) : size;
@@ -112,6 +140,29 @@ bool MakeFromDescription(const LOGFONTW& description, HFONT& font, std::unique_p
   font = nullptr;
   gdiplus_font.reset();
   return false;
+}
+
+// Whether GDI gives the font its own face: for a face it does not know it maps another one, whose
+// glyphs GDI+ (which looks faces up by name) would not draw.
+bool HasOwnFace(HFONT font, const std::wstring& face) {
+  HGDIOBJ previous = SelectObject(MeasuringDc(), font);
+  if (!previous || previous == HGDI_ERROR) return false;
+  wchar_t selected[LF_FACESIZE] = {};
+  const bool same = GetTextFaceW(MeasuringDc(), LF_FACESIZE, selected) > 0 && lstrcmpiW(selected, face.c_str()) == 0;
+  SelectObject(MeasuringDc(), previous);
+  return same;
+}
+
+std::unique_ptr<FontRecord> MakeFallback(const FontRecord& base, const std::wstring& face) {
+  const LOGFONTW description = Describe(face, base.size, base.bold, base.underline, base.italic);
+  HFONT font = nullptr;
+  std::unique_ptr<Gdiplus::Font> gdiplus_font;
+  if (!MakeFromDescription(description, font, gdiplus_font)) return nullptr;
+  if (!HasOwnFace(font, face)) {
+    DeleteObject(font);
+    return nullptr;
+  }
+  return MakeRecord(font, std::move(gdiplus_font), face, base.size, base.bold, base.underline, base.italic);
 }
 
 // The generic sans-serif family at the requested size in points, its handle made from the
@@ -181,12 +232,7 @@ HFONT GlobalResources::AddFont(const std::wstring& id, const std::wstring& face,
 
   const std::wstring resolved_face = ResolveFace(face, bold, italic);
   const int scaled_size = ScaledSize(size);
-  LOGFONTW description = DefaultGuiDescription();
-  SetFace(description, resolved_face);
-  description.lfHeight = -scaled_size;
-  if (bold) description.lfWeight += FW_BOLD;
-  description.lfUnderline = underline ? TRUE : FALSE;
-  description.lfItalic = italic ? TRUE : FALSE;
+  const LOGFONTW description = Describe(resolved_face, scaled_size, bold, underline, italic);
 
   HFONT font = nullptr;
   std::unique_ptr<Gdiplus::Font> gdiplus_font;
@@ -195,15 +241,7 @@ HFONT GlobalResources::AddFont(const std::wstring& id, const std::wstring& face,
     return nullptr;
   }
 
-  auto record = std::make_unique<FontRecord>();
-  record->font = font;
-  record->face_name = resolved_face;
-  record->size = scaled_size;
-  record->bold = bold;
-  record->underline = underline;
-  record->italic = italic;
-  record->gdiplus_font = gdiplus_font.release();
-  table.fonts.emplace(key, std::move(record));
+  table.fonts.emplace(key, MakeRecord(font, std::move(gdiplus_font), resolved_face, scaled_size, bold, underline, italic));
   if (is_default) table.default_id = key;
   return font;
 }
@@ -214,8 +252,29 @@ FontRecord* GlobalResources::GetFont(const std::wstring& id) {
   return found == table.fonts.end() ? nullptr : found->second.get();
 }
 
+const FontRecord* GlobalResources::GetFallbackFont(const FontRecord& base, const std::wstring& face) {
+  FontTable& table = Table();
+  const std::wstring key = face + L'/' + std::to_wstring(base.size) + (base.bold ? L"b" : L"") +
+                           (base.italic ? L"i" : L"") + (base.underline ? L"u" : L"");
+  auto found = table.fallbacks.find(key);
+  if (found == table.fallbacks.end()) found = table.fallbacks.emplace(key, MakeFallback(base, face)).first;
+  return found->second.get();
+}
+
+std::vector<std::wstring> GlobalResources::OwnFontFaces() {
+  const FontTable& table = Table();
+  std::vector<std::wstring> faces;
+  for (int index = 0; index < kProbedFaces; ++index) {
+    const std::wstring& face = table.probed_faces[index];
+    if (!table.probed_available[index] || face.empty()) continue;
+    if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+  }
+  return faces;
+}
+
 void GlobalResources::RemoveAllFonts() {
   Table().fonts.clear();
+  Table().fallbacks.clear();
   // A default id left behind would name whatever font a later skin adds under it.
   Table().default_id.clear();
 }

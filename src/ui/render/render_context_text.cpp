@@ -1,11 +1,16 @@
 #include "ui/render/render_context_gdiplus.h"
 
+#include <algorithm>
+
 #include "ui/core/framework_hooks.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/color_math.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/surface_graphics.h"
 #include "ui/render/text/ellipsis.h"
+#include "ui/render/text/font_chain.h"
+#include "ui/render/text/font_coverage.h"
+#include "ui/render/text/line_start_rules.h"
 #include "ui/render/text/script_classes.h"
 #include "ui/render/text/string_format.h"
 #include "ui/render/text/text_effect.h"
@@ -23,9 +28,27 @@ Gdiplus::Font* FindFont(const std::wstring& font_id) {
 // What a text's cut depends on besides the text and the layout.
 std::wstring FontKey(const std::wstring& font_id) {
   const FontRecord* record = GlobalResources::GetFont(font_id);
-  if (!record) return std::wstring();
-  return record->face_name + L'/' + std::to_wstring(record->size) + (record->bold ? L"b" : L"") +
-         (record->italic ? L"i" : L"") + (record->underline ? L"u" : L"");
+  return record ? FontIdentity(*record) : std::wstring();
+}
+
+bool HasJapaneseOrChinese(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), BreaksAroundItself);
+}
+
+// Whether the text is laid out by Uniscribe: when it needs shaping; when the font lacks some of
+// its glyphs (GDI+ would draw boxes; the shaped layout takes them from a font that has them); or
+// when Japanese or Chinese text wraps at `width` (GDI+ under Wine breaks it anywhere, a line may
+// start with "。"; the shaped layout keeps the line-start rules). Other texts keep GDI+'s own
+// layout, drawn and measured alike.
+bool LaysOutShaped(ShapedText& shaped, const std::wstring& text, const std::wstring& font_id, UINT style, int width) {
+  if (NeedsShaping(text)) return true;
+  const FontRecord* record = GlobalResources::GetFont(font_id);
+  if (!record) return false;
+  const std::wstring identity = FontIdentity(*record);
+  if (!FontCoverage::Of(record->font, identity).CoversAll(text.c_str(), static_cast<int>(text.size()))) return true;
+  if ((style & DT_SINGLELINE) || width <= 0 || !HasJapaneseOrChinese(text)) return false;
+  const auto unwrapped = shaped.ForMeasuring(text, *record, identity, 0);
+  return unwrapped && unwrapped->width() > width;
 }
 
 Gdiplus::RectF LayoutOf(const RECT& rect) {
@@ -56,7 +79,7 @@ void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& text,
   ApplyTextQuality(*graphics.get(), false);
   Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
                                            static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
-  if (NeedsShaping(text)) {
+  if (LaysOutShaped(shaped_text_, text, font_id, style, rect.right - rect.left)) {
     DrawShapedText(*graphics.get(), rect, text, font_id, style, line_limit, brush);
     return;
   }
@@ -96,7 +119,7 @@ RECT RenderContext_GdiPlus::MeasureText(const std::wstring& text, const std::wst
                                         int width) {
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return RECT{0, 0, 1, 1};
-  if (NeedsShaping(text)) {
+  if (LaysOutShaped(shaped_text_, text, font_id, style, width)) {
     // Measured as drawn: the same layout, wrapped at the width unless single-line.
     const int wrap = (width > 0 && !(style & DT_SINGLELINE)) ? width : 0;
     auto layout = shaped_text_.ForMeasuring(text, *GlobalResources::GetFont(font_id), FontKey(font_id), wrap);

@@ -11,6 +11,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/render/text/complex_layout.h"
 #include "ui/render/text/line_breaker.h"
+#include "ui/render/text/line_start_rules.h"
 #include "ui/render/text/script_classes.h"
 #include "ui/render/text/shaping_font.h"
 #include "ui/render/text/thai_word_breaker.h"
@@ -160,6 +161,41 @@ TEST_F(ShapedTextTest, AWordTooWideIsCutBetweenClustersOnly) {
       EXPECT_FALSE(line.glyphs.empty());
     }
   }
+}
+
+// Japanese breaks between any two characters, but a line never starts with "。", "、", "ー",
+// small kana or a closing bracket: where one would, the break moves a character back. A narrow
+// label measures (and so draws) the same lines.
+TEST_F(ShapedTextTest, JapaneseLinesKeepTheLineStartRules) {
+  const struct {
+    std::wstring text;
+    size_t forbidden;  // the character that would start the second line at the tightest width
+  } cases[] = {
+      {L"\u8A2D\u5B9A\u304C\u58CA\u308C\u307E\u3057\u305F\u3002", 8},             // 設定が壊れました。
+      {L"\u30D5\u30A9\u30EB\u30C0\u3001\u30D5\u30A1\u30A4\u30EB", 4},             // フォルダ、ファイル
+      {L"\u30B2\u30FC\u30E0\u30D5\u30A9\u30EB\u30C0\u30FC", 7},                     // ゲームフォルダー
+      {L"\u65B0\u3057\u3044\u30D0\u30C3\u30C1", 4},                                     // 新しいバッチ
+      {L"\u300C\u958B\u59CB\u300D\u3092\u62BC\u3059", 3},                             // 「開始」を押す
+  };
+  ui::RenderContext_GdiPlus measuring;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    // Everything before the forbidden character fits; it does not.
+    const int wrap = Lay(c.text.substr(0, c.forbidden), render_test::kCjkFont).width();
+    const ui::ComplexTextLayout layout = Lay(c.text, render_test::kCjkFont, wrap);
+    ASSERT_GE(layout.lines().size(), 2u);
+    EXPECT_EQ(layout.lines()[1].start, static_cast<int>(c.forbidden) - 1);
+    for (const ui::GlyphLine& line : layout.lines()) {
+      EXPECT_FALSE(ui::MayNotStartLine(c.text[static_cast<size_t>(line.start)])) << "line at " << line.start;
+    }
+    const RECT measured = measuring.MeasureText(c.text, render_test::kCjkFont, 0, wrap);
+    EXPECT_EQ(measured.right - 1, layout.width());
+    EXPECT_EQ(measured.bottom - 1, layout.height());
+  }
+  // Without a forbidden character the line breaks where it fills up.
+  const std::wstring plain = L"\u65E5\u672C\u8A9E\u306E\u6587\u5B57";  // 日本語の文字
+  const int wrap = Lay(plain.substr(0, 4), render_test::kCjkFont).width();
+  EXPECT_EQ(Lay(plain, render_test::kCjkFont, wrap).lines().at(1).start, 4);
 }
 
 TEST(LineBreaker, BreaksGreedilyAtOpportunitiesAndHangsBlanks) {

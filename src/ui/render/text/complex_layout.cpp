@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/render/text/font_chain.h"
 #include "ui/render/text/line_breaker.h"
+#include "ui/render/text/line_start_rules.h"
 #include "ui/render/text/script_classes.h"
 #include "ui/render/text/shaped_item.h"
 #include "ui/render/text/shaping_font.h"
@@ -27,6 +29,21 @@ void MeasureClusters(const std::vector<ShapedItem>& items, BreakableText& text) 
       text.advance[static_cast<size_t>(item.start + cluster)] = width;
       cluster = i;
     }
+  }
+}
+
+// Japanese and Chinese text breaks between any two of its characters, except where the
+// line-start rules forbid it: the break then moves a character back. (Uniscribe marks no break
+// where one script's item meets the next, as kanji meet kana.) Blanks break as blanks.
+void ApplyLineStartRules(const wchar_t* chars, BreakableText& text) {
+  const int length = static_cast<int>(text.advance.size());
+  for (int i = 1; i < length; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    if ((BreaksAroundItself(chars[i - 1]) || BreaksAroundItself(chars[i])) && !IsBlank(chars[i]) &&
+        !IsBlank(chars[i - 1])) {
+      text.break_before[at] = true;
+    }
+    if (MayNotStartLine(chars[i]) || MayNotEndLine(chars[i - 1])) text.break_before[at] = false;
   }
 }
 
@@ -58,6 +75,7 @@ void FindBreaks(const wchar_t* chars, const std::vector<ShapedItem>& items, Brea
     }
     start = end;
   }
+  ApplyLineStartRules(chars, text);
 }
 
 // The line's pieces of items in display order, their glyphs placed from x = 0.
@@ -91,6 +109,7 @@ GlyphLine OrderLine(const std::vector<ShapedItem>& items, const TextLine& line) 
       const GOFFSET& offset = item.offsets[static_cast<size_t>(g)];
       placed.glyphs.push_back(item.glyphs[static_cast<size_t>(g)]);
       placed.positions.emplace_back(x + static_cast<float>(offset.du), -static_cast<float>(offset.dv));
+      placed.fonts.push_back(static_cast<UINT8>(item.font));
       x += static_cast<float>(item.advances[static_cast<size_t>(g)]);
     }
   }
@@ -100,7 +119,8 @@ GlyphLine OrderLine(const std::vector<ShapedItem>& items, const TextLine& line) 
 
 }  // namespace
 
-ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont& font, int wrap_width)
+ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont& font, int wrap_width,
+                                     FontChain* chain)
     : line_height_(font.line_height()),
       ascent_(font.ascent()),
       underline_offset_(font.underline_offset()),
@@ -111,14 +131,16 @@ ComplexTextLayout::ComplexTextLayout(const std::wstring& text, const ShapingFont
     const size_t stop = end == std::wstring::npos ? text.size() : end;
     size_t length = stop - start;
     if (length > 0 && text[start + length - 1] == L'\r') --length;
-    LayParagraph(text.c_str() + start, static_cast<int>(start), static_cast<int>(length), font, wrap_width);
+    LayParagraph(text.c_str() + start, static_cast<int>(start), static_cast<int>(length), font, wrap_width, chain);
     if (end == std::wstring::npos) break;
     start = end + 1;
   }
+  if (chain) fallback_faces_ = chain->fallback_faces();
 }
 
-void ComplexTextLayout::LayParagraph(const wchar_t* text, int offset, int length, const ShapingFont& font, int wrap_width) {
-  const std::vector<ShapedItem> items = ShapeParagraph(font, text, length, IsRightToLeftParagraph(text, length));
+void ComplexTextLayout::LayParagraph(const wchar_t* text, int offset, int length, const ShapingFont& font,
+                                     int wrap_width, FontChain* chain) {
+  const std::vector<ShapedItem> items = ShapeParagraph(font, text, length, IsRightToLeftParagraph(text, length), chain);
   const size_t count = static_cast<size_t>(std::max(length, 0));
   BreakableText breakable;
   breakable.advance.assign(count, 0);

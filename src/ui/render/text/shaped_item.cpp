@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/global_resources.h"
+#include "ui/render/text/font_chain.h"
 #include "ui/render/text/shaping_font.h"
 
 namespace ui {
@@ -46,6 +48,21 @@ bool PlaceGlyphs(const ShapingFont& font, ShapedItem& item) {
                                &abc));
 }
 
+// Shapes the item with the chain's font for its characters, or `font` when that is the one.
+void ShapeWithChain(const ShapingFont& font, FontChain* chain, const wchar_t* text, ShapedItem& item) {
+  const int index = chain ? chain->FontFor(text, item.length) : 0;
+  if (index > 0) {
+    // Selected into the shaping context for this item only; `font` is selected again after.
+    const ShapingFont fallback(chain->FontAt(index).font, chain->IdentityAt(index));
+    if (fallback.valid()) {
+      item.font = index;
+      if (item.Shape(fallback, text)) return;
+      item.font = 0;
+    }
+  }
+  item.Shape(font, text);
+}
+
 }  // namespace
 
 bool ShapedItem::Shape(const ShapingFont& font, const wchar_t* text) {
@@ -73,7 +90,8 @@ bool ShapedItem::ClusterStartsAt(int at) const {
   return at == 0 || clusters[static_cast<size_t>(at)] != clusters[static_cast<size_t>(at - 1)];
 }
 
-std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* text, int length, bool right_to_left) {
+std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* text, int length, bool right_to_left,
+                                       FontChain* chain) {
   std::vector<ShapedItem> shaped;
   if (length <= 0) return shaped;
   SCRIPT_CONTROL control = {};
@@ -93,7 +111,7 @@ std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* t
     item.start = items[static_cast<size_t>(i)].iCharPos;
     item.length = items[static_cast<size_t>(i) + 1].iCharPos - item.start;
     item.analysis = items[static_cast<size_t>(i)].a;
-    item.Shape(font, text + item.start);
+    ShapeWithChain(font, chain, text + item.start, item);
     shaped.push_back(std::move(item));
   }
   return shaped;

@@ -8,6 +8,7 @@
 
 namespace ui {
 
+class FontChain;
 class ShapingFont;
 
 // One item of a paragraph (a run of one script and one direction, as Uniscribe itemises it)
@@ -16,6 +17,7 @@ class ShapingFont;
 struct ShapedItem {
   int start = 0;   // first character in the paragraph
   int length = 0;  // characters
+  int font = 0;    // the font it is shaped with: its index in the paragraph's font chain
   SCRIPT_ANALYSIS analysis = {};
   std::vector<WORD> glyphs;
   std::vector<WORD> clusters;  // per character: its cluster's first glyph
@@ -38,7 +40,9 @@ struct ShapedItem {
 };
 
 // The paragraph text[0, length) cut into items, in logical order, each shaped. `right_to_left`
-// is the paragraph's base direction.
-std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* text, int length, bool right_to_left);
+// is the paragraph's base direction. With a chain, an item whose glyphs `font` (the chain's
+// first) lacks is shaped with the chain's font that has them.
+std::vector<ShapedItem> ShapeParagraph(const ShapingFont& font, const wchar_t* text, int length, bool right_to_left,
+                                       FontChain* chain = nullptr);
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "ui/core/global_resources.h"
 #include "ui/render/text/ellipsis.h"
+#include "ui/render/text/font_chain.h"
 #include "ui/render/text/shaping_font.h"
 
 namespace ui {
@@ -12,8 +13,9 @@ namespace {
 
 constexpr size_t kRememberedLayouts = 512;
 
-std::shared_ptr<const ComplexTextLayout> Lay(const std::wstring& text, const ShapingFont& font, int wrap_width) {
-  return std::make_shared<const ComplexTextLayout>(text, font, wrap_width);
+std::shared_ptr<const ComplexTextLayout> Lay(const std::wstring& text, const ShapingFont& font, FontChain& chain,
+                                             int wrap_width) {
+  return std::make_shared<const ComplexTextLayout>(text, font, wrap_width, &chain);
 }
 
 std::wstring Key(const std::wstring& font_key, wchar_t kind, int width, int height, const std::wstring& text) {
@@ -48,17 +50,18 @@ std::shared_ptr<const ComplexTextLayout> ShapedText::ForDrawing(const std::wstri
   if (found != layouts_.end()) return found->second;
   ShapingFont shaping(font.font, font_key);
   if (!shaping.valid()) return nullptr;
+  FontChain chain(font);
   const int wrap = single_line ? 0 : std::max(width, 1);
-  Layout layout = Lay(text, shaping, wrap);
+  Layout layout = Lay(text, shaping, chain, wrap);
   if (ellipsis) {
     const auto fits = [&](const ComplexTextLayout& candidate) {
       return single_line ? candidate.width() <= width : candidate.height() <= height;
     };
     if (!fits(*layout)) {
       const std::wstring cut = CutWithEllipsis(text, [&](const std::wstring& candidate) {
-        return fits(*Lay(candidate, shaping, wrap));
+        return fits(*Lay(candidate, shaping, chain, wrap));
       });
-      layout = Lay(cut, shaping, wrap);
+      layout = Lay(cut, shaping, chain, wrap);
     }
   }
   return Remember(std::move(key), std::move(layout));
@@ -71,7 +74,8 @@ std::shared_ptr<const ComplexTextLayout> ShapedText::ForMeasuring(const std::wst
   if (found != layouts_.end()) return found->second;
   ShapingFont shaping(font.font, font_key);
   if (!shaping.valid()) return nullptr;
-  return Remember(std::move(key), Lay(text, shaping, wrap_width));
+  FontChain chain(font);
+  return Remember(std::move(key), Lay(text, shaping, chain, wrap_width));
 }
 
 ShapedText::Layout ShapedText::Remember(std::wstring key, Layout layout) {
@@ -83,8 +87,9 @@ ShapedText::Layout ShapedText::Remember(std::wstring key, Layout layout) {
 
 void DrawShapedLayout(Gdiplus::Graphics& graphics, const ComplexTextLayout& layout, const RECT& rect, UINT style,
                       bool line_limit, const FontRecord& font, const Gdiplus::Brush& brush) {
-  std::vector<UINT16> glyphs;
-  std::vector<Gdiplus::PointF> positions;
+  // The glyphs of each font of the chain, drawn font by font.
+  std::vector<std::vector<UINT16>> glyphs(layout.fallback_faces().size() + 1);
+  std::vector<std::vector<Gdiplus::PointF>> positions(glyphs.size());
   const float top = BlockTop(rect, style, layout.height());
   for (size_t i = 0; i < layout.lines().size(); ++i) {
     const float line_top = top + static_cast<float>(layout.line_height() * static_cast<int>(i));
@@ -92,17 +97,23 @@ void DrawShapedLayout(Gdiplus::Graphics& graphics, const ComplexTextLayout& layo
     const GlyphLine& line = layout.lines()[i];
     const float left = LineLeft(rect, style, line.width);
     const float baseline = line_top + static_cast<float>(layout.ascent());
-    glyphs.insert(glyphs.end(), line.glyphs.begin(), line.glyphs.end());
-    for (const Gdiplus::PointF& position : line.positions) positions.emplace_back(left + position.X, baseline + position.Y);
+    for (size_t g = 0; g < line.glyphs.size(); ++g) {
+      const size_t index = line.fonts[g] < glyphs.size() ? line.fonts[g] : 0;
+      glyphs[index].push_back(line.glyphs[g]);
+      positions[index].emplace_back(left + line.positions[g].X, baseline + line.positions[g].Y);
+    }
     if (font.underline && line.width > 0) {
       graphics.FillRectangle(&brush, left, baseline + static_cast<float>(layout.underline_offset()),
                              static_cast<float>(line.width), static_cast<float>(layout.underline_size()));
     }
   }
-  if (glyphs.empty() || !font.gdiplus_font) return;
-  // No flags: the values are glyph indices, each drawn at its own position.
-  graphics.DrawDriverString(glyphs.data(), static_cast<INT>(glyphs.size()), font.gdiplus_font, &brush, positions.data(),
-                            0, nullptr);
+  for (size_t index = 0; index < glyphs.size(); ++index) {
+    const FontRecord* drawn = ChainFont(font, layout.fallback_faces(), static_cast<int>(index));
+    if (glyphs[index].empty() || !drawn || !drawn->gdiplus_font) continue;
+    // No flags: the values are glyph indices, each drawn at its own position.
+    graphics.DrawDriverString(glyphs[index].data(), static_cast<INT>(glyphs[index].size()), drawn->gdiplus_font, &brush,
+                              positions[index].data(), 0, nullptr);
+  }
 }
 
 }  // namespace ui

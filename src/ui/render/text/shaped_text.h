@@ -13,9 +13,10 @@ namespace ui {
 
 struct FontRecord;
 
-// Text that needs shaping (see NeedsShaping) is laid out by Uniscribe and drawn by GDI+ as
-// glyph indices, so it keeps GDI+'s anti-aliasing and alpha and reads the same on Windows and
-// under Wine. Measuring uses the same layouts, so a measured size is the drawn one. Layouts of
+// Text that needs shaping (see NeedsShaping), or whose glyphs the font lacks, is laid out by
+// Uniscribe and drawn by GDI+ as glyph indices, so it keeps GDI+'s anti-aliasing and alpha and
+// reads the same on Windows and under Wine; runs the font lacks come from another font (see
+// FontChain), as neither GDI+ nor Uniscribe falls back by itself. Measuring uses the same layouts, so a measured size is the drawn one. Layouts of
 // recent texts are kept: a label repainted frame after frame is shaped once.
 class ShapedText {
  public:
