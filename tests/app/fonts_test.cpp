@@ -153,6 +153,10 @@ TEST_F(FontsTest, InstallsTheEmbeddedFontsIntoTheSystemFontsFolderAndRegistry) {
 // with another family name is never chosen, and every CJK text then shows as empty boxes in
 // whatever font GDI falls back to. Every language's text is drawn in that face, so it must hold
 // Thai and Arabic too (Wine's GDI+ takes no glyph from another font).
+// GDI+ is asked through a private collection of the embedded files, as the launcher asks for the
+// fonts it carries. Its installed collection is made once per process, at the first look-up, which
+// an earlier test of this program (one that builds a window) has made: fonts installed or added
+// after it are never in it.
 TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesTexts) {
   testing_support::EnsureGdiplus();
   const wchar_t* languages[] = {L"ja", L"zh_CN", L"zh_TW", L"ko", L"vi", L"th", L"ar", L"ru", L"en",
@@ -160,15 +164,19 @@ TEST_F(FontsTest, TheEmbeddedCjkSansIsFoundByItsFaceNamesAndDrawsEveryLanguagesT
   // A launcher run by another test may have installed these fonts before this process started,
   // which then knows the faces by the files SetUp removed: they are put back first.
   ASSERT_TRUE(InstallFontsFrom(launcher_));
-  // Both before the first GDI+ look-up: Wine's GDI+ takes the installed fonts once, at that
-  // look-up, as Windows' does at start-up.
-  PrivateFont regular(ResourceBytes(launcher_, kFontResourceIds[2]));
-  PrivateFont bold(ResourceBytes(launcher_, kFontResourceIds[3]));
+  const std::string files[] = {ResourceBytes(launcher_, kFontResourceIds[2]),
+                               ResourceBytes(launcher_, kFontResourceIds[3])};
+  PrivateFont regular(files[0]);
+  PrivateFont bold(files[1]);
   ASSERT_TRUE(regular.loaded());
   ASSERT_TRUE(bold.loaded());
+  Gdiplus::PrivateFontCollection collection;
+  for (const std::string& file : files) {
+    ASSERT_EQ(collection.AddMemoryFont(file.data(), static_cast<INT>(file.size())), Gdiplus::Ok);
+  }
   for (int row : {2, 3}) {
     SCOPED_TRACE(row);
-    Gdiplus::FontFamily family(kFontFaceNames[row]);
+    Gdiplus::FontFamily family(kFontFaceNames[row], &collection);
     EXPECT_EQ(family.GetLastStatus(), Gdiplus::Ok);
 
     HDC dc = CreateCompatibleDC(nullptr);
