@@ -76,7 +76,8 @@ def main():
     bench = Bench(build)
     service = ThrottledDownload(build, work, DOWNLOAD_RATE)
     try:
-        idle = launcher_folder(build, os.path.join(work, "idle"), idle_setting(), {"closeToHide": False})
+        idle = launcher_folder(build, os.path.join(work, "idle"), idle_setting(),
+                               {"languageType": 0, "gamePath": "", "closeToHide": False})
         # One start off the record: fonts installed and files written, as at a player's first start.
         bench.launcher_exit(idle)
         service.start()

@@ -90,7 +90,7 @@ def fresh_launcher(folder, game_folder, base_url):
     with open(os.path.join(folder, "save", "setting.json"), "w") as f:
         json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track"}, f, indent="\t")
     with open(os.path.join(folder, "save", "EnvConfig.json"), "w") as f:
-        json.dump({"gamePath": windows_path(game_folder)}, f, indent="\t")
+        json.dump({"languageType": 0, "gamePath": windows_path(game_folder)}, f, indent="\t")
 
 
 def install(exe, base_url, launcher, game_folder):

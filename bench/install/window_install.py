@@ -47,7 +47,7 @@ def configure(folder, game_folder, base_url):
         json.dump({"GateURLs": [base_url + "gate/"], "TrackURL": base_url + "track",
                    "AttributionURL": base_url + "v1/adjust", "IpEchoURL": base_url + "ip"}, f, indent="\t")
     with open(os.path.join(folder, "save", "EnvConfig.json"), "w") as f:
-        json.dump({"gamePath": windows_path(game_folder)}, f, indent="\t")
+        json.dump({"languageType": 0, "gamePath": windows_path(game_folder)}, f, indent="\t")
 
 
 def windowless(exe, base_url, folder, game_folder, access_log, version):

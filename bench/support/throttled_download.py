@@ -98,7 +98,7 @@ class ThrottledDownload:
             self.build, os.path.join(self.work, name),
             {"GateURLs": [base + "gate/"], "TrackURL": base + "track", "AttributionURL": base + "v1/adjust",
              "IpEchoURL": base + "ip"},
-            {"gamePath": wine_path(self.game_folder(name)), "closeToHide": False})
+            {"languageType": 0, "gamePath": wine_path(self.game_folder(name)), "closeToHide": False})
 
     def game_folder(self, name):
         return os.path.join(self.work, name + "-game")

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/records/download_record.h"
 #include "app/json/json_util.h"
 
@@ -43,31 +45,52 @@ TEST(EnvConfigTest, NonAsciiGameFolderRoundTrips) {
   EXPECT_EQ(read.gamePath, settings.gamePath);
 }
 
-TEST(EnvConfigTest, TakesOnlyValuesOfTheExpectedKind) {
+// Whole reals count as integers; a record of an older launcher may lack the switches and limits
+// but never the language and the game folder.
+TEST(EnvConfigTest, TakesARecordWhoseMembersHaveTheirKinds) {
   struct Case {
     const char* json;
     int32_t languageType, downloadSpeed;
     bool closeToHide, autoUpdate;
   };
   const Case cases[] = {
-      {R"({"downloadSpeed": 2048.0})", 0, 2048, false, true},
-      {R"({"downloadSpeed": "2048"})", 0, 4096, false, true},
-      {R"({"downloadSpeed": 2048.5})", 0, 4096, false, true},
-      {R"({"downloadSpeed": 3000000000})", 0, 4096, false, true},
-      {R"({"downloadSpeed": true})", 0, 4096, false, true},
-      {R"({"closeToHide": 1, "autoUpdate": 0})", 0, 4096, false, true},
-      {R"({"closeToHide": true, "autoUpdate": false})", 0, 4096, true, false},
-      {R"({"languageType": 25})", 25, 4096, false, true},
-      {R"({"languageType": null, "gamePath": 7, "downloadSpeed": [1]})", 0, 4096, false, true},
+      {R"({"languageType": 0, "gamePath": "", "downloadSpeed": 2048.0})", 0, 2048, false, true},
+      {R"({"languageType": 0, "gamePath": "", "closeToHide": true, "autoUpdate": false})", 0, 4096, true, false},
+      {R"({"languageType": 25, "gamePath": "", "unknown": [1]})", 25, 4096, false, true},
+      {R"({"languageType": -2147483648, "gamePath": "", "downloadSpeed": 2147483647})", INT32_MIN, INT32_MAX,
+       false, true},
   };
   for (const Case& c : cases) {
     LauncherSettings settings;
-    ReadEnvConfig(Parse(c.json), settings);
+    EXPECT_TRUE(ReadEnvConfig(Parse(c.json), settings)) << c.json;
     EXPECT_EQ(settings.languageType, c.languageType) << c.json;
     EXPECT_EQ(settings.downloadSpeed, c.downloadSpeed) << c.json;
     EXPECT_EQ(settings.closeToHide, c.closeToHide) << c.json;
     EXPECT_EQ(settings.autoUpdate, c.autoUpdate) << c.json;
     EXPECT_TRUE(settings.gamePath.empty()) << c.json;
+  }
+}
+
+// A known member of another kind, or no language or game folder: the record is damaged and
+// nothing of it is taken, not even its members of the right kind.
+TEST(EnvConfigTest, ARecordOfTheWrongShapeIsRefusedWhole) {
+  const char* cases[] = {
+      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": "2048"})",
+      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 2048.5})",
+      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 3000000000})",
+      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": true})",
+      R"({"languageType": 6, "gamePath": "E:\\Game", "closeToHide": 1})",
+      R"({"languageType": null, "gamePath": "E:\\Game"})",
+      R"({"languageType": 6, "gamePath": 7})",
+      R"({"languageType": 6})",
+      R"({"gamePath": "E:\\Game"})",
+      R"({"foo": "bar"})",
+      R"([6, "E:\\Game"])",
+  };
+  for (const char* json : cases) {
+    LauncherSettings settings;
+    EXPECT_FALSE(ReadEnvConfig(Parse(json), settings)) << json;
+    EXPECT_EQ(WriteEnvConfig(settings), WriteEnvConfig(LauncherSettings())) << json;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/records/download_record.h"
 #include "app/context/launcher_context.h"
 #include "app/context/settings_notice.h"
+#include "app/json/json_util.h"
 #include "app/files/working_folders.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(LauncherStartupTest, TemporariesLeftByAKilledLauncherAreRemoved) {
   CreateDirectoryW(PathOf(L"game").c_str(), nullptr);
   CreateDirectoryW(PathOf(L"update").c_str(), nullptr);
   CreateDirectoryW(PathOf(L"update\\Data").c_str(), nullptr);
-  WriteFile(L"save\\EnvConfig.json", R"({"gamePath": "game"})");
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 0, "gamePath": "game"})");
   const std::wstring left[] = {L"save\\Log.json." + ended + L"-4-0.tmp",
                                L"launcher_version_map.txt." + ended + L"-4-1.tmp",
                                L"update\\apply_list.txt." + ended + L"-4-2.tmp",
@@ -83,14 +84,14 @@ TEST_F(LauncherStartupTest, StoredKoreanRunsAsJapaneseWithoutRewritingTheFile) {
 }
 
 TEST_F(LauncherStartupTest, LanguageIndexOutsideTheTableKeepsItsNumberButSpeaksEnglish) {
-  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 25})");
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 25, "gamePath": ""})");
   LauncherSettings settings = Loaded();
   EXPECT_EQ(settings.languageType, 25);
   EXPECT_EQ(settings.languageCode, "en");
 }
 
 TEST_F(LauncherStartupTest, CommandLineLanguageMustMatchATableCodeExactly) {
-  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 6})");
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 6, "gamePath": ""})");
   CommandLineOverrides& overrides = GetCommandLineOverrides();
   const std::pair<const wchar_t*, int> cases[] = {{L"pt_BR", 12}, {L"pt", 6}, {L"pt_br", 6}, {L"ko", 2}};
   for (const auto& c : cases) {
@@ -153,18 +154,49 @@ TEST_F(LauncherStartupTest, EachSaveWritesTheLastGoodCopyBesideTheRecord) {
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
 }
 
+struct Damage {
+  std::string what;
+  std::string bytes;
+};
+
+// The good record with one member made another kind of JSON value, for each member; or without
+// the game folder.
+std::vector<Damage> WrongShapes(const LauncherSettings& saved) {
+  std::vector<Damage> shapes;
+  Json::Value good;
+  std::string error;
+  EXPECT_TRUE(ParseJsonText(WriteEnvConfig(saved), good, error));
+  for (const std::string& key : good.getMemberNames()) {
+    Json::Value record = good;
+    const Json::Value& value = good[key];
+    if (value.isBool()) {
+      record[key] = 1;
+    } else if (value.isString()) {
+      record[key] = 123;
+    } else {
+      record[key] = value.asString();
+    }
+    shapes.push_back({key + " of another kind", FormatJsonText(record)});
+  }
+  Json::Value without_folder = good;
+  without_folder.removeMember("gamePath");
+  shapes.push_back({"no game folder", FormatJsonText(without_folder)});
+  return shapes;
+}
+
 // The game folder and every other choice come back from the copy; the damaged record is kept
 // aside and replaced, and the player is told once.
 TEST_F(LauncherStartupTest, ADamagedRecordIsRestoredFromItsLastGoodCopy) {
-  const struct {
-    const char* what;
-    std::string bytes;
-  } damages[] = {
+  std::vector<Damage> damages = {
       {"cut", "{\n\t\"autoUpdate\" : true,\n\t\"closeToHide\" : tr"},
       {"random bytes", std::string("\x9f\x03\xd7{\x00\xff\"gamePath\x1b", 16)},
       {"empty", ""},
       {"not an object", "[1, 2]"},
+      {"an object of other members", R"({"foo": "bar"})"},
   };
+  const std::vector<Damage> shapes = WrongShapes(SavedEarlier());
+  ASSERT_EQ(shapes.size(), 10u);
+  damages.insert(damages.end(), shapes.begin(), shapes.end());
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.what);
     const LauncherSettings saved = SavedEarlier();
@@ -223,8 +255,23 @@ TEST_F(LauncherStartupTest, ADamagedRecordWithoutAGoodCopyStartsAsAFirstRun) {
     EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
     EXPECT_FALSE(context.settingsRestored);
     EXPECT_TRUE(context.offerCloseOptions);
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), ReadFile(L"save\\EnvConfig.json"));
+    // The copy is never written from defaults: it waits for a record read as good or saved by the
+    // player.
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), std::string(copy) == "<none>" ? "<missing>" : copy);
   }
+}
+
+// A record gone from beside its copy is no first run: the launcher only ever replaces the record
+// whole, so the copy of the last save stands in, as for a damaged one.
+TEST_F(LauncherStartupTest, ARecordGoneFromBesideItsCopyIsRestoredFromIt) {
+  const LauncherSettings saved = SavedEarlier();
+  ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
+  context_.LoadOnStartup();
+  EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
+  EXPECT_TRUE(context_.settingsRestored);
+  EXPECT_FALSE(context_.offerCloseOptions);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
 }
 
 // A record that reads well is the last good one: a missing copy (a launcher that kept none) or a
@@ -312,7 +359,7 @@ TEST_F(LauncherStartupTest, SavingTheDownloadRecordReplacesOnlyAFileThatDiffers)
 TEST_F(LauncherStartupTest, GidComesFromTheSaveFolderElseTheGamesSaveFolder) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game\\save").c_str(), nullptr));
-  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \".\\\\game\"}");
+  WriteFile(L"save\\EnvConfig.json", "{\"languageType\": 0, \"gamePath\": \".\\\\game\"}");
   Loaded();
   EXPECT_EQ(context_.gid, "");
   WriteFile(L"game\\save\\gid.txt", "from-game\r\n");

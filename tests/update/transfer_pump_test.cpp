@@ -36,6 +36,13 @@ class TransferPumpTest : public download_test::DownloadTest {
                          RecordCompletion, RecordProgress, 5, 0, 0);
   }
 
+  // A file of the owner's, reported with the file's number as its user.
+  void QueueFor(int file, const TransferOwner& owner) {
+    const std::string name = "f" + std::to_string(file);
+    manager.DownloadFile(name, LocalPath(name), Md5OfMemory(content.data(), content.size()), kFileSize,
+                         RecordCompletion, RecordProgress, file, 0, 0, owner);
+  }
+
   size_t MostActive() const { return most_active_; }
   bool PumpTracking(const std::function<bool()>& condition) {
     return PumpUntil([&] {
@@ -111,22 +118,17 @@ TEST_F(TransferPumpTest, CancellingDropsOnlyTheOwnersTransfersAndThoseOfNoOwner)
   server.AddFault({FaultKind::kThrottle, 50000});  // two seconds per file
   nbase::WeakCallbackFlag pass;
   nbase::WeakCallbackFlag preDownload;
-  auto queue = [&](int file, const TransferOwner& owner) {
-    const std::string name = "f" + std::to_string(file);
-    manager.DownloadFile(name, LocalPath(name), Md5OfMemory(content.data(), content.size()), kFileSize,
-                         RecordCompletion, RecordProgress, file, 0, 0, owner);
-  };
-  queue(0, pass.GetOrCreateWeakFlag());
-  queue(1, preDownload.GetOrCreateWeakFlag());
+  QueueFor(0, pass.GetOrCreateWeakFlag());
+  QueueFor(1, preDownload.GetOrCreateWeakFlag());
   {
     nbase::WeakCallbackFlag gone;
-    queue(2, gone.GetOrCreateWeakFlag());
+    QueueFor(2, gone.GetOrCreateWeakFlag());
   }
-  queue(3, TransferOwner());
+  QueueFor(3, TransferOwner());
   ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= 4; }));
 
   manager.CancelAll(1, preDownload.GetOrCreateWeakFlag());
-  EXPECT_EQ(1, manager.speedMode);
+  EXPECT_EQ(0, manager.speedMode);  // the pass's job goes on
   EXPECT_TRUE(manager.HoldsTransfersOf(pass.GetOrCreateWeakFlag()));
   EXPECT_FALSE(manager.HoldsTransfersOf(preDownload.GetOrCreateWeakFlag()));
   EXPECT_EQ(1u, manager.activeTasks.size() + manager.waitingTasks.size());
@@ -141,6 +143,48 @@ TEST_F(TransferPumpTest, CancellingDropsOnlyTheOwnersTransfersAndThoseOfNoOwner)
   EXPECT_EQ(0, Completions()[0].user);
   EXPECT_EQ(0, Completions()[0].code) << Completions()[0].message;
   for (const char* dropped : {"f1.cfg", "f2.cfg", "f3.cfg"}) EXPECT_TRUE(FileExists(LocalPath(dropped))) << dropped;
+}
+
+// A pre-download that ends while a game pass downloads leaves the pass's job as it was: its
+// progress, the player's pause and the pass's kind of download (its speed limits). Only once no
+// other job's transfer is left does a cancellation start the figures afresh and end a pause.
+TEST_F(TransferPumpTest, APreDownloadEndingBesideAPassLeavesThePassesFiguresPauseAndSpeedMode) {
+  server.AddFault({FaultKind::kThrottle, 50000});  // two seconds per file
+  nbase::WeakCallbackFlag pass;
+  nbase::WeakCallbackFlag preDownload;
+  manager.CancelAll(0, pass.GetOrCreateWeakFlag());
+  QueueFor(0, pass.GetOrCreateWeakFlag());
+  QueueFor(1, pass.GetOrCreateWeakFlag());
+  const int64_t total = 2 * kFileSize;
+  manager.totalBytes = total;
+  QueueFor(2, preDownload.GetOrCreateWeakFlag());
+  ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= 3 && manager.doneBytes > 0; }));
+  manager.TogglePause();
+  const int64_t done = manager.doneBytes;
+
+  manager.CancelAll(1, preDownload.GetOrCreateWeakFlag());
+  EXPECT_FALSE(manager.HoldsTransfersOf(preDownload.GetOrCreateWeakFlag()));
+  EXPECT_TRUE(manager.paused);
+  EXPECT_EQ(0, manager.speedMode);
+  EXPECT_EQ(total, manager.totalBytes);
+  EXPECT_EQ(done, manager.doneBytes);
+
+  manager.TogglePause();  // the player's resume: the pass's files arrive
+  ASSERT_TRUE(PumpUntilCompletions(2));
+  for (const download_test::Completion& completion : Completions()) {
+    EXPECT_EQ(0, completion.code) << completion.message;
+    EXPECT_NE(2, completion.user);
+  }
+  const std::vector<download_test::PostedMessage> progress = context.MessagesOf(MSG_DOWNLOAD_PROGRESS);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(total, progress.back().wparam);
+
+  manager.TogglePause();
+  manager.CancelAll(1, preDownload.GetOrCreateWeakFlag());
+  EXPECT_FALSE(manager.paused);
+  EXPECT_EQ(1, manager.speedMode);
+  EXPECT_EQ(0, manager.totalBytes);
+  EXPECT_EQ(0, manager.doneBytes);
 }
 
 TEST_F(TransferPumpTest, SpeedCapsComeFromTheSettingsOfTheCurrentKindOfDownload) {

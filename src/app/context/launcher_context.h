@@ -113,7 +113,8 @@ class LauncherContext {
 
   // --- Settings and download record --------------------------------------------------------
 
-  // Reads save\EnvConfig.json into settings; false when it is missing, unreadable or invalid.
+  // Reads save\EnvConfig.json into settings; false when it is missing, unreadable, invalid or
+  // of the wrong shape (settings unchanged then).
   bool LoadEnvConfig();
   // Writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
   void SaveEnvConfig();
@@ -300,6 +301,8 @@ class LauncherContext {
   ConfigRead ReadEnvConfigFile();
   void LoadSettingsOnStartup();
   bool ReadSettingsCopy();
+  // Takes a parsed settings record; false, and nothing taken, when it is of the wrong shape.
+  bool ReadSettingsRecord(const Json::Value& root);
   void KeepSettingsCopyInStep();
   ConfigRead ReadDownloadLogFile();
   void PublishStates();

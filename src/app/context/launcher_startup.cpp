@@ -53,12 +53,13 @@ void LauncherContext::LoadSettingsOnStartup() {
     return;
   }
   // A damaged record, or one that cannot be read now, must not make the launcher forget the
-  // player's choices (above all the game folder): the last good copy stands in for it.
-  if (env != ConfigRead::kMissing && ReadSettingsCopy()) {
-    if (env == ConfigRead::kInvalid) {
-      settingsRestored = true;
-      if (SetAsideCorruptFile(EnvConfigPath())) SaveEnvConfig();
-    }
+  // player's choices (above all the game folder): the last good copy stands in for it. A record
+  // gone from beside its copy is damage too, not a first run: the launcher only ever replaces it
+  // whole.
+  if (ReadSettingsCopy()) {
+    if (env == ConfigRead::kUnreadable) return;
+    settingsRestored = true;
+    if (env == ConfigRead::kMissing || SetAsideCorruptFile(EnvConfigPath())) SaveEnvConfig();
     return;
   }
   bool write = MayWriteDefaults(env, EnvConfigPath());
@@ -69,14 +70,19 @@ void LauncherContext::LoadSettingsOnStartup() {
     s.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
     s.gamePath = game_folder;
   });
-  if (write) SaveEnvConfig();
+  // Only the record: the copy keeps what it holds (a good copy that could not be read now above
+  // all) until a record is read as good or the player saves a change.
+  if (write) WriteTextFileW(EnvConfigPath(), WriteEnvConfig(settings.Get()));
 }
 
 bool LauncherContext::ReadSettingsCopy() {
   Json::Value root;
   if (ReadConfigObject(EnvConfigCopyPath(), root) != ConfigRead::kObject) return false;
-  settings.Update([&](LauncherSettings& s) { ReadEnvConfig(root, s); });
-  return true;
+  return ReadSettingsRecord(root);
+}
+
+bool LauncherContext::ReadSettingsRecord(const Json::Value& root) {
+  return settings.Update([&](LauncherSettings& s) { return ReadEnvConfig(root, s); });
 }
 
 // A record that reads well is the last good one: the copy follows it (also when it was written by
@@ -140,10 +146,11 @@ void LauncherContext::RemoveStaleTemporaries() {
   if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
 }
 
+// A record of the wrong shape is as damaged as one cut short.
 ConfigRead LauncherContext::ReadEnvConfigFile() {
   Json::Value root;
   ConfigRead read = ReadConfigObject(EnvConfigPath(), root);
-  if (read == ConfigRead::kObject) settings.Update([&](LauncherSettings& s) { ReadEnvConfig(root, s); });
+  if (read == ConfigRead::kObject && !ReadSettingsRecord(root)) return ConfigRead::kInvalid;
   return read;
 }
 

@@ -42,25 +42,65 @@ int32_t LanguageTypeForLocale(uint32_t lcid) {
 
 namespace {
 
-// A 32-bit integer, or a real with no fraction in that range; never a boolean or a text.
+enum class Kind { kInt32, kBool, kText };
+
+struct Member {
+  const char* key;
+  Kind kind;
+  // The first run writes the language and the game folder at once, and every save after it
+  // writes them again: a record without them is none of ours. The switches and limits may be
+  // missing from a record an older launcher wrote; they keep their defaults then.
+  bool required;
+};
+
+const Member kMembers[] = {
+    {"languageType", Kind::kInt32, true},  {"gamePath", Kind::kText, true},
+    {"closeToHide", Kind::kBool, false},   {"downloadLimit", Kind::kBool, false},
+    {"downloadSpeed", Kind::kInt32, false}, {"predlcLimit", Kind::kBool, false},
+    {"predlcSpeed", Kind::kInt32, false},  {"automaticStart", Kind::kBool, false},
+    {"autoUpdate", Kind::kBool, false},
+};
+
+// A number must be a 32-bit integer, or a real with no fraction in that range; a boolean is no
+// number and a number no boolean.
+bool HasKind(const Json::Value& value, Kind kind) {
+  switch (kind) {
+    case Kind::kInt32:
+      return value.isInt();
+    case Kind::kBool:
+      return value.isBool();
+    case Kind::kText:
+      return value.isString();
+  }
+  return false;
+}
+
+bool IsSettingsRecord(const Json::Value& root) {
+  if (!root.isObject()) return false;
+  for (const Member& member : kMembers) {
+    if (!root.isMember(member.key)) {
+      if (member.required) return false;
+      continue;
+    }
+    if (!HasKind(root[member.key], member.kind)) return false;
+  }
+  return true;
+}
+
 void TakeInt32(const Json::Value& root, const char* key, int32_t& field) {
-  const Json::Value& value = root[key];
-  if (!value.isInt()) return;
-  field = value.asInt();
+  if (root.isMember(key)) field = root[key].asInt();
 }
 
 void TakeBool(const Json::Value& root, const char* key, bool& field) {
-  const Json::Value& value = root[key];
-  if (value.isBool()) field = value.asBool();
+  if (root.isMember(key)) field = root[key].asBool();
 }
 
 }  // namespace
 
-void ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
-  if (!root.isObject()) return;
+bool ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
+  if (!IsSettingsRecord(root)) return false;
   TakeInt32(root, "languageType", settings.languageType);
-  const Json::Value& path = root["gamePath"];
-  if (path.isString()) ui::TextUtil::Utf8ToWide(path.asString(), settings.gamePath);
+  ui::TextUtil::Utf8ToWide(root["gamePath"].asString(), settings.gamePath);
   TakeBool(root, "closeToHide", settings.closeToHide);
   TakeBool(root, "downloadLimit", settings.downloadLimit);
   TakeInt32(root, "downloadSpeed", settings.downloadSpeed);
@@ -68,6 +108,7 @@ void ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
   TakeInt32(root, "predlcSpeed", settings.predlcSpeed);
   TakeBool(root, "automaticStart", settings.automaticStart);
   TakeBool(root, "autoUpdate", settings.autoUpdate);
+  return true;
 }
 
 std::string WriteEnvConfig(const LauncherSettings& settings) {

@@ -25,9 +25,10 @@ struct LauncherSettings {
 // The language code of an index; an index outside the table gives "en".
 std::string LanguageCodeOfIndex(int32_t languageType);
 
-// Takes every member of a parsed EnvConfig.json object that has the expected kind; members that
-// are missing or of another kind leave their fields unchanged.
-void ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
+// Takes the members of a parsed EnvConfig.json object. A record with a known member of another
+// kind, or without "languageType" or "gamePath", is damaged: false, and nothing is taken. Other
+// members that are missing (a record of an older launcher) leave their fields unchanged.
+bool ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
 // The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
 std::string WriteEnvConfig(const LauncherSettings& settings);
 

@@ -136,10 +136,12 @@ class DownloadManager {
   void Resume();
   // Resume when paused, else pause: the player's pause button.
   void TogglePause();
-  // Starts a job of `mode` (0 update downloads, 1 pre-download) for `owner`: drops the owner's
-  // transfers and those whose owner is gone, without a callback (resume files stay); a transfer
-  // of another living owner goes on. Then the job's figures start afresh, a pause ends, and mode
-  // becomes speedMode.
+  // Starts a job of `mode` (0 update downloads, 1 pre-download) for `owner`, or ends the owner's:
+  // drops the owner's transfers and those whose owner is gone, without a callback (resume files
+  // stay); a transfer of another living owner goes on. When none goes on, the job's figures start
+  // afresh, a pause ends, and mode becomes speedMode; otherwise the figures, the pause and
+  // speedMode stay those of the other owner's job (a pre-download waits for a running pass, so a
+  // job never starts beside another).
   void CancelAll(int32_t mode, const TransferOwner& owner = TransferOwner());
   // Re-caps the running transfers after a settings change of `mode`; callable from any thread,
   // the pump applies it.

@@ -172,6 +172,9 @@ void DownloadManager::DropTransfers(const std::function<bool(const DownloadTask&
 
 void DownloadManager::CancelAll(int32_t mode, const TransferOwner& owner) {
   DropTransfers([&owner](const DownloadTask& task) { return task.owner.expired() || SameOwner(task.owner, owner); });
+  // The figures, the pause and the kind of download are those of the job under way: while
+  // another requester's transfers go on, that job is not over and they stay its own.
+  if (!waitingTasks.empty() || !activeTasks.empty()) return;
   paused = false;
   totalBytes = 0;
   doneBytes = 0;

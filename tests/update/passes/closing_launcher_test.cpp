@@ -256,6 +256,7 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStar
 TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFromWhereItStopped) {
   const std::wstring game = Path(L"game");
   Json::Value env;
+  env["languageType"] = 0;
   env["gamePath"] = testing_support::Narrow(game);
   env["closeToHide"] = false;
   ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));

@@ -8,8 +8,11 @@
 #include <map>
 #include <string>
 
+#include "app/json/json_util.h"
+#include "app/records/launcher_settings.h"
 #include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
+#include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
 #include "ui/render/render_context_gdiplus.h"
@@ -26,6 +29,7 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 constexpr DWORD kPatience = 120000;
+constexpr char kClosedPort[] = "http://127.0.0.1:9/";
 
 class LauncherWindowProcessTest : public ::testing::Test {
  protected:
@@ -33,11 +37,16 @@ class LauncherWindowProcessTest : public ::testing::Test {
     ASSERT_TRUE(CopyFileW(BinaryPath(L"bin\\launcher.exe").c_str(), Path(L"launcher.exe").c_str(), FALSE));
     ASSERT_TRUE(CreateDirectoryW(Path(L"save").c_str(), nullptr));
     // Every service on a closed loopback port: the launcher's first pass fails at once.
-    const std::string closed = "http://127.0.0.1:9/";
-    ASSERT_TRUE(WriteFileBytes(Path(L"save\\setting.json"),
-                               "{\"GateURLs\": [\"" + closed + "\"], \"DlcURLs\": [\"" + closed +
-                                   "\"], \"TrackURL\": \"" + closed + "track\", \"AttributionURL\": \"" + closed +
-                                   "adjust\", \"IpEchoURL\": \"" + closed + "ip\"}"));
+    ASSERT_TRUE(WriteServiceSettings(kClosedPort));
+  }
+
+  // save\setting.json with the gate at gateUrl and every other service on the closed port.
+  bool WriteServiceSettings(const std::string& gateUrl) {
+    const std::string closed = kClosedPort;
+    return WriteFileBytes(Path(L"save\\setting.json"),
+                          "{\"GateURLs\": [\"" + gateUrl + "\"], \"DlcURLs\": [\"" + closed +
+                              "\"], \"TrackURL\": \"" + closed + "track\", \"AttributionURL\": \"" + closed +
+                              "adjust\", \"IpEchoURL\": \"" + closed + "ip\"}");
   }
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
@@ -201,6 +210,50 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
+  }
+}
+
+// A settings record that is JSON of the wrong shape is damaged, as a cut one is: the launcher
+// takes the player's game folder from the last good copy (it asks the gate for the game installed
+// there, rather than installing the game again elsewhere), tells the player, and the copy still
+// names the folder once the launcher has closed.
+TEST_F(LauncherWindowProcessTest, ASettingsRecordOfTheWrongShapeIsRestoredFromItsCopyWithANotice) {
+  test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"installed game").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  LauncherSettings saved;
+  saved.gamePath = Path(L"installed game");
+  const std::string good = WriteEnvConfig(saved);
+  Json::Value number_folder;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(good, number_folder, error));
+  number_folder["gamePath"] = 123;
+
+  for (const std::string& damaged : {std::string(R"({"foo": "bar"})"), FormatJsonText(number_folder)}) {
+    SCOPED_TRACE(damaged);
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+    gate.ClearLog();
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gate.WaitUntil(
+        [](const std::vector<test_servers::HttpRequest>& requests) {
+          for (const test_servers::HttpRequest& request : requests) {
+            if (request.path == "/get/urls" && request.query.find("key=WIN10JAPAN_10077_3_0&") == 0) return true;
+          }
+          return false;
+        },
+        kPatience));
+    EXPECT_TRUE(testing_support::WaitForCondition(
+        folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), good);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
   }
 }
 
