@@ -111,6 +111,47 @@ TEST(CommonConfigTest, ValuesOfTheWrongTypeAreSkipped) {
   ExpectParsed(cases);
 }
 
+// The skin check's judgement: a value the reader would skip in any language makes the file
+// unusable; members it does not read, absent or null values and languages a member does not list
+// do not.
+TEST(CommonConfigTest, AValueOfTheWrongTypeInAnyLanguageMakesTheFileUnusable) {
+  const char* const refused[] = {
+      R"({"Titles":12})",
+      R"({"FAQ":[1,2]})",
+      R"({"Titles":{"en":{"title_main":["READY"],"title_sub":"s"}}})",
+      R"({"Titles":{"ja":{"title_sub":7}}})",
+      R"({"Titles":{"en":"x","title_main":"m"}})",
+      R"({"Forum":{"en":[{"name":"a","url":5,"NormalImage":"n","HotImage":"h"}]}})",
+      R"({"Forum":{"th":[{"name":"a","NormalImage":"n","HotImage":["h"]}]}})",
+      R"({"Forum":{"en":[1]}})",
+      R"({"Forum":{"en":"x"}})",
+      R"({"Forum":"x"})",
+      R"({"Privacy":{"en":7}})",
+      R"({"Service":["s"]})",
+      R"({"Privacy":{"de":{"url":"u"}}})",
+      R"({"FAQ":"x"})",
+      R"({"FAQ":{"NormalImage":1,"HotImage":"h"}})",
+      R"({"FAQ":{"NormalImage":"n","HotImage":"h","en":"x"}})",
+      R"({"FAQ":{"NormalImage":"n","HotImage":"h","ar":{"url":3}}})",
+      R"({"OverwriteStrings":{"key":"K","value":"v"}})",
+      R"({"OverwriteStrings":[{"key":"K","value":"v"},7]})",
+      R"({"OverwriteStrings":[{"key":1,"value":"v"}]})",
+  };
+  for (const char* text : refused) EXPECT_FALSE(IsUsableCommonConfig(text)) << text;
+
+  const char* const accepted[] = {
+      "{}",
+      R"({"Publisher":[1,{"x":2}],"Titles":{"en":{"title_main":"m","note":3}},"FAQ":{"en":{"url":"u","size":4}}})",
+      R"({"Titles":null,"Privacy":null,"Forum":{"en":[{"name":"a","url":null,"NormalImage":"n","HotImage":"h"}]}})",
+      R"({"Privacy":{"de":"u"},"Forum":{"de":[]},"Titles":{"de":{"title_main":"m"}}})",
+      R"({"Forum":[{"name":"a"}],"OverwriteStrings":[{"key":"K"}]})",
+  };
+  for (const char* text : accepted) EXPECT_TRUE(IsUsableCommonConfig(text)) << text;
+  std::string shipped;
+  ASSERT_TRUE(ReadTextFileW(testing_support::SourcePath(L"resources\\themes\\default\\common_config.json"), shipped));
+  EXPECT_TRUE(IsUsableCommonConfig(shipped));
+}
+
 TEST(CommonConfigTest, TextsThatDoNotParseLeaveTheConfigAlone) {
   const std::string deep = std::string(5000, '[') + std::string(5000, ']');
   for (const std::string& text : {std::string(), std::string("{"), std::string("{\"a\":}"), deep}) {

@@ -71,11 +71,19 @@ TEST_F(SkinArchiveTest, ReopeningReplacesTheOpenCopy) {
   EXPECT_EQ(OpenedSource(), "embedded");
 }
 
-TEST_F(SkinArchiveTest, ResourcesZipThatIsNoArchiveFallsBackToTheEmbeddedOne) {
-  WriteFile(L"resources.zip", "this is not a zip archive");
-  OpenSkinArchive();
-  EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded);
-  EXPECT_EQ(OpenedSource(), "embedded");
+// The file itself is named: its items cannot be.
+TEST_F(SkinArchiveTest, ResourcesZipThatIsNoArchiveFallsBackToTheEmbeddedOneAndIsNamed) {
+  PlaceFixture(L"resources.zip", L"resources.zip");
+  const std::string archive = ReadFile(L"resources.zip");
+  for (const std::string& bytes : {std::string("this is not a zip archive"), archive.substr(0, archive.size() / 2),
+                                   std::string()}) {
+    SCOPED_TRACE(bytes.size());
+    WriteFile(L"resources.zip", bytes);
+    OpenSkinArchive();
+    EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded);
+    EXPECT_EQ(OpenedSource(), "embedded");
+    EXPECT_EQ(BrokenSkinItem(), kResourcesZipName);
+  }
 }
 
 TEST_F(SkinArchiveTest, DamagedItemIsNotReturned) {
@@ -144,7 +152,8 @@ TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive)
       {"20000 x 20000 image", image, DeclaredPng(20000, 20000)},
       {"language file that is not text", language, std::string("\xFF\xFE\x00\x01\x9C", 5)},
       {"language file without entries", language, "nothing here\n"},
-      {"language file lacking a text of the built-in one", "resources/lang/en.ini", "STRING_B = B\n"},
+      {"language file cut inside a line, lacking a text of the built-in one", "resources/lang/en.ini",
+       "STRING_B = B"},
       {"presentation settings cut short", settings, "{\"Titles\": {\"en\": {\"title_main\": \"REA"},
       {"presentation settings that are no object", settings, "[\"Titles\"]"},
   };
@@ -177,6 +186,7 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   std::vector<MessageBoxRequest> boxes;
   UiHooks hooks;
   hooks.languageString = [](const std::wstring& key) {
+    if (key == L"STRING_ERROR_SKIN_ARCHIVE") return std::wstring(L"Bad archive: %ls.");
     return key == L"STRING_ERROR_SKIN_FILE" ? std::wstring(L"Bad file: %ls.") : std::wstring();
   };
   hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
@@ -203,6 +213,13 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   EXPECT_TRUE(boxes[0].noKey.empty());
   // Not an update error: an unfinished download still continues by itself.
   EXPECT_FALSE(context.messageBoxRequested);
+
+  WriteFile(L"resources.zip", "not an archive");
+  OpenSkinArchive();
+  PostBrokenSkinNotice(context);
+  threads.Drain();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].contentText, L"Bad archive: resources.zip.");
 }
 
 TEST(SkinArchiveMemoryTest, TruncatedArchiveInMemoryIsRefused) {

@@ -155,20 +155,32 @@ std::vector<std::wstring> SeedKeys(const std::string& seed) {
   return keys;
 }
 
+// The table a language file loads into, with the built-in file's texts for the keys it lacks
+// when one is given.
+void LoadLanguage(ui::LanguageTable& table, const std::string& bytes, const std::string* builtIn) {
+  HGLOBAL block = BlockOf(bytes);
+  ASSERT_NE(block, nullptr);
+  table.LoadMemory(block, builtIn);
+  GlobalFree(block);
+}
+
 TEST_F(SkinCheckFuzzTest, MutatedLanguageFilesThatPassHaveEveryText) {
   SkinItemCheck check;
   for (const std::string& seed : testing_support::LanguageSeeds()) {
     const std::vector<std::wstring> keys = SeedKeys(seed);
     ASSERT_GE(keys.size(), 2u);
     testing_support::RunMarkupFuzz({seed}, 1500, [&](const std::string& input) {
-      // Against the file it was made from, as against the built-in one of its name.
+      // Against the file it was made from, as against the built-in one of its name, which gives
+      // the texts the file lacks; its own texts stay its own.
       if (!check.Loads("resources/lang/de.ini", input, &seed)) return;
-      HGLOBAL block = BlockOf(input);
-      ASSERT_NE(block, nullptr);
+      ui::LanguageTable own;
+      LoadLanguage(own, input, nullptr);
       ui::LanguageTable table;
-      table.LoadMemory(block);
-      GlobalFree(block);
-      for (const std::wstring& key : keys) EXPECT_NE(table.GetString(key), key);
+      LoadLanguage(table, input, &seed);
+      for (const std::wstring& key : keys) {
+        EXPECT_NE(table.GetString(key), key);
+        if (own.GetString(key) != key) EXPECT_EQ(table.GetString(key), own.GetString(key));
+      }
     });
   }
   // And without a built-in file to compare with, through the archive.

@@ -3,8 +3,10 @@
 #include <json/json.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "app/json/json_util.h"
+#include "app/records/language_tables.h"
 #include "ui/core/text_util.h"
 
 namespace {
@@ -27,12 +29,20 @@ std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+// Where a member's entry for a language came from.
+enum class EntryFrom { kNothing, kLanguage, kWholeMember };
+
 // The member's entry for the language: its value under the code, else under "en", else the
-// member's whole value. False when the root has no such member.
+// member's whole value. kNothing when the root has no such member.
+EntryFrom FindLanguageEntry(const Json::Value& root, const std::string& member, const std::string& code,
+                            Json::Value& entry) {
+  if (!FindJsonMember(root, member, entry)) return EntryFrom::kNothing;
+  if (FindJsonMember(entry, code, entry) || FindJsonMember(entry, "en", entry)) return EntryFrom::kLanguage;
+  return EntryFrom::kWholeMember;
+}
+
 bool LanguageEntry(const Json::Value& root, const std::string& member, const std::string& code, Json::Value& entry) {
-  if (!FindJsonMember(root, member, entry)) return false;
-  if (!FindJsonMember(entry, code, entry)) FindJsonMember(entry, "en", entry);
-  return true;
+  return FindLanguageEntry(root, member, code, entry) != EntryFrom::kNothing;
 }
 
 void ReadOverrides(const Json::Value& root, CommonConfig& config) {
@@ -90,6 +100,80 @@ void ReadFaq(const Json::Value& root, const std::string& code, CommonConfig& con
   config.jumpLinks.push_back(link);
 }
 
+// The types the reader expects. The reader skips a value of another type, which would lose the
+// headline or the link bar without a word; the skin check refuses such a file instead. A member
+// that is absent or null is no fault (the reader finds none), and unknown members are left alone.
+
+// An own member that the reader takes as text is one.
+bool TextOrAbsent(const Json::Value& object, const char* name) {
+  const Json::Value* member = OwnMember(object, name);
+  return !member || member->isNull() || member->isString();
+}
+
+bool TextsOrAbsent(const Json::Value& object, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (!TextOrAbsent(object, name)) return false;
+  }
+  return true;
+}
+
+bool OverridesTyped(const Json::Value& root) {
+  Json::Value list;
+  if (!FindJsonMember(root, "OverwriteStrings", list)) return true;
+  if (!list.isArray()) return false;
+  for (const Json::Value& element : list) {
+    if (!element.isObject() || !TextsOrAbsent(element, {"key", "value"})) return false;
+  }
+  return true;
+}
+
+bool TitlesTyped(const Json::Value& root, const std::string& code) {
+  Json::Value entry;
+  if (FindLanguageEntry(root, "Titles", code, entry) == EntryFrom::kNothing) return true;
+  return entry.isObject() && TextsOrAbsent(entry, {"title_main", "title_sub"});
+}
+
+// A member given per language may, as a whole, be an object of other languages only: the
+// language then has nothing.
+bool LinkTyped(const Json::Value& root, const std::string& member, const std::string& code) {
+  Json::Value entry;
+  const EntryFrom from = FindLanguageEntry(root, member, code, entry);
+  if (from == EntryFrom::kNothing || entry.isString()) return true;
+  return from == EntryFrom::kWholeMember && entry.isObject();
+}
+
+bool ForumTyped(const Json::Value& root, const std::string& code) {
+  Json::Value entry;
+  const EntryFrom from = FindLanguageEntry(root, "Forum", code, entry);
+  if (from == EntryFrom::kNothing) return true;
+  if (!entry.isArray()) return from == EntryFrom::kWholeMember && entry.isObject();
+  for (const Json::Value& element : entry) {
+    if (!element.isObject() || !TextsOrAbsent(element, {"name", "url", "NormalImage", "HotImage", "Tooltips"})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FaqTyped(const Json::Value& root, const std::string& code) {
+  Json::Value faq;
+  if (!FindJsonMember(root, "FAQ", faq)) return true;
+  if (!faq.isObject()) return false;
+  for (const char* name : {"NormalImage", "HotImage"}) {
+    Json::Value image;
+    if (FindJsonMember(faq, name, image) && !image.isString()) return false;
+  }
+  Json::Value entry;
+  FindLanguageEntry(root, "FAQ", code, entry);
+  return entry.isObject() && TextsOrAbsent(entry, {"url", "Tooltips"});
+}
+
+// Every value the reader would read for the language has its type.
+bool TypedForLanguage(const Json::Value& root, const std::string& code) {
+  return TitlesTyped(root, code) && LinkTyped(root, "Privacy", code) && LinkTyped(root, "Service", code) &&
+         ForumTyped(root, code) && FaqTyped(root, code);
+}
+
 bool ReadFirstConfig(const CommonConfigSources& sources, std::string& text) {
   if (!sources.readResourceText) return false;
   for (const std::string& name : CommonConfigFileNames()) {
@@ -108,7 +192,11 @@ const std::vector<std::string>& CommonConfigFileNames() {
 bool IsUsableCommonConfig(const std::string& text) {
   Json::Value root;
   std::string error;
-  return ParseJsonText(text, root, error) && root.isObject();
+  if (!ParseJsonText(text, root, error) || !root.isObject() || !OverridesTyped(root)) return false;
+  for (const char* code : kLanguageCodes) {
+    if (!TypedForLanguage(root, code)) return false;
+  }
+  return true;
 }
 
 bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config) {

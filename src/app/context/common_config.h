@@ -25,8 +25,11 @@ struct CommonConfig {
 // The file names of the presentation settings in the theme folder, in the order they are tried.
 const std::vector<std::string>& CommonConfigFileNames();
 
-// Whether a skin's presentation settings can be read: JSON whose root is an object. A file
-// cut short would otherwise leave the window without its title lines and its link bar.
+// Whether a skin's presentation settings can be read: JSON whose root is an object, and every
+// value the reader takes, in every language the launcher has, of the type it takes (a title, a
+// link or an image name a text, "Forum" a list of objects, "FAQ" and "Titles" objects, and so
+// on). A file cut short, or a value of another type, would otherwise leave the window without
+// its title lines or its link bar. Members the reader does not know are no fault.
 bool IsUsableCommonConfig(const std::string& text);
 
 // False when the text does not parse as JSON; config is then untouched.

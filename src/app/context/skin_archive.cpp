@@ -133,15 +133,17 @@ bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
   return true;
 }
 
-std::vector<SkinArchiveItem> SkinArchive::ListItems() {
+std::vector<SkinArchiveItem> SkinArchive::ListItems(bool* whole) {
   std::vector<SkinArchiveItem> items;
-  for (int status = unzGoToFirstFile(zip_); status == UNZ_OK && items.size() < kMaxItems;
-       status = unzGoToNextFile(zip_)) {
+  int status = unzGoToFirstFile(zip_);
+  for (; status == UNZ_OK && items.size() < kMaxItems; status = unzGoToNextFile(zip_)) {
     unz_file_info64 info;
     char name[1024];
-    if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    status = unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
+    if (status != UNZ_OK) break;
     items.push_back(SkinArchiveItem{name, static_cast<uint32_t>(info.crc), info.uncompressed_size});
   }
+  if (whole) *whole = status == UNZ_END_OF_LIST_OF_FILE || (status == UNZ_OK && items.size() == kMaxItems);
   return items;
 }
 
@@ -150,6 +152,7 @@ namespace {
 struct OpenArchive {
   std::unique_ptr<SkinArchive> archive;
   SkinArchiveSource source = SkinArchiveSource::kNone;
+  std::unique_ptr<SkinArchive> builtIn;  // beside resources.zip
   std::string brokenItem;
 };
 
@@ -171,7 +174,9 @@ std::unique_ptr<SkinArchive> OpenEmbeddedArchive() {
 }
 
 // The copy of resources.zip that the archive reads; null when there is no usable one.
-std::unique_ptr<SkinArchive> OpenResourcesZipCopy() {
+// notAnArchive: the copy was made but is no zip archive (cut short, or other bytes).
+std::unique_ptr<SkinArchive> OpenResourcesZipCopy(bool& notAnArchive) {
+  notAnArchive = false;
   const std::wstring original = L".\\resources.zip";
   if (!CanOpenForReading(original)) return nullptr;
   CloseSkinArchive();
@@ -179,16 +184,23 @@ std::unique_ptr<SkinArchive> OpenResourcesZipCopy() {
   MakeDirectoryPathW(GetUpdateFolderW());
   std::wstring copy = NormalizeFolderPathW(GetUpdateFolderW(), true) + L"tmp_resources.zip";
   if (!CopyFileW(original.c_str(), copy.c_str(), FALSE)) return nullptr;
-  return SkinArchive::OpenFile(copy);
+  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(copy);
+  notAnArchive = !archive;
+  return archive;
 }
 
 }  // namespace
 
+const char kResourcesZipName[] = "resources.zip";
+
 void OpenSkinArchive() {
-  std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy();
+  bool notAnArchive = false;
+  std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy(notAnArchive);
   SkinArchiveSource source = SkinArchiveSource::kResourcesZip;
   std::unique_ptr<SkinArchive> embedded = OpenEmbeddedArchive();
-  std::string broken = archive ? FindBrokenSkinItem(*archive, embedded.get()) : std::string();
+  std::string broken = notAnArchive ? kResourcesZipName
+                       : archive    ? FindBrokenSkinItem(*archive, embedded.get())
+                                    : std::string();
   if (!archive || !broken.empty()) {
     archive = std::move(embedded);
     source = SkinArchiveSource::kEmbedded;
@@ -198,9 +210,12 @@ void OpenSkinArchive() {
   if (!archive) return;
   Current().archive = std::move(archive);
   Current().source = source;
+  Current().builtIn = std::move(embedded);
 }
 
 const std::string& BrokenSkinItem() { return Current().brokenItem; }
+
+SkinArchive* BuiltInSkinArchive() { return Current().builtIn.get(); }
 
 SkinArchive* CurrentSkinArchive() { return Current().archive.get(); }
 
@@ -208,5 +223,6 @@ SkinArchiveSource CurrentSkinArchiveSource() { return Current().source; }
 
 void CloseSkinArchive() {
   Current().archive.reset();
+  Current().builtIn.reset();
   Current().source = SkinArchiveSource::kNone;
 }

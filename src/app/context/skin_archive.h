@@ -36,8 +36,9 @@ class SkinArchive {
   static constexpr size_t kMaxItemBytes = 256u * 1024 * 1024;
 
   // The items the archive's directory lists, in its order; at most kMaxItems (a directory of
-  // more is not a skin's).
-  std::vector<SkinArchiveItem> ListItems();
+  // more is not a skin's). whole, when given, tells whether the directory could be read to its
+  // end (or to the limit).
+  std::vector<SkinArchiveItem> ListItems(bool* whole = nullptr);
   static constexpr size_t kMaxItems = 10000;
 
   // The bytes of an archive opened from memory.
@@ -51,14 +52,21 @@ class SkinArchive {
   std::unique_ptr<MemoryBlock> block_;
 };
 
-// Thread 0. Opens the skin archive anew, replacing the open one. A resources.zip whose layouts,
-// images, language files or presentation settings do not all load (skin_check.h) is not used:
-// the embedded archive is opened in its place, and BrokenSkinItem names the first item that
-// failed.
+// The file beside the program that replaces the built-in skin.
+extern const char kResourcesZipName[];
+
+// Thread 0. Opens the skin archive anew, replacing the open one. A resources.zip that is no zip
+// archive, or whose layouts, images, language files or presentation settings do not all load
+// (skin_check.h), is not used: the embedded archive is opened in its place, and BrokenSkinItem
+// names the first item that failed, or resources.zip itself.
 void OpenSkinArchive();
 // The item of resources.zip that made the last OpenSkinArchive fall back to the embedded
-// archive; empty when it did not.
+// archive, kResourcesZipName when the file itself could not be read as an archive; empty when it
+// did not fall back.
 const std::string& BrokenSkinItem();
+// Thread 0. While resources.zip is the open archive, the built-in archive beside it, whose
+// language files give the texts resources.zip's lack; null otherwise.
+SkinArchive* BuiltInSkinArchive();
 // Thread 0. The open archive (null when none) and where it came from.
 SkinArchive* CurrentSkinArchive();
 SkinArchiveSource CurrentSkinArchiveSource();

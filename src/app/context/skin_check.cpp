@@ -9,6 +9,7 @@
 
 #include "app/context/common_config.h"
 #include "app/context/skin_archive.h"
+#include "app/context/skin_image_references.h"
 #include "app/context/skin_item_check.h"
 
 namespace {
@@ -64,7 +65,9 @@ bool HasCounterpart(const ItemsByName& candidate, const std::string& loweredName
 
 std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
   const ItemsByName builtInItems = builtIn ? ByLoweredName(builtIn->ListItems()) : ItemsByName();
-  const std::vector<SkinArchiveItem> items = candidate.ListItems();
+  bool whole = false;
+  const std::vector<SkinArchiveItem> items = candidate.ListItems(&whole);
+  if (!whole) return kResourcesZipName;
   SkinItemCheck check;
   for (const SkinArchiveItem& item : items) {
     const ItemKey key(item.name, item.crc, item.size);
@@ -86,5 +89,5 @@ std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
     const bool required = kind == Kind::kLayout || kind == Kind::kLanguage || kind == Kind::kSettings;
     if (required && !HasCounterpart(candidateItems, entry.first)) return entry.second.name;
   }
-  return std::string();
+  return FindMissingSkinImage(candidate, items, check);
 }

@@ -19,6 +19,14 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// A language file that lacks texts of the built-in one is either made for an earlier launcher or
+// cut short; one cut short ends inside a line (an editor ends its last line with a line break,
+// as the launcher's own files do), and its last text may be cut too.
+bool CutShortOf(const std::string& bytes, const std::string& builtIn) {
+  const bool endsLine = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+  return !endsLine && !ui::FirstMissingLanguageKey(bytes, builtIn).empty();
+}
+
 }  // namespace
 
 std::string LoweredSkinName(std::string name) {
@@ -62,7 +70,7 @@ bool SkinItemCheck::Loads(const std::string& name, const std::string& bytes, con
     case Kind::kLayout:
       return ui::IsUsableLayout(bytes);
     case Kind::kLanguage:
-      return ui::IsUsableLanguageFile(bytes) && (!builtIn || ui::FirstMissingLanguageKey(bytes, *builtIn).empty());
+      return ui::IsUsableLanguageFile(bytes) && (!builtIn || !CutShortOf(bytes, *builtIn));
     case Kind::kImage:
       if (!ui::HoldsWholeImage(bytes.data(), bytes.size())) return false;
       if (!gdiplus_) gdiplus_.reset(new GdiplusSession());

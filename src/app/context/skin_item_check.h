@@ -10,8 +10,10 @@ std::string LoweredSkinName(std::string name);
 // Whether one item of a downloaded skin archive loads as the launcher reads it, by the kind its
 // name gives:
 // - a layout (.xml) must parse and hold a control (ui::IsUsableLayout);
-// - a language file (.ini) must be UTF-8 text with entries (ui::IsUsableLanguageFile), and hold
-//   every key of the built-in file of the same name;
+// - a language file (.ini) must be UTF-8 text with entries (ui::IsUsableLanguageFile), and must
+//   not end inside a line while it lacks keys of the built-in file of the same name (cut short;
+//   one that ends its last line lacks only texts added since it was made, which the built-in
+//   file gives);
 // - an image (.png, .jpg, .jpeg, .gif, .bmp, .ico) must hold all its data (ui::HoldsWholeImage),
 //   have a header that is not refused (a size beyond 4096 x 4096, an unknown format) and decode;
 // - presentation settings (.json) must be a JSON object (IsUsableCommonConfig).

@@ -29,11 +29,13 @@ void PostBrokenSkinNotice(LauncherContext& context) {
   const std::string& item = BrokenSkinItem();
   if (item.empty()) return;
   const std::wstring name = BreakablePath(item);
+  // The archive itself, or a file in it.
+  const wchar_t* key = item == kResourcesZipName ? L"STRING_ERROR_SKIN_ARCHIVE" : L"STRING_ERROR_SKIN_FILE";
   UiHooks hooks = context.GetUiHooks();
-  const std::wstring text = hooks.languageString ? hooks.languageString(L"STRING_ERROR_SKIN_FILE") : std::wstring();
+  const std::wstring text = hooks.languageString ? hooks.languageString(key) : std::wstring();
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = ui::FillPlaceholders(text.empty() ? L"STRING_ERROR_SKIN_FILE" : text, {name});
+  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {name});
   request.yesKey = L"STRING_CONFIRM";
   context.PostMessageBoxRequest(std::move(request));
 }

@@ -3,7 +3,7 @@
 class LauncherContext;
 
 // Thread 0. When the last opening of the skin archive fell back to the built-in skin because an
-// item of resources.zip did not load (BrokenSkinItem), tells the player which one, in the UI
-// language; nothing otherwise. The notice is not an update error: it leaves the automatic
-// continuation of downloads alone.
+// item of resources.zip did not load, or the file was no archive (BrokenSkinItem), tells the
+// player which, in the UI language; nothing otherwise. The notice is not an update error: it
+// leaves the automatic continuation of downloads alone.
 void PostBrokenSkinNotice(LauncherContext& context);

@@ -13,5 +13,9 @@ void InstallFrameworkHooks() {
     return archive && archive->ReadItem(path, bytes);
   };
   hooks.closeSkinArchive = [] { CloseSkinArchive(); };
+  hooks.readOwnSkinItem = [](const std::string& path, std::string& bytes) {
+    SkinArchive* archive = BuiltInSkinArchive();
+    return archive && archive->ReadItem(path, bytes);
+  };
   ui::SetFrameworkHooks(std::move(hooks));
 }

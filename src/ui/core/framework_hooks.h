@@ -16,6 +16,10 @@ struct FrameworkHooks {
   std::function<bool()> skinArchiveOpen;
   std::function<bool(const std::string& path, std::string& bytes)> readSkinArchiveItem;
   std::function<void()> closeSkinArchive;
+  // While the open archive is not the program's own skin: the bytes of an item of its own skin
+  // by the same path (false when it has none), whose language files give the texts the open
+  // archive's lack.
+  std::function<bool(const std::string& path, std::string& bytes)> readOwnSkinItem;
 };
 
 void SetFrameworkHooks(FrameworkHooks hooks);

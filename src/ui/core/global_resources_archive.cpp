@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,12 +45,24 @@ bool ReadWholeFile(const std::wstring& path, std::string& out) {
 
 }  // namespace
 
-bool ReadArchiveItem(const std::wstring& path, std::string& bytes) {
-  const auto& read = GetFrameworkHooks().readSkinArchiveItem;
+namespace {
+
+bool ReadThrough(const std::function<bool(const std::string&, std::string&)>& read, const std::wstring& path,
+                 std::string& bytes) {
   if (!read || path.empty()) return false;
   std::string key;
   if (!TextUtil::WideToUtf8(GlobalResources::NormalizeZipPath(path), key)) return false;
   return read(key, bytes);
+}
+
+}  // namespace
+
+bool ReadArchiveItem(const std::wstring& path, std::string& bytes) {
+  return ReadThrough(GetFrameworkHooks().readSkinArchiveItem, path, bytes);
+}
+
+bool ReadOwnSkinItem(const std::wstring& path, std::string& bytes) {
+  return ReadThrough(GetFrameworkHooks().readOwnSkinItem, path, bytes);
 }
 
 void UseSkinArchiveForImages() {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -30,10 +31,12 @@ void StartGdiplus() {
 }
 
 // The language file from the archive while one is open, else (or when the archive lacks it)
-// from disk; a file found nowhere leaves the table empty.
+// from disk; a file found nowhere leaves the table empty. The program's own file gives the texts
+// a skin's file lacks.
 void LoadLanguage(const std::wstring& archive_path, const std::wstring& disk_path) {
   if (HGLOBAL block = GlobalResources::ReadZipItem(archive_path)) {
-    LanguageTable::Instance().LoadMemory(block);
+    std::string own;
+    LanguageTable::Instance().LoadMemory(block, ReadOwnSkinItem(archive_path, own) ? &own : nullptr);
     GlobalFree(block);
     return;
   }

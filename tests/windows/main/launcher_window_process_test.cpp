@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/records/launcher_settings.h"
 #include "app/startup/fonts.h"
@@ -175,18 +176,23 @@ TEST_F(LauncherWindowProcessTest, ShowsItsMainWindowAndEndsWithZeroWhenItCloses)
   EXPECT_EQ(FindFirstMarkedWindow(kLauncherWindowProperty), nullptr);
 }
 
-// A downloaded resources.zip with a file that does not load (a publisher's broken upload) never
-// stops the launcher: it starts on its built-in skin and tells the player which file was bad.
+// A downloaded resources.zip with a file that does not load or is not there, or that is no
+// archive at all (a publisher's broken upload), never stops the launcher: it starts on its
+// built-in skin and tells the player which file was bad.
 TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkinWithANotice) {
   // A PNG whose header claims 20000 x 20000 pixels: refused before anything is decoded.
   std::string huge_png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
   std::map<std::string, std::string> built;
   ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
   const std::string settings = built.at("resources/themes/default/common_config.json");
+  const std::string layout = built.at("resources/themes/default/main/skin.xml");
+  const size_t background = layout.find("bk_main.png");
+  ASSERT_NE(background, std::string::npos);
   const struct {
     const char* what;
     std::string name;
     std::string bytes;
+    bool halved = false;  // the archive then cut in half
   } cases[] = {
       {"cut layout", "resources/themes/default/main/skin.xml", "<?xml version=\"1.0\"?><Window size=\"1340,750\"><VBox"},
       {"empty layout", "resources/themes/default/msgbox/skin.xml", ""},
@@ -195,10 +201,20 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
       {"20000 x 20000 image", "resources/themes/default/main/bk_main.png", huge_png},
       {"presentation settings cut to a third", "resources/themes/default/common_config.json",
        settings.substr(0, settings.size() / 3)},
+      {"presentation settings with titles of another type", "resources/themes/default/common_config.json",
+       "{\"Titles\": 12}"},
+      {"a background the archive lacks", "resources/themes/default/main/skin.xml",
+       std::string(layout).replace(background, 11, "no_such_image.png")},
+      {"an archive cut in half", "resources/source.txt", "resources.zip", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
+    if (c.halved) {
+      std::string archive;
+      ASSERT_TRUE(ReadTextFileW(Path(L"resources.zip"), archive));
+      ASSERT_TRUE(WriteTextFileW(Path(L"resources.zip"), archive.substr(0, archive.size() / 2)));
+    }
     ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
     HWND window = WaitForMainWindow();
     ASSERT_NE(window, nullptr);

@@ -125,9 +125,15 @@ bool LanguageTable::LoadFile(const std::wstring& path) {
   return true;
 }
 
-bool LanguageTable::LoadMemory(HGLOBAL block) {
+bool LanguageTable::LoadMemory(HGLOBAL block, const std::string* missing_texts) {
   LockedBlock locked(block);
-  Replace(EntriesOf(locked.bytes(), locked.size()));
+  Strings strings = EntriesOf(locked.bytes(), locked.size());
+  if (missing_texts) {
+    // insert keeps the block's own entries.
+    Strings fallback = EntriesOf(missing_texts->data(), missing_texts->size());
+    strings.insert(fallback.begin(), fallback.end());
+  }
+  Replace(std::move(strings));
   return true;
 }
 

@@ -29,8 +29,10 @@ class LanguageTable {
   // another thread sees the old texts or the new ones. From disk a line is at most 4095
   // bytes (longer ones are read as several lines); false when the file cannot be opened.
   bool LoadFile(const std::wstring& path);
-  // The bytes of a global memory block (the caller frees it). Always true.
-  bool LoadMemory(HGLOBAL block);
+  // The bytes of a global memory block (the caller frees it). Always true. The entries of
+  // missing_texts, when given, stand for the keys the block lacks: a skin's language file made
+  // for an earlier program takes the texts added since from the program's own file.
+  bool LoadMemory(HGLOBAL block, const std::string* missing_texts = nullptr);
 
   // The text of a key, with its override when the file has the key and the escapes turned into
   // CR and LF. An empty key gives an empty text; a key without entry gives the key itself, so a

@@ -14,4 +14,11 @@ std::vector<std::wstring> SkinImageNames(const std::wstring& skin_file);
 
 constexpr size_t kMaxSkinImageNames = 32;
 
+// Every image a skin file's bytes name, each once in document order: the image strings of all
+// attributes whose names end in "image" (bkimage, normalimage, hotimage, forehotimage,
+// selectednormalimage, thumbnormalimage, progressimage, shadowimage, ...) on its elements, in
+// the attribute lists of its Class elements and in those its Event elements apply. A string
+// that the image attributes refuse names nothing. Empty when the bytes do not parse.
+std::vector<std::wstring> ImagesNamedBySkinFile(const std::string& bytes);
+
 }  // namespace ui

@@ -17,13 +17,14 @@ namespace {
 
 using Expected = std::vector<std::pair<std::wstring, std::wstring>>;  // key, text shown
 
-// Loads bytes as the archive gives them: a movable global memory block.
-void LoadBytes(ui::LanguageTable& table, const std::string& bytes) {
+// Loads bytes as the archive gives them: a movable global memory block; missing_texts, when given,
+// as the program's own file.
+void LoadBytes(ui::LanguageTable& table, const std::string& bytes, const std::string* missing_texts = nullptr) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   ASSERT_NE(block, nullptr);
   memcpy(GlobalLock(block), bytes.data(), bytes.size());
   GlobalUnlock(block);
-  EXPECT_TRUE(table.LoadMemory(block));
+  EXPECT_TRUE(table.LoadMemory(block, missing_texts));
   GlobalFree(block);
 }
 
@@ -138,6 +139,22 @@ TEST(LanguageTable, OverridesReplaceTextsOfKnownKeysUntilTheNextLoad) {
   EXPECT_EQ(table.GetString(L"STRING_A"), L"again");
   table.Clear();
   EXPECT_EQ(table.GetString(L"STRING_A"), L"STRING_A");
+}
+
+// A skin's file made for an earlier program: its own texts, and the program's for the keys it
+// lacks, overridable like its own.
+TEST(LanguageTable, TheProgramsOwnFileGivesTheTextsAFileLacks) {
+  ui::LanguageTable table;
+  const std::string own = "STRING_A = own a\nSTRING_NEW = own\\nnew\nSTRING_C = own c\n";
+  LoadBytes(table, "STRING_A = skin a\nSTRING_B = skin b\n;STRING_C = gone\n", &own);
+  ExpectTexts(table,
+              {{L"STRING_A", L"skin a"}, {L"STRING_B", L"skin b"}, {L"STRING_NEW", L"own\nnew"},
+               {L"STRING_C", L"own c"}, {L"STRING_D", L"STRING_D"}},
+              "merged");
+  table.SetOverride(L"STRING_NEW", L"override");
+  EXPECT_EQ(table.GetString(L"STRING_NEW"), L"override");
+  LoadBytes(table, "STRING_A = skin a\n");
+  EXPECT_EQ(table.GetString(L"STRING_NEW"), L"STRING_NEW");
 }
 
 TEST(LanguageTable, NullBlockLoadsAnEmptyTable) {

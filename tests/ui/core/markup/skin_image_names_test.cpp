@@ -1,4 +1,5 @@
-// The backgrounds a skin file names, read before its window is built.
+// The backgrounds a skin file names, read before its window is built, and every image it names,
+// which a downloaded skin must hold.
 #include "ui/core/markup/skin_image_names.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,25 @@ TEST(SkinImageNames, AtMostTheLimit) {
   const Names names = ui::SkinImageNames(markup);
   ASSERT_EQ(names.size(), ui::kMaxSkinImageNames);
   EXPECT_EQ(names.front(), L"image0.png");
+}
+
+// Every attribute that takes an image string, wherever the file gives one.
+TEST(ImagesNamedBySkinFile, EveryImageAttributeOfElementsClassesAndEvents) {
+  const std::string markup =
+      "<?xml version=\"1.0\"?><Window shadowimage=\"file='../public/shadow.png' corner='9,9,9,9'\">"
+      "<Class name=\"b\" value=\"hotimage=&quot;h.png&quot; width=&quot;4&quot;\" normalimage=\"n.png\"/>"
+      "<VBox bkimage=\"bk.png\"><Button class=\"b\" pushedimage=\"p.png\" disabledimage=\"n.png\" "
+      "forehotimage=\"fore.png\" selectednormalimage=\"sel.png\" text=\"image.png\" image=\"i.png\"/>"
+      "<Slider thumbhotimage=\"thumb.png\" progressimage=\"file='bar.png' source='0,0,4,4'\"/>"
+      "<Event type=\"click\" receiver=\"x\" applyattribute=\"bkimage=&quot;event.png&quot; text=&quot;y&quot;\"/>"
+      "<Control bkimage=\"file='refused.png' fade='z'\"/><Control bkimage=\"\"/></VBox></Window>";
+  EXPECT_EQ(ui::ImagesNamedBySkinFile(markup),
+            (Names{L"../public/shadow.png", L"h.png", L"n.png", L"bk.png", L"p.png", L"fore.png", L"sel.png", L"i.png",
+                   L"thumb.png", L"bar.png", L"event.png"}));
+  EXPECT_EQ(ui::ImagesNamedBySkinFile("<Global><Class name=\"c\" bkimage=\"file='../main/c.png'\"/></Global>"),
+            Names{L"../main/c.png"});
+  EXPECT_TRUE(ui::ImagesNamedBySkinFile("<Window><VBox bkimage=bk.png/></Window>").empty());
+  EXPECT_TRUE(ui::ImagesNamedBySkinFile("").empty());
 }
 
 }  // namespace
