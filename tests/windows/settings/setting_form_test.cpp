@@ -64,6 +64,8 @@ class SettingWindowTest : public SettingFormTest {
   // A real key into the window, and the focus it moved; null when it did not move.
   ui::Control* FocusAfterKey(const wchar_t* key) {
     ui::Control* before = OnUiValue<ui::Control*>([this] { return settings_->GetFocus(); });
+    // A Tab while a layout is pending moves nothing: the key waits for the layout.
+    if (!WaitFor([this] { return !settings_->IsLayoutPending(); })) return nullptr;
     if (!Keys(key) || !WaitFor([&] { return settings_->GetFocus() != before; })) return nullptr;
     return OnUiValue<ui::Control*>([this] { return settings_->GetFocus(); });
   }
@@ -378,8 +380,9 @@ TEST_F(SettingWindowTest, LifetimeHidingTheMainWindowWithTheLanguageListOpenCanc
 }
 
 // The keyboard reaches every control of the pages: Tab walks the window's controls and the page
-// list scrolls to show each one it focuses, down to the last page and, with Shift, back up, the
-// tab of the page in view highlighted on the way. The pages themselves are no stops.
+// list scrolls to show each one it focuses, down to the last page and, with Shift, back up, where
+// the first tab is highlighted again. The pages themselves are no stops, nor are the links, which
+// have no address in the built-in skin.
 TEST_F(SettingWindowTest, TabAndShiftTabShowEveryControlTheyFocus) {
   ASSERT_TRUE(Open());
   ASSERT_NE(OpenRecording(), nullptr);
@@ -402,10 +405,7 @@ TEST_F(SettingWindowTest, TabAndShiftTabShowEveryControlTheyFocus) {
         EXPECT_TRUE(FocusShown()) << testing::PrintToString(focus->GetName()) << " is out of view at "
                                   << settings_->pageList()->GetScrollPos().cy;
         EXPECT_EQ(dynamic_cast<SettingComponents::TabPage*>(focus), nullptr) << "a page took the focus";
-        if (focus->GetName() == L"btn_privacy") {
-          EXPECT_EQ(settings_->currentTab(), 2);
-        }
-        if (focus->GetName() == L"checkbox_start") {
+        if (way == 1 && focus->GetName() == L"checkbox_start") {
           EXPECT_EQ(settings_->currentTab(), 0);
         }
       });
@@ -416,8 +416,13 @@ TEST_F(SettingWindowTest, TabAndShiftTabShowEveryControlTheyFocus) {
   std::vector<ui::Control*> back(walks[0].rbegin() + 1, walks[0].rend());
   back.push_back(start);
   EXPECT_EQ(walks[1], back);
-  EXPECT_TRUE(std::any_of(walks[0].begin(), walks[0].end(), [](ui::Control* c) { return c->GetName() == L"btn_privacy"; }));
-  EXPECT_TRUE(std::any_of(walks[0].begin(), walks[0].end(), [](ui::Control* c) { return c->GetName() == L"checkbox_start"; }));
+  auto walked = [&](const wchar_t* name) {
+    return std::any_of(walks[0].begin(), walks[0].end(), [&](ui::Control* c) { return c->GetName() == name; });
+  };
+  EXPECT_TRUE(walked(L"checkbox_start"));
+  EXPECT_TRUE(walked(L"btn_game_update"));
+  EXPECT_FALSE(walked(L"btn_agreement"));
+  EXPECT_FALSE(walked(L"btn_privacy"));
 }
 
 }  // namespace
