@@ -66,7 +66,7 @@ bool Window::SetNextTabControl(bool forward) {
     keyboard_focus_ = focus_ == next;
   }
   // A focus below or above the visible part of a scrolling box would show nothing.
-  if (keyboard_focus_) ScrollFocusIntoView();
+  if (keyboard_focus_ && focus_) ScrollFocusIntoView();
   return true;
 }
 
