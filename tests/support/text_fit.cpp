@@ -124,8 +124,8 @@ std::wstring PathOf(const ui::Control* control, const std::wstring& keys) {
   return path;
 }
 
-// How a text is laid out: its font, style and the rectangle it is drawn in, and what of that
-// rectangle the boxes around leave.
+// How a text is laid out: its font, style and the rectangle it is drawn in, what of that rectangle
+// the boxes around leave, and what of a line drawn past it can show.
 struct TextPlace {
   std::wstring font;
   bool single_line = true;
@@ -133,9 +133,19 @@ struct TextPlace {
   int spacing = 0;  // a text effect's extra pixels per character
   RECT rect = {};
   RECT visible = {};
-  int control_height = 0;
-  int visible_control_height = 0;
+  // Text drawn without clipping (DT_NOCLIP, or through a text effect) reaches past rect as far as
+  // the control's own rectangle when it clips to it, and the boxes around cut that; other text
+  // is clipped to rect.
+  RECT room = {};
 };
+
+// What the boxes around a control leave of the room its text may be drawn in.
+RECT RoomOf(const ui::Control* control, const RECT& rect, bool clipped_to_rect) {
+  constexpr LONG kFar = 1 << 20;
+  const RECT pos = control->GetPos(true);
+  const RECT unclipped = control->IsClipToPos() ? pos : RECT{pos.left - kFar, pos.top - kFar, pos.right + kFar, pos.bottom + kFar};
+  return VisiblePart(control, clipped_to_rect ? rect : unclipped);
+}
 
 template <typename L>
 TextPlace PlaceOf(L& label) {
@@ -148,25 +158,31 @@ TextPlace PlaceOf(L& label) {
   const RECT padding = label.GetTextPadding();
   place.rect = RECT{pos.left + padding.left, pos.top + padding.top, pos.right - padding.right, pos.bottom - padding.bottom};
   place.visible = Intersect(place.rect, VisiblePart(&label, pos));
-  place.control_height = Height(pos);
-  place.visible_control_height = Height(VisiblePart(&label, pos));
+  place.room = RoomOf(&label, place.rect, !(place.style & DT_NOCLIP) && !label.GetTextEffect());
   return place;
 }
 
-// A combo box draws its item's text in its own rectangle less the item's text padding; its own
-// padding keeps the arrow.
+// A combo box draws its item's text in its own rectangle less the item's text padding, one line
+// centred down and clipped to that rectangle; its own padding keeps the arrow.
 TextPlace ComboPlace(ui::Combo& combo, const ui::ListContainerElement& item) {
   TextPlace place;
   place.font = item.GetFont();
+  place.style = DT_SINGLELINE | DT_VCENTER;
   const RECT pos = combo.GetPos(true);
   const RECT inner = combo.GetPaddingPos();
   const RECT padding = item.GetTextPadding();
   place.rect = RECT{std::max(pos.left + padding.left, inner.left), pos.top + padding.top,
                     std::min(pos.right - padding.right, inner.right), pos.bottom - padding.bottom};
   place.visible = Intersect(place.rect, VisiblePart(&combo, pos));
-  place.control_height = Height(pos);
-  place.visible_control_height = Height(VisiblePart(&combo, pos));
+  place.room = RoomOf(&combo, place.rect, true);
   return place;
+}
+
+// The top of a line `height` high drawn in rect with the style's vertical alignment.
+LONG LineTop(const RECT& rect, UINT style, int height) {
+  if (style & DT_VCENTER) return rect.top + (Height(rect) - height) / 2;
+  if (style & DT_BOTTOM) return rect.bottom - height;
+  return rect.top;
 }
 
 // The pixels a text lacks in its place: across, and down.
@@ -175,8 +191,12 @@ SIZE Missing(ui::IRenderContext& render, const TextPlace& place, const std::wstr
   if (place.single_line) {
     const RECT measured = render.MeasureText(text, place.font, place.style, 0);
     const int width = Width(measured) + place.spacing * static_cast<int>(text.size());
-    const int line = std::min(place.control_height, Height(measured));
-    return SIZE{std::max(0, width - Width(place.visible)), std::max(0, line - place.visible_control_height)};
+    // The line where it is drawn, against the room it may show in (a measure holds one pixel more
+    // than the line, as across).
+    const int line = std::max(0, Height(measured) - 1);
+    const LONG top = LineTop(place.rect, place.style, line);
+    const int down = std::max(0L, place.room.top - top) + std::max(0L, top + line - place.room.bottom);
+    return SIZE{std::max(0, width - Width(place.visible)), down};
   }
   const int wrap = Width(place.rect);
   if (wrap <= 0) return SIZE{Width(render.MeasureText(text, place.font, place.style | DT_SINGLELINE, 0)), 0};

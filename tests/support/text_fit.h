@@ -76,9 +76,11 @@ std::string Describe(const std::vector<TextCut>& cuts);
 // The texts a window (or a part of it) shows now, taken on the UI thread while the key-marking
 // language is loaded; measured later in each language. Every visible label, button, option and
 // check box is measured in its own rectangle less its text padding, cut by every box around it
-// (except in a direction a box on the way scrolls in): a single-line text by its width, a
-// multi-line text wrapped at that width by its width and height. A control that its boxes cut in
-// height is cut too (what pushed it out, a taller text above it, is then named by that).
+// (except in a direction a box on the way scrolls in): a single-line text by its width, and by its
+// line where the alignment puts it against the room it may show in (text drawn without clipping
+// may reach over the padding to the control's own edges, not past them); a multi-line text
+// wrapped at that width by its width and height. A control that its boxes cut in height cuts its
+// line too (what pushed it out, a taller text above it, is then named by that).
 // A combo box's items are each measured in the box left of its arrow.
 class TextFitCheck {
  public:

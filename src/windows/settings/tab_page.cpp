@@ -21,6 +21,8 @@ bool IsUpdateIdle(const LauncherContext& context) { return PassRequestAllowed(co
 void TabPage::Init(const std::wstring& name, SettingForm* form) {
   SetName(name);
   form_ = form;
+  // A page only holds the controls the player uses, and has no focus look: the Tab key passes it.
+  SetKeyboardEnabled(false);
 }
 
 void TabPage::ClearControls() { form_ = nullptr; }

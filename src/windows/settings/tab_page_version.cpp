@@ -11,6 +11,11 @@ namespace SettingComponents {
 namespace {
 
 constexpr size_t kMaxVersionLabelLength = 260;
+constexpr wchar_t kAgreementButton[] = L"btn_agreement";
+constexpr wchar_t kPrivacyButton[] = L"btn_privacy";
+// Their keys in the presentation settings' links.
+constexpr char kAgreementLink[] = "Service";
+constexpr char kPrivacyLink[] = "Privacy";
 
 std::wstring Widened(const std::string& narrow) {
   std::wstring wide;
@@ -37,10 +42,13 @@ void TabPageVersion::Init(const std::wstring& name, SettingForm* form) {
   gameVersionLabel_ = FindNamed<ui::LabelTemplate<ui::Control>>(L"label_game_version");
   if (launcherVersionLabel_) launcherVersionLabel_->SetText(L"");
   if (gameVersionLabel_) gameVersionLabel_->SetText(L"");
-  for (const wchar_t* link : {L"btn_agreement", L"btn_privacy"}) {
-    std::wstring buttonName = link;
-    OnEventOf(FindNamed<ui::Control>(link), ui::EventType::Click,
-              [this, buttonName](ui::EventArgs*) { OnLinkClick(buttonName); });
+  agreementButton_ = FindNamed<ui::Control>(kAgreementButton);
+  privacyButton_ = FindNamed<ui::Control>(kPrivacyButton);
+  aboutGroup_ = FindNamed<ui::Control>(L"vbox_about");
+  for (ui::Control* link : {agreementButton_, privacyButton_}) {
+    if (!link) continue;
+    std::wstring buttonName = link->GetName();
+    OnEventOf(link, ui::EventType::Click, [this, buttonName](ui::EventArgs*) { OnLinkClick(buttonName); });
   }
   Refresh();
 }
@@ -49,6 +57,7 @@ void TabPageVersion::ClearControls() {
   TabPage::ClearControls();
   launcherUpdateButton_ = gameUpdateButton_ = nullptr;
   launcherVersionLabel_ = gameVersionLabel_ = nullptr;
+  agreementButton_ = privacyButton_ = aboutGroup_ = nullptr;
 }
 
 void TabPageVersion::Refresh() {
@@ -60,6 +69,16 @@ void TabPageVersion::Refresh() {
     launcherVersionLabel_->SetText(VersionLabelText(Widened(context().localLauncherVersion.Get())));
   }
   if (gameVersionLabel_) gameVersionLabel_->SetText(VersionLabelText(Widened(context().gameVersionLabel.Get())));
+  ShowLinks();
+}
+
+void TabPageVersion::ShowLinks() {
+  // A link that would open nothing is not offered.
+  const bool agreement = !context().ResolveUrlToOpen(kAgreementLink, true).empty();
+  const bool privacy = !context().ResolveUrlToOpen(kPrivacyLink, true).empty();
+  if (agreementButton_) agreementButton_->SetVisible(agreement);
+  if (privacyButton_) privacyButton_->SetVisible(privacy);
+  if (aboutGroup_) aboutGroup_->SetVisible(agreement || privacy);
 }
 
 void TabPageVersion::OnLauncherUpdateClick() {
@@ -86,7 +105,7 @@ void TabPageVersion::OnGameUpdateClick() {
 
 void TabPageVersion::OnLinkClick(const std::wstring& buttonName) {
   if (!form_) return;
-  context().OpenUrl(buttonName == L"btn_agreement" ? "Service" : "Privacy", true);
+  context().OpenUrl(buttonName == kAgreementButton ? kAgreementLink : kPrivacyLink, true);
 }
 
 }  // namespace SettingComponents

@@ -9,15 +9,19 @@
 namespace SettingComponents {
 
 // The version page: the launcher's and the game's versions, each with an update button that
-// closes the settings window and starts its pass, and the user-agreement and privacy links.
+// closes the settings window and starts its pass, and the user-agreement and privacy links: each
+// link shows only while the presentation settings give it a web address, and their group only
+// while it holds one.
 class TabPageVersion : public TabPage {
  public:
   void Init(const std::wstring& name, SettingForm* form) override;
   void ClearControls() override;
-  // Both update buttons follow IsUpdateIdle; the version labels are filled again.
+  // Both update buttons follow IsUpdateIdle; the version labels are filled again; the links show
+  // by their addresses.
   void Refresh() override;
 
  private:
+  void ShowLinks();
   void OnLauncherUpdateClick();
   void OnGameUpdateClick();
   void OnLinkClick(const std::wstring& buttonName);
@@ -26,6 +30,9 @@ class TabPageVersion : public TabPage {
   ui::LabelTemplate<ui::Control>* launcherVersionLabel_ = nullptr;
   ui::ButtonTemplate<ui::Control>* gameUpdateButton_ = nullptr;
   ui::LabelTemplate<ui::Control>* gameVersionLabel_ = nullptr;
+  ui::Control* agreementButton_ = nullptr;
+  ui::Control* privacyButton_ = nullptr;
+  ui::Control* aboutGroup_ = nullptr;
 };
 
 // "Current version: %s" (the language's own form) with the version filled in literally, at most

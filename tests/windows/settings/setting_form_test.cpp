@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "ui/controls/combo/combo_wnd.h"
 #include "ui/controls/list/list_box.h"
 #include "ui/controls/list/list_container_element.h"
+#include "ui/core/box/scrollable_box.h"
 #include "ui/core/language/language_table.h"
+#include "windows/settings/tab_page.h"
 
 namespace settings_test {
 namespace {
@@ -42,6 +45,30 @@ class SettingWindowTest : public SettingFormTest {
   }
   // Thread 0.
   bool Focused(const wchar_t* name) { return settings_->GetFocus() && settings_->GetFocus()->GetName() == name; }
+  // Thread 0: whether the focused control stands whole in the view of every scrolling box around it.
+  bool FocusShown() {
+    ui::Control* focus = settings_->GetFocus();
+    if (!focus) return false;
+    RECT shown = focus->GetPos();
+    for (ui::Box* box = focus->GetParent(); box; box = box->GetParent()) {
+      auto* scrolling = dynamic_cast<ui::ScrollableBox*>(box);
+      if (!scrolling) continue;
+      OffsetRect(&shown, -scrolling->GetScrollPos().cx, -scrolling->GetScrollPos().cy);
+      const RECT view = scrolling->ViewRect();
+      if (shown.left < view.left || shown.right > view.right || shown.top < view.top || shown.bottom > view.bottom) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // A real key into the window, and the focus it moved; null when it did not move.
+  ui::Control* FocusAfterKey(const wchar_t* key) {
+    ui::Control* before = OnUiValue<ui::Control*>([this] { return settings_->GetFocus(); });
+    // A Tab while a layout is pending moves nothing: the key waits for the layout.
+    if (!WaitFor([this] { return !settings_->IsLayoutPending(); })) return nullptr;
+    if (!Keys(key) || !WaitFor([&] { return settings_->GetFocus() != before; })) return nullptr;
+    return OnUiValue<ui::Control*>([this] { return settings_->GetFocus(); });
+  }
   // A key posted to the settings window, as the keyboard sends it.
   void PostKey(WPARAM key) {
     PostMessageW(settingsHwnd_, WM_KEYDOWN, key, 1);
@@ -350,6 +377,52 @@ TEST_F(SettingWindowTest, LifetimeHidingTheMainWindowWithTheLanguageListOpenCanc
   EXPECT_EQ(Answers(), std::vector<int>{0});
   EXPECT_EQ(FindWindowW(L"ComboWnd", nullptr), nullptr);
   EXPECT_FALSE(IsWindowVisible(hwnd()));
+}
+
+// The keyboard reaches every control of the pages: Tab walks the window's controls and the page
+// list scrolls to show each one it focuses, down to the last page and, with Shift, back up, where
+// the first tab is highlighted again. The pages themselves are no stops, nor are the links, which
+// have no address in the built-in skin.
+TEST_F(SettingWindowTest, TabAndShiftTabShowEveryControlTheyFocus) {
+  ASSERT_TRUE(Open());
+  ASSERT_NE(OpenRecording(), nullptr);
+  ASSERT_TRUE(testing_support::FocusXWindowOf(settingsHwnd_));
+  ASSERT_TRUE(WaitFor([this] { return GetForegroundWindow() == settingsHwnd_ && GetFocus() == settingsHwnd_; }));
+  ui::Control* start = FocusAfterKey(L"Tab");
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(start->GetName(), L"btn_close");
+
+  std::vector<ui::Control*> walks[2];
+  const wchar_t* keys[2] = {L"Tab", L"shift+Tab"};
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(testing::Message() << keys[way]);
+    std::vector<ui::Control*>& walk = walks[way];
+    while (walk.empty() || (walk.back() != start && walk.size() < 40)) {
+      ui::Control* focus = FocusAfterKey(keys[way]);
+      ASSERT_NE(focus, nullptr) << "the focus stayed after " << walk.size() << " keys";
+      walk.push_back(focus);
+      OnUi([&] {
+        EXPECT_TRUE(FocusShown()) << testing::PrintToString(focus->GetName()) << " is out of view at "
+                                  << settings_->pageList()->GetScrollPos().cy;
+        EXPECT_EQ(dynamic_cast<SettingComponents::TabPage*>(focus), nullptr) << "a page took the focus";
+        if (way == 1 && focus->GetName() == L"checkbox_start") {
+          EXPECT_EQ(settings_->currentTab(), 0);
+        }
+      });
+    }
+  }
+  // Back up the same way, through the controls of every page.
+  ASSERT_FALSE(walks[0].empty());
+  std::vector<ui::Control*> back(walks[0].rbegin() + 1, walks[0].rend());
+  back.push_back(start);
+  EXPECT_EQ(walks[1], back);
+  auto walked = [&](const wchar_t* name) {
+    return std::any_of(walks[0].begin(), walks[0].end(), [&](ui::Control* c) { return c->GetName() == name; });
+  };
+  EXPECT_TRUE(walked(L"checkbox_start"));
+  EXPECT_TRUE(walked(L"btn_game_update"));
+  EXPECT_FALSE(walked(L"btn_agreement"));
+  EXPECT_FALSE(walked(L"btn_privacy"));
 }
 
 }  // namespace

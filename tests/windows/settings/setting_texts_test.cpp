@@ -26,6 +26,11 @@ TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   context_.gameVersionLabel.Set("10.10.100");
   context_.settings.Update([](LauncherSettings& s) { s.gamePath = L"C:\\Games\\Vornak Game"; });
   ASSERT_TRUE(Open());
+  // Links with addresses, as a publisher's presentation settings give them: shown and measured.
+  OnUi([this] {
+    context_.linkUrls["Service"] = "https://terms.tolv-launcher.example/";
+    context_.linkUrls["Privacy"] = "https://privacy.tolv-launcher.example/";
+  });
   OnUi([] { testing_support::LoadKeyMarkingLanguage(); });
   ASSERT_NE(OpenRecording(), nullptr);
   std::vector<testing_support::TextCut> cuts;

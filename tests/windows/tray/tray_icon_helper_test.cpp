@@ -1,9 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,33 +39,15 @@ void PostIconMessage(HWND window, UINT mouseMessage) {
   PostMessageW(window, MSG_TRAY_NOTIFY, 0, MAKELPARAM(mouseMessage, 0));
 }
 
-// The items of a shown menu whose text its rectangle does not hold in the menu font, right of the
-// check marks' column.
-void MeasureMenu(HWND shown, HMENU menu, const char* code, std::vector<testing_support::TextCut>& cuts) {
-  NONCLIENTMETRICSW metrics = {};
-  metrics.cbSize = sizeof(metrics);
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
-  HDC dc = GetDC(shown);
-  HGDIOBJ old = SelectObject(dc, font);
+// The items of a shown menu: each one's id and text, in order.
+std::vector<std::pair<UINT, std::wstring>> ShownItems(HMENU menu) {
+  std::vector<std::pair<UINT, std::wstring>> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     wchar_t text[256] = {};
-    const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-    RECT item = {};
-    GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item);
-    SIZE extent = {};
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    const int room = item.right - item.left - GetSystemMetrics(SM_CXMENUCHECK);
-    const int height = item.bottom - item.top;
-    if (extent.cx > room || extent.cy > height) {
-      cuts.push_back(testing_support::TextCut{L"tray menu: item " + std::to_wstring(i), code, text,
-                                              std::max(0, static_cast<int>(extent.cx) - room),
-                                              std::max(0, static_cast<int>(extent.cy) - height)});
-    }
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    items.emplace_back(GetMenuItemID(menu, i), text);
   }
-  SelectObject(dc, old);
-  ReleaseDC(shown, dc);
-  DeleteObject(font);
+  return items;
 }
 
 class TrayIcon : public testing::Test {
@@ -158,31 +140,49 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
   }
 }
 
-// The system sizes the menu by its texts, built in the language of the moment: each item's text
-// fits in every language. The open menus are saved for people to look at; their pixels are not
-// compared: under Wine the menu font has no Thai or CJK glyphs and no fallback for them (Windows
-// links its menu font to fonts that have them), so those menus show boxes here.
-TEST_F(TrayIcon, EveryMenuTextFitsInEveryLanguage) {
-  std::vector<testing_support::TextCut> cuts;
+// The system sizes the menu by its texts, so what can go wrong there is what it holds: in each
+// language, the menu that opens holds both items, each with that language's own text (neither
+// empty, nor the raw key, nor, in another language, the English text). The open menus are saved
+// for people to look at; their pixels are not compared: under Wine the menu font has no Thai or
+// CJK glyphs and no fallback for them (Windows links its menu font to fonts that have them), so
+// those menus show boxes here.
+TEST_F(TrayIcon, EveryMenuHoldsBothItemsInTheLanguagesOwnTexts) {
+  const wchar_t* const keys[] = {L"STRING_NOTIFYTRAY_OPEN", L"STRING_NOTIFYTRAY_EXIT"};
+  const UINT ids[] = {MSG_SHOW_MAIN, MSG_EXIT};
+  ui::LanguageTable english;
+  ASSERT_TRUE(english.LoadFile(testing_support::LanguageFilePath("en")));
   for (const char* code : kLanguageCodes) {
     SCOPED_TRACE(code);
+    ui::LanguageTable own;
+    ASSERT_TRUE(own.LoadFile(testing_support::LanguageFilePath(code)));
     ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(testing_support::LanguageFilePath(code)));
     host.Close();
     ASSERT_TRUE(host.Open(TrayNoticeEffects{}, kWindowRect));
     host.menusClosed = 0;
+    std::vector<std::pair<UINT, std::wstring>> shown;
     host.onMenuWaiting = [&] {
-      HWND shown = FindWindowW(L"#32768", nullptr);
-      MeasureMenu(shown, reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0)), code, cuts);
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      shown = ShownItems(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)));
       RECT rect = {};
-      GetWindowRect(shown, &rect);
+      GetWindowRect(menu, &rect);
       testing_support::SaveScreenshot(testing_support::ScreenPixels(rect),
-                                      L"text_fit_tray_menu_" + std::wstring(code, code + strlen(code)) + L".png");
+                                      L"tray_menu_" + std::wstring(code, code + strlen(code)) + L".png");
       EndMenu();
     };
     PostIconMessage(host.window(), WM_RBUTTONDOWN);
     ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
+    ASSERT_EQ(shown.size(), 2u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(testing::PrintToString(std::wstring(keys[i])));
+      EXPECT_EQ(shown[i].first, ids[i]);
+      EXPECT_EQ(shown[i].second, own.GetString(keys[i]));
+      EXPECT_FALSE(shown[i].second.empty());
+      EXPECT_NE(shown[i].second, keys[i]);
+      if (std::string(code) != "en") {
+        EXPECT_NE(shown[i].second, english.GetString(keys[i])) << "not translated";
+      }
+    }
   }
-  EXPECT_TRUE(testing_support::NothingCut(cuts));
 }
 
 TEST_F(TrayIcon, ACommandThatIsNoMenuItemIsLeftToTheWindow) {

@@ -68,8 +68,6 @@ class ListBox : public ScrollableBox, public IListOwner {
   void Renumber(int from, int to);
   // Selects the result of FindSelectable as keys and the wheel do.
   void MoveSelection(int index, bool forward);
-  // The view: the list's rectangle less the padding and a visible horizontal bar.
-  RECT ViewRect() const;
 
   bool scroll_select_ = false;
   int current_ = -1;

@@ -1,7 +1,6 @@
 #include "ui/controls/list/list_box.h"
 
 #include "ui/controls/list/list_container_element.h"
-#include "ui/controls/scroll_bar/scroll_bar.h"
 
 namespace ui {
 
@@ -18,13 +17,6 @@ LONG ShiftInto(LONG low, LONG high, LONG view_low, LONG view_high) {
 }  // namespace
 
 void ListBox::StopScroll() { GetLineScrollPlayer().Reset(); }
-
-RECT ListBox::ViewRect() const {
-  RECT view = GetPaddingPos();
-  ScrollBar* hbar = GetHorizontalScrollBar();
-  if (hbar && hbar->IsVisible()) view.bottom -= hbar->GetFixedHeight();
-  return view;
-}
 
 void ListBox::EnsureVisible(const RECT& content_rect) {
   const SIZE scroll = GetScrollPos();

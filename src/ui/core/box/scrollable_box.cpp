@@ -17,6 +17,13 @@ constexpr int kMaxRelayoutDepth = 4;
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 int Width(const RECT& rect) { return rect.right - rect.left; }
 
+// The shift that shows [low, high) in [view_low, view_high): the start wins when the range is
+// larger than the view.
+LONG ShiftToShow(LONG low, LONG high, LONG view_low, LONG view_high) {
+  if (low < view_low || high - low > view_high - view_low) return low - view_low;
+  return high > view_high ? high - view_high : 0;
+}
+
 }  // namespace
 
 ScrollableBox::ScrollableBox(Layout* layout) : Box(layout) {}
@@ -254,6 +261,23 @@ void ScrollableBox::PageUp() { SetScrollPosY(GetScrollPos().cy - PageHeight()); 
 void ScrollableBox::PageDown() { SetScrollPosY(GetScrollPos().cy + PageHeight()); }
 void ScrollableBox::PageLeft() { SetScrollPosX(GetScrollPos().cx - PageWidth()); }
 void ScrollableBox::PageRight() { SetScrollPosX(GetScrollPos().cx + PageWidth()); }
+
+RECT ScrollableBox::ViewRect() const {
+  RECT view = GetPaddingPos();
+  if (hbar_ && hbar_->IsVisible()) view.bottom -= hbar_->GetFixedHeight();
+  return view;
+}
+
+void ScrollableBox::ScrollIntoView(const RECT& rect) {
+  const SIZE scroll = GetScrollPos();
+  const RECT view = ViewRect();
+  const LONG dx = ShiftToShow(rect.left - scroll.cx, rect.right - scroll.cx, view.left, view.right);
+  const LONG dy = ShiftToShow(rect.top - scroll.cy, rect.bottom - scroll.cy, view.top, view.bottom);
+  if (dx == 0 && dy == 0) return;
+  line_player_.Reset();
+  scroll_event_suppressed_ = false;
+  SetScrollPos(SIZE{scroll.cx + dx, scroll.cy + dy});
+}
 
 void ScrollableBox::HomeUp() { SetScrollPosY(0); }
 void ScrollableBox::HomeLeft() { SetScrollPosX(0); }

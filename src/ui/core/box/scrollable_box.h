@@ -77,6 +77,13 @@ class ScrollableBox : public Box {
   // The layout pass without holding the end.
   void SetPosInternal(RECT rect);
 
+  // The view: the box's rectangle less the padding and a visible horizontal bar.
+  RECT ViewRect() const;
+  // Scrolls the least that shows rect (content coordinates) wholly in the view, or its start
+  // when it is larger than the view; a line step still playing ends first, or it would scroll
+  // the rect away again.
+  void ScrollIntoView(const RECT& rect);
+
   int GetVerScrollUnit() const { return vscroll_unit_; }
   int GetHorScrollUnit() const { return hscroll_unit_; }
   void SetVerScrollUnit(int unit) { vscroll_unit_ = unit; }

@@ -117,6 +117,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   // Whether control holds the focus the Tab key gave it: it keeps its focus look (the hot state)
   // while the pointer passes over it and away. A focus a click gave shows no more than a hover.
   bool HasKeyboardFocus(const Control* control) const { return keyboard_focus_ && focus_ == control; }
+  // Moves the focus to the next (or previous) tab stop and scrolls it into view.
   bool SetNextTabControl(bool forward = true);
   bool UpdateHotControl(POINT point, WPARAM wparam, LPARAM lparam);
   Control* GetHotControl() const { return hot_; }
@@ -212,6 +213,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   void OnKeyDown(WPARAM wparam, LPARAM lparam, LRESULT& result);
   void OnKeyUp(WPARAM wparam, LPARAM lparam);
   void SendToFocus(EventType type, WPARAM wparam, LPARAM lparam);
+  // Every scrolling box around the focused control shows it, the innermost first.
+  void ScrollFocusIntoView();
   void OnMouseMove(WPARAM wparam, LPARAM lparam);
   void OnButtonDown(EventType type, bool take_focus, WPARAM wparam, LPARAM lparam);
   void OnButtonUp(EventType type, bool keep_pressed, WPARAM wparam, LPARAM lparam);

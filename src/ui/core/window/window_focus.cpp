@@ -1,3 +1,4 @@
+#include "ui/core/box/scrollable_box.h"
 #include "ui/core/window/tab_key_receiver.h"
 #include "ui/core/window/window.h"
 
@@ -64,7 +65,21 @@ bool Window::SetNextTabControl(bool forward) {
     SetFocus(next);
     keyboard_focus_ = focus_ == next;
   }
+  // A focus below or above the visible part of a scrolling box would show nothing.
+  if (keyboard_focus_ && focus_) ScrollFocusIntoView();
   return true;
+}
+
+void Window::ScrollFocusIntoView() {
+  RECT rect = focus_->GetPos();
+  for (Box* box = focus_->GetParent(); box; box = box->GetParent()) {
+    auto* scrolling = dynamic_cast<ScrollableBox*>(box);
+    if (!scrolling) continue;
+    scrolling->ScrollIntoView(rect);
+    // Where the box shows it now, in the coordinates of the boxes around this one.
+    const SIZE scroll = scrolling->GetScrollPos();
+    OffsetRect(&rect, -scroll.cx, -scroll.cy);
+  }
 }
 
 void Window::SetFocus(Control* control) {

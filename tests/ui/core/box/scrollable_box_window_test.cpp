@@ -198,4 +198,59 @@ TEST_F(ScrollableBoxWindow, BarWithoutAutoHideComesAndGoesWithTheRange) {
   EXPECT_EQ(Bar()->GetPos(true).left, 184);
 }
 
+// The Tab key in a window whose root scrolls, 200 high: button "a" (50 high), a box 150 high that
+// scrolls four buttons "b1" to "b4" of 100 each (range 250), button "c", 300 pixels of nothing
+// and button "d" (range 400 in all). Each button the real keys focus is scrolled into view by the
+// inner box first and then by the root, as little as shows it; the way back shows each one's top.
+TEST(ScrollableBoxTabKey, EachFocusedButtonIsScrolledIntoViewByEveryBoxAroundIt) {
+  ui::DpiScaler::Instance().SetForTesting(100, false);
+  auto* outer = new ui::ScrollableBox(new ui::VLayout());
+  auto* inner = new ui::ScrollableBox(new ui::VLayout());
+  outer->EnableScrollBar(true, false);
+  inner->EnableScrollBar(true, false);
+  inner->SetFixedHeight(150, false);
+  outer->Add(window_test::NamedButton(L"a", -1, 50));
+  outer->Add(inner);
+  for (const wchar_t* name : {L"b1", L"b2", L"b3", L"b4"}) inner->Add(window_test::NamedButton(name, -1, 100));
+  outer->Add(window_test::NamedButton(L"c", -1, 50));
+  outer->Add(window_test::Named(L"space", -1, 300));
+  outer->Add(window_test::NamedButton(L"d", -1, 50));
+  window_test::TestWindow window;
+  window.shadow().SetAttached(false);
+  ASSERT_TRUE(window.Open(outer, RECT{kLeft, kTop, kLeft + 200, kTop + 200}, false));
+  ASSERT_EQ(outer->GetScrollRange().cy, 400);
+  ASSERT_EQ(inner->GetScrollRange().cy, 250);
+  // The keys go where both the X server and Wine have the focus.
+  SetForegroundWindow(window.GetHWND());
+  ASSERT_TRUE(testing_support::FocusXWindowOf(window.GetHWND()));
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] { return GetForegroundWindow() == window.GetHWND() && GetFocus() == window.GetHWND(); }));
+
+  struct Step {
+    const wchar_t* key;
+    const wchar_t* focus;
+    int inner_pos;
+    int outer_pos;
+  };
+  const Step steps[] = {
+      {L"Tab", L"a", 0, 0},         {L"Tab", L"b1", 0, 0},         {L"Tab", L"b2", 50, 0},
+      {L"Tab", L"b3", 150, 0},      {L"Tab", L"b4", 250, 0},       {L"Tab", L"c", 250, 50},
+      {L"Tab", L"d", 250, 400},     {L"shift+Tab", L"c", 250, 200}, {L"shift+Tab", L"b4", 250, 100},
+      {L"shift+Tab", L"b3", 200, 50},  {L"shift+Tab", L"a", 0, 0},
+  };
+  // The last step passes b2 and b1 on its way.
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "to " << testing::PrintToString(std::wstring(step.focus)));
+    ui::Control* target = window.FindControlByName(step.focus);
+    while (window.GetFocus() != target) {
+      ui::Control* before = window.GetFocus();
+      ASSERT_TRUE(StartXdotool(std::wstring(L"key ") + step.key));
+      ASSERT_TRUE(PumpMessagesUntil([&] { return window.GetFocus() != before; }));
+    }
+    EXPECT_EQ(inner->GetScrollPos().cy, step.inner_pos);
+    EXPECT_EQ(outer->GetScrollPos().cy, step.outer_pos);
+  }
+  window.Destroy();
+}
+
 }  // namespace
