@@ -158,6 +158,10 @@ ROWS = [
     Row("content", "a frame of the poster advance / a full repaint",
         r"poster advance frame " + NUMBER + r" ms, full repaint " + NUMBER + r" ms, ratio " + NUMBER, 3,
         "{1} ms (frame {0} ms)", "<= 1.2", at_most(1.2)),
+    Row("content", "the window's surface handed over alone, 10 x 10 pixels changed (ms); share of an advance frame",
+        r"hand-over of the window's surface alone: 10 x 10 pixels changed " + NUMBER + r" ms, all of it changed "
+        + NUMBER + r" ms; of the advance frame, the hand-over " + NUMBER + " %", 1, "all changed {1} ms, {2} % of a frame",
+        "", None),
     Row("content", "a rebuild on 2226 / building the window from markup",
         r"rebuild on 2226[^\n]*? " + NUMBER + r" ms, window built from markup " + NUMBER + r" ms, ratio " + NUMBER, 3,
         "{1} ms (rebuild {0} ms)", "<= 0.5", at_most(0.5)),
