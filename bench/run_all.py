@@ -34,9 +34,9 @@ then, and so does every measured program in it) makes its rows say "FAILED (run 
 script cannot find in an output that ended well is "?" (and the script ends with 1 too): the
 bench's printing changed and the pattern here must follow it.
 
-One full run of all eight benches takes about 30 minutes on the 8-core machine at load 3-12
-(download 7, content 6, exit 5, patch 3-5, window 3, startup 3, progress_messages 2, webview 1),
-so the default three runs take about an hour and a half.
+One full run of all eight benches took 32 minutes on the 8-core machine at load 7-13 (download
+9, patch 6, content 7, exit 4, window 3, startup 3, progress_messages 2, webview 1), so the
+default three runs take about an hour and a half; less on a quiet machine.
 """
 import argparse
 import datetime
@@ -78,6 +78,21 @@ def at_least(limit):
 
 def within(low, high):
     return lambda value: low <= value <= high
+
+
+def exit_row(case, name):
+    return Row("exit", name, r"\n\s+floor\s+" + NUMBER + r" ms\n.*?launcher " + case + r"\s+" + NUMBER
+               + r" ms\s+\(worst " + NUMBER, 3, "{0} ms (median {1} ms)", "< 2000 ms", at_most(1999))
+
+
+def webview_row(size, name):
+    return Row("webview", name, size + r": control " + NUMBER + r" ms \(\d+ fps\), floor " + NUMBER
+               + r" ms \(\d+ fps\), fps ratio " + NUMBER, 3, "{1} ms a frame (control {0})", ">= 0.8", at_least(0.8))
+
+
+def posters_row(window, name, target):
+    return Row("content", name, r"worker's tick[^\n]*?" + NUMBER + r" %.*?window " + window + r", three posters\s+"
+               + NUMBER + r" %\s+/ tick " + NUMBER, 3, "{0} % (launcher {1} %)", "<= %.1f" % target, at_most(target))
 
 
 ROWS = [
@@ -134,27 +149,13 @@ ROWS = [
         "{0} MiB", "<= 50 MiB", at_most(50)),
     Row("startup", "working set while downloading with the web view shown (MiB)",
         r"floor " + NUMBER + r" MiB, launcher " + NUMBER + r" MiB \(worst", 2, "{0} MiB", "<= 50 MiB", at_most(50)),
-    Row("exit", "exit choice to process end, at rest (worst run's ms)",
-        r"\n\s+floor\s+" + NUMBER + r" ms\n.*?launcher idle\s+" + NUMBER + r" ms\s+\(worst " + NUMBER, 3,
-        "{0} ms (median {1} ms)", "< 2000 ms", at_most(1999)),
-    Row("exit", "the same, downloading (worst run's ms)",
-        r"\n\s+floor\s+" + NUMBER + r" ms\n.*?launcher download\s+" + NUMBER + r" ms\s+\(worst " + NUMBER, 3,
-        "{0} ms (median {1} ms)", "< 2000 ms", at_most(1999)),
-    Row("exit", "the same, with the folder picker open (worst run's ms)",
-        r"\n\s+floor\s+" + NUMBER + r" ms\n.*?launcher picker\s+" + NUMBER + r" ms\s+\(worst " + NUMBER, 3,
-        "{0} ms (median {1} ms)", "< 2000 ms", at_most(1999)),
-    Row("webview", "web view frames per second / the floor's, 490 x 305",
-        r"490 x 305: control " + NUMBER + r" ms \(\d+ fps\), floor " + NUMBER + r" ms \(\d+ fps\), fps ratio " + NUMBER,
-        3, "{1} ms a frame (control {0})", ">= 0.8", at_least(0.8)),
-    Row("webview", "the same, 1340 x 750",
-        r"1340 x 750: control " + NUMBER + r" ms \(\d+ fps\), floor " + NUMBER + r" ms \(\d+ fps\), fps ratio " + NUMBER,
-        3, "{1} ms a frame (control {0})", ">= 0.8", at_least(0.8)),
-    Row("content", "idle CPU, three posters turning, window shown / the worker's tick",
-        r"worker's tick[^\n]*?" + NUMBER + r" %.*?window shown , three posters\s+" + NUMBER + r" %\s+/ tick " + NUMBER,
-        3, "{0} % (launcher {1} %)", "<= 2.0", at_most(2.0)),
-    Row("content", "the same, window hidden / the worker's tick",
-        r"worker's tick[^\n]*?" + NUMBER + r" %.*?window hidden, three posters\s+" + NUMBER + r" %\s+/ tick " + NUMBER,
-        3, "{0} % (launcher {1} %)", "<= 1.3", at_most(1.3)),
+    exit_row("idle", "exit choice to process end, at rest (worst run's ms)"),
+    exit_row("download", "the same, downloading (worst run's ms)"),
+    exit_row("picker", "the same, with the folder picker open (worst run's ms)"),
+    webview_row("490 x 305", "web view frames per second / the floor's, 490 x 305"),
+    webview_row("1340 x 750", "the same, 1340 x 750"),
+    posters_row("shown ", "idle CPU, three posters turning, window shown / the worker's tick", 2.0),
+    posters_row("hidden", "the same, window hidden / the worker's tick", 1.3),
     Row("content", "a frame of the poster advance / a full repaint",
         r"poster advance frame " + NUMBER + r" ms, full repaint " + NUMBER + r" ms, ratio " + NUMBER, 3,
         "{1} ms (frame {0} ms)", "<= 1.2", at_most(1.2)),
