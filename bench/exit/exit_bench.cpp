@@ -23,6 +23,7 @@
 #include <cwchar>
 
 #include "app/system/window_marks.h"
+#include "../support/clean_end.h"
 #include "../support/bench_clock.h"
 #include "../support/reference_window.h"
 #include "support/process_windows.h"
@@ -70,25 +71,16 @@ int MeasureExit(const wchar_t* property, DWORD settleMs, bool withPicker) {
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
   if (withPicker && !PollFor([&] { return FindPickerOf(process_id) != nullptr; })) return 1;
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, process_id);
   if (!process) return 1;
   Sleep(settleMs);
   const double start = bench_support::Seconds();
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(kExitItemId, 0), 0);
-  const bool ended = WaitForSingleObject(process, kPatienceMs) == WAIT_OBJECT_0;
-  const double end = bench_support::Seconds();
-  DWORD code = STILL_ACTIVE;
-  const bool known = ended && GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  if (!ended) {
-    fwprintf(stderr, L"the process did not end within %lu ms of the exit choice\n", kPatienceMs);
-    return 1;
-  }
   // A crash or a failure on the way out is no fast exit.
-  if (!known || code != 0) {
-    fwprintf(stderr, L"the process ended with code 0x%lx, not 0\n", code);
-    return 1;
-  }
+  const bool clean = bench_support::EndedCleanly(process, kPatienceMs, L"the marked window's process");
+  const double end = bench_support::Seconds();
+  CloseHandle(process);
+  if (!clean) return 1;
   wprintf(L"exit_ms %.1f\n", (end - start) * 1000.0);
   return 0;
 }
