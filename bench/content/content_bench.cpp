@@ -3,7 +3,9 @@
 //   bench_content.exe frames        a frame of the animated poster advance against a full repaint
 //                                   of the window, and a rebuild of the carousel and news tabs
 //                                   (MSG_REFRESH_CONTENT, 5 posters, 3 tabs of 4 lines) against
-//                                   building the window from its markup
+//                                   building the window from its markup; and the window's
+//                                   surface handed over alone, with 10 x 10 pixels and with all
+//                                   of it changed (what each frame pays the window system)
 //   bench_content.exe idle shown    the launcher's two threads with the main window showing three
 //   bench_content.exe idle hidden   posters that advance every two seconds, shown or hidden,
 //                                   until killed (run.py measures its CPU against the idle floor
@@ -58,7 +60,21 @@ struct FrameTimings {
   double rebuild = 0;  // MSG_REFRESH_CONTENT and the paint that follows
   double repaint = 0;  // one full repaint
   double frame = 0;    // one frame of an animated advance, with its paint
+  double small_hand_over = 0;  // the window's surface handed over with 10 x 10 pixels changed
+  double whole_hand_over = 0;  // the same with all of it changed
 };
+
+// One hand-over of the window's surface as the framework makes it, with `dirty` as the changed
+// rectangle (under Wine its cost follows the window's size, not the rectangle's).
+double HandOverSeconds(HWND window, HDC surface, const RECT& dirty) {
+  POINT source = {0, 0};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, nullptr, nullptr, surface, &source, 0, &blend, ULW_ALPHA,
+                                  &dirty};
+  const double start = bench_support::Seconds();
+  for (int i = 0; i < kRepaints; ++i) UpdateLayeredWindowIndirect(window, &info);
+  return (bench_support::Seconds() - start) / kRepaints;
+}
 
 FrameTimings MeasureOnce(LauncherContext& context, ManualAnimationClock& clock, int round) {
   FrameTimings timings;
@@ -81,6 +97,11 @@ FrameTimings MeasureOnce(LauncherContext& context, ManualAnimationClock& clock, 
     PaintNow(window);
   }
   timings.repaint = (bench_support::Seconds() - start) / kRepaints;
+  RECT whole;
+  GetClientRect(window, &whole);
+  HDC surface = form->GetRenderContext()->GetDC();
+  timings.small_hand_over = HandOverSeconds(window, surface, RECT{100, 100, 110, 110});
+  timings.whole_hand_over = HandOverSeconds(window, surface, whole);
 
   // The player chooses the next poster; every 16 ms step of the scroll is one frame.
   auto* dots = dynamic_cast<ui::ListBox*>(form->FindControlByName(L"dot_list"));
@@ -109,7 +130,8 @@ int RunFrames() {
   FillContent(context, 5, 3, 4);
   InstallUiHooks(context);
   StartLauncherUi(context);
-  std::vector<double> frame_ratios, rebuild_ratios, frames, repaints, rebuilds, builds;
+  std::vector<double> frame_ratios, rebuild_ratios, frames, repaints, rebuilds, builds, small_hand_overs,
+      whole_hand_overs;
   for (int round = 0; round < kRounds; ++round) {
     const FrameTimings t = MeasureOnce(context, clock, round);
     if (t.build <= 0 || t.frame <= 0) {
@@ -122,11 +144,16 @@ int RunFrames() {
     repaints.push_back(t.repaint * 1000);
     rebuilds.push_back(t.rebuild * 1000);
     builds.push_back(t.build * 1000);
+    small_hand_overs.push_back(t.small_hand_over * 1000);
+    whole_hand_overs.push_back(t.whole_hand_over * 1000);
   }
   ShutDownLauncherUi();
   std::printf("content bench: main window with the content fixture, median of %d rounds\n", kRounds);
   std::printf("poster advance frame %.2f ms, full repaint %.2f ms, ratio %.2f (target <= 1.20)\n", Median(frames),
               Median(repaints), Median(frame_ratios));
+  std::printf("hand-over of the window's surface alone: 10 x 10 pixels changed %.2f ms, all of it changed %.2f ms; "
+              "of the advance frame, the hand-over %.0f %%\n",
+              Median(small_hand_overs), Median(whole_hand_overs), 100 * Median(small_hand_overs) / Median(frames));
   std::printf("rebuild on 2226 (5 posters, 3 tabs x 4 lines) %.2f ms, window built from markup %.2f ms, ratio %.2f "
               "(target <= 0.50)\n",
               Median(rebuilds), Median(builds), Median(rebuild_ratios));

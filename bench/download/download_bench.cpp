@@ -3,18 +3,23 @@
 //
 //   bench_download.exe raw <url> <file> [<url> <file> ...]
 //       each URL by one plain libcurl transfer, one after another
-//   bench_download.exe ranges <wait|poll|select|spin> <url> <file> <size> <md5>
+//   bench_download.exe ranges <wait|poll|select|spin> <seek|follow|offset> <url> <file> <size> <md5>
 //       one file by plain libcurl the way the download manager fetches it: in 32 MiB ranges, five
 //       transfers at a time, with the manager's connection options and receive buffer, waiting
-//       for the sockets in the named way, and nothing else; then the file's MD5 check, as the
-//       manager makes it, read back from the file once the transfers are done
+//       for the sockets in the named way and writing each range through a handle of its own in
+//       the named way (write_way.h), and nothing else; then the file's MD5 check, as the manager
+//       makes it, read back from the file once the transfers are done
+//   bench_download.exe writes <seek|follow|offset> <file> <size> <piece bytes>
+//       the writes of "ranges" alone, without the network: pieces of the given size taken in
+//       turn by five open 32 MiB ranges
 //   bench_download.exe manager <host> <url path> <file> <md5> <size> [<limit KB/s>]
 //       one file by the launcher's download manager on the worker thread, under the player's speed
 //       limit when one is given; prints "done <bytes>" lines while it runs
 //
 // All end with "seconds <s>" and "process_cpu_seconds <s>" (both measured inside the process, so
 // Wine's start-up is not counted), "bytes <n>" and "peak_working_set <bytes>"; "ranges" adds "check_seconds <s>" and
-// "check_cpu_seconds <s>" (the MD5 check, not in "seconds"), the manager "code <n> <message>".
+// "check_cpu_seconds <s>" (the MD5 check, not in "seconds") and "pieces <n>" (the pieces libcurl
+// handed over), the manager "code <n> <message>". A failure ends the program with 1.
 
 #define PSAPI_VERSION 2
 #include <windows.h>
@@ -28,6 +33,7 @@
 #include "app/digest/md5.h"
 #include "manager_transfer.h"
 #include "raw_transfer.h"
+#include "write_pass.h"
 
 namespace {
 
@@ -38,7 +44,8 @@ const int kParallelTransfers = 5;
 int Usage() {
   fprintf(stderr,
           "usage: bench_download raw <url> <file> [<url> <file> ...]\n"
-          "       bench_download ranges <wait|poll|select|spin> <url> <file> <size> <md5>\n"
+          "       bench_download ranges <wait|poll|select|spin> <seek|follow|offset> <url> <file> <size> <md5>\n"
+          "       bench_download writes <seek|follow|offset> <file> <size> <piece bytes>\n"
           "       bench_download manager <host> <url path> <file> <md5> <size> [<limit KB/s>]\n");
   return 2;
 }
@@ -85,37 +92,56 @@ int64_t FetchAll(int argc, char** argv) {
   return total;
 }
 
+// The arguments of the "ranges" and "writes" modes.
+struct PlainWork {
+  bool ranged = false;
+  bool writes = false;
+  WaitLoop loop = WaitLoop::kWait;
+  WriteWay way = WriteWay::kSeek;
+};
+
+PlainWork ParsePlainWork(int argc, char** argv) {
+  const std::string mode = argv[1];
+  PlainWork work;
+  work.ranged = mode == "ranges" && argc == 8 && ParseWaitLoop(argv[2], &work.loop) && ParseWriteWay(argv[3], &work.way);
+  work.writes = mode == "writes" && argc == 6 && ParseWriteWay(argv[2], &work.way) && atoi(argv[5]) > 0;
+  return work;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   const bool raw = mode == "raw" && argc >= 4 && argc % 2 == 0;
-  WaitLoop loop = WaitLoop::kWait;
-  const bool ranged = mode == "ranges" && argc == 7 && ParseWaitLoop(argv[2], &loop);
+  const PlainWork plain = ParsePlainWork(argc, argv);
   const bool managed = mode == "manager" && (argc == 7 || argc == 8);
-  if (!raw && !ranged && !managed) return Usage();
+  if (!raw && !plain.ranged && !plain.writes && !managed) return Usage();
 
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
   int64_t bytes = 0;
   if (raw) {
     bytes = FetchAll(argc, argv);
-    if (bytes < 0) return 1;
-  } else if (ranged) {
-    bytes = FetchInRanges(argv[3], argv[4], _strtoi64(argv[5], nullptr, 10), kRangeBytes, kParallelTransfers, loop);
-    if (bytes < 0) return 1;
+  } else if (plain.ranged) {
+    FetchedBytes fetched = FetchInRanges(argv[4], argv[5], _strtoi64(argv[6], nullptr, 10), kRangeBytes,
+                                         kParallelTransfers, plain.loop, plain.way);
+    bytes = fetched.written;
+    printf("pieces %lld\n", static_cast<long long>(fetched.pieces));
+  } else if (plain.writes) {
+    bytes = WriteInRanges(argv[3], _strtoi64(argv[4], nullptr, 10), kRangeBytes, kParallelTransfers, plain.way,
+                          static_cast<size_t>(atoi(argv[5])));
   } else {
     ManagedDownload download{argv[2], argv[3], argv[4], argv[5], _strtoi64(argv[6], nullptr, 10),
                              argc == 8 ? atoi(argv[7]) : 0};
     std::string message;
     int code = RunManagedDownload(download, message);
     printf("code %d %s\n", code, message.c_str());
-    if (code != 0) return 1;
-    bytes = download.size;
+    bytes = code == 0 ? download.size : -1;
   }
+  if (bytes < 0) return 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (ranged && !CheckDownloaded(argv[4], argv[6])) return 1;
+  if (plain.ranged && !CheckDownloaded(argv[5], argv[7])) return 1;
   printf("seconds %.6f\nprocess_cpu_seconds %.6f\nbytes %lld\npeak_working_set %llu\n", seconds,
          ProcessCpuSeconds() - cpuStart, static_cast<long long>(bytes), PeakWorkingSet());
   return 0;

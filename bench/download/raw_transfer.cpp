@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/files/scoped_file_handle.h"
+#include "range_writer.h"
 #include "update/download/curl_handles.h"
 
 namespace {
@@ -17,41 +17,17 @@ namespace {
 // The launcher's receive buffer, so that only the launcher's design differs.
 const long kReceiveBufferBytes = 500000;
 
-// One transfer's destination: the whole file from offset 0, or one range of it.
-struct Sink {
-  HANDLE file = INVALID_HANDLE_VALUE;
-  int64_t next = 0;  // file offset of the next byte
-  int64_t written = 0;
-};
-
-// Writes at the sink's own offset (a positional write), so that transfers into one file never
-// share a file pointer.
-size_t WriteToFile(char* bytes, size_t size, size_t count, void* userdata) {
-  Sink* sink = static_cast<Sink*>(userdata);
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(sink->next);
-  at.OffsetHigh = static_cast<DWORD>(sink->next >> 32);
-  DWORD written = 0;
-  if (!WriteFile(sink->file, bytes, static_cast<DWORD>(size * count), &written, &at)) return 0;
-  sink->next += written;
-  sink->written += written;
-  return written;
+size_t WriteToRange(char* bytes, size_t size, size_t count, void* userdata) {
+  return static_cast<RangeWriter*>(userdata)->Write(bytes, size * count);
 }
 
-HANDLE CreateTarget(const std::string& filePath) {
-  HANDLE file = CreateFileA(filePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fprintf(stderr, "cannot create %s (error %lu)\n", filePath.c_str(), GetLastError());
-  return file;
-}
-
-CurlEasyHandle NewTransfer(const std::string& url, Sink& sink) {
+CurlEasyHandle NewTransfer(const std::string& url, RangeWriter& writer) {
   CurlEasyHandle handle = NewEasyHandle();
   if (!handle) return handle;
   curl_easy_setopt(handle.get(), CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteToRange);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &writer);
   return handle;
 }
 
@@ -95,81 +71,94 @@ bool WaitOnSockets(CURLM* multi, WaitLoop loop) {
   return select(highest + 1, &readable, &writable, &failed, &wait) >= 0;
 }
 
-// The ranges of a file, each one transfer, run side by side at most `parallel` at a time: a
-// finished transfer's place goes to the next range at once.
+// The ranges of a file, each one transfer with a handle of its own on the file, run side by side
+// at most `parallel` at a time: a finished transfer's place goes to the next range at once.
 class RangedFetch {
  public:
-  RangedFetch(const std::string& url, HANDLE file, int64_t size, int64_t rangeBytes)
-      : url_(url), size_(size), rangeBytes_(rangeBytes), sinks_(static_cast<size_t>((size + rangeBytes - 1) / rangeBytes)) {
-    for (size_t i = 0; i < sinks_.size(); ++i) {
-      sinks_[i].file = file;
-      sinks_[i].next = static_cast<int64_t>(i) * rangeBytes;
-    }
-  }
+  RangedFetch(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes, WriteWay way)
+      : url_(url),
+        filePath_(filePath),
+        size_(size),
+        rangeBytes_(rangeBytes),
+        way_(way),
+        writers_(static_cast<size_t>((size + rangeBytes - 1) / rangeBytes)) {}
 
-  int64_t Run(int parallel, WaitLoop loop) {
+  FetchedBytes Run(int parallel, WaitLoop loop) {
     CurlMultiHandle multi(curl_multi_init());
-    if (!multi) return -1;
+    if (!multi) return {};
     curl_multi_setopt(multi.get(), CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
-    std::vector<CurlEasyHandle> handles(sinks_.size());
+    std::vector<CurlEasyHandle> handles(writers_.size());
     size_t started = 0;
     int running = 0;
-    int64_t total = 0;
     do {
-      while (started < sinks_.size() && running < parallel) {
-        if (!Start(multi.get(), handles, started++)) return -1;
+      while (started < writers_.size() && running < parallel) {
+        if (!Start(multi.get(), handles, started++)) return {};
         ++running;
       }
       int still = 0;
-      if (curl_multi_perform(multi.get(), &still) != CURLM_OK) return -1;
+      if (curl_multi_perform(multi.get(), &still) != CURLM_OK) return {};
       int left = 0;
       while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
-        CURL* done = message->easy_handle;
-        if (!Succeeded(done, message->data.result, url_, 206)) return -1;
-        curl_multi_remove_handle(multi.get(), done);
+        if (!Finish(multi.get(), message->easy_handle, message->data.result)) return {};
         --running;
       }
-      if (running > 0 && !WaitOnSockets(multi.get(), loop)) return -1;
-    } while (running > 0 || started < sinks_.size());
-    for (const Sink& sink : sinks_) total += sink.written;
-    return total;
+      if (running > 0 && !WaitOnSockets(multi.get(), loop)) return {};
+    } while (running > 0 || started < writers_.size());
+    FetchedBytes fetched;
+    fetched.written = 0;
+    for (const RangeWriter& writer : writers_) {
+      fetched.written += writer.written();
+      fetched.pieces += writer.pieces();
+    }
+    return fetched;
   }
 
  private:
   bool Start(CURLM* multi, std::vector<CurlEasyHandle>& handles, size_t index) {
-    handles[index] = NewTransfer(url_, sinks_[index]);
+    const int64_t first = static_cast<int64_t>(index) * rangeBytes_;
+    if (!writers_[index].Open(filePath_, first, way_)) return false;
+    handles[index] = NewTransfer(url_, writers_[index]);
     if (!handles[index]) return false;
+    curl_easy_setopt(handles[index].get(), CURLOPT_PRIVATE, &writers_[index]);
     // The manager's connection options (a new transfer waits for a connection it may share), so
     // that the floor makes the same connections and requests.
     curl_easy_setopt(handles[index].get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2_0));
     curl_easy_setopt(handles[index].get(), CURLOPT_PIPEWAIT, 1L);
-    const int64_t first = static_cast<int64_t>(index) * rangeBytes_;
     const int64_t last = std::min(first + rangeBytes_, size_) - 1;
     const std::string range = std::to_string(first) + "-" + std::to_string(last);
     curl_easy_setopt(handles[index].get(), CURLOPT_RANGE, range.c_str());
     return curl_multi_add_handle(multi, handles[index].get()) == CURLM_OK;
   }
 
+  // A transfer that ended: its status checked, its range's handle closed.
+  bool Finish(CURLM* multi, CURL* done, CURLcode result) {
+    if (!Succeeded(done, result, url_, 206)) return false;
+    curl_multi_remove_handle(multi, done);
+    char* writer = nullptr;
+    curl_easy_getinfo(done, CURLINFO_PRIVATE, &writer);
+    return reinterpret_cast<RangeWriter*>(writer)->Close();
+  }
+
   const std::string url_;
+  const std::string filePath_;
   const int64_t size_;
   const int64_t rangeBytes_;
-  std::vector<Sink> sinks_;
+  const WriteWay way_;
+  std::vector<RangeWriter> writers_;
 };
 
 }  // namespace
 
 int64_t FetchWholeFile(const std::string& url, const std::string& filePath) {
-  ScopedFileHandle file(CreateTarget(filePath));
-  if (!file.valid()) return -1;
-  Sink sink;
-  sink.file = file.get();
-  CurlEasyHandle handle = NewTransfer(url, sink);
+  RangeWriter writer;
+  if (!CreateTargetFile(filePath) || !writer.Open(filePath, 0, WriteWay::kFollow)) return -1;
+  CurlEasyHandle handle = NewTransfer(url, writer);
   if (!handle) return -1;
   CURLcode result = curl_easy_perform(handle.get());
   if (!Succeeded(handle.get(), result, url, 200)) return -1;
-  if (!file.Close()) return -1;
-  return sink.written;
+  if (!writer.Close()) return -1;
+  return writer.written();
 }
 
 bool ParseWaitLoop(const std::string& name, WaitLoop* loop) {
@@ -185,15 +174,14 @@ bool ParseWaitLoop(const std::string& name, WaitLoop* loop) {
   return false;
 }
 
-int64_t FetchInRanges(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes,
-                      int parallel, WaitLoop loop) {
-  ScopedFileHandle file(CreateTarget(filePath));
-  if (!file.valid()) return -1;
-  int64_t written = RangedFetch(url, file.get(), size, rangeBytes).Run(parallel, loop);
-  if (written != size) {
-    if (written >= 0) fprintf(stderr, "%s: %lld bytes of %lld\n", url.c_str(), static_cast<long long>(written), static_cast<long long>(size));
-    return -1;
+FetchedBytes FetchInRanges(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes,
+                           int parallel, WaitLoop loop, WriteWay way) {
+  if (!CreateTargetFile(filePath)) return {};
+  FetchedBytes fetched = RangedFetch(url, filePath, size, rangeBytes, way).Run(parallel, loop);
+  if (fetched.written >= 0 && fetched.written != size) {
+    fprintf(stderr, "%s: %lld bytes of %lld\n", url.c_str(), static_cast<long long>(fetched.written),
+            static_cast<long long>(size));
+    return {};
   }
-  if (!file.Close()) return -1;
-  return written;
+  return fetched;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "write_way.h"
+
 // The floor of any Windows program on this machine: plain libcurl transfers into a file, with the
-// download manager's receive buffer and nothing else. Both return the bytes written, or -1 (with
-// a line on stderr) when a transfer failed.
+// download manager's receive buffer and nothing else. A failed transfer or write is reported on
+// stderr and gives -1 bytes.
 
 // The whole URL by one transfer.
 int64_t FetchWholeFile(const std::string& url, const std::string& filePath);
@@ -23,7 +25,14 @@ enum class WaitLoop {
 // The loop named by its text ("wait", "poll", "select", "spin"); false for another text.
 bool ParseWaitLoop(const std::string& name, WaitLoop* loop);
 
+// What a ranged fetch wrote: the bytes (-1 when it failed) and the pieces libcurl handed over.
+struct FetchedBytes {
+  int64_t written = -1;
+  int64_t pieces = 0;
+};
+
 // The file of `size` bytes in HTTP ranges of `rangeBytes`, at most `parallel` transfers side by
-// side (the download manager's way of fetching a large file, without the manager).
-int64_t FetchInRanges(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes,
-                      int parallel, WaitLoop loop);
+// side, each range written through a handle of its own in the given way (the download manager's
+// way of fetching a large file, without the manager).
+FetchedBytes FetchInRanges(const std::string& url, const std::string& filePath, int64_t size, int64_t rangeBytes,
+                           int parallel, WaitLoop loop, WriteWay way);

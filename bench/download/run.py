@@ -7,13 +7,21 @@ served by Debian's nginx on 127.0.0.1 (the demo's nginx_service), fetched by:
   (b) bench_download.exe raw: one plain libcurl transfer, cross-built like the launcher and run
       under Wine;
   (c) bench_download.exe ranges: plain libcurl fetching the file as the manager does (32 MiB
-      ranges, five transfers at a time, the manager's connection options and receive buffer,
-      positional writes into the file), then the file's MD5 check; once for each way a plain
-      loop can wait for its sockets (curl_multi_wait, curl_multi_poll, select, no wait at all);
+      ranges, five transfers at a time, the manager's connection options and receive buffer, a
+      file handle per range), then the file's MD5 check; once for each way a plain loop can wait
+      for its sockets (curl_multi_wait, curl_multi_poll, select, no wait at all), each writing
+      the cheapest way (below);
   (d) bench_download.exe manager: the launcher's download manager on the worker thread, in
       32 MiB ranges over five transfers, with resume files and the whole file's MD5 check.
 Each is the median of five rounds; within a round they take turns, in the opposite order every
 other round, so that a change of load on the shared machine falls on all of them alike.
+
+The loops (c) write the cheapest plain way, chosen first in the same run: bench_download.exe
+writes puts 1 GiB into the file as (c) does, without the network (five 32 MiB ranges open at a
+time, each taking a 16 KiB piece in turn, the size libcurl hands over), once for each way of
+writing a range through its own handle: seek and write each piece (the manager's way), place the
+handle once and write on (the handle's position follows), or write each piece at its offset in
+an OVERLAPPED; five rounds, alternating; the fastest by its median is the floor's way.
 
 The floors, each the best of the plain loops (c) in this run:
   wall: the fastest loop's transfers alone, from the first request to the file closed (its MD5
@@ -91,10 +99,15 @@ class Bench:
         remove(self.target)
         return measured_run.run(["wine", self.exe, "raw", self.base_url + name, windows_path(self.target)])
 
-    def ranges(self, loop, name, size, md5):
+    def ranges(self, loop, way, name, size, md5):
         remove(self.target)
-        return measured_run.run(["wine", self.exe, "ranges", loop, self.base_url + name, windows_path(self.target),
-                                 str(size), md5])
+        return measured_run.run(["wine", self.exe, "ranges", loop, way, self.base_url + name,
+                                 windows_path(self.target), str(size), md5])
+
+    def writes(self, way, size):
+        remove(self.target)
+        return measured_run.run(["wine", self.exe, "writes", way, windows_path(self.target), str(size),
+                                 str(PIECE)])
 
     def manager(self, name, size, md5, stop_when=None, fresh=True, limit_kbps=0):
         if fresh:
@@ -111,7 +124,7 @@ class Bench:
 def check(run, what, path=None, md5=None):
     if run.returncode != 0:
         sys.exit("%s failed (exit %d): %s" % (what, run.returncode, " | ".join(run.lines[-3:])))
-    if path is not None and demo_publisher.md5_of(path) != md5:
+    if md5 is not None and demo_publisher.md5_of(path) != md5:
         sys.exit("%s: the downloaded file differs" % what)
 
 
@@ -163,15 +176,34 @@ def run_rounds(bench, measures):
 
 
 LOOPS = [("wait", "curl_multi_wait"), ("poll", "curl_multi_poll"), ("select", "select()"), ("spin", "no wait")]
+WAYS = [("seek", "seek and write each piece (the manager's way)"),
+        ("follow", "place the handle once, write on"),
+        ("offset", "write each piece at its offset (OVERLAPPED)")]
+PIECE = 16 * 1024  # what libcurl hands the write function at a time
+
+
+def choose_write_way(bench, size):
+    """The fastest way of writing the ranges, measured without the network (median of ROUNDS)."""
+    ways = {way: Measure("%s: %s" % (way, label), lambda way=way: bench.writes(way, size), "writes (%s)" % way, None)
+            for way, label in WAYS}
+    run_rounds(bench, list(ways.values()))
+    print("the floor's writes, 1 GiB in 32 MiB ranges x 5, %d KiB pieces, a handle per range (median of %d)"
+          "  wall s  CPU s (process)" % (PIECE // 1024, ROUNDS))
+    for measure in ways.values():
+        print("  %-66s %7.2f %7.2f" % (measure.name, measure.wall(), measure.process_cpu()))
+    fastest = min(ways, key=lambda way: ways[way].wall())
+    print("  the floor writes the fastest way: %s\n" % fastest)
+    return fastest
 
 
 def print_speed(files, bench, startup_server):
     path, size, md5 = files["big.bin"]
+    way = choose_write_way(bench, size)
     curl = Measure("(a) native curl", lambda: bench.curl("big.bin"), "curl", md5)
     single = Measure("(b) plain libcurl, one transfer, Wine", lambda: bench.raw("big.bin"), "plain libcurl", md5,
                      startup_server)
     loops = [Measure("(c) plain libcurl, 32 MiB ranges x 5, %s" % label,
-                     lambda loop=loop: bench.ranges(loop, "big.bin", size, md5),
+                     lambda loop=loop: bench.ranges(loop, way, "big.bin", size, md5),
                      "plain libcurl in ranges (%s)" % loop, md5, startup_server) for loop, label in LOOPS]
     managed = Measure("(d) download manager, Wine", lambda: bench.manager("big.bin", size, md5), "download manager",
                       md5, startup_server)
@@ -198,6 +230,8 @@ def print_speed(files, bench, startup_server):
           % (d_cpu / min(m.cpu(with_check=False) for m in loops), managed.process_cpu() / cpu_floor.process_cpu()))
     print("  wall (d)/(b) = %.2f   (d)/(a) = %.2f   floor/(a) = %.2f"
           % (d_wall / single.wall(), d_wall / curl.wall(), wall_floor.wall() / curl.wall()))
+    print("  (c) writes %s, in pieces of %.1f KiB on average"
+          % (way, size / median([r.values["pieces"] for m in loops for r in m.runs]) / 1024))
     print("  (d) from its first byte to its last %.2f s (median); the rest is the start and the MD5 check's tail"
           % median([r.values["transfer_seconds"] for r in managed.runs]))
     print("  (Wine server CPU of an empty program's start, %.2f s, taken off (b), (c) and (d))" % startup_server)

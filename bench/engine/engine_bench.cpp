@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/bench_clock.h"
+#include "../support/clean_end.h"
 #include "browser/cef_manager.h"
 #include "browser/wrapper/cef_client.h"
 #include "support/process_windows.h"
@@ -80,7 +81,8 @@ int Launcher(const std::wstring& program) {
   Sleep(1000);  // start-up work behind the window settles
   double closing = NowMs();
   PostMessageW(window, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) return 4;
+  // A crash at the close is no fast exit.
+  if (!bench_support::EndedCleanly(info.hProcess, 60000, L"launcher.exe")) return 4;
   std::printf("exit_ms %.1f\n", NowMs() - closing);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);

@@ -10,11 +10,12 @@
 //                                             dialog window of its process, the folder picker),
 //                                             lets it settle for `settle` ms (default 0), makes
 //                                             the exit choice and waits for the window's process
-//                                             to end; prints "exit_ms <ms>"
+//                                             to end; prints "exit_ms <ms>", or fails (1)
+//                                             when it did not end cleanly (exit code not 0)
 //
 // The exit choice is what the tray menu's "Exit" item sends the main window: WM_COMMAND with the
 // item id 2028. Exit code 0 when measured, 1 when the window never came or the process did not
-// end within a minute, 2 on a bad command line.
+// end within a minute or not with exit code 0, 2 on a bad command line.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -22,6 +23,7 @@
 #include <cwchar>
 
 #include "app/system/window_marks.h"
+#include "../support/clean_end.h"
 #include "../support/bench_clock.h"
 #include "../support/reference_window.h"
 #include "support/process_windows.h"
@@ -69,15 +71,16 @@ int MeasureExit(const wchar_t* property, DWORD settleMs, bool withPicker) {
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
   if (withPicker && !PollFor([&] { return FindPickerOf(process_id) != nullptr; })) return 1;
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, process_id);
   if (!process) return 1;
   Sleep(settleMs);
   const double start = bench_support::Seconds();
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(kExitItemId, 0), 0);
-  const bool ended = WaitForSingleObject(process, kPatienceMs) == WAIT_OBJECT_0;
+  // A crash or a failure on the way out is no fast exit.
+  const bool clean = bench_support::EndedCleanly(process, kPatienceMs, L"the marked window's process");
   const double end = bench_support::Seconds();
   CloseHandle(process);
-  if (!ended) return 1;
+  if (!clean) return 1;
   wprintf(L"exit_ms %.1f\n", (end - start) * 1000.0);
   return 0;
 }

@@ -14,7 +14,7 @@ tray menu's "Exit" item sends) to the end of the process, for:
              change button opens the picker (real X clicks at the controls' places in the skin).
 Every launcher has the build's stand-in browser engine beside it, as a player's has the engine.
 Prints the median of each and the launcher's medians against the floor (target: every launcher
-exit under 2 s).
+exit under 2 s). A program that does not end by itself with exit code 0 fails the bench.
 
 Usage: run.py BUILD_DIR RUNS   (inside a Wine prefix with an X display; run.sh sets both up)
 """
@@ -29,7 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
-from throttled_download import LAUNCHER_MARK, ThrottledDownload, idle_setting, launcher_folder, wait_or_kill  # noqa: E402
+from measured_run import end_cleanly  # noqa: E402
+from throttled_download import LAUNCHER_MARK, ThrottledDownload, idle_setting, launcher_folder  # noqa: E402
 import demo_screen  # noqa: E402
 import skin_places  # noqa: E402
 from demo_player import MAIN_SKIN, Player, images_folder, wait_until  # noqa: E402
@@ -50,15 +51,17 @@ class Bench:
         command = ["wine", self.tool, "exit", mark, str(settle_ms)] + (["picker"] if picker else [])
         result = subprocess.run(command, cwd=cwd, capture_output=True, text=True)
         for line in result.stdout.splitlines():
-            if line.startswith("exit_ms "):
+            if result.returncode == 0 and line.startswith("exit_ms "):
                 return float(line.split()[1])
-        raise RuntimeError("no exit measured for %s: %s %s" % (mark, result.stdout, result.stderr))
+        raise RuntimeError("no clean exit measured for %s (exit %d): %s %s" % (
+            mark, result.returncode, result.stdout, result.stderr))
 
     def floor(self):
         process = subprocess.Popen(["wine", self.tool, "window"])
-        ms = self.measure_exit(REFERENCE_MARK, SETTLE_MS)
-        process.wait(60)
-        return ms
+        try:
+            return self.measure_exit(REFERENCE_MARK, SETTLE_MS)
+        finally:
+            end_cleanly(process, "the floor's window")
 
     def launcher_exit(self, folder, before_exit=None, picker=False):
         process = subprocess.Popen(["wine", "launcher.exe"], cwd=folder)
@@ -67,7 +70,7 @@ class Bench:
                 before_exit()
             return self.measure_exit(LAUNCHER_MARK, SETTLE_MS, cwd=folder, picker=picker)
         finally:
-            wait_or_kill(process)
+            end_cleanly(process, "launcher.exe in %s" % folder)
 
 
 def main():

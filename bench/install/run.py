@@ -110,8 +110,7 @@ def compare_with_window(build, install_exe, base_url, work, access_log):
         bare.append(window_install.windowless(install_exe, base_url, launcher, game_folder, access_log, VERSION))
         seconds = window_install.with_window(build, base_url, launcher, game_folder, access_log, VERSION)
         if seconds is None:
-            print("\nlauncher.exe shows no main window: the install with the window was not measured")
-            return
+            sys.exit("launcher.exe showed no main window: the install with the window was not measured")
         shown.append(seconds)
     print("\ninstall with the main window shown, against the windowless game pass "
           "(gate request to installed map, best of 3, interleaved):")

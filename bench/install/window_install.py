@@ -10,7 +10,7 @@ import subprocess
 import time
 
 import demo_report
-from measured_run import windows_path
+from measured_run import end_cleanly, windows_path
 from nginx_service import read_access_log
 
 LAUNCHER_MARK = "_ZUL_LAUNCHER_JAPAN"
@@ -56,7 +56,7 @@ def windowless(exe, base_url, folder, game_folder, access_log, version):
     since = len(read_access_log(access_log))
     process = subprocess.Popen(["wine", exe, windows_path(folder), base_url], stdout=subprocess.DEVNULL)
     done = wait_installed(game_folder, version, process)
-    process.wait()
+    end_cleanly(process, "the windowless game pass", 1800)
     start = gate_request_time(access_log, since)
     if done is None or start is None:
         raise RuntimeError("the windowless game pass did not install the game")
@@ -104,8 +104,4 @@ def with_window(build, base_url, folder, game_folder, access_log, version):
     finally:
         if process.poll() is None:
             post(WM_CLOSE)
-            try:
-                process.wait(30)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        end_cleanly(process, "launcher.exe with its window", 30)

@@ -20,7 +20,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
-from throttled_download import LAUNCHER_MARK, ThrottledDownload, wait_or_kill  # noqa: E402
+from measured_run import end_cleanly  # noqa: E402
+from throttled_download import LAUNCHER_MARK, ThrottledDownload  # noqa: E402
 
 REFERENCE_MARK = "StartupBenchReference"
 SETTLE_S = 3  # the page painted, the transfers under way
@@ -50,7 +51,7 @@ def floor(build, tool):
         return working_set(tool, REFERENCE_MARK)
     finally:
         post(build, REFERENCE_MARK, WM_CLOSE)
-        process.wait(60)
+        end_cleanly(process, "the floor's window")
 
 
 def downloading(build, tool, service, name):
@@ -66,7 +67,7 @@ def downloading(build, tool, service, name):
         return mib
     finally:
         post(build, LAUNCHER_MARK, WM_COMMAND, EXIT_ITEM)
-        wait_or_kill(process)
+        end_cleanly(process, "launcher.exe in %s" % folder)
 
 
 def main():

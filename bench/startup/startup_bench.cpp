@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/system/window_marks.h"
+#include "../support/clean_end.h"
 
 namespace {
 
@@ -185,10 +186,8 @@ RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
     result.workingSetMiB = WorkingSetMiB(process.hProcess);
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  if (WaitForSingleObject(process.hProcess, kPatienceMs) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 1);
-    result.ok = false;
-  }
+  // A crash, at the start or at the close, is no start measured.
+  if (!bench_support::EndedCleanly(process.hProcess, kPatienceMs, command.c_str())) result.ok = false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return result;

@@ -99,6 +99,19 @@ def run(command, cwd=None, stop_when=None, quiet=False):
     return Run(wall, cpu, usage.ru_maxrss / 1024.0, process.returncode, _values(lines), lines, server_cpu)
 
 
+def end_cleanly(process, what, seconds=60):
+    """Waits for a program that was asked to end (killing it after `seconds`); raises RuntimeError
+    unless it ended by itself with exit code 0: a crash or a hang is no measure."""
+    try:
+        process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise RuntimeError("%s did not end within %d s" % (what, seconds))
+    if process.returncode != 0:
+        raise RuntimeError("%s did not end cleanly (exit %d)" % (what, process.returncode))
+
+
 def best(measure, repeats=3):
     """The run with the shortest wall time of several (the machine is shared)."""
     return min((measure() for _ in range(repeats)), key=lambda r: r.values.get("seconds", r.wall))
@@ -107,7 +120,8 @@ def best(measure, repeats=3):
 def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3, ready=None):
     """CPU of a program that runs until killed, plus the Wine server's, over `seconds` after
     `settle` seconds of start-up, as a percentage of one core. With `ready`, the settling starts
-    once the program has printed that line (its start-up done), however long that took."""
+    once the program has printed that line (its start-up done), however long that took. A
+    program that ends before it is killed fails the measure (RuntimeError)."""
     process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE if ready else None, text=True)
     if ready:
         for line in process.stdout:
@@ -121,6 +135,9 @@ def idle_cpu(command, env, cwd, prefix, seconds=10, settle=3, ready=None):
     before = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
     time.sleep(seconds)
     after = cpu_ticks(process.pid) + (cpu_ticks(server) if server else 0)
+    if process.poll() is not None:
+        # A program that crashed or ended early spent little: that is no idle figure.
+        raise RuntimeError("%s ended during the measure (exit %d)" % (command, process.returncode))
     process.send_signal(signal.SIGKILL)
     process.wait()
     if process.stdout:

@@ -55,14 +55,6 @@ def idle_setting():
             "AttributionURL": CLOSED + "adjust", "IpEchoURL": CLOSED + "ip"}
 
 
-def wait_or_kill(process, seconds=60):
-    """Waits for a launcher that was asked to end; one that has not ended by then is killed."""
-    try:
-        process.wait(seconds)
-    except subprocess.TimeoutExpired:
-        process.kill()
-
-
 class ThrottledDownload:
     """The demo service on nginx, each game transfer held to `rate` (nginx's notation)."""
 

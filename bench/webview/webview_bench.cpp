@@ -4,7 +4,9 @@
 // giving the control its browser.
 //
 // The floor, measured in the same run and window size: a memcpy of the frame into a DIB, one
-// AlphaBlend of it at 254 onto the window's surface and UpdateLayeredWindow. Prints the frames
+// AlphaBlend of it at 254 onto the window's surface and its hand-over as the framework hands a
+// surface over (UpdateLayeredWindowIndirect with the changed rectangle, the position and size
+// only with the first frame). Prints the frames
 // per second of both and their ratio (target at least 0.8), and the DIB sections the control made
 // per size change (target 1).
 #include <windows.h>
@@ -103,10 +105,15 @@ class FloorWindow {
     std::memcpy(frameBits_, pixels.data(), pixels.size() * 4);
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 254, AC_SRC_ALPHA};
     AlphaBlend(surfaceDc_, 0, 0, size_.cx, size_.cy, frameDc_, 0, 0, size_.cx, size_.cy, blend);
+    // Handed over as the framework hands its surface over: the position and size with the
+    // first frame only, then the changed rectangle (here the whole frame) alone.
     POINT origin = {0, 0};
     const BLENDFUNCTION whole = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd_, nullptr, &origin, &size_, surfaceDc_, &origin, 0, const_cast<BLENDFUNCTION*>(&whole),
-                        ULW_ALPHA);
+    const RECT dirty = {0, 0, size_.cx, size_.cy};
+    UPDATELAYEREDWINDOWINFO info = {sizeof(info), nullptr, presented_ ? nullptr : &origin,
+                                    presented_ ? nullptr : &size_, surfaceDc_, &origin, 0, &whole, ULW_ALPHA,
+                                    presented_ ? &dirty : nullptr};
+    presented_ = UpdateLayeredWindowIndirect(hwnd_, &info) != FALSE;
   }
 
  private:
@@ -124,6 +131,7 @@ class FloorWindow {
   }
 
   SIZE size_;
+  bool presented_ = false;
   HWND hwnd_ = nullptr;
   HBITMAP surface_ = nullptr, frame_ = nullptr;
   HDC surfaceDc_ = nullptr, frameDc_ = nullptr;
@@ -136,6 +144,7 @@ double FloorSeconds(SIZE size, const std::vector<std::vector<uint32_t>>& frames)
   double seconds = 0;
   OnThread0([&] {
     FloorWindow window(size);
+    window.Show(frames.back());  // shown before the frames, as the control's window is
     const double start = bench_support::Seconds();
     for (int i = 0; i < kFrames; ++i) window.Show(frames[i % frames.size()]);
     seconds = bench_support::Seconds() - start;
@@ -209,15 +218,21 @@ int main() {
   bench_support::UiThread thread0;
   if (!thread0.StartWithLoop(nbase::LoopKind::Ui)) return 1;
   nbase::ThreadRegistry::Instance().RegisterCurrentThread(1);
+  bool failed = false;
   std::printf("webview bench: thread 0 per frame (OnPaint, Paint, UpdateLayeredWindow), median of %d rounds of %d frames\n",
               kRounds, kFrames);
   for (SIZE size : kSizes) {
     const auto frames = Frames(size);
     HostedControl* hosted = nullptr;
+    bool opened = false;
     OnThread0([&] {
       hosted = new HostedControl;
-      if (!hosted->Open(size)) std::printf("no window\n");
+      opened = hosted->Open(size);
     });
+    if (!opened) {
+      std::printf("webview bench: no window of %ld x %ld\n", size.cx, size.cy);
+      ExitProcess(1);
+    }
     // The control paints only once its browser exists.
     bool ready = false;
     for (int i = 0; i < 1000 && !ready; ++i) {
@@ -237,6 +252,7 @@ int main() {
       ratios.push_back(bare / seconds);  // the control's frames per second over the floor's
     }
     const int creations = qor_comp::OffscreenBitmap::Creations() - creationsBefore;
+    failed = failed || !painted;
     std::printf("%ld x %ld: control %.2f ms (%.0f fps), floor %.2f ms (%.0f fps), fps ratio %.2f (target >= 0.8)%s\n",
                 size.cx, size.cy, Median(control), 1000 / Median(control), Median(floor), 1000 / Median(floor),
                 Median(ratios), painted ? "" : ", SOME FRAMES NOT PAINTED");
@@ -244,7 +260,8 @@ int main() {
     // The window stays open until the end: its teardown is not measured here.
   }
   std::fflush(stdout);
-  // The engine's threads and its render processes (in a job of this process) end with it.
-  ExitProcess(0);
+  // The engine's threads and its render processes (in a job of this process) end with it. A
+  // frame not painted is no measure: the run fails.
+  ExitProcess(failed ? 1 : 0);
   return 0;
 }

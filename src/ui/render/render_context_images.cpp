@@ -6,6 +6,7 @@
 #include "ui/core/dpi_scaler.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/nine_grid.h"
+#include "ui/render/scaled_part.h"
 #include "ui/render/surface_graphics.h"
 
 namespace ui {
@@ -119,10 +120,16 @@ void RenderContext_GdiPlus::DrawImageFrame(const RECT& paint, const ImageFrame& 
   RECT bounds;
   if (!IntersectRect(&bounds, &dest, &paint)) return;
 
-  // Parts at their own size are plain copies of the DIB's pixels; the rest need GDI+'s sampling.
+  // Parts at their own size are plain copies of the DIB's pixels, scaled parts are sampled from
+  // them; a faded part needs GDI+'s colour matrix.
   std::vector<ImagePart> copied, drawn;
+  const bool own_pixels = frame.dib && fade == 255;
   for (const ImagePart& part : parts) {
-    (frame.dib && fade == 255 && SameSize(part) ? copied : drawn).push_back(part);
+    if (own_pixels && SameSize(part)) {
+      copied.push_back(part);
+    } else if (!own_pixels || !DrawScaledPart(dc_, bitmap_, frame.dib, part, paint)) {
+      drawn.push_back(part);
+    }
   }
   if (!copied.empty()) {
     HDC source_dc = CreateCompatibleDC(dc_);

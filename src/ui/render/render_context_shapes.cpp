@@ -9,8 +9,8 @@
 #include "ui/render/objects/brush.h"
 #include "ui/render/objects/path.h"
 #include "ui/render/objects/pen.h"
-#include "ui/render/opaque_fill.h"
 #include "ui/render/round_rect_path.h"
+#include "ui/render/solid_fill.h"
 #include "ui/render/surface_graphics.h"
 
 namespace ui {
@@ -75,13 +75,9 @@ void RenderContext_GdiPlus::DrawColor(const RECT& rect, const std::wstring& colo
 }
 
 void RenderContext_GdiPlus::DrawColor(const RECT& rect, DWORD argb, BYTE alpha) {
-  // An opaque fill needs no blending: its pixels are written directly (GDI+ fills cost many
-  // times more, most of it finding the pixels).
-  if (FillOpaque(dc_, bitmap_, rect, FadeColor(argb, alpha))) return;
-  SurfaceGraphics graphics(dc_, bitmap_, &rect);
-  if (!graphics) return;
-  Gdiplus::SolidBrush brush{Gdiplus::Color(FadeColor(argb, alpha))};
-  graphics->FillRectangle(&brush, ToRect(rect));
+  // The pixels are written directly (GDI+ fills cost many times more, most of it finding and
+  // blending the pixels one by one).
+  FillSolid(dc_, bitmap_, rect, FadeColor(argb, alpha));
 }
 
 void RenderContext_GdiPlus::DrawLine(IPen* pen, int x1, int y1, int x2, int y2) {

@@ -116,9 +116,11 @@ void MainForm::SelectPoster(int index, bool animate, bool byPlayer) {
   if (index < 0 || index > count - 1) return;
   // Selecting the dot again would repaint it unchanged (a single poster is shown again every
   // tick); the player's own choice still takes the focus.
+  // The scroll starts first: the dots' change then waits for its first step and both reach the
+  // screen in one frame.
+  ScrollToPoster(index, animate);
   if (byPlayer || posterDots_->GetCurSel() != index) posterDots_->SelectItem(index, byPlayer, false);
   MarkPosterDot(index);
-  ScrollToPoster(index, animate);
   currentPoster_ = index;
   EnablePosterArrows(index, count);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "render_test_kit.h"
 #include "ui/core/dpi_scaler.h"
@@ -101,9 +104,11 @@ TEST_F(RenderTest, DrawColorKeepsPartialAlpha) {
   EXPECT_EQ(PixelAt(*context, 1, 1), before) << "an empty or unknown name draws nothing visible";
 }
 
-// Opaque fills write the pixels directly; they cover exactly what a GDI+ fill covers, clips and a
-// moved origin included.
-TEST_F(RenderTest, OpaqueFillsCoverWhatGdiplusFillsCover) {
+// Colour fills write the pixels directly; they cover exactly what a GDI+ fill covers, clips and a
+// moved origin included, and give those pixels GDI+'s colour: an opaque colour exactly, a
+// translucent one blended over what was there (opaque, half transparent or empty) within a
+// step of rounding.
+TEST_F(RenderTest, ColourFillsMatchGdiplusFills) {
   struct Case {
     const char* name;
     std::function<void(ui::IRenderContext&)> prepare;
@@ -124,25 +129,37 @@ TEST_F(RenderTest, OpaqueFillsCoverWhatGdiplusFillsCover) {
       {"empty", [](ui::IRenderContext&) {}, {10, 10, 10, 20}, false},
       {"reversed", [](ui::IRenderContext&) {}, {20, 10, 10, 20}, false},
   };
+  const struct {
+    DWORD argb;
+    int tolerance;
+  } colours[] = {{0xFF3070C0u, 0}, {0xB30A0D12u, 1}, {0x8020A0E0u, 1}, {0x30FFFFFFu, 1}};
+  const DWORD backgrounds[] = {0xFF101010u, 0x80406080u, 0};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto fast = MakeContext(40, 30, 0xFF101010u);
-    auto gdiplus = MakeContext(40, 30, 0xFF101010u);
-    c.prepare(*fast);
-    c.prepare(*gdiplus);
-    fast->DrawColor(c.rect, 0xFF3070C0u);
-    {
-      ui::SurfaceGraphics graphics(gdiplus->GetDC(), gdiplus->GetBitmap(), &c.rect);
-      Gdiplus::SolidBrush brush{Gdiplus::Color(0xFF3070C0u)};
-      if (graphics) {
-        graphics->FillRectangle(&brush, Gdiplus::Rect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
-                                                      c.rect.bottom - c.rect.top));
+    for (const auto& colour : colours) {
+      for (DWORD background : backgrounds) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(colour.argb) + " over " + std::to_string(background));
+        auto fast = MakeContext(40, 30, background);
+        auto gdiplus = MakeContext(40, 30, background);
+        const DWORD before = PixelAt(*fast, 0, 0);
+        c.prepare(*fast);
+        c.prepare(*gdiplus);
+        fast->DrawColor(c.rect, colour.argb);
+        {
+          ui::SurfaceGraphics graphics(gdiplus->GetDC(), gdiplus->GetBitmap(), &c.rect);
+          Gdiplus::SolidBrush brush{Gdiplus::Color(colour.argb)};
+          if (graphics) {
+            graphics->FillRectangle(&brush, Gdiplus::Rect(c.rect.left, c.rect.top, c.rect.right - c.rect.left,
+                                                          c.rect.bottom - c.rect.top));
+          }
+        }
+        const testing_support::PixelImage a = Snapshot(*fast), b = Snapshot(*gdiplus);
+        int worst = 0;
+        for (size_t i = 0; i < a.bgra.size(); ++i) worst = std::max(worst, std::abs(a.bgra[i] - b.bgra[i]));
+        EXPECT_LE(worst, colour.tolerance);
+        const RECT ink = InkBounds(*fast, before);
+        EXPECT_EQ(IsRectEmpty(&ink) == FALSE, c.fills);
       }
     }
-    const testing_support::PixelImage a = Snapshot(*fast), b = Snapshot(*gdiplus);
-    EXPECT_TRUE(a.bgra == b.bgra);
-    const RECT ink = InkBounds(*fast, 0xFF101010u);
-    EXPECT_EQ(IsRectEmpty(&ink) == FALSE, c.fills);
   }
 }
 

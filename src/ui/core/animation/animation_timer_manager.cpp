@@ -36,8 +36,14 @@ Registry& Managers() {
 
 }  // namespace
 
+namespace {
+thread_local AnimationTimerManager* this_thread_manager = nullptr;
+}  // namespace
+
+AnimationTimerManager* AnimationTimerManager::OfThisThread() { return this_thread_manager; }
+
 AnimationTimerManager& AnimationTimerManager::Instance() {
-  thread_local AnimationTimerManager* current = nullptr;
+  AnimationTimerManager*& current = this_thread_manager;
   if (current) return *current;
   Registry& registry = Managers();
   std::lock_guard<std::mutex> hold(registry.lock);
@@ -120,6 +126,12 @@ bool AnimationTimerManager::AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner
 
 void AnimationTimerManager::Poll() {
   const AnimationTimerQueue::Schedule schedule = queue_.Poll(Now(), frequency_);
+  // Taken first: a callback may wait for the poll after this one.
+  std::vector<Waiting> waiting;
+  waiting.swap(after_poll_);
+  for (const Waiting& entry : waiting) {
+    if (!entry.owner.expired() && entry.callback) entry.callback();
+  }
   if (schedule.idle) {
     KillSystemTimer();
   } else if (schedule.fast) {
@@ -127,6 +139,16 @@ void AnimationTimerManager::Poll() {
   } else {
     StartSystemTimer(schedule.period_ms, false);
   }
+}
+
+bool AnimationTimerManager::TimerRunsAtNextPoll() const {
+  if (!fast_mode_ || timer_id_ == 0 || queue_.empty()) return false;
+  return queue_.EarliestDue() - Now() <= static_cast<int64_t>(kFastPeriodMs) * frequency_ / 1000;
+}
+
+void AnimationTimerManager::AfterNextPoll(const std::weak_ptr<nbase::WeakFlag>& owner,
+                                          const nbase::StdClosure& callback) {
+  after_poll_.push_back(Waiting{owner, callback});
 }
 
 void AnimationTimerManager::StartSystemTimer(uint32_t period_ms, bool fast) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/closure.h"
 #include "runtime/owned_handle.h"
@@ -31,14 +32,23 @@ class AnimationTimerManager {
   // The calling thread's manager, made (with its message window) on the first call. Managers of
   // threads that have ended are dropped then.
   static AnimationTimerManager& Instance();
+  // The calling thread's manager when it has one, else null (none is made).
+  static AnimationTimerManager* OfThisThread();
   ~AnimationTimerManager();
 
   // repeat: -1 for ever, n > 0 that many runs. An interval of 0 counts as 1 ms. UI thread only.
   bool AddTimer(const std::weak_ptr<nbase::WeakFlag>& owner, const nbase::StdClosure& callback,
                 uint32_t interval_ms, int32_t repeat);
 
-  // One poll: runs the due timers and reschedules the system timer (message 11023).
+  // One poll: runs the due timers, then what waited for them (AfterNextPoll), and reschedules the
+  // system timer (message 11023).
   void Poll();
+
+  // Whether a timer will run at the next poll, which comes within one fast period (16 ms).
+  bool TimerRunsAtNextPoll() const;
+  // Runs the callback once, after the timers of the next poll, unless its owner is gone by then.
+  // Only while a timer runs at the next poll (else no poll may come).
+  void AfterNextPoll(const std::weak_ptr<nbase::WeakFlag>& owner, const nbase::StdClosure& callback);
 
   // For tests: what the system timer does now.
   bool IsFastMode() const { return fast_mode_; }
@@ -63,6 +73,11 @@ class AnimationTimerManager {
   void KillSystemTimer();
 
   AnimationTimerQueue queue_;
+  struct Waiting {
+    std::weak_ptr<nbase::WeakFlag> owner;
+    nbase::StdClosure callback;
+  };
+  std::vector<Waiting> after_poll_;
   int64_t frequency_ = 1;
   uint32_t timer_id_ = 0;
   // Set by the timer thread when it posts, cleared by the UI thread as the poll begins.

@@ -28,6 +28,8 @@ class AnimationTimerQueue {
   Schedule Poll(int64_t now, int64_t frequency);
 
   bool empty() const { return heap_.empty(); }
+  // When the earliest timer is due; the queue must not be empty.
+  int64_t EarliestDue() const { return heap_.front().due; }
   size_t size() const { return heap_.size(); }
 
  private:

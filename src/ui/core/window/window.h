@@ -29,6 +29,8 @@ constexpr UINT kDeferredDeleteMessage = WM_APP + 1;
 constexpr UINT kFrameMessage = WM_APP + 2;
 // The window's timer for a frame asked for before the last one's interval ran out.
 constexpr UINT_PTR kFrameTimerId = 0x4652414D;
+// How long a frame waits at most for an animation's step that was due within a frame.
+constexpr UINT kLateAnimationTickMs = 50;
 // Sent to the window that has just become the newest one.
 constexpr UINT kNewestWindowMessage = 3025;
 
@@ -246,6 +248,7 @@ class Window : public virtual nbase::SupportWeakCallback {
   bool ResizeSurface(const SIZE& size);
   // Frames: a paint is asked of the system at most once per frame interval.
   void RequestFrame();
+  bool JoinAnimationTick();
   void AskForPaint();
   void OnFrameTimer();
   void StopFrameTimer();

@@ -1,4 +1,5 @@
 #include "runtime/monotonic_clock.h"
+#include "ui/core/animation/animation_timer_manager.h"
 #include "ui/core/window/window.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ void Window::RequestFrame() {
   if (!IsWindowVisible(hwnd_)) return;
   frame_requested_ = true;
   const int64_t wait = frame_clock_.WaitMs(nbase::MonotonicMicros());
+  if (wait == 0 && JoinAnimationTick()) return;
   if (wait == 0) {
     AskForPaint();
     return;
@@ -27,6 +29,18 @@ void Window::RequestFrame() {
   // The window's own timer: it fires on the window's thread, whichever thread that is.
   frame_timer_set_ = SetTimer(hwnd_, kFrameTimerId, static_cast<UINT>(wait), nullptr) != 0;
   if (!frame_timer_set_) AskForPaint();
+}
+
+// A change made just before an animation's next step (a poster dot chosen as the posters start to
+// scroll) is painted with that step: one frame instead of two, and under Wine each frame's
+// hand-over costs the same whatever changed. The step comes within one frame; the timer covers
+// a tick that comes late.
+bool Window::JoinAnimationTick() {
+  AnimationTimerManager* animations = AnimationTimerManager::OfThisThread();
+  if (!animations || !animations->TimerRunsAtNextPoll()) return false;
+  animations->AfterNextPoll(GetOrCreateWeakFlag(), [this] { OnFrameTimer(); });
+  frame_timer_set_ = SetTimer(hwnd_, kFrameTimerId, kLateAnimationTickMs, nullptr) != 0;
+  return true;
 }
 
 void Window::StopFrameTimer() {

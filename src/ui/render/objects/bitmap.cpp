@@ -87,15 +87,19 @@ void GdiBitmap::RestoreAlpha(const RECT& dirty, const RECT& padding, int alpha) 
   RECT area;
   if (!ClipToBitmap(dirty, area)) return;
   GdiFlush();
-  const BYTE marker = static_cast<BYTE>(alpha);
+  const DWORD marker = static_cast<DWORD>(static_cast<BYTE>(alpha)) << 24;
   for (int y = area.top; y < area.bottom; ++y) {
+    // Outside the padding's rows only the columns between its corner squares are restored.
     const bool in_rows = y >= padding.top && y < height_ - padding.bottom;
-    BYTE* row = Row(y);
-    for (int x = area.left; x < area.right; ++x) {
-      const bool in_columns = x >= padding.left && x < width_ - padding.right;
-      if (!in_rows && !in_columns) continue;  // a corner square of the padding
-      BYTE& a = row[static_cast<size_t>(x) * 4 + 3];
-      a = (alpha != 0 && a == marker) ? 0 : 255;
+    const LONG left = in_rows ? area.left : std::max<LONG>(area.left, padding.left);
+    const LONG right = in_rows ? area.right : std::min<LONG>(area.right, width_ - padding.right);
+    auto* row = reinterpret_cast<DWORD*>(Row(y));
+    if (alpha == 0) {
+      for (LONG x = left; x < right; ++x) row[x] |= 0xFF000000u;
+      continue;
+    }
+    for (LONG x = left; x < right; ++x) {
+      row[x] = (row[x] & 0x00FFFFFFu) | ((row[x] & 0xFF000000u) == marker ? 0 : 0xFF000000u);
     }
   }
 }

@@ -168,6 +168,34 @@ TEST(AnimationTimerManager, ATimerAddedAfterTheMessageWindowDiedStillRuns) {
   ASSERT_TRUE(PumpUntil(ManagerIdle));
 }
 
+// What waits for the next poll (a window's frame waiting for an animation's step) runs once, after
+// that poll's timers, and only while its owner lives; with no timer due within a period nothing
+// is said to come.
+TEST(AnimationTimerManager, WhatWaitsForTheNextPollRunsOnceAfterItsTimers) {
+  AnimationTimerManager& manager = AnimationTimerManager::Instance();
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+  EXPECT_FALSE(manager.TimerRunsAtNextPoll());
+  Owner owner;
+  std::vector<int> order;
+  manager.AddTimer(owner.GetOrCreateWeakFlag(), [&order] { order.push_back(1); }, 1, 3);
+  ASSERT_TRUE(manager.TimerRunsAtNextPoll());
+  manager.AfterNextPoll(owner.GetOrCreateWeakFlag(), [&order] { order.push_back(2); });
+  {
+    auto dead = std::make_unique<Owner>();
+    manager.AfterNextPoll(dead->GetOrCreateWeakFlag(), [&order] { order.push_back(3); });
+  }
+  ASSERT_TRUE(PumpUntil([&order] { return order.size() >= 2; }));
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 1}));
+
+  {
+    Owner distant;
+    manager.AddTimer(distant.GetOrCreateWeakFlag(), [] {}, 200, 1);
+    EXPECT_FALSE(manager.TimerRunsAtNextPoll()) << "a timer 200 ms away";
+  }
+  ASSERT_TRUE(PumpUntil(ManagerIdle));
+}
+
 // A second UI thread beside this one (which keeps its manager and pumps nothing meanwhile): its
 // timers run on it, not on the thread that used the manager first; one that ends leaves no timer
 // behind for a later thread.

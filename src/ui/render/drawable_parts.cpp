@@ -1,7 +1,4 @@
-#include "ui/render/opaque_fill.h"
-
-#include <algorithm>
-#include <vector>
+#include "ui/render/drawable_parts.h"
 
 #include "ui/render/objects/bitmap.h"
 #include "ui/render/region_rects.h"
@@ -25,26 +22,22 @@ std::vector<RECT> ClipRects(HDC dc, int width, int height) {
 
 }  // namespace
 
-bool FillOpaque(HDC dc, GdiBitmap& surface, const RECT& rect, DWORD argb) {
+std::vector<RECT> DrawableParts(HDC dc, GdiBitmap& surface, const RECT& rect, POINT& origin) {
+  std::vector<RECT> parts;
   const int width = surface.GetWidth(), height = surface.GetHeight();
-  if ((argb >> 24) != 0xFF || !dc || !surface.GetBits() || width <= 0 || height <= 0) return false;
-  POINT origin = {};
+  if (!dc || !surface.GetBits() || width <= 0 || height <= 0) return parts;
+  origin = POINT{};
   GetWindowOrgEx(dc, &origin);
   RECT device = rect;
   OffsetRect(&device, -origin.x, -origin.y);
   const RECT whole = {0, 0, width, height};
-  if (!IntersectRect(&device, &device, &whole)) return true;
-  // GDI may still hold drawing for these pixels in its batch.
+  if (!IntersectRect(&device, &device, &whole)) return parts;
   GdiFlush();
   for (const RECT& clip : ClipRects(dc, width, height)) {
     RECT part;
-    if (!IntersectRect(&part, &device, &clip)) continue;
-    for (int y = part.top; y < part.bottom; ++y) {
-      auto* row = reinterpret_cast<DWORD*>(surface.Row(y));
-      std::fill(row + part.left, row + part.right, argb);
-    }
+    if (IntersectRect(&part, &device, &clip)) parts.push_back(part);
   }
-  return true;
+  return parts;
 }
 
 }  // namespace ui
