@@ -130,20 +130,44 @@ TEST_F(CheckVersionStateTest, ApplyListOfThisVersionSkipsRecordedFilesThatAreInP
   EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
 }
 
-// A map that cannot be committed (here the temporary map is gone) keeps the list for the next pass.
-TEST_F(CheckVersionStateTest, AMapThatCannotBeCommittedKeepsTheApplyList) {
+// A map that cannot be committed fails the pass as the apply step fails it, and keeps the list for
+// the next pass: the game is not started on a folder whose map is not written. A map the disk
+// refuses (here its name is taken by a folder) names the game folder; a temporary map that is
+// gone does not.
+TEST_F(CheckVersionStateTest, AMapThatCannotBeCommittedFailsThePassAndKeepsTheApplyList) {
   CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
   WriteFileBytes(GamePath(L"a.bin"), "A");
-  GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
-  DeleteFileW(GamePath(L"tmp_version_map.txt").c_str());
-  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
-  EXPECT_EQ(Run(Check(kGamePass)).id, kEnterGameStateId);
-  EXPECT_FALSE(FileExists(GamePath(L"version_map.txt")));
-  std::string version;
-  std::vector<std::string> recorded;
-  ASSERT_TRUE(ReadApplyList(".\\update\\apply_list.txt", version, recorded));
-  EXPECT_EQ(version, "10077_6_2");
-  EXPECT_EQ(recorded, std::vector<std::string>{"a.bin"});
+  const std::wstring gameFolder = GamePath(L"").substr(0, GamePath(L"").size() - 1);
+  const struct {
+    const char* what;
+    bool mapNameIsAFolder;
+    uint32_t error;
+    std::wstring folderNamed;
+  } cases[] = {{"temporary map gone", false, ERROR_FILE_NOT_FOUND, L""},
+               {"map name taken by a folder", true, ERROR_ACCESS_DENIED, gameFolder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMaps({{"a.bin", "a"}}, {{"a.bin", "A"}});
+    if (c.mapNameIsAFolder) {
+      ASSERT_TRUE(CreateDirectoryW(GamePath(L"version_map.txt").c_str(), nullptr));
+    } else {
+      DeleteFileW(GamePath(L"tmp_version_map.txt").c_str());
+    }
+    ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", "10077_6_2", {"a.bin"}));
+
+    const auto outcome = Run(Check(kGamePass));
+    EXPECT_EQ(outcome.id, kExceptionStateId);
+    EXPECT_TRUE(outcome.retryAllowed);
+    EXPECT_EQ(outcome.text, "Apply Failed");
+    EXPECT_EQ(outcome.detail, " version_map.txt(" + std::to_string(c.error) + ") ");
+    EXPECT_EQ(outcome.failedFolder, c.folderNamed);
+    EXPECT_EQ(FileExists(GamePath(L"tmp_version_map.txt")), c.mapNameIsAFolder);
+    std::string version;
+    std::vector<std::string> recorded;
+    ASSERT_TRUE(ReadApplyList(".\\update\\apply_list.txt", version, recorded));
+    EXPECT_EQ(version, "10077_6_2");
+    EXPECT_EQ(recorded, std::vector<std::string>{"a.bin"});
+  }
 }
 
 // An apply of this version was cut off after it had moved a file into place but before it recorded

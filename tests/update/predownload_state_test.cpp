@@ -14,6 +14,7 @@
 #include "update/download/download_manager.h"
 #include "update/download_test_kit.h"
 #include "update/predownload_test_kit.h"
+#include "update/states/error_texts.h"
 
 namespace {
 
@@ -214,6 +215,11 @@ TEST_F(PreDownloadStateTest, AFailureInEachPhaseIsShownAndConfirmingRemovesTheSt
        "PreDlc Request:7 Failed:404", "version_map.txt"},
       {"map reply", [&] { server_.AddFile("/next/version_map.txt", "[1, 2]"); }, 0, "PreDlc parse remote Failed: :",
        "[1, 2]"},
+      {"map reply of 100,000 lines", [&] {
+         std::string reply = "[\n";
+         for (int line = 0; line < 100000; ++line) reply += "1,\n";
+         server_.AddFile("/next/version_map.txt", reply + "2]");
+       }, 0, "PreDlc parse remote Failed: :", "["},
       {"version not newer", [&] { PublishNextVersion(next_, "10077_2_0"); }, 0, "<STRING_ERROR_DLC_LAST>", ""},
       {"version naming another folder", [&] { server_.AddFile("/next/version_map.txt", badVersionMap); }, 0,
        "PreDlc parse remote Failed: :invalid version", ""},
@@ -237,6 +243,7 @@ TEST_F(PreDownloadStateTest, AFailureInEachPhaseIsShownAndConfirmingRemovesTheSt
     EXPECT_EQ(failure.code, cases[i].code);
     EXPECT_EQ(failure.text.compare(0, cases[i].text.size(), cases[i].text), 0) << failure.text;
     EXPECT_NE(failure.detail.find(cases[i].detail), std::string::npos) << failure.detail;
+    EXPECT_LE(failure.text.size() + failure.detail.size(), 2 * kMaxErrorTextBytes);
     EXPECT_EQ(Pages().back(), Page(0, 0));
     EXPECT_FALSE(context_.preDownloadResume);
     ASSERT_EQ(Boxes().size(), i + 1);

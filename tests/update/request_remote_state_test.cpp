@@ -8,6 +8,7 @@
 #include "app/context/main_window_messages.h"
 #include "support/test_disks.h"
 #include "update/download/download_manager.h"
+#include "update/states/error_texts.h"
 #include "update/update_state_fixture.h"
 
 namespace {
@@ -87,6 +88,42 @@ TEST_F(RequestRemoteStateTest, FailuresEndTheGamePassInTheExceptionState) {
     }
     EXPECT_EQ(outcome.code, c.served ? 0 : -2);
     EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  }
+}
+
+// A large map with one bad entry: the failure names the entry and the reply's first line, a few
+// lines however large the map, its names or its lines are.
+TEST_F(RequestRemoteStateTest, ALargeBadMapsFailureNamesTheEntryAndTheFirstLineOnly) {
+  const std::string longName = "Data/" + std::string(20000, 'n') + ".pak";
+  const std::string md5 = Md5Of("");
+  std::string oneLine = "{\"list\": {";
+  for (int i = 0; i < 20000; ++i) oneLine += "\"Data/f" + std::to_string(i) + ".pak\": {\"md5\": \"" + md5 + "\", \"size\": 1}, ";
+  oneLine += "\"Data/bad.pak\": {\"md5\": \"" + md5 + "\", \"size\": -5}}}";
+  const struct {
+    const char* what;
+    std::string map;
+    std::string text;
+    std::string detail;
+  } cases[] = {
+      {"formatted map", MapText("10077_6_2", {{"Data/a.pak", "a"}, {"Data/b.pak", "b"}}),
+       "Load Failed:negative size in version map entry: Data/b.pak", "{"},
+      {"map on one line", oneLine, "Load Failed:negative size in version map entry: Data/bad.pak",
+       oneLine.substr(0, kMaxErrorTextBytes - 3) + "..."},
+      {"a name of 20,000 characters", "{\"list\": {\"" + longName + "\": {\"md5\": \"" + md5 + "\", \"size\": -5}}}",
+       ("Load Failed:negative size in version map entry: " + longName).substr(0, kMaxErrorTextBytes - 3) + "...",
+       ("{\"list\": {\"" + longName).substr(0, kMaxErrorTextBytes - 3) + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string map = c.map;
+    // The second entry of the formatted map gets the negative size.
+    const size_t size = map.rfind("\"size\" : 1");
+    if (size != std::string::npos) map.replace(size, 11, "\"size\" : -5");
+    server_.AddFile("/version_map.txt", map);
+    const auto outcome = Run(RequestRemote(kGamePass));
+    EXPECT_EQ(outcome.id, kExceptionStateId);
+    EXPECT_EQ(outcome.text, c.text);
+    EXPECT_EQ(outcome.detail, c.detail);
   }
 }
 

@@ -8,6 +8,10 @@
 #include "app/files/file_retry.h"
 #include "update/patch/patcher.h"
 
+std::string FailedFileEntry(const std::string& path, uint32_t number) {
+  return path + "(" + std::to_string(static_cast<int32_t>(number)) + ")";
+}
+
 bool FileMatches(const std::wstring& path, const NewFileInfo& info, ApplyServices* services) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||

@@ -14,6 +14,11 @@
 constexpr uint32_t kApplyDigestMismatch = 10003;  // the new file is not the one the map lists
 constexpr uint32_t kApplyUnsafePath = 10004;      // the path would leave its folder, or is not UTF-8
 
+// What a failed apply says, and how its detail names a file it could not put in place: the path
+// and the failure number ("version_map.txt(5)").
+constexpr char kApplyFailedText[] = "Apply Failed";
+std::string FailedFileEntry(const std::string& path, uint32_t number);
+
 // A file as the new version map lists it.
 struct NewFileInfo {
   std::string md5;

@@ -16,10 +16,6 @@ constexpr DWORD kSliceMs = 1000;
 // The engine's millisecond clock: GetTickCount modulo 2^31 - 1, differences in 32 bits.
 DWORD TickNow() { return GetTickCount() % 2147483647u; }
 
-std::string Entry(const std::string& path, uint32_t number) {
-  return path + "(" + std::to_string(static_cast<int32_t>(number)) + ")";
-}
-
 std::wstring WithBackslashes(std::wstring path) {
   std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
@@ -65,7 +61,7 @@ void GameApply::Begin() {
 GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* failure) {
   std::wstring relative;
   if (!ResolveMapPath(path, &relative)) {
-    *failure = Entry(path, kApplyUnsafePath);
+    *failure = FailedFileEntry(path, kApplyUnsafePath);
     return Outcome::kFailed;
   }
   const NewFileInfo& expected = plan_.files.at(path);
@@ -89,7 +85,7 @@ GameApply::Outcome GameApply::ApplyFile(const std::string& path, std::string* fa
       number = MoveIntoPlace(job.source, target);
     }
     if (number != 0) {
-      *failure = Entry(path, number);
+      *failure = FailedFileEntry(path, number);
       NoteFailure(target, number);
       return Outcome::kFailed;
     }
@@ -170,10 +166,10 @@ int32_t GameApply::Finish() {
     } else {
       services_->WriteApplyList(plan_.version, applied_);
     }
-    failed_.push_back(Entry("version_map.txt", error));
+    failed_.push_back(FailedFileEntry("version_map.txt", error));
     NoteFailure(JoinPath(plan_.gameFolder, kGameVersionMapName), error);
   }
-  errorText_ = "Apply Failed";
+  errorText_ = kApplyFailedText;
   errorDetail_ = " ";
   for (const std::string& entry : failed_) errorDetail_ += entry + " ";
   return -1;

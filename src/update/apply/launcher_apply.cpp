@@ -13,7 +13,7 @@ bool IsFont(const std::string& path) {
 }
 
 void AddFailure(LauncherApplyResult* result, const std::string& path, uint32_t number) {
-  result->failures += " " + path + "(" + std::to_string(static_cast<int32_t>(number)) + ")";
+  result->failures += " " + FailedFileEntry(path, number);
 }
 
 void ApplyLauncherFile(const LauncherApplyPlan& plan, const std::string& path,

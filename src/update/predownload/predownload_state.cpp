@@ -19,6 +19,7 @@
 #include "update/states/awaited_downloads.h"
 #include "update/download/download_manager.h"
 #include "update/states/disk_failure.h"
+#include "update/states/error_texts.h"
 #include "update/gate/gate_requests.h"
 #include "update/states/patch_names.h"
 #include "update/gate/reply_text.h"
@@ -392,9 +393,10 @@ void PreDownloadState::Fail(int32_t code, std::string text, std::string detail) 
   status = -1;
   SetPhase(kEnd);
   errorCode = code;
-  errorText = std::move(text);
-  errorDetail = std::move(detail);
-  failedFolder = DiskFailureFolderOf(errorText);
+  failedFolder = DiskFailureFolderOf(text);
+  // A reply of any size may be what failed: its first line names it.
+  errorText = BoundedErrorText(text);
+  errorDetail = FirstLineOf(detail);
 }
 
 void PreDownloadState::OnExit(State*) {

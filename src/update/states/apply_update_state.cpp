@@ -13,6 +13,7 @@
 #include "update/apply/apply_paths.h"
 #include "update/states/apply_update_services.h"
 #include "update/states/disk_failure.h"
+#include "update/states/error_texts.h"
 #include "update/download/download_manager.h"
 #include "update/apply/launcher_apply.h"
 #include "update/states/patch_names.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char kApplyFailed[] = "Apply Failed";
 constexpr char kLauncherExecutable[] = "launcher.exe";
 
 std::map<std::string, NewFileInfo> FilesOf(const VersionMap& map) {
@@ -153,7 +153,7 @@ void ApplyUpdateState::ApplyGameUpdate() {
   if (result != 0) RemoveEmptyUpdateFolders();
   if (result < 0) {
     errorText = gameApply_->errorText();
-    errorDetail = gameApply_->errorDetail();
+    errorDetail = BoundedErrorText(gameApply_->errorDetail());
     failedFolder = DiskFailureFolder(gameApply_->firstFailedFile(), gameApply_->firstFailedError());
     status = -1;
   } else if (result > 0) {
@@ -201,7 +201,7 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
     const uint32_t error = CommitVersionMap(JoinPath(L".", kLauncherTemporaryMapName),
                                             JoinPath(L".", kLauncherVersionMapName));
     if (error != 0) {
-      failures = " launcher_version_map.txt(" + std::to_string(static_cast<int32_t>(error)) + ")";
+      failures = " " + FailedFileEntry(kLauncherVersionMapFile, error);
     } else {
       context.ReadLauncherVersion();
       failures = ListForSelfUpdate(kCefCopyListName, result.browserFiles) +
@@ -209,8 +209,8 @@ void ApplyUpdateState::ApplyLauncherUpdate() {
     }
   }
   if (!failures.empty()) {
-    errorText = kApplyFailed;
-    errorDetail = failures;
+    errorText = kApplyFailedText;
+    errorDetail = BoundedErrorText(failures);
     status = -1;
     return;
   }

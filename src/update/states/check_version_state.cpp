@@ -17,6 +17,7 @@
 #include "update/apply/apply_file.h"
 #include "update/apply/apply_paths.h"
 #include "update/states/apply_update_services.h"
+#include "update/states/disk_failure.h"
 #include "update/states/pass_map_paths.h"
 #include "update/states/patch_names.h"
 #include "update/states/skin_reload_continuation.h"
@@ -92,7 +93,11 @@ void CheckVersionState::OnUpdate() {
     GoOnToDownloads();
     return;
   }
-  CommitRemoteMap();
+  if (!CommitRemoteMap() && mode != kLauncherPass) {
+    // Nothing is started on a game folder whose map is not written: the player is told.
+    LauncherContext::Instance().ChangeState(SuccessorOfFailure(*this, successors_));
+    return;
+  }
   EndPass();
 }
 
@@ -188,29 +193,49 @@ void CheckVersionState::GoOnToDownloads() {
   context.ChangeState(makeNext());
 }
 
-void CheckVersionState::CommitRemoteMap() {
+bool CheckVersionState::CommitRemoteMap() {
   LauncherContext& context = LauncherContext::Instance();
   if (mode == kLauncherPass) {
-    if (CommitVersionMap(tmpMapPath, finalMapPath) == 0) context.ReadLauncherVersion();
-    return;
+    const uint32_t error = CommitVersionMap(tmpMapPath, finalMapPath);
+    if (error != 0) {
+      RecordCommitFailure(error);
+      return false;
+    }
+    context.ReadLauncherVersion();
+    return true;
   }
   // The list goes before the map is committed: a kill in between can never leave a list naming
   // the installed version.
   const std::string listPath = ApplyListPath();
   DeleteFileA(listPath.c_str());
   nbase::PassStep("apply list deleted");
-  if (CommitVersionMap(tmpMapPath, finalMapPath) != 0) {
+  const uint32_t error = CommitVersionMap(tmpMapPath, finalMapPath);
+  if (error != 0) {
+    RecordCommitFailure(error);
     // The temporary map stays for the next pass, and the list with it.
-    if (applyList_.version.empty()) return;
+    if (applyList_.version.empty()) return false;
     if (applyList_.files.empty()) {
       BeginApplyList(listPath, applyList_.version);
     } else {
       WriteApplyList(listPath, applyList_.version, applyList_.files);
     }
-    return;
+    return false;
   }
   nbase::PassStep("apply map committed");
   context.ReadGameVersion();
+  return true;
+}
+
+void CheckVersionState::RecordCommitFailure(uint32_t error) {
+  // The failure the apply step records when it cannot commit the same map.
+  status = -1;
+  errorText = kApplyFailedText;
+  if (mode == kLauncherPass) {
+    errorDetail = " " + FailedFileEntry(kLauncherVersionMapFile, error);
+  } else {
+    errorDetail = " " + FailedFileEntry(kGameVersionMapFile, error) + " ";
+  }
+  failedFolder = DiskFailureFolder(finalMapPath, error);
 }
 
 void CheckVersionState::EndPass() {

@@ -4,6 +4,7 @@
 // remote map as the installed one and ends the pass; otherwise (after the disk-space check of a
 // game pass) it goes on to the patch list or straight to the downloads.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,10 @@ class CheckVersionState : public State {
   void SkipFilesAlreadyInPlace(VersionMap& update, std::vector<std::string>* dropped);
   void DeleteDroppedSkinArchive();
   void GoOnToDownloads();
-  void CommitRemoteMap();
+  // Puts the temporary map in place of the installed one; false, with the failure recorded as
+  // the apply step records it, when the disk did not take it.
+  bool CommitRemoteMap();
+  void RecordCommitFailure(uint32_t error);
   void EndPass();
 
   CheckSuccessors successors_;

@@ -10,6 +10,7 @@
 #include "app/versions/version_map.h"
 #include "update/download/download_manager.h"
 #include "update/states/disk_failure.h"
+#include "update/states/error_texts.h"
 #include "update/states/pass_map_paths.h"
 #include "update/states/remote_map_check.h"
 #include "update/states/state_forwarders.h"
@@ -53,8 +54,9 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
   VersionMap map;
   std::string version, problem;
   if (!ReadRemoteVersionMap(reply, map, version, problem)) {
-    errorText = "Load Failed:" + problem;
-    errorDetail = reply;
+    // However large the reply, the failure names the entry and the reply's first line only.
+    errorText = BoundedErrorText("Load Failed:" + problem);
+    errorDetail = FirstLineOf(reply);
     return;
   }
   // Without the temporary map the pass could never commit what it installs.

@@ -7,6 +7,7 @@
 #include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
 #include "update/download/download_manager.h"
+#include "update/states/error_texts.h"
 #include "update/states/state.h"
 
 namespace {
@@ -34,11 +35,14 @@ std::string WithoutQuery(const std::string& detail) { return detail.substr(0, de
 void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKey,
                             std::function<void(bool)> answer) {
   LauncherContext& context = LauncherContext::Instance();
-  const std::wstring message = UpdateErrorMessage(errorCode, errorText, errorDetail);
+  // Whatever failed, the box, the usage event and the trace get a few lines about it.
+  const std::string text = BoundedErrorText(errorText);
+  const std::string detail = BoundedErrorText(errorDetail);
+  const std::wstring message = UpdateErrorMessage(errorCode, text, detail);
   std::string utf8Message;
   ui::TextUtil::WideToUtf8(message, utf8Message);
   context.PostLauncherEvent(utf8Message, "", "", "exception", "", 1);
-  // The whole failure, request addresses and device id included, goes to the trace.
+  // The failure, request addresses and device id included, goes to the trace.
   DownloadManager::Instance().WriteTrace("update error:" + utf8Message + "\n");
   context.updateErrorShown = true;
 
@@ -59,7 +63,7 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
     }
     // A screenshot of the box is what players share: the request's query (keys, device id)
     // stays out of it.
-    request.detailText = UpdateErrorMessage(errorCode, errorText, WithoutQuery(errorDetail));
+    request.detailText = UpdateErrorMessage(errorCode, text, WithoutQuery(detail));
   }
   request.noKey = noKey;
   request.yesKey = yesKey;

@@ -277,4 +277,20 @@ TEST_F(ShapedTextTest, EllipsisTrimsShapedTextToItsRectangle) {
   }
 }
 
+// A text far taller than its place (a reply of megabytes in a box of a few lines) hands GDI+ only
+// the glyphs its place can show: the surface gets the first lines as they draw alone. Wine's
+// GDI+, given glyphs across millions of pixels, overflowed the size of its glyph mask and faulted.
+TEST_F(ShapedTextTest, ATextFarTallerThanItsPlaceDrawsWhatItsPlaceShows) {
+  std::wstring lines;
+  for (int i = 0; i < 12; ++i) lines += kMarhaba + L" ";  // wraps to lines about the width
+  const std::wstring tall = lines + std::wstring(600000, L'\n') + lines;
+  const RECT place = {0, 0, 410, 60};
+  auto alone = MakeContext(410, 60, 0xFFFFFFFFu);
+  alone->DrawText(place, lines, 0xFF000000u, render_test::kArabicFont, 0);
+  auto drawn = MakeContext(410, 60, 0xFFFFFFFFu);
+  drawn->DrawText(place, tall, 0xFF000000u, render_test::kArabicFont, 0);
+  EXPECT_GT(render_test::InkBounds(*drawn, 0xFFFFFFFFu).right, 300);
+  EXPECT_TRUE(render_test::Snapshot(*drawn).bgra == render_test::Snapshot(*alone).bgra);
+}
+
 }  // namespace

@@ -2,13 +2,16 @@
 // closed while its pass waits on a stalled gate request and while it applies a patch of a few
 // hundred MiB: its worker ends within the launcher's own bound, and the next start completes the
 // pass. Exited from the tray menu while it installs the game, its next start goes on with the
-// download by itself.
+// download by itself. Closed while it shows the error of a large map with one bad entry, it ends
+// as it always does.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "servers/update_service_server.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
+#include "support/golden_image.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
 #include "update/passes/update_pass_fixture.h"
@@ -68,13 +72,15 @@ FileEntry EntryOf(const std::string& path, const std::string& bytes) {
   return {path, Md5OfMemory(bytes.data(), bytes.size()), static_cast<int64_t>(bytes.size())};
 }
 
-// The launcher's top-level window, once its UI thread is idle.
-HWND LauncherWindow(const ChildProcess& launcher) {
+// The launcher's top-level window of the class (its main window by default), once its UI thread is
+// idle.
+HWND LauncherWindow(const ChildProcess& launcher, const wchar_t* className = L"Launcher") {
   if (WaitForInputIdle(launcher.handle(), kRunTimeoutMs) != 0) return nullptr;
   struct Search {
     DWORD process;
+    const wchar_t* className;
     HWND found;
-  } search = {launcher.id(), nullptr};
+  } search = {launcher.id(), className, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         auto* search = reinterpret_cast<Search*>(data);
@@ -82,7 +88,7 @@ HWND LauncherWindow(const ChildProcess& launcher) {
         GetWindowThreadProcessId(window, &process);
         wchar_t name[64] = {};
         GetClassNameW(window, name, 64);
-        if (process != search->process || std::wstring(name) != L"Launcher") return TRUE;
+        if (process != search->process || std::wstring(name) != search->className) return TRUE;
         search->found = window;
         return FALSE;
       },
@@ -147,6 +153,48 @@ class ClosingLauncherTest : public ::testing::Test {
     EXPECT_EQ(launcher.ExitCode(), 0u) << "the worker did not end within " << MainThread::kWorkerStopTimeoutMs
                                        << " ms (exit code " << kExitWithWorkerRunning << "); the launcher ended "
                                        << GetTickCount() - start << " ms after the close";
+  }
+
+  // The player's game folder (new, empty) and a launcher map the service publishes unchanged: only
+  // the game has work. Returns the game folder.
+  std::wstring InstallIntoANewGameFolder() {
+    const std::wstring game = Path(L"game");
+    Json::Value env;
+    env["languageType"] = 0;
+    env["gamePath"] = testing_support::Narrow(game);
+    env["closeToHide"] = false;
+    EXPECT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+    EXPECT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), FormatJsonText(env)));
+    const std::string launcherMap = MapText("1.0.0", {launcherEntry_});
+    EXPECT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), launcherMap));
+    server_.AddFile("/launcher_version_map.txt", launcherMap);
+    Json::Value others;
+    others["DlcAddr"].append(server_.HostUrl(0));
+    Json::Value gate;
+    gate["DlcAddr"].append(server_.HostUrl(0));
+    gate["Others"] = FormatJsonText(others);
+    server_.AddFile("/get/urls", FormatJsonText(gate));
+    return game;
+  }
+
+  // The main window once the start-up work is done; null when the launcher ended first.
+  HWND WaitForMainWindow(const ChildProcess& launcher) {
+    HWND window = nullptr;
+    for (DWORD waited = 0; !window && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
+      window = LauncherWindow(launcher);
+      if (!window && WaitForSingleObject(launcher.handle(), kRequestPeriodMs) == WAIT_OBJECT_0) break;
+    }
+    return window;
+  }
+
+  // The player's request for a game pass, asked again while it is refused (the launcher's own
+  // pass still runs) until the service's log shows what is awaited.
+  bool AskForTheGamePassUntil(HWND window, const std::function<bool(const std::vector<HttpRequest>&)>& seen) {
+    for (DWORD waited = 0; waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
+      if (!PostMessageW(window, kMsgShowMain, 1, 0)) return false;
+      if (server_.WaitUntil(seen, kRequestPeriodMs)) return true;
+    }
+    return false;
   }
 
   // Starts the launcher again and waits until its pass has committed the map, then closes it.
@@ -254,23 +302,7 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStar
 // The install is cut by the tray menu's exit while a big file is half fetched; the next start
 // continues by itself (no request from the player) from the resume file, and installs the game.
 TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFromWhereItStopped) {
-  const std::wstring game = Path(L"game");
-  Json::Value env;
-  env["languageType"] = 0;
-  env["gamePath"] = testing_support::Narrow(game);
-  env["closeToHide"] = false;
-  ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), FormatJsonText(env)));
-  // The launcher map the service publishes is the installed one: only the game has work.
-  const std::string launcherMap = MapText("1.0.0", {launcherEntry_});
-  ASSERT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), launcherMap));
-  server_.AddFile("/launcher_version_map.txt", launcherMap);
-  Json::Value others;
-  others["DlcAddr"].append(server_.HostUrl(0));
-  Json::Value gate;
-  gate["DlcAddr"].append(server_.HostUrl(0));
-  gate["Others"] = FormatJsonText(others);
-  server_.AddFile("/get/urls", FormatJsonText(gate));
+  const std::wstring game = InstallIntoANewGameFolder();
   const std::string big = testing_support::PatternContent(0, kGameFileSize);
   const std::string small = "a small game file";
   server_.AddFile(kGameFilePath, big);
@@ -285,24 +317,11 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   {
     ChildProcess launcher;
     ASSERT_TRUE(Start(launcher));
-    // The main window comes once the start-up work is done; a launcher that ended brings none.
-    HWND window = nullptr;
-    for (DWORD waited = 0; !window && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
-      window = LauncherWindow(launcher);
-      if (!window && WaitForSingleObject(launcher.handle(), kRequestPeriodMs) == WAIT_OBJECT_0) break;
-    }
+    HWND window = WaitForMainWindow(launcher);
     ASSERT_NE(window, nullptr);
-    // The player's request for a game pass, asked again while it is refused (the launcher's own
-    // pass still runs) until the big file is a quarter fetched.
-    const auto quarterSent = [](const std::vector<HttpRequest>& log) {
-      return BytesSentOf(log, kGameFilePath) >= kGameFileSize / 4;
-    };
-    bool fetching = false;
-    for (DWORD waited = 0; !fetching && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
-      ASSERT_TRUE(PostMessageW(window, kMsgShowMain, 1, 0));
-      fetching = server_.WaitUntil(quarterSent, kRequestPeriodMs);
-    }
-    ASSERT_TRUE(fetching);
+    // Until the big file is a quarter fetched.
+    ASSERT_TRUE(AskForTheGamePassUntil(
+        window, [](const std::vector<HttpRequest>& log) { return BytesSentOf(log, kGameFilePath) >= kGameFileSize / 4; }));
     ASSERT_TRUE(PostMessageW(window, WM_COMMAND, MAKEWPARAM(kTrayExitItem, 0), 0));
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
     EXPECT_FALSE(FileExists(game + L"\\version_map.txt"));
@@ -322,6 +341,77 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   // Only what the first run had not written was fetched again (a range in flight may repeat).
   EXPECT_LT(sentBeforeExit + BytesSentOf(server_.Requests(), kGameFilePath), kGameFileSize + kGameFileSize / 2);
   CloseAndExpectAnOrderlyEnd(launcher);
+}
+
+// Whether the window, as the screen shows it, has both of the message box's buttons painted in its
+// lower third: some of the blue yes button and of the gray no button.
+bool ShowsBothButtons(HWND box) {
+  RECT frame = {};
+  if (!GetWindowRect(box, &frame)) return false;
+  frame.top += (frame.bottom - frame.top) * 2 / 3;
+  const testing_support::PixelImage image = testing_support::ScreenPixels(frame);
+  int blue = 0, gray = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t pixel = image.At(x, y);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (b > 200 && r < 120) ++blue;
+      if (r > 80 && r < 140 && std::abs(r - b) < 30 && std::abs(r - g) < 30) ++gray;
+    }
+  }
+  return blue > 500 && gray > 500;
+}
+
+// A publisher's map of 60,000 entries (6.3 MB) with one entry of a negative size, on a first
+// installation: the error box shows whole, its failure and the trace's name the entry in a few
+// lines, and the launcher closes as it always does. The whole map once went into the box, whose
+// layout of it faulted in GDI+ or held the UI thread for minutes.
+TEST_F(ClosingLauncherTest, ShowingTheErrorOfALargeMapWithOneBadEntryItClosesAsAlways) {
+  InstallIntoANewGameFolder();
+  // Thai in the bad entry's name: the box lays it out through the shaping path.
+  const std::string badName = "Data/\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2/bad.pak";
+  Json::Value map;
+  map["version"] = "10077_1_0";
+  for (int i = 0; i < 60000; ++i) {
+    Json::Value& entry = map["list"]["Data/folder" + std::to_string(i % 97) + "/file" + std::to_string(i) + ".pak"];
+    entry["md5"] = Md5OfMemory("", 0);
+    entry["size"] = 123456;
+  }
+  map["list"][badName]["md5"] = Md5OfMemory("", 0);
+  map["list"][badName]["size"] = -5;
+  const std::string text = FormatJsonText(map);
+  ASSERT_GT(text.size(), 6u << 20);
+  server_.AddFile("/version_map.txt", text);
+
+  ChildProcess launcher;
+  ASSERT_TRUE(Start(launcher));
+  HWND window = WaitForMainWindow(launcher);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(AskForTheGamePassUntil(window, [](const std::vector<HttpRequest>& log) {
+    for (const HttpRequest& request : log) {
+      if (request.path == "/version_map.txt") return true;
+    }
+    return false;
+  }));
+  HWND box = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(),
+      [&] {
+        box = LauncherWindow(launcher, L"MsgBox");
+        return box && IsWindowVisible(box) && ShowsBothButtons(box);
+      },
+      kRunTimeoutMs));
+
+  const std::string trace = ReadFileBytes(Path(L"save\\dltrace.log"));
+  const size_t start = trace.find("update error:");
+  ASSERT_NE(start, std::string::npos) << trace.substr(0, 1000);
+  // The entry, and the reply's first line as the detail.
+  const std::string line = trace.substr(start, trace.find('\n', start) - start);
+  EXPECT_EQ(line, "update error:Load Failed:negative size in version map entry: " + badName + "({)");
+  EXPECT_LT(trace.size(), 4096u);
+
+  ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+  ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "app/json/json_util.h"
+#include "app/records/apply_list.h"
+#include "update/apply/apply_paths.h"
 #include "app/context/main_window_messages.h"
 #include "support/pattern_content.h"
 #include "update/download/download_manager.h"
@@ -247,6 +249,50 @@ TEST_F(FailingGamePassTest, LeftoverJobsOfAFailedDownloadKeepTheirOwnHosts) {
 
   ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
   EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+}
+
+// An apply was cut off after it had put every file in place: the next pass only commits the map.
+// When the installed map cannot be replaced (another program holds it open: access denied), that
+// is the pass's disk failure as it is the apply's: the player is told and offered a retry,
+// nothing is started, and the retry commits the map.
+TEST_F(FailingGamePassTest, AMapThatCannotBeCommittedFailsThePassAndTheRetryCommitsIt) {
+  InstallGame(kOldVersion, kOldFiles);
+  const Files newFiles = {{"TOLV.exe", "new game"}, {"Data/a.txt", "new a"}};
+  const std::string map = PublishGame(kNewVersion, newFiles);
+  ServeGameGate();
+  std::vector<std::string> applied;
+  for (const auto& file : newFiles) {
+    ASSERT_TRUE(WriteFileBytes(GamePath(WidePathOf(file.first)), file.second));
+    applied.push_back(file.first);
+  }
+  CreateDirectoryW(WorkPath(L"update").c_str(), nullptr);
+  ASSERT_TRUE(WriteApplyList(".\\update\\apply_list.txt", kNewVersion, applied));
+  const std::string installedMap = ReadFileBytes(GamePath(L"version_map.txt"));
+  HANDLE held = CreateFileW(GamePath(L"version_map.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  context_.enterGameAfterPass = true;
+
+  const int rested = RunPass(kGamePass);
+  CloseHandle(held);
+  ASSERT_EQ(rested, kExceptionStateId);
+  const Failure failure = CurrentFailure();
+  EXPECT_EQ(failure.text, "Apply Failed");
+  EXPECT_EQ(failure.detail, " version_map.txt(5) ");
+  const std::vector<RecordedBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].request.contentText, L"STRING_ERROR_DISK_WRITE");
+  EXPECT_EQ(boxes[0].request.yesKey, L"STRING_ERROR_RETRY");
+  EXPECT_EQ(boxes[0].request.noKey, L"STRING_CANCEL");
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), installedMap);
+  EXPECT_EQ(context_.localGameVersion.Get(), kOldVersion);
+
+  context_.disableAutoEnterGame = true;  // the retried pass ends without starting the game
+  AnswerBox(0, 1);
+  ASSERT_EQ(TickUntilResting(), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(ReadFileBytes(GamePath(L"version_map.txt")), map);
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  EXPECT_FALSE(FileExists(WorkPath(L"update\\apply_list.txt")));
 }
 
 struct BrokenPatchCase {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "ui/controls/label/label.h"
+#include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
 #include "ui/core/language/language_table.h"
 #include "windows/msgbox/msg_box_request.h"
@@ -105,6 +108,93 @@ TEST_F(MsgBoxLookTest, TheUpdateErrorWithItsDetail) {
   EXPECT_EQ(LabelText(box, L"detail"), request.detailText);
   ExpectLooksAsGolden(box, L"update_error.png");
 }
+
+// The update error with a detail far longer than the box (a failure's text in the language, many
+// times over): the title, the content and both buttons stay inside the box, and the detail is cut
+// in the place left between the content and the buttons. In the launcher's own faces.
+class MsgBoxLongDetailTest : public testing_support::WithLauncherFonts<MsgBoxLookTest>,
+                             public ::testing::WithParamInterface<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    SetLanguage(GetParam());
+    WithLauncherFonts<MsgBoxLookTest>::SetUp();
+  }
+
+  // Where each control is, once the box is laid out.
+  struct Places {
+    RECT card, title, content, detail, yes, no;
+    bool buttonsShown;
+  };
+  Places PlacesIn(ui::Window* box) {
+    Places places{};
+    RunOnUi([&] {
+      auto pos = [box](const wchar_t* name) { return box->FindControlByName(name)->GetPos(); };
+      auto* root = dynamic_cast<ui::Box*>(box->GetRoot());
+      places.card = root->GetItemAt(0)->GetPos();
+      places.title = pos(L"title");
+      places.content = pos(L"content");
+      places.detail = pos(L"detail");
+      places.yes = pos(L"btn_yes");
+      places.no = pos(L"btn_no");
+      places.buttonsShown =
+          box->FindControlByName(L"btn_yes")->IsVisible() && box->FindControlByName(L"btn_no")->IsVisible();
+    });
+    return places;
+  }
+  static bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+  }
+  // Whether every pixel of the area is the colour of its first: no text drawn over it.
+  static bool Plain(const testing_support::PixelImage& image, const RECT& area) {
+    const uint32_t first = image.At(area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        if (image.At(x, y) != first) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_P(MsgBoxLongDetailTest, TheMessageAndBothButtonsShowAndTheDetailIsCutInItsPlace) {
+  const std::wstring failure = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_UPDATE");
+  std::wstring detail = L"-3\nLoad Failed:negative size in version map entry: Data/";
+  while (detail.size() < 3000) detail += failure + L" ";
+  MessageBoxRequest request;
+  request.titleKey = L"STRING_ERROR_NOTICE";
+  request.contentText = failure;
+  request.detailText = detail;
+  request.noKey = L"STRING_CANCEL";
+  request.yesKey = L"STRING_ERROR_RETRY";
+  ui::Window* box = Show(request);
+  ASSERT_NE(box, nullptr);
+
+  const Places places = PlacesIn(box);
+  EXPECT_TRUE(places.buttonsShown);
+  for (const RECT* place : {&places.title, &places.content, &places.detail, &places.yes, &places.no}) {
+    EXPECT_TRUE(Inside(*place, places.card)) << place->left << "," << place->top << "," << place->right << ","
+                                             << place->bottom;
+  }
+  EXPECT_LE(places.title.bottom, places.content.top);
+  EXPECT_LE(places.content.bottom, places.detail.top);
+  EXPECT_LE(places.detail.bottom, std::min(places.yes.top, places.no.top));
+  // Only what could ever show reaches the label; it draws no further than its place: beside the
+  // buttons, below it, the card is bare.
+  EXPECT_LE(LabelText(box, L"detail").size(), 1001u);
+  const testing_support::PixelImage image = CaptureSurface(box);
+  ASSERT_GT(image.width, 0);
+  const RECT besideTheButtons = {places.detail.left, places.detail.bottom,
+                                 std::min(places.yes.left, places.no.left) - 2, places.yes.bottom};
+  EXPECT_TRUE(Plain(image, besideTheButtons));
+  testing_support::SaveScreenshot(testing_support::OverBackground(image, 0x202428),
+                                  std::wstring(L"msgbox_long_detail_") + GetParam() + L".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxLongDetailTest, ::testing::Values(L"en", L"ar", L"th", L"ja"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return std::string(info.param, info.param + wcslen(info.param));
+                         });
 
 // Every text a message box shows fits its place in every language, in the launcher's own faces.
 class MsgBoxTextsTest : public testing_support::WithLauncherFonts<MsgBoxLookTest> {

@@ -37,6 +37,19 @@ float LineLeft(const RECT& rect, UINT style, int width) {
   return static_cast<float>(rect.left);
 }
 
+// Where the graphics can draw, grown by a margin: a glyph reaches a little past its line and past
+// its pen position, and those still show.
+Gdiplus::RectF DrawableArea(Gdiplus::Graphics& graphics, const RECT& rect, int line_height) {
+  Gdiplus::RectF area;
+  if (graphics.GetVisibleClipBounds(&area) != Gdiplus::Ok) {
+    area = Gdiplus::RectF(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                          static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top));
+  }
+  const float margin = static_cast<float>(line_height) * 2;
+  area.Inflate(margin, margin);
+  return area;
+}
+
 }  // namespace
 
 std::shared_ptr<const ComplexTextLayout> ShapedText::ForDrawing(const std::wstring& text, const FontRecord& font,
@@ -87,20 +100,28 @@ ShapedText::Layout ShapedText::Remember(std::wstring key, Layout layout) {
 
 void DrawShapedLayout(Gdiplus::Graphics& graphics, const ComplexTextLayout& layout, const RECT& rect, UINT style,
                       bool line_limit, const FontRecord& font, const Gdiplus::Brush& brush) {
-  // The glyphs of each font of the chain, drawn font by font.
+  // The glyphs of each font of the chain, drawn font by font. Only those where the graphics can
+  // draw are handed over: however long the text, GDI+ works over the area it can show (given
+  // glyphs across millions of pixels, Wine's GDI+ overflows the size of its glyph mask).
   std::vector<std::vector<UINT16>> glyphs(layout.fallback_faces().size() + 1);
   std::vector<std::vector<Gdiplus::PointF>> positions(glyphs.size());
+  const float line_height = static_cast<float>(layout.line_height());
+  const Gdiplus::RectF drawable = DrawableArea(graphics, rect, layout.line_height());
   const float top = BlockTop(rect, style, layout.height());
   for (size_t i = 0; i < layout.lines().size(); ++i) {
-    const float line_top = top + static_cast<float>(layout.line_height() * static_cast<int>(i));
-    if (line_limit && line_top + static_cast<float>(layout.line_height()) > static_cast<float>(rect.bottom)) break;
+    const float line_top = top + line_height * static_cast<float>(i);
+    if (line_limit && line_top + line_height > static_cast<float>(rect.bottom)) break;
+    if (line_top > drawable.GetBottom()) break;
+    if (line_top + line_height < drawable.Y) continue;
     const GlyphLine& line = layout.lines()[i];
     const float left = LineLeft(rect, style, line.width);
     const float baseline = line_top + static_cast<float>(layout.ascent());
     for (size_t g = 0; g < line.glyphs.size(); ++g) {
+      const Gdiplus::PointF at(left + line.positions[g].X, baseline + line.positions[g].Y);
+      if (at.X < drawable.X || at.X > drawable.GetRight()) continue;
       const size_t index = line.fonts[g] < glyphs.size() ? line.fonts[g] : 0;
       glyphs[index].push_back(line.glyphs[g]);
-      positions[index].emplace_back(left + line.positions[g].X, baseline + line.positions[g].Y);
+      positions[index].push_back(at);
     }
     if (font.underline && line.width > 0) {
       graphics.FillRectangle(&brush, left, baseline + static_cast<float>(layout.underline_offset()),

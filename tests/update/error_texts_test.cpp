@@ -1,0 +1,45 @@
+// What an update failure carries about itself is kept to a few lines, however large the input.
+#include "update/states/error_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(ErrorTextsTest, LongTextsAreCutBetweenCharactersWithAMark) {
+  const std::string thai = "\xE0\xB9\x84";  // one character, three bytes
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"short", "Load Failed:negative size", "Load Failed:negative size"},
+      {"exactly the bound", std::string(kMaxErrorTextBytes, 'a'), std::string(kMaxErrorTextBytes, 'a')},
+      {"one byte over", std::string(kMaxErrorTextBytes + 1, 'a'), std::string(kMaxErrorTextBytes - 3, 'a') + "..."},
+      // The cut at byte 297 falls inside the 99th character: it goes whole.
+      {"multi-byte characters", "xx" + Repeated(thai, 200), "xx" + Repeated(thai, 98) + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bounded = BoundedErrorText(c.text);
+    EXPECT_EQ(bounded, c.expected);
+    EXPECT_LE(bounded.size(), kMaxErrorTextBytes);
+  }
+}
+
+TEST(ErrorTextsTest, TheFirstLineOfAReplyIsBoundedToo) {
+  EXPECT_EQ(FirstLineOf("{\n\t\"list\" : {}\n}"), "{");
+  EXPECT_EQ(FirstLineOf("<html>\r\n<body>"), "<html>");
+  EXPECT_EQ(FirstLineOf(""), "");
+  const std::string oneLine = "{\"list\": {" + std::string(6 << 20, ' ') + "}}";
+  EXPECT_EQ(FirstLineOf(oneLine), "{\"list\": {" + std::string(kMaxErrorTextBytes - 13, ' ') + "...");
+}
+
+}  // namespace
