@@ -25,8 +25,8 @@ UnixSpawn WineUnixSpawn() {
   return spawn;
 }
 
-// An xdotool that waits for ever (a "--sync" move to where the pointer already rests, a focus
-// the X server never gives) is ended by coreutils' timeout and counts as failed.
+// Every run is bounded by coreutils' timeout: xdotool's "--sync" steps give up by themselves
+// (after some 15 s, reporting success), its other waits do not.
 constexpr const char* kMostSeconds = "30";
 constexpr DWORD kKeyboardPatienceMs = 30000;
 

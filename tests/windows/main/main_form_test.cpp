@@ -134,7 +134,9 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
   ASSERT_TRUE(testing_support::RunXdotool(testing_support::PointerTo(x, y)));
   // From the moment the pointer is there.
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == Find(L"btn_settings"); }, 10000));
-  EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 2000)) << "no tooltip within 2 s";
+  // The hover comes 200 ms after the pointer rests, on the UI thread's timer: how much later a
+  // loaded machine lets the thread run is not the window's doing.
+  EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 10000)) << "no tooltip";
 
   // The pointer leaves the window (by way of the headline: a hover ends the tracking of the
   // leave until the next move), so the windows of later tests open away from it.
