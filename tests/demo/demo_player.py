@@ -91,6 +91,13 @@ class Player:
         say(f"screenshot of {what}: {path}")
         return path
 
+    def wait_still(self, window, window_file, timeout=10):
+        """Waits until the window's skin content shows the same picture twice in a row (its fade
+        or scroll has ended); False when it still changes after the timeout."""
+        width, height = skin_places.window_size(self.skin, window_file)
+        left, top = window.content(width, height)
+        return self.screen.wait_still((left, top, width, height), timeout)
+
     def dialog_shot(self, stage, window, window_file):
         """A screenshot of a dialog's skin content; prints and returns the path."""
         width, height = skin_places.window_size(self.skin, window_file)

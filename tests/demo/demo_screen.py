@@ -80,10 +80,21 @@ def image_from_xwd(data):
 
 
 def xdotool(*args, check=True):
-    result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    """Runs xdotool to its end: what it sent has then been handled by the X server, so the next
+    input cannot overtake it (a key or button pressed again before its release is dropped)."""
+    try:
+        result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        raise RuntimeError(f"xdotool {' '.join(map(str, args))}: still running after 30 s") from None
     if check and result.returncode != 0:
         raise RuntimeError(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
     return result.stdout
+
+
+def pointer_to(x, y):
+    """xdotool words that bring the pointer to a point by way of the screen's corner: a pointer
+    already resting there would not move, and the window under it would hear no move."""
+    return ["mousemove", 0, 0, "mousemove", x, y]
 
 
 class Window:
@@ -164,16 +175,31 @@ class Screen:
             f.write(image.png())
         return path, image
 
+    def wait_still(self, area, timeout=10):
+        """Waits until the area (left, top, width, height) shows the same picture twice in a row,
+        so an animation in it (a fade, a scroll) has ended; False when it still changes after the
+        timeout or the screen cannot be read."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            image = self.grab()
+            if image is None:
+                return False
+            rows = image.crop(*area).rows
+            if rows == last:
+                return True
+            last = rows
+        return False
+
     @staticmethod
     def click(x, y):
-        xdotool("mousemove", "--sync", x, y)
-        time.sleep(0.15)  # let the window see the pointer arrive (hover) before the press
-        xdotool("click", "1")
+        # The move and the press in one run: the window handles the move (and the hover it
+        # makes) before the press that follows it.
+        xdotool(*pointer_to(x, y), "click", "1")
 
     @staticmethod
     def wheel_down(x, y, notches):
-        xdotool("mousemove", "--sync", x, y)
-        xdotool("click", "--repeat", notches, "--delay", "60", "5")
+        xdotool(*pointer_to(x, y), "click", "--repeat", notches, "--delay", "60", "5")
 
     @staticmethod
     def type_text(window, text):
@@ -181,7 +207,7 @@ class Screen:
 
     @staticmethod
     def hover(x, y):
-        xdotool("mousemove", "--sync", x, y)
+        xdotool(*pointer_to(x, y))
 
     @staticmethod
     def key(window, name):

@@ -419,13 +419,15 @@ class Demo:
             self.player.used_fallback(stage, "the gear opened no settings window; the limit is left as it is")
             return
         dialog = self.player.dialog(title)
-        time.sleep(1)
+        # Each place below is read once the window stands still: faded in, scrolled to its end,
+        # the speed field enabled by the option.
+        self.player.wait_still(dialog, skin_file)
         self.player.dialog_shot("settings-window", dialog, skin_file)
         pages = self.player.point(dialog, skin_file, "setting_pages")
         self.player.screen.wheel_down(*pages, SETTINGS_WHEEL_NOTCHES)
-        time.sleep(1.5)
+        self.player.wait_still(dialog, skin_file)
         self.player.click(dialog, skin_file, "option_limit_speed", SETTINGS_PAGES, SETTINGS_SCROLLED)
-        time.sleep(0.5)
+        self.player.wait_still(dialog, skin_file)
         self.player.click(dialog, skin_file, "text_speed", SETTINGS_PAGES, SETTINGS_SCROLLED)
         self.player.screen.key(dialog, "ctrl+a")
         self.player.screen.type_text(dialog, DEMO_SPEED_LIMIT)

@@ -123,17 +123,13 @@ HWND SkinnedUiTest::FindShownWindow(const wchar_t* className) {
 }
 
 bool SkinnedUiTest::ClickAt(POINT screen, int clicks) {
-  return testing_support::StartXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " +
-                                       std::to_wstring(screen.y) + L" click --repeat " + std::to_wstring(clicks) +
-                                       L" --delay 40 1");
+  // A control that was not found has no place: nothing is clicked.
+  if (screen.x < 0 || screen.y < 0) return false;
+  return testing_support::ClickThroughX(screen, clicks);
 }
 
 bool SkinnedUiTest::PressKey(HWND window, const std::wstring& key) {
-  // The X focus first, and the keys only once Wine has made the window the focus on its side
-  // too: keys that arrive before that go to whichever window Wine still thinks has the focus.
-  if (!testing_support::FocusXWindowOf(window)) return false;
-  if (!WaitOnUi([window] { return GetForegroundWindow() == window && GetFocus() == window; })) return false;
-  return testing_support::StartXdotool(L"key --delay 40 " + key);
+  return testing_support::PressKeysThroughX(window, key);
 }
 
 testing_support::PixelImage SkinnedUiTest::CaptureSurface(ui::Window* window) {
@@ -150,13 +146,17 @@ testing_support::PixelImage SkinnedUiTest::CaptureSurface(ui::Window* window) {
 
 POINT SkinnedUiTest::ControlCentre(HWND window, const std::wstring& name) {
   POINT centre{-1, -1};
-  RunOnUi([&] {
+  // Read once the window has laid the control out: a place read before is empty or stale.
+  WaitOnUi([&] {
     ui::Window* framework = FindFrameworkWindow(window);
     ui::Control* control = framework ? framework->FindControlByName(name) : nullptr;
-    if (!control) return;
+    if (!control || !control->IsVisible() || framework->IsLayoutPending()) return false;
     const RECT pos = control->GetPos(true);
-    centre = POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
-    ClientToScreen(window, &centre);
+    if (IsRectEmpty(&pos)) return false;
+    POINT at{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+    if (!ClientToScreen(window, &at)) return false;
+    centre = at;
+    return true;
   });
   return centre;
 }

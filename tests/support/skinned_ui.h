@@ -60,13 +60,16 @@ class SkinnedUiTest : public WorkingFolderTest {
   // The window of the given class on thread 0 that is visible, or null.
   HWND FindShownWindow(const wchar_t* className);
 
-  // Real input through the X server (xdotool): a left click at a screen point, and a key (an
-  // xdotool key name such as "Escape" or "Return") sent to the X window behind a window.
+  // Real input through the X server (xdotool), each step complete at the X server when it
+  // returns: a left click at a screen point (false for a point off the screen, such as a
+  // control's centre that was not found), and keys (xdotool key names such as "Escape" or
+  // "Return") pressed into a window once it has the keyboard (testing_support::PressKeysThroughX).
   static bool ClickAt(POINT screen, int clicks = 1);
   bool PressKey(HWND window, const std::wstring& key);
 
   // The centre of a named control of the framework window with the handle, in screen
-  // coordinates; {-1, -1} when there is no such control.
+  // coordinates, once the window has laid it out; {-1, -1} when no such control is placed
+  // within the patience.
   POINT ControlCentre(HWND window, const std::wstring& name);
 
   // The surface a framework window last handed to UpdateLayeredWindow, read on thread 0.

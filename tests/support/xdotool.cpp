@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/ascii_text.h"
+#include "support/pump_messages.h"
 
 namespace testing_support {
 
@@ -14,8 +15,8 @@ namespace {
 // Wine's own way to start a Linux program. CreateProcessW starts one too, but Wine 8 then
 // reports success with a PROCESS_INFORMATION it never filled in: closing those "handles" closed
 // whatever handles of the test process happened to carry the stale numbers (its standard output
-// among them, so a program went on running with its report cut off). This starts the program
-// and hands out no handle at all.
+// among them, so a program went on running with its report cut off). This starts the program,
+// waits for it and hands out no handle at all.
 using UnixSpawn = LONG(WINAPI*)(char* const argv[], int wait);
 
 UnixSpawn WineUnixSpawn() {
@@ -24,33 +25,52 @@ UnixSpawn WineUnixSpawn() {
   return spawn;
 }
 
-bool SpawnXdotool(const std::wstring& arguments, bool wait) {
+// Every run is bounded by coreutils' timeout: xdotool's "--sync" steps give up by themselves
+// (after some 15 s, reporting success), its other waits do not.
+constexpr const char* kMostSeconds = "30";
+constexpr DWORD kKeyboardPatienceMs = 30000;
+
+bool HasTheKeyboard(HWND window) {
+  if (GetForegroundWindow() != window) return false;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+  return info.hwndFocus == window || (info.hwndFocus && IsChild(window, info.hwndFocus));
+}
+
+}  // namespace
+
+bool RunXdotool(const std::wstring& arguments) {
   const UnixSpawn spawn = WineUnixSpawn();
   if (!spawn) return false;
-  std::vector<std::string> words{"/usr/bin/xdotool"};
+  std::vector<std::string> words{"/usr/bin/timeout", kMostSeconds, "/usr/bin/xdotool"};
   std::istringstream split(Narrow(arguments));
   for (std::string word; split >> word;) words.push_back(word);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
-  return spawn(argv.data(), wait ? TRUE : FALSE) == 0;
+  return spawn(argv.data(), TRUE) == 0;
 }
-
-}  // namespace
-
-bool StartXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments, false); }
-
-bool RunXdotool(const std::wstring& arguments) { return SpawnXdotool(arguments, true); }
 
 std::wstring PointerTo(int x, int y) {
-  return L"mousemove --sync 0 0 mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y);
+  return L"mousemove 0 0 mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y);
 }
 
-bool StartXdotoolClick(int x, int y) { return StartXdotool(PointerTo(x, y) + L" click 1"); }
+bool ClickThroughX(POINT screen, int clicks) {
+  return RunXdotool(PointerTo(screen.x, screen.y) + L" click --repeat " + std::to_wstring(clicks) +
+                    L" --delay 40 1");
+}
 
 bool FocusXWindowOf(HWND window) {
   const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
   return xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
+}
+
+bool PressKeysThroughX(HWND window, const std::wstring& keys) {
+  // Wine's side first: once the window is Wine's foreground, a focus change that Wine sends the
+  // X server is for this window too, and the X focus given next stays.
+  if (!PollUntil([window] { return HasTheKeyboard(window); }, kKeyboardPatienceMs)) return false;
+  return FocusXWindowOf(window) && RunXdotool(L"key --delay 40 " + keys);
 }
 
 }  // namespace testing_support

@@ -6,30 +6,36 @@
 
 namespace testing_support {
 
-// Starts xdotool with the arguments (words separated by blanks): pointer and keyboard input
-// through the real X server, as a player gives it. False when it could not be started. It runs
-// beside the test, which waits for the input's effect on its windows.
-bool StartXdotool(const std::wstring& arguments);
-
-// The same, and waits until xdotool has ended: for a step whose effect on the X server (a
-// "--sync" focus or move) must be complete before the next input, when nothing on Wine's side
-// tells that it is.
+// Runs xdotool with the arguments (words separated by blanks) and returns once it has ended:
+// every move, press and release it sent has then been handled by the X server, and the events
+// it made are on their way to the windows, so input sent next cannot overtake it. (Input that
+// overlaps is lost: the X server drops a key or button pressed again before its release has
+// come, as it does when the next xdotool starts before the last one let go.) The test then
+// waits for the input's effect on its windows. False when xdotool could not be started, failed,
+// or had not ended after half a minute (it is then ended).
 bool RunXdotool(const std::wstring& arguments);
 
-// The xdotool words that bring the pointer to a point of the screen by way of its corner:
-// "mousemove --sync" to where the pointer already rests waits for ever for a move, and a pointer
-// that does not move leaves the window under it unaware of it.
+// The xdotool words that bring the pointer to a point of the screen (not its top left corner)
+// by way of that corner: a pointer already resting on the point would not move, the window
+// under it would hear no move, and a control that is not hot takes no click.
 std::wstring PointerTo(int x, int y);
 
-// Clicks the left button at a point of the screen through X. The pointer first goes to the
-// screen's corner: a pointer already resting on the point moves no more, the window under it
-// hears no move, and a control that is not hot takes no click.
-bool StartXdotoolClick(int x, int y);
+// Clicks the left button at a point of the screen through X, the pointer brought there by way
+// of the corner; clicks > 1 clicks again at the same place, 40 ms apart.
+bool ClickThroughX(POINT screen, int clicks = 1);
 
 // Gives the X keyboard focus to the X window behind `window` and waits until the X server has
-// moved it. The test then waits until Wine has the window as its foreground and focus: a window
-// is often Wine's focus already while the X focus is elsewhere, and the keys that the X server
-// sends elsewhere are lost. False when the window has no X window or xdotool failed.
+// moved it. Keys go where the X focus is; a window is often Wine's focus already while the X
+// focus is elsewhere, and the keys that the X server sends elsewhere are lost. False when the
+// window has no X window or xdotool failed.
 bool FocusXWindowOf(HWND window);
+
+// Keys (xdotool key names separated by blanks: "Tab", "shift+Tab", "alt+F4") pressed into a
+// top-level window as a player's keyboard would. First waits until Wine has the window as its
+// foreground window with the keyboard focus on it or inside it (dispatching the calling thread's
+// messages meanwhile, for a window of its own), then gives its X window the X focus, then sends
+// the keys and returns once the last one has been let go. False when the window did not get
+// the keyboard within half a minute or xdotool failed.
+bool PressKeysThroughX(HWND window, const std::wstring& keys);
 
 }  // namespace testing_support

@@ -149,7 +149,7 @@ void GamePanelTest::Click(ui::Control* control) {
   const RECT pos = control->GetPos(true);
   const int x = kLeft + (pos.left + pos.right) / 2;
   const int y = kTop + (pos.top + pos.bottom) / 2;
-  ASSERT_TRUE(testing_support::StartXdotoolClick(x, y));
+  ASSERT_TRUE(testing_support::ClickThroughX(POINT{x, y}));
 }
 
 bool GamePanelTest::WaitFor(const std::function<bool()>& condition) { return PumpMessagesUntil(condition, 20000); }

@@ -57,7 +57,7 @@ TEST_F(MainWindowGameRowTest, ProgressMessagesShowOnTheDownloadPageAndTheButtonS
     button = Find(L"btn_game")->GetPos(true);
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&button), 2);
   });
-  ASSERT_TRUE(testing_support::StartXdotoolClick((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+  ASSERT_TRUE(testing_support::ClickThroughX(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
   bool started = false;
   for (int round = 0; round < 2000 && !started; ++round) {
     Settle();

@@ -37,8 +37,7 @@ class MainFormCloseWithBoxes : public close_test::MainFormSessionTest {
   void Click(MainFormSession& session, const std::wstring& windowClass, const MainFormSession::ControlFinder& find) {
     POINT at = {};
     ASSERT_TRUE(session.WaitForControlIn(windowClass, find, at)) << "the control is not shown";
-    ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) +
-                                              L" click 1"));
+    ASSERT_TRUE(testing_support::ClickThroughX(at));
   }
   void ClickCloseButton(MainFormSession& session) {
     Click(session, MainForm::kClassName, [](ui::Window& window) { return Named(window, L"btn_close"); });

@@ -24,8 +24,9 @@ namespace {
 
 using close_test::MainFormSession;
 using main_form_test::StandingState;
+using testing_support::ClickThroughX;
+using testing_support::PressKeysThroughX;
 using testing_support::ShellHasIcon;
-using testing_support::StartXdotool;
 
 enum class Input { kCloseButton, kAltF4 };
 enum class Transfer { kNone, kGameDownload, kLauncherPass, kPreDownloadOnly, kGameEntering };
@@ -103,18 +104,10 @@ class MainFormClose : public close_test::MainFormSessionTest {
     if (input == Input::kCloseButton) {
       POINT button = {};
       ASSERT_TRUE(session.ControlCentre(L"btn_close", button));
-      ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(button.x) + L" " + std::to_wstring(button.y) +
-                               L" click 1"));
+      ASSERT_TRUE(ClickThroughX(button));
       return;
     }
-    // The keys go to the window with the keyboard focus: a click on the logo gives it.
-    RECT frame = {};
-    GetWindowRect(session.window(), &frame);
-    ASSERT_TRUE(StartXdotool(L"mousemove " + std::to_wstring(frame.left + 100) + L" " +
-                             std::to_wstring(frame.top + 120) + L" click 1"));
-    const HWND window = session.window();
-    ASSERT_TRUE(session.WaitUntil([window] { return GetFocus() == window; }));
-    ASSERT_TRUE(StartXdotool(L"key alt+F4"));
+    ASSERT_TRUE(PressKeysThroughX(session.window(), L"alt+F4"));
   }
 
   void RunCase(const CloseCase& c, Input input);

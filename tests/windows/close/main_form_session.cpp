@@ -154,12 +154,8 @@ bool MainFormSession::WaitForEnd(DWORD milliseconds) {
 bool MainFormSession::Ended() const { return !started_ || UiThread::Instance().Ended(); }
 
 bool MainFormSession::ControlCentre(const std::wstring& name, POINT& centre) {
-  bool found = false;
-  Run([&] {
-    found = LocateControl(
-        MainForm::kClassName, [&name](ui::Window& window) { return window.FindControlByName(name); }, centre);
-  });
-  return found;
+  return WaitForControlIn(
+      MainForm::kClassName, [&name](ui::Window& window) { return window.FindControlByName(name); }, centre);
 }
 
 bool MainFormSession::WaitForControlIn(const std::wstring& windowClass, const ControlFinder& find, POINT& centre) {
@@ -171,12 +167,16 @@ bool MainFormSession::LocateControl(const std::wstring& windowClass, const Contr
   for (ui::Window* window : ui::GlobalResources::GetWindows()) {
     const HWND handle = window->GetHWND();
     if (!IsWindowVisible(handle) || window->GetWindowClassName() != windowClass) continue;
+    // Places are set by the layout of the next paint: until then they are empty or stale.
+    if (window->IsLayoutPending()) return false;
     ui::Control* control = find(*window);
-    if (!control) return false;
+    if (!control || !control->IsVisible()) return false;
     const RECT rect = control->GetPos();
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return false;  // not laid out yet
-    centre = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    return ClientToScreen(handle, &centre) != FALSE;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (!ClientToScreen(handle, &at)) return false;
+    centre = at;
+    return true;
   }
   return false;
 }

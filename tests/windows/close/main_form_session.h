@@ -43,10 +43,11 @@ class MainFormSession {
 
   HWND window() const { return window_; }
   MainForm* form() const { return form_; }
-  // The screen centre of a named control of the form.
+  // Waits until the form has laid out a named control and takes its screen centre; false on
+  // time-out.
   bool ControlCentre(const std::wstring& name, POINT& centre);
   // Waits until the shown framework window of the class (the form's, or a dialog over it) has
-  // the control that find gives, and takes its screen centre; false on time-out.
+  // laid out the control that find gives, and takes its screen centre; false on time-out.
   using ControlFinder = std::function<ui::Control*(ui::Window&)>;
   bool WaitForControlIn(const std::wstring& windowClass, const ControlFinder& find, POINT& centre);
 

@@ -21,11 +21,10 @@
 namespace {
 
 using close_test::MainFormSession;
-using testing_support::ShellHasIcon;
 using testing_support::FocusXWindowOf;
 using testing_support::PointerTo;
 using testing_support::RunXdotool;
-using testing_support::StartXdotool;
+using testing_support::ShellHasIcon;
 
 class MainFormTray : public close_test::MainFormSessionTest {
  protected:
@@ -70,15 +69,15 @@ TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
   MainFormSession session(context_);
   ASSERT_TRUE(OpenWithIcon(session));
   const HWND window = session.window();
-  // The keys reach the menu through the window's keyboard focus: the X focus, then Wine's. (The
+  // The keys reach the menu through the window's keyboard focus: Wine's, then the X focus. (The
   // shown window is Wine's focus at once, so Wine's focus alone says nothing of the X focus; keys
   // sent while the X server still had it elsewhere were lost.)
+  ASSERT_TRUE(session.WaitUntil([window] { return GetForegroundWindow() == window && GetFocus() == window; }));
   ASSERT_TRUE(FocusXWindowOf(window));
   // The menu opens at the pointer, kept off the screen's edges and the menu's items: on the logo.
   RECT frame = {};
   GetWindowRect(window, &frame);
   ASSERT_TRUE(RunXdotool(PointerTo(frame.left + 100, frame.top + 120)));
-  ASSERT_TRUE(session.WaitUntil([window] { return GetForegroundWindow() == window && GetFocus() == window; }));
 
   PostIconMessage(window, WM_RBUTTONDOWN);
   // The menu runs its own loop on the UI thread; it is open once the thread shows a menu window.
@@ -86,7 +85,7 @@ TEST_F(MainFormTray, TheMenusExitChosenByKeysEndsTheLauncher) {
     HWND menu = FindWindowW(L"#32768", nullptr);
     return menu && IsWindowVisible(menu);
   }));
-  ASSERT_TRUE(StartXdotool(L"key Down Down Return"));
+  ASSERT_TRUE(RunXdotool(L"key Down Down Return"));
   ASSERT_TRUE(session.WaitForEnd()) << "the menu's exit did not end the launcher";
 }
 

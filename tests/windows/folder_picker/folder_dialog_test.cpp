@@ -45,14 +45,11 @@ HWND WaitForDialog(DWORD processId) {
 }
 
 // A key pressed on the X display, as the player's keyboard would: the dialog is brought to the
-// front, its X window gets the X focus and xdotool sends the key through the X server; the
-// dialog's answer tells that the key arrived.
+// front, and once it has the keyboard, Wine's and then the X server's, xdotool sends the key
+// through the X server; the dialog's answer tells that the key arrived.
 void PressKeyThroughX(HWND dialog, const wchar_t* key) {
-  auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(dialog, L"__wine_x11_whole_window"));
-  ASSERT_NE(xWindow, 0u) << "no X window behind the dialog";
   SetForegroundWindow(dialog);
-  ASSERT_TRUE(testing_support::StartXdotool(L"windowfocus --sync " + std::to_wstring(xWindow) + L" key " + key))
-      << "xdotool is installed by scripts/setup.sh";
+  ASSERT_TRUE(testing_support::PressKeysThroughX(dialog, key)) << "the dialog did not get the keyboard";
 }
 
 HTREEITEM TreeItem(HWND tree, UINT relation, HTREEITEM from) {
@@ -162,12 +159,11 @@ TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
   struct Case {
     const char* name;
     void (*cancel)(HWND dialog);
-    int tries;  // a test program running beside this one may take the focus before the key
   };
   const Case cases[] = {
-      {"Esc pressed through X", [](HWND dialog) { PressKeyThroughX(dialog, L"Escape"); }, 3},
-      {"Esc key posted", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, 1},
-      {"cancel command posted", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }, 1},
+      {"Esc pressed through X", [](HWND dialog) { PressKeyThroughX(dialog, L"Escape"); }},
+      {"Esc key posted", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+      {"cancel command posted", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +172,6 @@ TEST_F(FolderPicker, ACancelAnswersZeroAndNoPath) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(GetWindowThreadProcessId(dialog, nullptr), threads_.NativeThreadId(0));
     c.cancel(dialog);
-    for (int tried = 1; tried < c.tries && !Answered(5000); ++tried) c.cancel(dialog);
     Answer answer = WaitForAnswer();
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.path, L"");

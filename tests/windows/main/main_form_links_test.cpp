@@ -24,7 +24,7 @@ namespace main_form_test {
 namespace {
 
 using testing_support::RecordingBrowser;
-using testing_support::StartXdotoolClick;
+using testing_support::ClickThroughX;
 
 // One button of the bar as the window built it.
 struct LinkButton {
@@ -92,7 +92,7 @@ class LinkBarTest : public MainFormTest {
     for (const LinkButton& button : Buttons()) {
       if (button.key != key) continue;
       const POINT at = ToScreen(POINT{(button.rect.left + button.rect.right) / 2, (button.rect.top + button.rect.bottom) / 2});
-      ASSERT_TRUE(StartXdotoolClick(at.x, at.y));
+      ASSERT_TRUE(ClickThroughX(at));
       return;
     }
     FAIL() << "no link " << key;

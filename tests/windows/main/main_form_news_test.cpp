@@ -25,7 +25,7 @@ namespace {
 
 using testing_support::RecordingBrowser;
 using testing_support::PointerTo;
-using testing_support::StartXdotool;
+using testing_support::RunXdotool;
 
 NewsGroup Group(const std::string& name, int lines) {
   NewsGroup group{name, {}};
@@ -95,7 +95,7 @@ class NewsTest : public MainFormTest {
       OnUi([&] { at = ToScreen(CentreOf(control)); });
       arguments += L" " + PointerTo(at.x, at.y) + L" click 1";
     }
-    ASSERT_TRUE(StartXdotool(arguments.substr(1)));
+    ASSERT_TRUE(RunXdotool(arguments.substr(1)));
   }
 };
 

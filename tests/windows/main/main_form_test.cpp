@@ -103,15 +103,17 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
   });
   RECT window = {};
   GetWindowRect(hwnd(), &window);
-  // Without a window manager the keyboard goes where the pointer is: over the headline.
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
-                                            std::to_wstring(window.top + 400) + L" key Tab"));
+  // The pointer on the headline, away from the buttons, whose hover would look like the focus.
+  ASSERT_TRUE(testing_support::RunXdotool(testing_support::PointerTo(window.left + 700, window.top + 400)));
+  // Each key once the window has the keyboard, Wine's and the X server's, and let go before the
+  // next is sent.
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd(), L"Tab"));
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"btn_settings"); }, 10000));
   OnUi([this] { EXPECT_EQ(Find(L"btn_settings")->GetState(), ui::kControlStateHot); });
-  ASSERT_TRUE(testing_support::StartXdotool(L"key Tab"));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd(), L"Tab"));
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"minbtn"); }, 10000));
   OnUi([this] { EXPECT_EQ(Find(L"btn_settings")->GetState(), ui::kControlStateNormal); });
-  ASSERT_TRUE(testing_support::StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd(), L"shift+Tab"));
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetFocus() == Find(L"btn_settings"); }, 10000));
   bool clicked = false;
   OnUi([&] {
@@ -120,7 +122,7 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
       return true;
     });
   });
-  ASSERT_TRUE(testing_support::StartXdotool(L"key Return"));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd(), L"Return"));
   ASSERT_TRUE(WaitOnUi([&] { return clicked; }, 10000));
   // The gear opened the settings window, modal: closed, the main window takes the pointer again.
   ASSERT_TRUE(WaitOnUi([] { return SettingForm::FindOpen() != nullptr; }, 10000));
@@ -129,14 +131,16 @@ TEST_F(MainFormTest, TabAndEnterWorkTheButtonsAndTooltipsShow) {
 
   const int x = window.left + (settings.left + settings.right) / 2;
   const int y = window.top + (settings.top + settings.bottom) / 2;
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y)));
+  ASSERT_TRUE(testing_support::RunXdotool(testing_support::PointerTo(x, y)));
   // From the moment the pointer is there.
   ASSERT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == Find(L"btn_settings"); }, 10000));
-  EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 2000)) << "no tooltip within 2 s";
+  // The hover comes 200 ms after the pointer rests, on the UI thread's timer: how much later a
+  // loaded machine lets the thread run is not the window's doing.
+  EXPECT_TRUE(WaitOnUi([this] { return ShownTooltip(hwnd()) == L"SETTINGS"; }, 10000)) << "no tooltip";
 
   // The pointer leaves the window (by way of the headline: a hover ends the tracking of the
   // leave until the next move), so the windows of later tests open away from it.
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
+  ASSERT_TRUE(testing_support::RunXdotool(L"mousemove " + std::to_wstring(window.left + 700) + L" " +
                                             std::to_wstring(window.top + 400) + L" sleep 0.3 mousemove 1910 1070"));
   EXPECT_TRUE(WaitOnUi([this] { return form_->GetHotControl() == nullptr && ShownTooltip(hwnd()).empty(); }, 10000));
 }

@@ -45,7 +45,7 @@ class PreDlcPopupTest : public PreDlcWindowTest {
   // Moves the pointer through X onto a point of the screen and waits until it is there.
   void PointerTo(POINT point) {
     ASSERT_TRUE(
-        testing_support::StartXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
+        testing_support::RunXdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y)));
     ASSERT_TRUE(WaitOnUi([&] {
       POINT at{};
       GetCursorPos(&at);
@@ -176,11 +176,8 @@ TEST_F(PreDlcPopupTest, AltF4OnThePopupLeavesThePageSound) {
   ASSERT_NE(popup, nullptr);
   OnUi([&] { EXPECT_EQ(GetFocus(), popup); });
   // The X server may hand the keyboard focus to the new popup a moment after Wine did, and keys
-  // sent before that go elsewhere: the popup's X window gets the X focus first, and the keys
-  // follow once Wine has the popup as the focus again.
-  ASSERT_TRUE(testing_support::FocusXWindowOf(popup));
-  ASSERT_TRUE(WaitOnUi([&] { return GetForegroundWindow() == popup && GetFocus() == popup; }));
-  ASSERT_TRUE(testing_support::StartXdotool(L"key alt+F4"));
+  // sent before that go elsewhere: the popup's X window gets the X focus before the keys.
+  ASSERT_TRUE(testing_support::PressKeysThroughX(popup, L"alt+F4"));
   ASSERT_TRUE(WaitOnUi([&] { return !IsWindow(popup); }));
   Settle();
   // Ticks on the page and on another page, progress and speed with the popup gone.

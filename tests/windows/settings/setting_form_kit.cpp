@@ -58,7 +58,7 @@ SettingForm* SettingFormTest::OpenByGear() {
     gear = Find(L"btn_settings")->GetPos();
     MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&gear), 2);
   });
-  if (!testing_support::StartXdotoolClick((gear.left + gear.right) / 2, (gear.top + gear.bottom) / 2)) {
+  if (!testing_support::ClickThroughX(POINT{(gear.left + gear.right) / 2, (gear.top + gear.bottom) / 2})) {
     return nullptr;
   }
   return WaitShown() ? settings_ : nullptr;
@@ -133,12 +133,12 @@ POINT SettingFormTest::LanguageItemCentre(int position) {
 
 bool SettingFormTest::ClickAt(POINT point) {
   if (point.x < 0) return false;
-  return testing_support::StartXdotoolClick(point.x, point.y);
+  return testing_support::ClickThroughX(point);
 }
 
 bool SettingFormTest::WheelAt(POINT point, int notches) {
   if (point.x < 0 || notches == 0) return false;
-  return testing_support::StartXdotool(testing_support::PointerTo(point.x, point.y) + L" click --repeat " +
+  return testing_support::RunXdotool(testing_support::PointerTo(point.x, point.y) + L" click --repeat " +
                                        std::to_wstring(notches < 0 ? -notches : notches) + L" --delay 30 " +
                                        (notches < 0 ? L"4" : L"5"));
 }
@@ -175,7 +175,7 @@ bool SettingFormTest::ClickOn(const wchar_t* name) {
 }
 
 bool SettingFormTest::Keys(const std::wstring& keys) {
-  return testing_support::StartXdotool(L"key --delay 40 " + keys);
+  return testing_support::RunXdotool(L"key --delay 40 " + keys);
 }
 
 std::wstring SettingFormTest::FieldText(const wchar_t* name) {

@@ -166,7 +166,7 @@ TEST_F(SettingWindowTest, AClickMidScrollLandsOnThePageTop) {
   const POINT version = TabCentre(2);
   const POINT resources = TabCentre(1);
   // The second click while the first scroll still runs.
-  ASSERT_TRUE(testing_support::StartXdotool(
+  ASSERT_TRUE(testing_support::RunXdotool(
       testing_support::PointerTo(version.x, version.y) + L" click 1 sleep 0.1 " +
       testing_support::PointerTo(resources.x, resources.y) + L" click 1"));
   ASSERT_TRUE(WaitFor([this] { return settings_->currentTab() == 1; }));

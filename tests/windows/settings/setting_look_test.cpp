@@ -33,7 +33,7 @@ TEST_F(SettingLookTest, ThePagesInFourLanguages) {
     SwitchLanguage(language.index);
     // The pointer away from the window (a fresh screen puts it in the middle, the last language's
     // cancel click leaves it there): a hovered button would differ from the golden.
-    ASSERT_TRUE(testing_support::StartXdotool(L"mousemove --sync 0 0"));
+    ASSERT_TRUE(testing_support::RunXdotool(L"mousemove 0 0"));
     ASSERT_TRUE(WaitFor([] {
       POINT cursor = {};
       return GetCursorPos(&cursor) && cursor.x == 0 && cursor.y == 0;

@@ -24,9 +24,11 @@ namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
+using testing_support::ClickThroughX;
+using testing_support::FocusXWindowOf;
+using testing_support::RunXdotool;
 using testing_support::ShellHasIcon;
 using testing_support::SourcePath;
-using testing_support::StartXdotool;
 using testing_support::TempDir;
 using tray_test::SentMessage;
 using tray_test::TrayTestHost;
@@ -123,16 +125,17 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
       {L"key Down Down Return", {{MSG_EXIT, 0}}},
       {L"key Escape", {}},
   };
-  // The keys reach the menu through the window's keyboard focus, which the X server gives the
-  // window the pointer clicked.
-  ASSERT_TRUE(StartXdotool(L"mousemove 600 450 click 1"));
+  // The keys reach the menu through the window's keyboard focus: a click gives Wine's, and the
+  // X focus is given after it (without a window manager a click does not move it).
+  ASSERT_TRUE(ClickThroughX(POINT{600, 450}));
   ASSERT_TRUE(PumpMessagesUntil([&] { return host.clicks == 1; }));
   ASSERT_EQ(GetFocus(), host.window());
+  ASSERT_TRUE(FocusXWindowOf(host.window()));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.keys);
     host.sent.clear();
     host.menusClosed = 0;
-    host.onMenuWaiting = [&] { ASSERT_TRUE(StartXdotool(c.keys)); };
+    host.onMenuWaiting = [&] { ASSERT_TRUE(RunXdotool(c.keys)); };
     PostIconMessage(host.window(), WM_RBUTTONDOWN);
     ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
     PumpPendingMessages();

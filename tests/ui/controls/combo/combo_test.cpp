@@ -320,12 +320,9 @@ class ComboXInput : public testing::Test {
   }
   void TearDown() override { window_.reset(); }
 
-  static std::wstring ClickAt(POINT screen) {
-    return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) + L" click 1";
-  }
   bool OpenByClick() {
     const RECT combo = window_->ComboOnScreen();
-    if (!testing_support::StartXdotool(ClickAt(POINT{combo.left + 50, combo.top + 15}))) return false;
+    if (!testing_support::ClickThroughX(POINT{combo.left + 50, combo.top + 15})) return false;
     return PumpMessagesUntil([this] {
       HWND popup = window_->Popup();
       return popup && IsWindowVisible(popup) && !window_->combo().GetDropDownWindow()->IsLayoutPending();
@@ -340,7 +337,7 @@ TEST_F(ComboXInput, ChoosingAnItemClosesAndReportsIt) {
   ASSERT_TRUE(OpenByClick());
   const RECT popup = window_->PopupRect();
   // Item 2 lies 1 (padding) + 2 x 30 pixels below the pop-up's top.
-  ASSERT_TRUE(testing_support::StartXdotool(ClickAt(POINT{popup.left + 50, popup.top + 1 + 2 * 30 + 15})));
+  ASSERT_TRUE(testing_support::ClickThroughX(POINT{popup.left + 50, popup.top + 1 + 2 * 30 + 15}));
   ASSERT_TRUE(window_->WaitClosed());
   // The list's select runs its own handlers (the combo's, which sends the combo's select) before
   // the bubbled one that records it.
@@ -369,7 +366,7 @@ TEST_F(ComboXInput, AClickOutsideClosesWithoutAComboEvent) {
   window_->ClearSeen();
   RECT outside{250, 90, 251, 91};
   MapWindowPoints(window_->window().GetHWND(), HWND_DESKTOP, reinterpret_cast<POINT*>(&outside), 1);
-  ASSERT_TRUE(testing_support::StartXdotool(ClickAt(POINT{outside.left, outside.top})));
+  ASSERT_TRUE(testing_support::ClickThroughX(POINT{outside.left, outside.top}));
   ASSERT_TRUE(window_->WaitClosed());
   EXPECT_TRUE(window_->seen().empty());
   EXPECT_EQ(window_->combo().GetCurSel(), 1);

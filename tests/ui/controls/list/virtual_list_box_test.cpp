@@ -399,12 +399,12 @@ TEST(VirtualListBox, TheXServersWheelScrollsTheRows) {
   ListWindow w(Shape{1000, 8, 100});
   ASSERT_TRUE(w.opened());
   const std::wstring over = std::to_wstring(kLeft + kWidth / 2) + L" " + std::to_wstring(kTop + 50);
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + over + L" click --repeat 3 5"));
+  ASSERT_TRUE(testing_support::RunXdotool(L"mousemove " + over + L" click --repeat 3 5"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return w.Pos() == 3 * WHEEL_DELTA; }));
   ASSERT_TRUE(w.Settle());
   EXPECT_TRUE(w.CoversView());
   EXPECT_TRUE(w.PaintsRows());
-  ASSERT_TRUE(testing_support::StartXdotool(L"click 4"));
+  ASSERT_TRUE(testing_support::RunXdotool(L"click 4"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return w.Pos() == 2 * WHEEL_DELTA; }));
   ASSERT_TRUE(w.Settle());
   EXPECT_TRUE(w.CoversView());

@@ -16,7 +16,9 @@ using controls_test::Sequence;
 using rich_edit_test::EditWindow;
 using rich_edit_test::NumberField;
 using ui::EventType;
-using testing_support::StartXdotool;
+using testing_support::ClickThroughX;
+using testing_support::FocusXWindowOf;
+using testing_support::RunXdotool;
 
 std::wstring At(POINT point) { return std::to_wstring(point.x) + L" " + std::to_wstring(point.y); }
 
@@ -25,21 +27,23 @@ class RichEditXInput : public testing::Test {
  protected:
   void SetUp() override { SetCursorPos(1900, 1060); }
 
-  // Clicks into the field and waits until it has the focus and its window the keyboard. (Wine
-  // activates a layered window on a click only while it leaves the window unmanaged, which
-  // scripts/wine-env.sh asks for this program, as for the launcher.)
+  // Clicks into the field and waits until it has the focus and its window the keyboard, Wine's
+  // and then the X server's: the keys go where the X focus is. (Wine activates a layered window
+  // on a click only while it leaves the window unmanaged, which scripts/wine-env.sh asks for this
+  // program, as for the launcher.)
   bool Focus(EditWindow& window, const wchar_t* name) {
     const RECT field = window.OnScreen(name);
-    if (!StartXdotool(L"mousemove " + At(POINT{field.left + 20, field.top + 10}) + L" click 1")) return false;
-    return PumpMessagesUntil(
-        [&] { return window.Edit(name)->IsFocused() && GetFocus() == window.window().GetHWND(); });
+    if (!ClickThroughX(POINT{field.left + 20, field.top + 10})) return false;
+    const HWND hwnd = window.window().GetHWND();
+    return PumpMessagesUntil([&] { return window.Edit(name)->IsFocused() && GetFocus() == hwnd; }) &&
+           FocusXWindowOf(hwnd);
   }
   // Runs xdotool commands (never "type", which would take the marker as text) and waits until
   // they are delivered: a marker key (Pause, which the fields ignore) follows, whose key-up the
   // window sees.
   bool Keys(EditWindow& window, const std::wstring& keys) {
     const size_t before = window.recorder().events().size();
-    if (!StartXdotool(keys + L" key Pause")) return false;
+    if (!RunXdotool(keys + L" key Pause")) return false;
     const bool ok = PumpMessagesUntil([&] {
       const auto& events = window.recorder().events();
       for (size_t i = before; i < events.size(); ++i) {
@@ -153,7 +157,7 @@ TEST_F(RichEditXInput, CtrlWheelDoesNotScroll) {
   const std::wstring over = L"mousemove " + At(POINT{field.left + 40, field.top + 40});
   ASSERT_TRUE(Keys(window, over + L" keydown ctrl click 5 click 5 keyup ctrl"));
   EXPECT_EQ(log->GetVerticalScrollBar()->GetScrollPos(), 0);
-  ASSERT_TRUE(StartXdotool(over + L" click 5"));
+  ASSERT_TRUE(RunXdotool(over + L" click 5"));
   EXPECT_TRUE(PumpMessagesUntil([&] { return log->GetVerticalScrollBar()->GetScrollPos() > 0; }));
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using testing_support::StartXdotool;
+using testing_support::RunXdotool;
 
 constexpr int kLeft = 400;
 constexpr int kTop = 300;
@@ -133,25 +133,27 @@ TEST_F(ScrollableBoxWindow, WheelAndKeysScrollTheContentAndTheEndGlideSettles) {
 
 TEST_F(ScrollableBoxWindow, HoverShowsTheBarTheThumbDragsAndAReleaseOutsideHidesIt) {
   EXPECT_FALSE(Bar()->IsVisible());
-  ASSERT_TRUE(StartXdotool(MoveTo(100, 100)));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Bar()->IsVisible(); })) << "the hover fades the bar in";
+  ASSERT_TRUE(RunXdotool(MoveTo(100, 100)));
+  // The thumb's place is read once the bar shown is laid out.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Bar()->IsVisible() && !window_.IsLayoutPending(); }))
+      << "the hover fades the bar in";
   const RECT thumb = Bar()->GetThumbRect();
   const int x = (thumb.left + thumb.right) / 2;
   const int y = (thumb.top + thumb.bottom) / 2;
-  ASSERT_TRUE(StartXdotool(MoveTo(x, y)));
+  ASSERT_TRUE(RunXdotool(MoveTo(x, y)));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetHotControl() == Bar(); }));
-  ASSERT_TRUE(StartXdotool(L"mousedown 1"));
+  ASSERT_TRUE(RunXdotool(L"mousedown 1"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return Bar()->GetThumbState() == ui::kControlStatePushed; }));
   // Half the thumb's travel is half the range.
   const int travel = 200 - (thumb.bottom - thumb.top) - 2 * Bar()->GetFixedWidth();
   const int expected = (travel / 2) * 800 / travel;
-  ASSERT_TRUE(StartXdotool(MoveTo(x, y + travel / 2)));
+  ASSERT_TRUE(RunXdotool(MoveTo(x, y + travel / 2)));
   ASSERT_TRUE(PumpMessagesUntil([&] { return Pos() == expected; }));
   EXPECT_EQ(ChildAt(50, 10), (Pos() + 10) / 100) << "the content follows the thumb";
   // Out of the window sideways: the drag holds its place; the release there hides the bar.
-  ASSERT_TRUE(StartXdotool(MoveTo(300, y + travel / 2)));
+  ASSERT_TRUE(RunXdotool(MoveTo(300, y + travel / 2)));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetHotControl() != Bar(); }));
-  ASSERT_TRUE(StartXdotool(L"mouseup 1"));
+  ASSERT_TRUE(RunXdotool(L"mouseup 1"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return !Bar()->IsRepeating() && !Bar()->IsVisible(); }));
   EXPECT_EQ(Pos(), expected);
   EXPECT_EQ(Bar()->GetThumbState(), ui::kControlStateNormal);

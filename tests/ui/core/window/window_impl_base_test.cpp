@@ -312,7 +312,7 @@ TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
   ASSERT_NE(Open(), nullptr);
   HWND hwnd = form_->GetHWND();
   std::weak_ptr<nbase::WeakFlag> alive = form_->GetOrCreateWeakFlag();
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 288) + L" " +
+  ASSERT_TRUE(testing_support::RunXdotool(L"mousemove " + std::to_wstring(kLeft + 288) + L" " +
                                             std::to_wstring(kTop + 18) + L" click 1"));
   ASSERT_TRUE(FormGone());
   EXPECT_EQ(g_last_close.first, 1u);  // Close(1) after the fade-out
@@ -323,7 +323,7 @@ TEST_F(WindowImplBaseTest, CloseButtonClickedThroughTheXServerClosesTheWindow) {
 TEST_F(WindowImplBaseTest, CaptionDraggedThroughTheXServerMovesTheWindow) {
   ASSERT_NE(Open(), nullptr);
   HWND hwnd = form_->GetHWND();
-  ASSERT_TRUE(testing_support::StartXdotool(L"mousemove " + std::to_wstring(kLeft + 100) + L" " +
+  ASSERT_TRUE(testing_support::RunXdotool(L"mousemove " + std::to_wstring(kLeft + 100) + L" " +
                                             std::to_wstring(kTop + 18) +
                                             L" mousedown 1 mousemove_relative 40 30 "
                                             L"mousemove_relative 40 30 mouseup 1"));

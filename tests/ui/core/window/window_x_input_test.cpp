@@ -17,7 +17,7 @@ namespace {
 using ui::EventType;
 using window_test::EventRecorder;
 using window_test::NamedButton;
-using testing_support::StartXdotool;
+using testing_support::RunXdotool;
 using Names = std::vector<std::wstring>;
 
 constexpr int kLeft = 300;
@@ -41,10 +41,15 @@ class WindowXInput : public testing::Test {
   }
   void TearDown() override { window_.Destroy(); }
 
-  // xdotool arguments moving the pointer to a client point.
+  // xdotool arguments moving the pointer to a client point: straight from where it is, or by way
+  // of the screen's corner (from wherever it rests, it then moves).
   static std::wstring MoveTo(int x, int y) {
     return L"mousemove " + std::to_wstring(kLeft + x) + L" " + std::to_wstring(kTop + y);
   }
+  static std::wstring ReachFromCorner(int x, int y) { return testing_support::PointerTo(kLeft + x, kTop + y); }
+  // Each press is let go before the next one is sent: the X server drops a key pressed again
+  // while it is still down.
+  bool PressKeys(const std::wstring& keys) { return testing_support::PressKeysThroughX(window_.GetHWND(), keys); }
   bool WaitFor(EventType type, const std::wstring& control) {
     return PumpMessagesUntil([&] { return recorder_->Saw(type, control); });
   }
@@ -54,27 +59,27 @@ class WindowXInput : public testing::Test {
 };
 
 TEST_F(WindowXInput, RestingOnAControlHoversAndShowsItsTooltip) {
-  ASSERT_TRUE(StartXdotool(MoveTo(40, 40)));
+  ASSERT_TRUE(RunXdotool(ReachFromCorner(40, 40)));
   ASSERT_TRUE(WaitFor(EventType::MouseEnter, L"a"));
   ASSERT_TRUE(WaitFor(EventType::MouseHover, L"a"));
   ASSERT_NE(window_.GetTooltipWindow(), nullptr);
   EXPECT_TRUE(IsWindowVisible(window_.GetTooltipWindow()));
 
   // Onto "b": "a" is left and the tooltip hidden until the next hover.
-  ASSERT_TRUE(StartXdotool(MoveTo(200, 40)));
+  ASSERT_TRUE(RunXdotool(MoveTo(200, 40)));
   ASSERT_TRUE(WaitFor(EventType::MouseLeave, L"a"));
   ASSERT_TRUE(WaitFor(EventType::MouseEnter, L"b"));
   EXPECT_FALSE(IsWindowVisible(window_.GetTooltipWindow()));
 }
 
 TEST_F(WindowXInput, APressDraggedOntoAnotherControlStaysWithTheFirst) {
-  ASSERT_TRUE(StartXdotool(MoveTo(40, 40)));
+  ASSERT_TRUE(RunXdotool(ReachFromCorner(40, 40)));
   ASSERT_TRUE(WaitFor(EventType::MouseEnter, L"a"));
-  ASSERT_TRUE(StartXdotool(L"mousedown 1"));
+  ASSERT_TRUE(RunXdotool(L"mousedown 1"));
   ASSERT_TRUE(WaitFor(EventType::ButtonDown, L"a"));
-  ASSERT_TRUE(StartXdotool(MoveTo(220, 60)));
+  ASSERT_TRUE(RunXdotool(MoveTo(220, 60)));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetHotControl() == window_.FindControlByName(L"b"); }));
-  ASSERT_TRUE(StartXdotool(L"mouseup 1"));
+  ASSERT_TRUE(RunXdotool(L"mouseup 1"));
   ASSERT_TRUE(WaitFor(EventType::ButtonUp, L"a"));
   EXPECT_EQ(recorder_->SendersOf(EventType::ButtonDown), Names{L"a"});
   EXPECT_EQ(recorder_->SendersOf(EventType::ButtonUp), Names{L"a"});
@@ -87,18 +92,17 @@ TEST_F(WindowXInput, APressDraggedOntoAnotherControlStaysWithTheFirst) {
 TEST_F(WindowXInput, TheTabKeyMovesTheFocusAndEnterPressesTheButton) {
   // The window has the keyboard, but no control has the focus yet: the first Tab gives it.
   SetForegroundWindow(window_.GetHWND());
-  ASSERT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == window_.GetHWND(); }));
   ASSERT_EQ(window_.GetFocus(), nullptr);
-  ASSERT_TRUE(StartXdotool(L"key Tab"));
+  ASSERT_TRUE(PressKeys(L"Tab"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"a"); }));
-  ASSERT_TRUE(StartXdotool(L"key Tab"));
+  ASSERT_TRUE(PressKeys(L"Tab"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"b"); }));
-  ASSERT_TRUE(StartXdotool(L"key shift+Tab"));
+  ASSERT_TRUE(PressKeys(L"shift+Tab"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return window_.GetFocus() == window_.FindControlByName(L"a"); }));
   EXPECT_EQ(window_.FindControlByName(L"a")->GetState(), ui::kControlStateHot);
-  ASSERT_TRUE(StartXdotool(L"key Return"));
+  ASSERT_TRUE(PressKeys(L"Return"));
   ASSERT_TRUE(WaitFor(EventType::Click, L"a"));
-  ASSERT_TRUE(StartXdotool(L"key Tab key space"));
+  ASSERT_TRUE(PressKeys(L"Tab space"));
   ASSERT_TRUE(WaitFor(EventType::Click, L"b"));
 }
 
