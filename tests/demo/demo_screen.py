@@ -92,9 +92,11 @@ def xdotool(*args, check=True):
 
 
 def pointer_to(x, y):
-    """xdotool words that bring the pointer to a point by way of the screen's corner: a pointer
-    already resting there would not move, and the window under it would hear no move."""
-    return ["mousemove", 0, 0, "mousemove", x, y]
+    """xdotool words that bring the pointer to a point by way of the point left of it: a pointer
+    already resting there would not move, and the window under it would hear no move. The way
+    stays inside the window (a move through another program's window may reach Wine after the
+    last one and end the window's hover)."""
+    return ["mousemove", x - 1, y, "mousemove", x, y]
 
 
 class Window:

@@ -53,7 +53,8 @@ bool RunXdotool(const std::wstring& arguments) {
 }
 
 std::wstring PointerTo(int x, int y) {
-  return L"mousemove 0 0 mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y);
+  return L"mousemove " + std::to_wstring(x - 1) + L" " + std::to_wstring(y) + L" mousemove " + std::to_wstring(x) +
+         L" " + std::to_wstring(y);
 }
 
 bool ClickThroughX(POINT screen, int clicks) {

@@ -15,13 +15,16 @@ namespace testing_support {
 // or had not ended after half a minute (it is then ended).
 bool RunXdotool(const std::wstring& arguments);
 
-// The xdotool words that bring the pointer to a point of the screen (not its top left corner)
-// by way of that corner: a pointer already resting on the point would not move, the window
-// under it would hear no move, and a control that is not hot takes no click.
+// The xdotool words that bring the pointer to a point of the screen by way of the point left
+// of it: a pointer already resting on the point would not move, the window under it would hear
+// no move, and a control that is not hot takes no click. The way stays inside the window: a
+// move through another program's window (a screen corner) is reported by that program, which
+// may tell Wine of it after this window has heard of the last move, and Wine, taking the
+// pointer for gone, then ends the window's hover with a leave.
 std::wstring PointerTo(int x, int y);
 
 // Clicks the left button at a point of the screen through X, the pointer brought there by way
-// of the corner; clicks > 1 clicks again at the same place, 40 ms apart.
+// of the point left of it; clicks > 1 clicks again at the same place, 40 ms apart.
 bool ClickThroughX(POINT screen, int clicks = 1);
 
 // Gives the X keyboard focus to the X window behind `window` and waits until the X server has

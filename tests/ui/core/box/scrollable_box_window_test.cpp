@@ -222,11 +222,7 @@ TEST(ScrollableBoxTabKey, EachFocusedButtonIsScrolledIntoViewByEveryBoxAroundIt)
   ASSERT_TRUE(window.Open(outer, RECT{kLeft, kTop, kLeft + 200, kTop + 200}, false));
   ASSERT_EQ(outer->GetScrollRange().cy, 400);
   ASSERT_EQ(inner->GetScrollRange().cy, 250);
-  // The keys go where both the X server and Wine have the focus.
   SetForegroundWindow(window.GetHWND());
-  ASSERT_TRUE(testing_support::FocusXWindowOf(window.GetHWND()));
-  ASSERT_TRUE(PumpMessagesUntil(
-      [&] { return GetForegroundWindow() == window.GetHWND() && GetFocus() == window.GetHWND(); }));
 
   struct Step {
     const wchar_t* key;
@@ -246,7 +242,7 @@ TEST(ScrollableBoxTabKey, EachFocusedButtonIsScrolledIntoViewByEveryBoxAroundIt)
     ui::Control* target = window.FindControlByName(step.focus);
     while (window.GetFocus() != target) {
       ui::Control* before = window.GetFocus();
-      ASSERT_TRUE(StartXdotool(std::wstring(L"key ") + step.key));
+      ASSERT_TRUE(testing_support::PressKeysThroughX(window.GetHWND(), step.key));
       ASSERT_TRUE(PumpMessagesUntil([&] { return window.GetFocus() != before; }));
     }
     EXPECT_EQ(inner->GetScrollPos().cy, step.inner_pos);
