@@ -412,6 +412,23 @@ TEST_F(LauncherStartupTest, ARecordThatCannotBeReadNowIsStoodInForByItsCopy) {
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved) + "\n");
 }
 
+// A copy that cannot be read now may be the good one: a damaged record beside it is used for this
+// run as far as it reads, and neither file is written until a start can read both.
+TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftForLater) {
+  SavedEarlier();
+  const std::string damaged = NineMembersWith("autoUpdate", "1");
+  WriteFile(L"save\\EnvConfig.json", damaged);
+  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  context_.LoadOnStartup();
+  CloseHandle(locked);
+  EXPECT_EQ(context_.settings.Get().gamePath, kGameFolder);
+  EXPECT_FALSE(context_.offerCloseOptions);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), damaged);
+  EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
+}
+
 TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {
   WriteFile(
       L"save\\Log.json",
