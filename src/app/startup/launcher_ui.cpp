@@ -63,7 +63,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   form->CenterWindow();
   form->ShowWindow(true, true);
   PostBrokenSkinNotice(context);
-  PostRestoredSettingsNotice(context);
+  PostSettingsNotice(context);
   return form;
 }
 

@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenSkinTest, testing::ValuesIn(BrokenSkins())
 
 // The texts the launcher gained since its previous release.
 const char* const kAddedKeys[] = {"STRING_ERROR_UPDATE_IN_PROGRESS", "STRING_ERROR_GAME_RUNNING",
-                                  "STRING_ERROR_SETTINGS_RESTORED"};
+                                  "STRING_ERROR_SETTINGS_RESTORED", "STRING_ERROR_SETTINGS_DAMAGED"};
 
 std::string LanguageFile(const std::string& code) { return "resources/lang/" + code + ".ini"; }
 
@@ -354,7 +354,7 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.cod
 TEST_P(EarlierLanguageFileTest, ThePublishersSkinIsKeptWithTheBuiltInTextsItLacks) {
   const std::string name = LanguageFile(GetParam().code);
   UseLanguage(GetParam());
-  context_.settingsRestored = true;
+  context_.settingsRepair = SettingsRepair::kRestored;
   ASSERT_TRUE(Open());
 
   OnUi([] {
