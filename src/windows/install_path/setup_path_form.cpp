@@ -11,6 +11,7 @@
 #include "browser/modal/async_modal_runner_manager.h"
 #include "ui/core/language/language_table.h"
 #include "windows/asset_tabs/asset_texts.h"
+#include "windows/dialog/enter_key.h"
 #include "windows/folder_picker/folder_dialog.h"
 #include "windows/install_path/install_folder.h"
 
@@ -110,7 +111,8 @@ void SetupPathForm::OnClicked(const std::wstring& name) {
 
 LRESULT SetupPathForm::OnKeyDown(UINT, WPARAM wparam, LPARAM, bool& handled) {
   if (wparam == VK_ESCAPE) OnCancel();
-  if (wparam == VK_RETURN) OnInstall();
+  // Enter on the focused change or close button does what that button does.
+  if (wparam == VK_RETURN && !FocusTakesEnter(*this)) OnInstall();
   handled = false;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/files/working_folders.h"
 #include "app/versions/version_text.h"
 #include "ui/core/text_util.h"
+#include "windows/dialog/enter_key.h"
 #include "windows/predownload/named_controls.h"
 #include "windows/predownload/predlc_conditions.h"
 
@@ -71,7 +72,8 @@ void PreDlcForm::OnClicked(const std::wstring& name) {
 
 LRESULT PreDlcForm::OnKeyDown(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {
   if (message == WM_KEYDOWN && wparam == VK_ESCAPE) OnCancel();
-  if (message == WM_KEYDOWN && wparam == VK_RETURN) OnConfirm();
+  // Enter on the focused cancel button cancels: it goes on to the button.
+  if (message == WM_KEYDOWN && wparam == VK_RETURN && !FocusTakesEnter(*this)) OnConfirm();
   handled = false;
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "windows/asset_tabs/tab_asset.h"
+#include "windows/dialog/enter_key.h"
 #include "windows/settings/tab_label.h"
 #include "windows/settings/tab_page_normal.h"
 #include "windows/settings/tab_page_resource.h"
@@ -192,6 +193,8 @@ LRESULT SettingForm::OnKeyDown(UINT message, WPARAM wparam, LPARAM, bool& handle
     handled = true;
     return 0;
   }
+  // A focused button presses, the language list opens: the key goes on to the focused control.
+  if (wparam == VK_RETURN && FocusTakesEnter(*this)) return 0;
   if (GetFocus()) SetFocus(nullptr);
   if (wparam == VK_ESCAPE) {
     OnCancel();

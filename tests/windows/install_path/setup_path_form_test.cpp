@@ -19,8 +19,10 @@
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
+#include "support/tab_walk.h"
 #include "support/test_disks.h"
 #include "support/text_fit.h"
+#include "support/xdotool.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/render_context.h"
 #include "windows/install_path/install_folder.h"
@@ -324,6 +326,25 @@ TEST_F(SetupPathFormTest, AnswersOnceAfterClosingAndGivesTheOwnerBack) {
     EXPECT_EQ(Answers(), std::vector<int>{c.answer});
     EXPECT_TRUE(IsWindowEnabled(owner_));
   }
+}
+
+// Real keys: Tab and Shift+Tab go round the three buttons, and Enter on the focused close button
+// closes the form (answer 0) instead of installing.
+TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
+  OpenForm();
+  ui::Window* form = nullptr;
+  WithForm([&](SetupPathForm& found) { form = &found; });
+  ASSERT_NE(form, nullptr);
+  const testing_support::TabWalk walk =
+      testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
+  const std::vector<std::wstring> stops = {L"btn_close", L"btn_change", L"btn_ok"};
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", true));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"shift+Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", false));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 1), std::vector<std::wstring>{L"btn_close"});
+  ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Return"));
+  ASSERT_TRUE(FormClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
 }
 
 TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {

@@ -17,6 +17,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/ui_hooks.h"
 #include "support/skinned_ui.h"
+#include "support/tab_walk.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/image/state_images.h"
 #include "ui/core/window/window.h"
@@ -120,6 +121,40 @@ TEST_F(MsgBoxTest, RequestedFromTheWorkerAndAnsweredByTheKeyboard) {
   ASSERT_TRUE(PressKey(box, L"Return"));
   ExpectOneAnswer(1);
   EXPECT_TRUE(IsEnabledOnUi(owner_->GetHWND()));
+}
+
+// Real keys: Tab and Shift+Tab go round the two buttons, each showing the focus mark (the box
+// opens with yes focused, showing its hot look), and Enter or Space answer with the focused one.
+TEST_F(MsgBoxTest, TabGoesRoundTheButtonsAndEnterOrSpaceAnswerWithTheFocusedOne) {
+  const struct {
+    const wchar_t* walk;  // the key that walks, from yes
+    size_t presses;
+    const wchar_t* key;
+    int answer;
+  } cases[] = {{L"Tab", 3, L"Return", 0}, {L"shift+Tab", 2, L"space", 1}, {L"shift+Tab", 1, L"space", 0}};
+  const std::vector<std::wstring> round = {L"btn_no", L"btn_yes", L"btn_no"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "walked with " << c.walk << ", answered with " << c.key);
+    Answers answers;
+    threads().RunOn(1, [&] {
+      context_.ShowMessageBoxAsync(nullptr, L"STRING_ERROR_NOTICE", L"STRING_CLOSE_CONFIRM_FOR_DOWNLOAD",
+                                   L"STRING_CANCEL", L"STRING_CONFIRM", answers.Callback(), false);
+    });
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ui::Window* window = nullptr;
+    RunOnUi([&] { window = FindFrameworkWindow(box); });
+    const testing_support::TabWalk walk =
+        testing_support::WindowWalk(window, [this](const std::function<void()>& fn) { RunOnUi(fn); });
+    EXPECT_EQ(walk.focus(), L"btn_yes (no focus mark)");
+    EXPECT_EQ(testing_support::WalkFocus(walk, c.walk, c.presses),
+              std::vector<std::wstring>(round.begin(), round.begin() + c.presses));
+    ASSERT_TRUE(PressKey(box, c.key));
+    ASSERT_TRUE(answers.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+    threads().Drain();
+    EXPECT_EQ(answers.answers(), std::vector<int>{c.answer});
+  }
 }
 
 TEST_F(MsgBoxTest, RequestedFromAnUnregisteredThreadAndAnsweredByAClick) {

@@ -15,6 +15,7 @@
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/skinned_ui.h"
+#include "support/tab_walk.h"
 #include "support/text_fit.h"
 #include "ui/controls/button/option.h"
 #include "ui/core/box/box.h"
@@ -108,6 +109,28 @@ TEST_F(OptionsBoxTest, ReturnConfirmsAndASecondReturnAddsNothing) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(PressKey(box, L"Return Return"));
   ExpectAnswers({0});
+}
+
+// Real keys: Tab goes round the options and the button, each showing the focus mark (the box
+// opens with the button focused, showing its hot look); Space chooses the focused option and
+// Enter on the button answers with it.
+TEST_F(OptionsBoxTest, TabGoesRoundTheOptionsAndTheButtonAndSpaceChooses) {
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  ui::Window* window = nullptr;
+  RunOnUi([&] { window = FindFrameworkWindow(box); });
+  const testing_support::TabWalk walk = testing_support::WindowWalk(
+      window, [this](const std::function<void()>& fn) { RunOnUi(fn); },
+      [](const ui::Control* focus) { return focus->GetName().empty() ? L"option " + focus->GetDataId() : focus->GetName(); });
+  const std::vector<std::wstring> stops = {L"option 0", L"option 1", L"btn_ok"};
+  EXPECT_EQ(walk.focus(), L"btn_ok (no focus mark)");
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"shift+Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", false));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 2), (std::vector<std::wstring>{L"option 0", L"option 1"}));
+  ASSERT_TRUE(PressKey(box, L"space"));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 1), std::vector<std::wstring>{L"btn_ok"});
+  ASSERT_TRUE(PressKey(box, L"Return"));
+  ExpectAnswers({1});
 }
 
 TEST_F(OptionsBoxTest, EscapeClosesWithoutAnAnswer) {

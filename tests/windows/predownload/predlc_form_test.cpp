@@ -8,7 +8,9 @@
 #include "app/files/working_folders.h"
 #include "predlc_test_kit.h"
 #include "support/launcher_fonts.h"
+#include "support/tab_walk.h"
 #include "support/text_fit.h"
+#include "support/xdotool.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/window/window_test_kit.h"
 #include "windows/predownload/named_controls.h"
@@ -114,6 +116,23 @@ TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
   }
   EXPECT_TRUE(MatchesGolden(L"tests\\windows\\predownload\\goldens\\predlc_form_ar.png", Surface(form_),
                             testing_support::GoldenTolerance{24, 400}));
+}
+
+// Real keys: Tab and Shift+Tab go round the three buttons, and Enter on the focused cancel button
+// cancels instead of confirming.
+TEST_F(PreDlcFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
+  ASSERT_NE(OpenForm(), nullptr);
+  const testing_support::TabWalk walk =
+      testing_support::WindowWalk(form_, [this](const std::function<void()>& fn) { OnUi(fn); });
+  const std::vector<std::wstring> stops = {L"btn_close", L"btn_cancel", L"btn_confirm"};
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), testing_support::RoundFrom(stops, L"btn_confirm", true));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"shift+Tab", 3),
+            testing_support::RoundFrom(stops, L"btn_confirm", false));
+  EXPECT_EQ(testing_support::WalkFocus(walk, L"shift+Tab", 1), std::vector<std::wstring>{L"btn_cancel"});
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Return"));
+  ASSERT_TRUE(FormGone());
+  EXPECT_EQ(answers_, std::vector<int>{0});
 }
 
 // Every text of the form fits its place in every language, in the launcher's own faces, with

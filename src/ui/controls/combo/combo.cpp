@@ -16,6 +16,9 @@ namespace {
 // DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS: the shown text is cut, never drawn outside.
 constexpr UINT kShownTextStyle = 0x8024;
 
+// The keys that open the pop-up of a focused combo, as the system's drop-down lists take them.
+bool IsOpeningKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE || key == VK_F4 || key == VK_DOWN; }
+
 }  // namespace
 
 Combo::Combo() : Box(new Layout()), list_(std::make_unique<ListBox>(new VLayout())) {
@@ -118,6 +121,14 @@ void Combo::Activate() {
   }
   SendEvent(EventType::Click);
   Invalidate();
+}
+
+void Combo::HandleEvent(EventArgs& event) {
+  if (event.type == EventType::KeyDown && IsKeyboardEnabled() && IsOpeningKey(static_cast<WPARAM>(event.wparam))) {
+    Activate();
+    return;
+  }
+  Box::HandleEvent(event);
 }
 
 void Combo::Deactivate() {

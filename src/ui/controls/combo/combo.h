@@ -16,7 +16,9 @@ class ListContainerElement;
 // A box that shows the text of its selected item and opens its items in a drop-down pop-up
 // ("Combo"). The items live in a list the combo owns and lends to the pop-up while it is open;
 // choosing one closes the pop-up and sends select (42) from the combo with the new index and -1.
-// Setting the selection by code sends nothing. UI thread only.
+// Setting the selection by code sends nothing. The keyboard reaches it as a tab stop: Enter, Space,
+// F4 or Down open the pop-up, where the keys move through the items and choose one (CComboWnd).
+// UI thread only.
 class Combo : public Box {
  public:
   Combo();
@@ -29,6 +31,8 @@ class Combo : public Box {
   void Activate() override;
   // Closes an open pop-up.
   void Deactivate() override;
+  // Visible and enabled with the keyboard on: the player reaches it with Tab.
+  bool IsAllowTabStop() const override { return IsKeyboardEnabled() && IsEnabled(); }
   // "dropbox", "vscrollbar" (ignored), "dropboxsize" and "popuptop", then the box's.
   AttributeResult SetAttribute(const std::wstring& name, const std::wstring& value) override;
   // The list's items, not the combo's own children.
@@ -60,6 +64,8 @@ class Combo : public Box {
   CComboWnd* GetDropDownWindow() const { return drop_window_; }
 
  protected:
+  // The keys that open the pop-up; everything else as any box.
+  void HandleEvent(EventArgs& event) override;
   // The current item's text in its normal colour and font, inside the item's text padding.
   void PaintText(IRenderContext* render) override;
 

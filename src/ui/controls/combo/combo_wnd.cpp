@@ -54,6 +54,9 @@ LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       if (reinterpret_cast<HWND>(wparam) != GetHWND()) OnKillFocus();
       break;
+    case WM_KEYDOWN:
+      if (!closing_ && combo_ && OnKeyDown(wparam)) return 0;
+      break;
     default:
       break;
   }
@@ -94,12 +97,65 @@ void CComboWnd::RevealCurrentItem() {
   }
 }
 
+bool CComboWnd::OnKeyDown(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+      MoveSelection(key);
+      return true;
+    case VK_RETURN:
+    case VK_SPACE:
+      Choose();
+      return true;
+    case VK_ESCAPE:
+    case VK_TAB:
+    case VK_F4:
+      combo_->Deactivate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CComboWnd::MoveSelection(WPARAM key) {
+  ListBox* list = combo_->GetListBox();
+  const int current = list->GetCurSel();
+  const int last = list->GetCount() - 1;
+  int next = -1;
+  switch (key) {
+    case VK_UP: next = list->FindSelectable(current - 1, false); break;
+    case VK_DOWN: next = list->FindSelectable(current + 1, true); break;
+    case VK_HOME: next = list->FindSelectable(0, true); break;
+    default: next = list->FindSelectable(last, false); break;
+  }
+  // Past the last selectable item the selection stays where it is.
+  if (next < 0 || next == current) return;
+  list->SelectItem(next, false, false);
+}
+
+void CComboWnd::Choose() {
+  ListBox* list = combo_->GetListBox();
+  const int selected = list->GetCurSel();
+  if (selected < 0) {
+    combo_->Deactivate();
+    return;
+  }
+  // As a click on the item: the list reports it, and the combo takes it and closes the pop-up.
+  list->SelectItem(selected, false, true);
+}
+
 void CComboWnd::OnKillFocus() {
   if (closing_) return;
   closing_ = true;
   PostMessageW(GetHWND(), WM_CLOSE, 0, 0);
   if (!combo_) return;
-  combo_->SelectItem(combo_->GetListBox()->GetCurSel());
+  // Closed without a choice: an item the keys moved to is not taken, the list shows the combo's
+  // item again (a choice has already made the two the same).
+  ListBox* list = combo_->GetListBox();
+  const int shown = combo_->GetCurSel();
+  if (list->GetCurSel() != shown) list->SelectItem(shown, false, false);
   ReturnList();
 }
 

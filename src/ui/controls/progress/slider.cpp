@@ -142,6 +142,33 @@ double Slider::ValueAt(POINT point) const {
 
 void Slider::RaiseValueChange() { SendEvent(EventType::ValueChange); }
 
+void Slider::StepValue(double step) {
+  // Handlers are told the value the slider will show, never one outside its range.
+  SetValue(ClampedValue(GetValue() + step));
+  RaiseValueChange();
+}
+
+bool Slider::OnKey(WPARAM key) {
+  switch (key) {
+    case VK_RIGHT:
+    case VK_UP:
+      StepValue(step_);
+      return true;
+    case VK_LEFT:
+    case VK_DOWN:
+      StepValue(-step_);
+      return true;
+    case VK_HOME:
+      StepValue(GetMinValue() - GetValue());
+      return true;
+    case VK_END:
+      StepValue(GetMaxValue() - GetValue());
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Slider::HandleEvent(EventArgs& event) {
   if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
     if (Box* parent = GetParent()) {
@@ -175,13 +202,13 @@ void Slider::HandleEvent(EventArgs& event) {
         RaiseValueChange();
       }
       return;
-    case EventType::ScrollWheel: {
-      const int step = static_cast<int32_t>(event.wparam) > 0 ? step_ : -step_;
-      // Handlers are told the value the slider will show, never one outside its range.
-      SetValue(ClampedValue(GetValue() + step));
-      RaiseValueChange();
+    case EventType::ScrollWheel:
+      StepValue(static_cast<int32_t>(event.wparam) > 0 ? step_ : -step_);
       return;
-    }
+    case EventType::KeyDown:
+      if (IsKeyboardEnabled() && IsEnabled() && OnKey(static_cast<WPARAM>(event.wparam))) return;
+      Progress::HandleEvent(event);
+      return;
     default:
       Progress::HandleEvent(event);
       return;

@@ -11,13 +11,16 @@ namespace ui {
 // A progress bar with a thumb that the mouse drags along it to edit the value ("Slider").
 // A press on the thumb starts a drag; the release sets the value from its point wherever the
 // press was and raises the value-change event (51); the wheel steps the value inside the range.
-// UI thread only.
+// The keyboard reaches it with Tab: Right and Up step the value up, Left and Down down, Home and
+// End go to the ends of the range, each raising the value-change event. UI thread only.
 class Slider : public Progress {
  public:
   Slider();
 
   // The slider attributes first, then the progress's.
   AttributeResult SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  // Enabled with the keyboard on.
+  bool IsAllowTabStop() const override { return IsKeyboardEnabled() && IsEnabled(); }
   // Also drops the four thumb images.
   void ClearImageCache() override;
   // Up to the middle of the thumb, inside the rectangle the bar is painted in.
@@ -40,7 +43,7 @@ class Slider : public Progress {
   AttributeResult SetThumbStateImage(int state, const std::wstring& image_string);
 
  protected:
-  // Drag, release and wheel; mouse events go to the parent while mouse input is off.
+  // Drag, release, wheel and keys; mouse events go to the parent while mouse input is off.
   void HandleEvent(EventArgs& event) override;
   // The bar inside the bar padding, then the thumb of the current state.
   void PaintStatusImage(IRenderContext* render) override;
@@ -54,6 +57,10 @@ class Slider : public Progress {
   POINT ContentPoint(const EventArgs& event) const;
   double ValueAt(POINT point) const;
   void RaiseValueChange();
+  // Moves the value by step, kept inside the range, and reports it.
+  void StepValue(double step);
+  // A key that moves the value; false for the others.
+  bool OnKey(WPARAM key);
 
   int step_ = 1;
   SIZE thumb_size_ = {10, 10};

@@ -74,8 +74,10 @@ class RichEdit : public ScrollableBox, public TabKeyReceiver {
   void HomeLeft() override;
   void EndRight() override;
 
-  // TabKeyReceiver: a Tab goes into the text.
-  bool WantsTabKey() const override { return want_tab_; }
+  // TabKeyReceiver: a Tab goes into the text of a multi-line field that can be edited; a
+  // single-line or read-only field gives it to the window, which moves the focus on (the Tab
+  // key would otherwise never leave it).
+  bool WantsTabKey() const override { return want_tab_ && (style_ & ES_MULTILINE) && !(style_ & ES_READONLY); }
 
   // Settings (attributes set them from markup).
   uint32_t GetStyle() const { return style_; }

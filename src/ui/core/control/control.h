@@ -98,9 +98,10 @@ class Control : public PlaceHolder {
   virtual bool IsFocused() const { return focused_; }
   // Asks the window for the keyboard focus (nothing with no-focus set).
   virtual void SetFocus();
-  // Whether tab navigation stops here. A plain control, box or label takes no keys, so the Tab
-  // key passes over it (a focus moved onto one would show nothing); the controls that act on
-  // keys (buttons) say yes.
+  // Whether tab navigation stops here. A plain control, box or label takes no keys and does
+  // nothing a player could ask of it, so the Tab key passes over it; every control that acts on
+  // keys says yes (buttons, check boxes, options and list items, the combo, the slider, the
+  // edit) while it is enabled.
   virtual bool IsAllowTabStop() const { return false; }
   virtual bool IsMouseFocused() const { return mouse_focused_; }
   virtual void SetMouseFocused(bool focused) { mouse_focused_ = focused; }
@@ -255,6 +256,8 @@ class Control : public PlaceHolder {
   virtual void PaintStatusImage(IRenderContext* render);
   virtual void PaintText(IRenderContext* render);
   virtual void PaintBorder(IRenderContext* render);
+  // After the children: the focus mark of the control the keyboard has reached.
+  void PaintKeyboardFocus(IRenderContext* render);
 
   // Stops the frame animation of an animated background image (hiding, a new image).
   void StopBkAnimation();

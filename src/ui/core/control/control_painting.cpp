@@ -1,6 +1,7 @@
 #include "ui/core/control/control.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/paint/auto_clip.h"
+#include "ui/core/paint/focus_mark.h"
 #include "ui/core/window/window.h"
 #include "ui/render/render_context.h"
 #include "ui/render/render_factory.h"
@@ -109,9 +110,11 @@ void Control::AlphaPaint(IRenderContext* render, const RECT& paint_rect) {
       // A translucent control repaints everything each time; its surface is kept for the next
       // paint (a new one each frame costs as much as the painting).
       cache_dirty_ = true;
+      PaintKeyboardFocus(render);
       return;
     }
     PaintChildren(render, paint_rect);
+    PaintKeyboardFocus(render);
     return;
   }
   // Opaque again after a fade: the surface is not needed any more.
@@ -123,7 +126,12 @@ void Control::AlphaPaint(IRenderContext* render, const RECT& paint_rect) {
   const POINT old_origin = render->OffsetWindowOrg(render_offset_);
   Paint(render, paint_rect);
   PaintChildren(render, paint_rect);
+  PaintKeyboardFocus(render);
   render->SetWindowOrg(old_origin);
+}
+
+void Control::PaintKeyboardFocus(IRenderContext* render) {
+  if (window_ && window_->HasKeyboardFocus(this)) PaintFocusMark(render, pos_, border_round_);
 }
 
 void Control::Paint(IRenderContext* render, const RECT& paint_rect) {

@@ -116,8 +116,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   Control* FindControlAt(POINT point);
   void SetFocus(Control* control);
   Control* GetFocus() const { return focus_; }
-  // Whether control holds the focus the Tab key gave it: it keeps its focus look (the hot state)
-  // while the pointer passes over it and away. A focus a click gave shows no more than a hover.
+  // Whether control holds the focus the keyboard gave it (Tab, or a key it handled, such as an
+  // arrow through a list): it shows the focus mark, and keeps its hot look while the pointer
+  // passes over it and away. A focus a click gave shows no more than a hover.
   bool HasKeyboardFocus(const Control* control) const { return keyboard_focus_ && focus_ == control; }
   // Moves the focus to the next (or previous) tab stop and scrolls it into view.
   bool SetNextTabControl(bool forward = true);
@@ -287,7 +288,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   TTTOOLINFOW tool_info_ = {};
   std::wstring tooltip_text_;  // the text the tool record points at
   Control* focus_ = nullptr;
-  bool keyboard_focus_ = false;  // focus_ came from the Tab key
+  bool keyboard_focus_ = false;  // focus_ came from the Tab key or another key
+  bool handling_key_ = false;    // a key-down event is being handled
   Control* under_mouse_ = nullptr;
   Control* hot_ = nullptr;
   Control* pressed_ = nullptr;

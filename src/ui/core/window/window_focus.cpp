@@ -87,7 +87,8 @@ void Window::SetFocus(Control* control) {
     ::SetFocus(hwnd_);
   }
   if (control == focus_) return;
-  keyboard_focus_ = false;
+  // A focus a key moves (an arrow through a list) is the keyboard's as much as the Tab key's.
+  keyboard_focus_ = handling_key_;
   if (focus_) {
     focus_->SendEvent(EventType::InternalKillFocus);
     // The handler may have moved or deleted the focus.
@@ -113,7 +114,12 @@ void Window::OnKeyDown(WPARAM wparam, LPARAM lparam, LRESULT& result) {
   }
   if (!focus_) return;
   key_down_ = focus_;
+  const bool was_handling = handling_key_;
+  handling_key_ = true;
+  // The control may close the window (and delete it) in its reaction.
+  const std::weak_ptr<nbase::WeakFlag> alive = GetOrCreateWeakFlag();
   key_down_->SendEvent(EventType::KeyDown, wparam, lparam, static_cast<wchar_t>(LOWORD(wparam)));
+  if (!alive.expired()) handling_key_ = was_handling;
 }
 
 void Window::OnKeyUp(WPARAM wparam, LPARAM lparam) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -370,6 +371,59 @@ TEST_F(ComboXInput, AClickOutsideClosesWithoutAComboEvent) {
   ASSERT_TRUE(window_->WaitClosed());
   EXPECT_TRUE(window_->seen().empty());
   EXPECT_EQ(window_->combo().GetCurSel(), 1);
+}
+
+// The keyboard, through the X server: Tab reaches the combo (which shows its focus mark), Enter,
+// Space, F4 or Down open it; in the open list the arrows, Home and End move through the items
+// without choosing, Escape, Tab and F4 close without a choice, and Enter or Space choose as a
+// click does. The combo keeps the keyboard's focus throughout.
+TEST_F(ComboXInput, TheKeyboardOpensMovesThroughAndChooses) {
+  ui::Combo& combo = window_->combo();
+  ASSERT_TRUE(combo.SelectItem(1));
+  HWND owner = window_->window().GetHWND();
+  SetForegroundWindow(owner);
+  ASSERT_TRUE(testing_support::PressKeysThroughX(owner, L"Tab"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window_->window().GetFocus() == &combo; }));
+  EXPECT_TRUE(window_->window().HasKeyboardFocus(&combo));
+
+  // Opens with key, then moves with moves; what the list and the combo show then.
+  const auto open_and_move = [&](const wchar_t* key, const wchar_t* moves) {
+    if (!testing_support::PressKeysThroughX(owner, key)) return false;
+    if (!PumpMessagesUntil([&] { return window_->Popup() && IsWindowVisible(window_->Popup()); })) return false;
+    return testing_support::PressKeysThroughX(window_->Popup(), moves);
+  };
+  const struct {
+    const wchar_t* open;
+    const wchar_t* moves;  // in the open list
+    int listed;            // the list's selection once the moves are done
+    const wchar_t* close;
+    int chosen;  // the combo's selection afterwards; -1: no choice
+  } cases[] = {
+      {L"Return", L"Down Down", 3, L"Escape", -1},
+      {L"space", L"Up", 0, L"Tab", -1},
+      {L"F4", L"End Up", 2, L"F4", -1},
+      {L"Down", L"Home Down Down", 2, L"Return", 2},
+      {L"Return", L"Down", 3, L"space", 3},
+  };
+  int shown = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opened with " << c.open << ", moved " << c.moves << ", closed with " << c.close);
+    window_->ClearSeen();
+    ASSERT_TRUE(open_and_move(c.open, c.moves));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return combo.GetListBox()->GetCurSel() == c.listed; }));
+    EXPECT_EQ(combo.GetCurSel(), shown) << "the moves chose";
+    ASSERT_TRUE(testing_support::PressKeysThroughX(window_->Popup(), c.close));
+    ASSERT_TRUE(window_->WaitClosed());
+    if (c.chosen >= 0) shown = c.chosen;
+    EXPECT_EQ(combo.GetCurSel(), shown);
+    EXPECT_EQ(combo.GetListBox()->GetCurSel(), shown);
+    const bool reported = std::any_of(window_->seen().begin(), window_->seen().end(), [&](const Seen& seen) {
+      return seen == Seen{L"combo", EventType::Select, shown, -1};
+    });
+    EXPECT_EQ(reported, c.chosen >= 0);
+    EXPECT_EQ(window_->window().GetFocus(), &combo);
+    EXPECT_TRUE(window_->window().HasKeyboardFocus(&combo));
+  }
 }
 
 // The combo, its items and its window go in every order while the pop-up is open; nothing of

@@ -211,6 +211,23 @@ TEST(ListBoxSelection, MouseAndKeys) {
   });
 }
 
+// Tab reaches the items; an arrow moves the selection and the keyboard's focus (and its mark)
+// with it; a click's focus is no keyboard focus.
+TEST(ListBoxSelection, TheArrowsTakeTheKeyboardFocusAlong) {
+  ListWindow window;
+  ASSERT_TRUE(window.opened());
+  window.Key(VK_TAB);
+  ASSERT_EQ(window.window().GetFocus(), window.Find(L"i0"));
+  window.Key(VK_DOWN);
+  window.Key(VK_DOWN);
+  EXPECT_EQ(window.list().GetCurSel(), 1);
+  EXPECT_EQ(window.window().GetFocus(), window.Find(L"i1"));
+  EXPECT_TRUE(window.window().HasKeyboardFocus(window.Find(L"i1")));
+  window.Click(50, 75);
+  EXPECT_EQ(window.window().GetFocus(), window.Find(L"i2"));
+  EXPECT_FALSE(window.window().HasKeyboardFocus(window.Find(L"i2")));
+}
+
 TEST(ListBoxSelection, HidingWithAnimationKeepsTheSelection) {
   ListWindow window;
   ASSERT_TRUE(window.opened());

@@ -50,6 +50,11 @@ class SliderWindow {
   void Press(int x) { Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10)); }
   void Move(int x) { Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 10)); }
   void Release(int x) { Send(WM_LBUTTONUP, 0, MAKELPARAM(x, 10)); }
+  // A key pressed and let go while the window has the keyboard.
+  void Key(WPARAM key) {
+    Send(WM_KEYDOWN, key, 1);
+    Send(WM_KEYUP, key, 0xC0000001);
+  }
   void Wheel(int delta) {
     POINT screen{50, 10};
     ClientToScreen(window_.GetHWND(), &screen);
@@ -81,7 +86,7 @@ struct Case {
   double final_value;
 };
 
-TEST(SliderEvents, DragReleaseAndWheel) {
+TEST(SliderEvents, DragReleaseWheelAndKeys) {
   const Seen changed{L"sl", EventType::ValueChange, 0, 0};
   const LPARAM at_5 = MAKELPARAM(5, 10);
   const Case cases[] = {
@@ -127,12 +132,39 @@ TEST(SliderEvents, DragReleaseAndWheel) {
          w.Release(5);
        },
        {{L"root", EventType::ButtonDown, MK_LBUTTON, at_5}, {L"root", EventType::ButtonUp, 0, at_5}}, {}, 0},
-      {"disabled: neither drag nor release change anything",
+      {"Tab reaches it: Right and Up step up, Left and Down step down",
+       [](SliderWindow& w) { w.slider()->SetValue(50); },
+       [](SliderWindow& w) {
+         for (WPARAM key : {VK_TAB, VK_RIGHT, VK_UP, VK_LEFT, VK_DOWN, VK_DOWN}) w.Key(key);
+       },
+       {changed, changed, changed, changed, changed}, {55, 60, 55, 50, 45}, 45},
+      {"End and Home go to the ends of the range", [](SliderWindow& w) { w.slider()->SetValue(50); },
+       [](SliderWindow& w) {
+         for (WPARAM key : {VK_TAB, VK_END, VK_HOME}) w.Key(key);
+       },
+       {changed, changed}, {100, 0}, 0},
+      {"a key past the end reports the end", [](SliderWindow& w) { w.slider()->SetValue(98); },
+       [](SliderWindow& w) {
+         for (WPARAM key : {VK_TAB, VK_RIGHT}) w.Key(key);
+       },
+       {changed}, {100}, 100},
+      {"keyboard off: Tab passes it by and the keys change nothing",
+       [](SliderWindow& w) {
+         w.slider()->SetValue(50);
+         w.slider()->SetKeyboardEnabled(false);
+       },
+       [](SliderWindow& w) {
+         for (WPARAM key : {VK_TAB, VK_RIGHT}) w.Key(key);
+       },
+       {}, {}, 50},
+      {"disabled: neither drag, release nor keys change anything",
        [](SliderWindow& w) { w.slider()->SetEnabled(false); },
        [](SliderWindow& w) {
          w.Press(5);
          w.Move(60);
          w.Release(60);
+         w.Key(VK_TAB);
+         w.Key(VK_RIGHT);
        },
        {}, {}, 0},
   };

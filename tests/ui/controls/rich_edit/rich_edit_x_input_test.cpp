@@ -108,7 +108,8 @@ TEST_F(RichEditXInput, ReturnAndTabRaiseTheirEvents) {
   EditWindow window(L"<RichEdit name=\"a\" height=\"60\" font=\"edit14\" wantreturnmsg=\"true\" wanttab=\"false\"/>"
                     L"<RichEdit name=\"b\" height=\"60\" font=\"edit14\" wantreturnmsg=\"true\" "
                     L"returnmsgwantctrl=\"true\" wanttab=\"false\"/>"
-                    L"<RichEdit name=\"c\" height=\"60\" font=\"edit14\"/>");
+                    L"<RichEdit name=\"c\" height=\"60\" font=\"edit14\"/>"
+                    L"<RichEdit name=\"d\" height=\"30\" font=\"edit14\" multiline=\"false\"/>");
   ASSERT_TRUE(window.opened());
   ui::RichEdit* a = window.Edit(L"a");
   ASSERT_TRUE(Focus(window, L"a"));
@@ -142,6 +143,11 @@ TEST_F(RichEditXInput, ReturnAndTabRaiseTheirEvents) {
   ASSERT_TRUE(Keys(window, L"key Tab"));
   EXPECT_TRUE(window.Edit(L"c")->IsFocused());
   EXPECT_EQ(window.Edit(L"c")->GetText(), L"\t");
+  // A single-line field wants the Tab key but cannot hold a Tab: the focus moves on (to "a").
+  ASSERT_TRUE(Focus(window, L"d"));
+  ASSERT_TRUE(Keys(window, L"key Tab"));
+  EXPECT_TRUE(window.Edit(L"a")->IsFocused());
+  EXPECT_EQ(window.Edit(L"d")->GetText(), L"");
 }
 
 TEST_F(RichEditXInput, CtrlWheelDoesNotScroll) {

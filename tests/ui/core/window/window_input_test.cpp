@@ -13,6 +13,7 @@
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/paint/focus_mark.h"
 #include "ui/core/window/optional_user32.h"
 #include "window_test_kit.h"
 
@@ -329,6 +330,53 @@ TEST_F(WindowKeyboard, TheFocusedButtonShowsItsFocusUntilItLosesIt) {
   ASSERT_EQ(window_.GetFocus(), x);
   SendMessageW(window_.GetHWND(), WM_MOUSEMOVE, 0, PointParam(2, 2));
   EXPECT_EQ(x->GetState(), ui::kControlStateNormal);
+}
+
+// The keyboard's focus shows a ring along the inside of the focused control, in the skin's
+// colour or, without one, the framework's; a click's focus shows none, and the ring goes with
+// the focus.
+TEST_F(WindowKeyboard, TheKeyboardFocusShowsAMarkAClicksFocusDoesNot) {
+  // An opaque background, which a repaint paints over a ring that went.
+  ui::GlobalResources::AddColor(L"keyboard_test_white", 0xFFFFFFFF);
+  Find(L"root")->SetBkColor(L"keyboard_test_white");
+  ui::Control* x = Find(L"x");
+  const RECT pos = x->GetPos(true);
+  // On the ring: the middle of the control's top edge, one pixel in.
+  const POINT on_ring{(pos.left + pos.right) / 2, pos.top + 1};
+  const auto pixel = [this](POINT at) {
+    ui::IRenderContext* surface = window_.GetRenderContext();
+    const BYTE* p = surface->GetBits() + (static_cast<size_t>(at.y) * surface->GetWidth() + at.x) * 4;
+    return static_cast<DWORD>(p[3]) << 24 | static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[0];
+  };
+  const auto shows = [&](POINT at, DWORD color) {
+    return PumpMessagesUntil([&] { return pixel(at) == color; });
+  };
+  const DWORD unmarked = 0xFFFFFFFF;
+  ASSERT_TRUE(shows(on_ring, unmarked));
+
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(window_.GetFocus(), x);
+  EXPECT_TRUE(shows(on_ring, ui::kDefaultFocusMarkColor));
+  // The next Tab takes the ring along to the next button.
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_TRUE(shows(on_ring, unmarked));
+
+  // The skin's own colour.
+  ui::GlobalResources::AddColor(ui::kFocusMarkColorName, 0xFF00C000);
+  window_.SetFocus(nullptr);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(window_.GetFocus(), x);
+  EXPECT_TRUE(shows(on_ring, 0xFF00C000));
+  ui::GlobalResources::AddColor(ui::kFocusMarkColorName, 0);
+
+  // A click moves the focus without a ring.
+  const RECT y = Find(L"y")->GetPos(true);
+  SendMessageW(window_.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(y.left + 2, y.top + 2));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONUP, 0, PointParam(y.left + 2, y.top + 2));
+  ASSERT_EQ(window_.GetFocus(), Find(L"y"));
+  EXPECT_FALSE(window_.HasKeyboardFocus(Find(L"y")));
+  EXPECT_TRUE(shows(on_ring, unmarked));
+  EXPECT_TRUE(shows(POINT{(y.left + y.right) / 2, y.top + 1}, unmarked));
 }
 
 TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {

@@ -1,0 +1,88 @@
+// The main window through the keyboard alone, with real keys: Tab and Shift+Tab reach every
+// control a player can use with the mouse, in order and round again, each showing the focus
+// mark, and Enter presses the focused one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/context/main_window_messages.h"
+#include "main_form_test_kit.h"
+#include "update/states/state.h"
+#include "support/tab_walk.h"
+#include "support/xdotool.h"
+#include "ui/core/control/control.h"
+
+namespace main_form_test {
+namespace {
+
+// A control as the walk names it: a link button by its link, a control of the pre-download or the
+// game panel with the panel's name before its own (both pages have a "btn_download_ctrl").
+std::wstring WalkName(const ui::Control* focus) {
+  if (focus->GetName().empty()) return L"link " + focus->GetDataId();
+  for (const ui::Control* box = focus->GetParent(); box; box = box->GetParent()) {
+    if (box->GetName() == L"tab_predlc" || box->GetName() == L"tab_assets") {
+      return box->GetName() + L"/" + focus->GetName();
+    }
+  }
+  return focus->GetName();
+}
+
+class MainFormKeysTest : public MainFormTest {
+ protected:
+  // The window's walk, given the keyboard, with the pointer away from the buttons (whose hover
+  // would look like the focus).
+  bool WithKeyboard() {
+    walk_ = testing_support::WindowWalk(form_, [this](const std::function<void()>& fn) { OnUi(fn); }, WalkName);
+    OnUi([this] { SetForegroundWindow(hwnd()); });
+    RECT window = {};
+    GetWindowRect(hwnd(), &window);
+    return testing_support::RunXdotool(testing_support::PointerTo(window.left + 700, window.top + 400));
+  }
+
+  testing_support::TabWalk walk_;
+};
+
+// The title bar's buttons, the buttons of the pre-download and the game panel that the state
+// shows, the game button while it can be pressed, and the link bar; nothing else (the headline,
+// the web view's stand-in and the labels take no keys).
+TEST_F(MainFormKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
+  const struct {
+    const char* state;
+    std::function<void()> arrange;
+    std::vector<std::wstring> stops;
+  } cases[] = {
+      {"before the first install: the install folder's button and the get-game button",
+       [this] { Send(MSG_REFRESH_GAME_BUTTON); },
+       {L"btn_settings", L"minbtn", L"btn_close", L"tab_assets/btn_set_path", L"btn_game", L"link Forum_website",
+        L"link Forum_community", L"link FAQ"}},
+      {"a game download with a pre-download offered: both panels' buttons, the game button off",
+       [this] {
+         MakeCurrent(kDownloadFilesStateId, kGamePass);
+         Send(MSG_REFRESH_GAME_BUTTON);
+         Send(MSG_PREDOWNLOAD_STATE, kPreDownloadPageOffer, 0);
+       },
+       {L"btn_settings", L"minbtn", L"btn_close", L"tab_predlc/btn_download_ctrl", L"tab_assets/btn_download_ctrl",
+        L"link Forum_website", L"link Forum_community", L"link FAQ"}},
+  };
+  ASSERT_TRUE(Open());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.arrange();
+    Settle();
+    ASSERT_TRUE(WithKeyboard());
+    OnUi([this] { form_->SetFocus(nullptr); });
+    // From no focus, a second round, then back.
+    EXPECT_EQ(testing_support::WalkFocus(walk_, L"Tab", c.stops.size()), c.stops);
+    EXPECT_EQ(testing_support::WalkFocus(walk_, L"Tab", c.stops.size()),
+              testing_support::RoundFrom(c.stops, c.stops.back(), true));
+    EXPECT_EQ(testing_support::WalkFocus(walk_, L"shift+Tab", c.stops.size()),
+              testing_support::RoundFrom(c.stops, c.stops.back(), false));
+  }
+}
+
+}  // namespace
+}  // namespace main_form_test
