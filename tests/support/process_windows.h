@@ -29,11 +29,16 @@ HWND FindProcessWindow(DWORD processId, Matches matches) {
   return search.found;
 }
 
-// A visible standard dialog window (class "#32770"), as the shell's folder picker is.
-inline bool IsVisibleDialog(HWND window) {
+inline bool IsVisibleOfClass(HWND window, const wchar_t* wanted) {
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
-  return IsWindowVisible(window) && wcscmp(className, L"#32770") == 0;
+  return IsWindowVisible(window) && wcscmp(className, wanted) == 0;
 }
+
+// A visible standard dialog window (class "#32770"), as the shell's folder picker is.
+inline bool IsVisibleDialog(HWND window) { return IsVisibleOfClass(window, L"#32770"); }
+
+// A shown popup menu (class "#32768"), as a notification-area icon's menu is.
+inline bool IsVisibleMenu(HWND window) { return IsVisibleOfClass(window, L"#32768"); }
 
 }  // namespace testing_support

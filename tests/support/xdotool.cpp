@@ -57,6 +57,8 @@ std::wstring PointerTo(int x, int y) {
          L" " + std::to_wstring(y);
 }
 
+bool MovePointerThroughX(POINT screen) { return RunXdotool(PointerTo(screen.x, screen.y)); }
+
 bool ClickThroughX(POINT screen, int clicks) {
   return RunXdotool(PointerTo(screen.x, screen.y) + L" click --repeat " + std::to_wstring(clicks) +
                     L" --delay 40 1");

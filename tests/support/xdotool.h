@@ -23,6 +23,9 @@ bool RunXdotool(const std::wstring& arguments);
 // pointer for gone, then ends the window's hover with a leave.
 std::wstring PointerTo(int x, int y);
 
+// Brings the pointer to a point of the screen through X, by way of the point left of it.
+bool MovePointerThroughX(POINT screen);
+
 // Clicks the left button at a point of the screen through X, the pointer brought there by way
 // of the point left of it; clicks > 1 clicks again at the same place, 40 ms apart.
 bool ClickThroughX(POINT screen, int clicks = 1);

@@ -50,6 +50,14 @@ void MainFormTest::OnUi(const std::function<void()>& fn) {
   fn();
 }
 
+void MainFormTest::UseLanguage(const std::string& code, const wchar_t* face) {
+  OnUi([&] {
+    SystemFontFaces = {face, face, face};
+    context_.settings.Update([&](LauncherSettings& s) { s.languageCode = code; });
+    context_.SwitchUiLanguage(std::wstring(code.begin(), code.end()));
+  });
+}
+
 void MainFormTest::SetUp() {
   WorkingFolderTest::SetUp();
   ASSERT_TRUE(CopyFileW(SkinArchive().c_str(), PathOf(L"resources.zip").c_str(), FALSE));

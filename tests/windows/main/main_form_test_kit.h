@@ -75,6 +75,9 @@ class MainFormTest : public WorkingFolderTest {
   virtual bool OnTestThread() const { return false; }
 
   void OnUi(const std::function<void()>& fn);
+  // The UI in the language of the code ("ar"), drawn in a face of the test machine with its
+  // script; before Open.
+  void UseLanguage(const std::string& code, const wchar_t* face);
   // Opens the window and waits for its first full paint; false when it did not open.
   // beforeBuild runs on thread 0 just before the window is built, in the same task.
   bool Open(const std::function<void()>& beforeBuild = nullptr);

@@ -262,11 +262,7 @@ class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::
 
 TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
   const std::string code = GetParam().code;
-  OnUi([&] {
-    SystemFontFaces = {GetParam().face, GetParam().face, GetParam().face};
-    context_.settings.Update([&](LauncherSettings& s) { s.languageCode = code; });
-    context_.SwitchUiLanguage(std::wstring(code.begin(), code.end()));
-  });
+  UseLanguage(code, GetParam().face);
   context_.webViewBaseUrl.Set(server_.HostUrl(0) + "activity.html?x=1");
   ASSERT_TRUE(Open());
   qor_comp::CefControl* view = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/scoped_flag.h"
 #include "ui/controls/rich_edit/rich_edit.h"
 #include "ui/controls/rich_edit/txt_win_host.h"
 #include "ui/controls/scroll_bar/scroll_bar.h"
@@ -16,19 +17,6 @@ int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 bool HasRange(const ScrollBar* bar) { return bar && bar->GetScrollRange() > 0; }
-
-// Prevents the layout from running again inside itself: the services answer a new client
-// rectangle with range changes that ask for a layout.
-class LayoutScope {
- public:
-  explicit LayoutScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~LayoutScope() { flag_ = false; }
-  LayoutScope(const LayoutScope&) = delete;
-  LayoutScope& operator=(const LayoutScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -58,7 +46,9 @@ void RichEdit::Relayout() {
 }
 
 void RichEdit::SetPos(RECT rect) {
-  LayoutScope scope(in_layout_);
+  // The layout does not run again inside itself: the services answer a new client rectangle
+  // with range changes that ask for a layout.
+  nbase::ScopedFlag scope(in_layout_);
   Control::SetPos(rect);
   const RECT inner = InnerRect();
   ScrollBar* vbar = GetVerticalScrollBar();

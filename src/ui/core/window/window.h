@@ -12,6 +12,7 @@
 #include "ui/core/control/control.h"
 #include "ui/core/window/dirty_region.h"
 #include "ui/core/window/frame_clock.h"
+#include "ui/core/window/frame_request.h"
 #include "ui/core/window/fresh_memory_prefault.h"
 #include "ui/core/window/message_filter.h"
 #include "ui/core/window/window_chrome.h"
@@ -146,8 +147,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // frame (16 ms), so any number of changes between two frames costs one paint. Nothing goes to
   // the system until the frame is due.
   void Invalidate(const RECT& rect);
-  // Whether a paint has been asked for and not made yet.
-  bool IsPaintPending() const { return frame_requested_; }
+  // Whether a paint has been asked for and not made yet. A hidden or minimised window asks for
+  // none: what changes waits for the show or the restore.
+  bool IsPaintPending() const { return frame_.IsPending(); }
   // The rectangles recorded for the next paint.
   const std::vector<RECT>& GetDirtyRects() const { return dirty_.rects(); }
   // Lays out, then paints the rectangles waiting (the system's update region and the window's
@@ -247,15 +249,27 @@ class Window : public virtual nbase::SupportWeakCallback {
   void ReportEarlyPaint(const LARGE_INTEGER& started, const std::vector<RECT>& rects);
   // Sizes the render surface; true when it was made anew (and must be painted whole).
   bool ResizeSurface(const SIZE& size);
-  // Frames: a paint is asked of the system at most once per frame interval.
+  // Frames (window_frames.cpp): a paint is asked of the system at most once per frame interval,
+  // and only of a window on screen (shown, not minimised).
   void RequestFrame();
-  bool JoinAnimationTick();
+  bool ShowsFrames() const;
+  bool JoinAnimationTick(int64_t now_us);
   void AskForPaint();
+  // Invalidates the dirty rectangles where the system can paint them; false when none lies there.
+  bool InvalidateDirtyRects();
+  void PostFrameMessage(int64_t now_us);
+  bool StartFrameTimer(int64_t milliseconds);
   void OnFrameTimer();
   void StopFrameTimer();
-  // After a show or a hide: no frame is asked for while the window is hidden, and what changed
-  // meanwhile is painted at the show.
+  // Forgets the frame asked for: its timer goes too.
+  void DropFrame();
+  // After a change of size or visibility: an update region asked for may be gone with it, so the
+  // frame is asked for again (the whole surface handed over when the window comes back).
+  void RestartFrame(bool hand_over_whole);
+  bool CameBackFromMinimised();
   void OnWindowPosChanged(const WINDOWPOS* pos);
+  void OnResized();
+  void OnShowWindow(WPARAM show);
 
   HWND hwnd_ = nullptr;
   WNDPROC previous_proc_ = DefWindowProcW;
@@ -277,7 +291,8 @@ class Window : public virtual nbase::SupportWeakCallback {
   bool first_show_pending_ = true;
   DirtyRegion dirty_;
   FrameClock frame_clock_;
-  bool frame_requested_ = false;
+  FrameRequest frame_;
+  bool minimised_ = false;  // as the last size or position change left the window
   bool frame_timer_set_ = false;
   bool painting_ = false;
   int paints_reported_ = 0;

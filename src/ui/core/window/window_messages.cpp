@@ -37,6 +37,9 @@ LRESULT Window::DispatchTable(UINT message, WPARAM wparam, LPARAM lparam, bool& 
     case WM_WINDOWPOSCHANGED:
       OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lparam));
       break;
+    case WM_SHOWWINDOW:
+      OnShowWindow(wparam);
+      break;
     case WM_SIZE:
       OnSize(wparam);
       handled = true;

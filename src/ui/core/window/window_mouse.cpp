@@ -176,6 +176,7 @@ void Window::OnSize(WPARAM wparam) {
   if (wparam == SIZE_MAXIMIZED || wparam == SIZE_RESTORED) {
     shadow_.MaximizedOrRestored(wparam == SIZE_MAXIMIZED);
   }
+  OnResized();
 }
 
 }  // namespace ui

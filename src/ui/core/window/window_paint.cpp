@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/monotonic_clock.h"
+#include "runtime/scoped_flag.h"
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
 #include "ui/render/region_rects.h"
@@ -214,10 +215,9 @@ bool Window::ResizeSurface(const SIZE& size) {
 
 void Window::Paint() {
   PAINTSTRUCT ps;
-  frame_requested_ = false;
+  // Whatever road the frame came by, this is it; a frame waiting for its timer too.
+  DropFrame();
   surface_prefault_.reset();
-  // A frame waiting for its timer is this one.
-  StopFrameTimer();
   const int64_t started = nbase::MonotonicMicros();
   LARGE_INTEGER counter_at_start = {};
   QueryPerformanceCounter(&counter_at_start);
@@ -236,31 +236,28 @@ void Window::Paint() {
   const SIZE size{client.right - client.left, client.bottom - client.top};
   const SIZE window_size{window_rect.right - window_rect.left, window_rect.bottom - window_rect.top};
 
-  // Changes made from here on join this paint; the layout's own invalidations among them.
-  painting_ = true;
-  const bool first_show = first_show_pending_;
-  LayOutBeforePaint(client);
-  std::vector<RECT> rects = TakeUpdateRects(client, window_rect);
-  if (ResizeSurface(size)) {
-    rects.assign(1, client);
-  } else if (first_show) {
-    rects.assign(1, client);
-  }
-  const bool new_alpha = layered_ && presented_alpha_ != alpha_;
-  if (rects.empty() && !new_alpha) {
-    painting_ = false;
+  std::vector<RECT> rects;
+  bool presented = false;
+  {
+    // Changes made from here on join this paint; the layout's own invalidations among them.
+    nbase::ScopedFlag painting(painting_);
+    const bool first_show = first_show_pending_;
+    LayOutBeforePaint(client);
+    rects = TakeUpdateRects(client, window_rect);
+    if (ResizeSurface(size) || first_show) rects.assign(1, client);
+    presented = !rects.empty() || (layered_ && presented_alpha_ != alpha_);
     BeginPaint(hwnd_, &ps);
+    if (presented) {
+      for (const RECT& rect : rects) PaintRect(rect, window_size);
+      Present(ps.hdc, rects, window_rect, size);
+    }
     EndPaint(hwnd_, &ps);
+  }
+  if (!presented) {
     if (layout_pending_) RequestFrame();
     return;
   }
-
-  BeginPaint(hwnd_, &ps);
-  for (const RECT& rect : rects) PaintRect(rect, window_size);
-  Present(ps.hdc, rects, window_rect, size);
-  EndPaint(hwnd_, &ps);
   frame_clock_.Painted(started, nbase::MonotonicMicros());
-  painting_ = false;
   ReportEarlyPaint(counter_at_start, rects);
   if (!frame_presented_) {
     frame_presented_ = true;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -296,6 +297,36 @@ TEST_F(WindowImplBaseTest, MinimiseButtonAndDoubleClickOnTheCaption) {
   EXPECT_TRUE(IsIconic(hwnd));
   form_->ActivateWindow();
   EXPECT_FALSE(IsIconic(hwnd));
+}
+
+// The minimise button clicked as a player clicks it: its pressed look asks for a frame, and the
+// click minimises the window before that frame comes. Brought back, the window paints again.
+TEST_F(WindowImplBaseTest, AfterItsMinimiseButtonIsClickedTheRestoredWindowPaintsAgain) {
+  const struct {
+    const char* what;
+    std::function<void(TestForm&)> restore;
+  } roads[] = {
+      {"ActivateWindow", [](TestForm& form) { form.ActivateWindow(); }},
+      {"SC_RESTORE", [](TestForm& form) { SendMessageW(form.GetHWND(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+  };
+  for (bool layered : {false, true}) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(layered ? "layered, " : "ordinary, ") + road.what);
+      ASSERT_NE(Open(L"skin.xml", layered), nullptr);
+      HWND hwnd = form_->GetHWND();
+      ASSERT_TRUE(testing_support::ClickThroughX(POINT{kLeft + 240, kTop + 18}));
+      ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(hwnd) != FALSE; }));
+      road.restore(*form_);
+      ASSERT_FALSE(IsIconic(hwnd));
+      form_->FindControlByName(L"body")->SetBkColor(L"olive");
+      EXPECT_TRUE(PumpMessagesUntil([&] {
+        const window_test::Pixel p = window_test::PixelAt(form_->GetRenderContext(), 150, 120);
+        return !form_->IsPaintPending() && p.r == 0xC0 && p.g == 0xC0 && p.b == 0;
+      }));
+      DestroyWindow(hwnd);
+      ASSERT_TRUE(FormGone());
+    }
+  }
 }
 
 TEST_F(WindowImplBaseTest, SystemCloseBecomesCloseWithoutParametersAndDeletesTheForm) {

@@ -15,6 +15,9 @@
 namespace {
 
 using window_test::Named;
+using window_test::OpaqueFill;
+using window_test::Pixel;
+using window_test::PixelAt;
 using window_test::TestWindow;
 
 // Paints its rectangle with plain GDI and leaves the alpha bytes 0, as GDI does on Windows (Wine
@@ -40,36 +43,9 @@ class GdiFill : public ui::Control {
   COLORREF color_;
 };
 
-// Paints its rectangle opaque through the render context.
-class OpaqueFill : public ui::Control {
- public:
-  explicit OpaqueFill(DWORD argb) : argb_(argb) {}
-  void Paint(ui::IRenderContext* render, const RECT& paint_rect) override {
-    ui::Control::Paint(render, paint_rect);
-    render->DrawColor(GetPos(true), argb_);
-  }
-  void SetColor(DWORD argb) {
-    argb_ = argb;
-    Invalidate();
-  }
-
- private:
-  DWORD argb_;
-};
-
 std::string Describe(const RECT& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
          std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
-
-// One pixel of the surface handed to UpdateLayeredWindow: B, G, R, A (premultiplied).
-struct Pixel {
-  BYTE b, g, r, a;
-};
-
-Pixel PixelAt(ui::IRenderContext* surface, int x, int y) {
-  const BYTE* p = surface->GetBits() + (static_cast<size_t>(y) * surface->GetWidth() + x) * 4;
-  return Pixel{p[0], p[1], p[2], p[3]};
 }
 
 class WindowPaint : public testing::Test {
@@ -287,41 +263,6 @@ TEST_F(WindowPaint, TheOffScreenPartOfALayeredWindowIsPaintedToo) {
     const Pixel p = PixelAt(surface, x, 50);
     EXPECT_EQ(p.a, 255) << x;
     EXPECT_EQ(p.g, 255) << x;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The system sends no paint to a hidden window. A change made just before a hide, and another
-// made while hidden, are painted when the window shows again (a layered window gets no WM_PAINT
-// for being shown).
-TEST_F(WindowPaint, ChangesBeforeAndWhileHiddenArePaintedAtTheShow) {
-  for (bool layered : {true, false}) {
-    SCOPED_TRACE(layered ? "layered" : "ordinary");
-    TestWindow window;
-    window.shadow().SetAttached(false);
-    auto* root = new ui::VBox();
-    auto* fill = new OpaqueFill(0xFF00FF00);
-    root->Add(fill);
-    ASSERT_TRUE(window.Open(root, RECT{150, 150, 450, 350}, layered));
-    HWND hwnd = window.GetHWND();
-    fill->SetColor(0xFFFF0000);
-    ASSERT_TRUE(window.IsPaintPending());
-    ::ShowWindow(hwnd, SW_HIDE);
-    EXPECT_FALSE(window.IsPaintPending()) << "a paint the system will not send is still awaited";
-    fill->SetColor(0xFF0000FF);
-    EXPECT_FALSE(window.IsPaintPending()) << "a hidden window asked for a paint";
-    PumpPendingMessages();
-    const int paints = window.paints;
-    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    ui::IRenderContext* surface = window.GetRenderContext();
-    EXPECT_TRUE(PumpMessagesUntil([&] { return window.paints > paints && !window.IsPaintPending(); }));
-    const Pixel p = PixelAt(surface, 150, 100);
-    EXPECT_EQ(p.b, 255);
-    EXPECT_EQ(p.r, 0);
-    window.Destroy();
   }
 }
 

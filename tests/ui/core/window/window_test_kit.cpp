@@ -86,6 +86,16 @@ bool EventRecorder::Saw(ui::EventType type, const std::wstring& control) const {
   return false;
 }
 
+void OpaqueFill::Paint(ui::IRenderContext* render, const RECT& paint_rect) {
+  ui::Control::Paint(render, paint_rect);
+  render->DrawColor(GetPos(true), argb_);
+}
+
+Pixel PixelAt(ui::IRenderContext* surface, int x, int y) {
+  const BYTE* p = surface->GetBits() + (static_cast<size_t>(y) * surface->GetWidth() + x) * 4;
+  return Pixel{p[0], p[1], p[2], p[3]};
+}
+
 namespace {
 
 ui::Control* Sized(ui::Control* control, const std::wstring& name, int width, int height) {

@@ -53,6 +53,27 @@ class EventRecorder {
   std::vector<SeenEvent> events_;
 };
 
+// Paints its rectangle opaque through the render context, in a colour a test changes.
+class OpaqueFill : public ui::Control {
+ public:
+  explicit OpaqueFill(DWORD argb) : argb_(argb) {}
+  void Paint(ui::IRenderContext* render, const RECT& paint_rect) override;
+  void SetColor(DWORD argb) {
+    argb_ = argb;
+    Invalidate();
+  }
+
+ private:
+  DWORD argb_;
+};
+
+// One pixel of the surface handed to UpdateLayeredWindow: B, G, R, A (premultiplied).
+struct Pixel {
+  BYTE b, g, r, a;
+};
+
+Pixel PixelAt(ui::IRenderContext* surface, int x, int y);
+
 // A control with a name and a fixed size, not yet in a tree.
 ui::Control* Named(const std::wstring& name, int width = -1, int height = -1);
 // The same as a button (a control that takes keys and is a tab stop).
