@@ -35,10 +35,47 @@ void SkipName(wchar_t*& pos) {
   while (IsNameChar(*pos)) ++pos;
 }
 
-// Moves past the first occurrence of the two-unit mark, or to the end of the text.
-void SkipPast(wchar_t*& pos, wchar_t first, wchar_t second) {
-  while (*pos && !(pos[0] == first && pos[1] == second)) ++pos;
-  if (*pos) pos += 2;
+// Moves past the first occurrence of the mark, or to the end of the text.
+void SkipPast(wchar_t*& pos, const wchar_t* mark) {
+  const size_t length = wcslen(mark);
+  while (*pos && wcsncmp(pos, mark, length) != 0) ++pos;
+  if (*pos) pos += length;
+}
+
+bool StartsWith(const wchar_t* pos, const wchar_t* text) { return wcsncmp(pos, text, wcslen(text)) == 0; }
+
+// Positioned on the "!" after a "<": moves past a comment, a CDATA section or a declaration (a
+// document type with its internal subset, whose brackets nest and whose quoted strings, comments
+// and instructions may hold any of ">", "[" and "]"), or to the end of the text. Nothing a
+// declaration says is used: its entities are never defined, so never expanded.
+void SkipMarkupDeclaration(wchar_t*& pos) {
+  if (StartsWith(pos, L"!--")) {
+    pos += 3;
+    return SkipPast(pos, L"-->");
+  }
+  if (StartsWith(pos, L"![CDATA[")) return SkipPast(pos, L"]]>");
+  int depth = 0;
+  for (++pos; *pos; ++pos) {
+    if (*pos == L'"' || *pos == L'\'') {
+      const wchar_t quote = *pos++;
+      while (*pos && *pos != quote) ++pos;
+      if (!*pos) return;
+    } else if (depth > 0 && StartsWith(pos, L"<!--")) {
+      pos += 4;
+      SkipPast(pos, L"-->");
+      --pos;  // the loop steps past the comment's last unit
+    } else if (depth > 0 && StartsWith(pos, L"<?")) {
+      SkipPast(pos, L"?>");
+      --pos;
+    } else if (*pos == L'[') {
+      ++depth;
+    } else if (*pos == L']') {
+      if (depth > 0) --depth;
+    } else if (*pos == L'>' && depth == 0) {
+      ++pos;
+      return;
+    }
+  }
 }
 
 struct Entity {
@@ -145,7 +182,9 @@ bool MarkupParser::Parse() {
   if (elements_.capacity() == 0) elements_.reserve(kFirstCapacity);
   elements_.push_back(Element{});
   wchar_t* pos = text_.get();
-  if (ParseElement(pos, 0, 0)) return true;
+  // The top level stops only at its end or at a closing tag, which no element there opened (and
+  // what follows it would be lost).
+  if (ParseElement(pos, 0, 0) && (*pos == 0 || Fail(L"Unmatched closing tag", pos))) return true;
   Discard();
   return false;
 }
@@ -162,11 +201,11 @@ bool MarkupParser::ParseElement(wchar_t*& pos, uint32_t parent, int depth) {
     *pos++ = 0;
     SkipWhitespace(pos);
     if (*pos == L'!') {
-      SkipPast(pos, L'-', L'>');
+      SkipMarkupDeclaration(pos);
       continue;
     }
     if (*pos == L'?') {
-      SkipPast(pos, L'?', L'>');
+      SkipPast(pos, L"?>");
       continue;
     }
 

@@ -14,9 +14,11 @@ namespace ui {
 // attribute values and element texts are cut into zero-terminated pieces of that buffer, and the
 // element tree is a flat table of records that refer to them by offset; MarkupNode walks it.
 // Supported: elements, attributes in double quotes, element text before the first child, the
-// five predefined entities (numeric references stay as they are), comments and processing
-// instructions (skipped). Whitespace is kept. Nothing is thrown: a failed load returns false and
-// leaves a message and the text where it happened.
+// five predefined entities (numeric references and any other name stay as they are), comments,
+// CDATA sections, processing instructions and declarations such as a document type with its
+// internal subset (all skipped: an entity a document declares is never expanded). Whitespace is
+// kept. Nothing is thrown: a failed load returns false and leaves a message and the text where it
+// happened.
 class MarkupParser {
  public:
   MarkupParser();

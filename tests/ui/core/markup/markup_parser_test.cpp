@@ -44,6 +44,22 @@ TEST(MarkupParser, DocumentsGiveTheirTree) {
       {L"", L""},
       {L"  \r\n ", L""},
       {L"<!-- only a comment -->", L""},
+      // A comment ends at "-->", whatever it holds before.
+      {L"<a><!-- x -> y <b/> --><b/></a>", L"a(b)"},
+      // Document types and other declarations are skipped whole: an internal subset with nested
+      // brackets, and quoted strings, comments and instructions that hold "]" and ">". Entities
+      // they declare are not expanded.
+      {L"<?xml version=\"1.0\"?>\n<!DOCTYPE Window>\n<Window><Box/></Window>", L"Window(Box)"},
+      {L"<!DOCTYPE html PUBLIC \"-//A//DTD B//EN\" 'c>d'><a/>", L"a"},
+      {L"<!DOCTYPE Window [\n <!ENTITY lol \"lol\">\n <!ENTITY lol2 \"&lol;&lol;\">\n"
+       L" <!ENTITY % p '<!ENTITY q \"]>\">'> %p;\n <!ATTLIST Box x CDATA \"[]\">\n"
+       L" <!-- ]> --> <?pi ]> ?> [<!ELEMENT x ANY>]\n]>\n<Window t=\"&lol2;\"><Box t=\"&lol;&amp;\"/></Window>",
+       L"Window t=\"&lol2;\"(Box t=\"&lol;&\")"},
+      {L"<a><![CDATA[ <b> ]> ]]><c/></a>", L"a(c)"},
+      {L"<a><!ELEMENT b ANY><c/></a>", L"a(c)"},
+      // One that never ends takes the rest of the text with it.
+      {L"<!DOCTYPE Window [ <!ENTITY a \"b\"> <Window><Box/></Window>", L""},
+      {L"<!DOCTYPE Window \"<Window/>", L""},
   };
   ui::MarkupParser parser;
   for (const ParseCase& c : cases) {
@@ -86,8 +102,9 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirPlace) {
       {L"\uFEFF<a/>", L"Expected start tag", L"\uFEFF<a/>"},
       {L"<a><b/>text</a>", L"Expected start tag", L"text</a>"},
       {L"<a><b/></a>tail", L"Expected start tag", L"tail"},
-      // A comment ends at the first "->"; the rest is then text.
-      {L"<a><!-- x -> y --><b/></a>", L"Expected start tag", L"y --><b/></a>"},
+      // A closing tag that no element opened, and whatever follows it.
+      {L"<a/></b>", L"Unmatched closing tag", L"</b>"},
+      {L"<!-- title -> --><HBox><Label/></HBox></VBox></Window>", L"Unmatched closing tag", L"</VBox></Window>"},
       {L"<a></b>", L"Unmatched closing tag", L"b>"},
       {L"<ab></abc>", L"Unmatched closing tag", L"c>"},
       {L"<abc></ab>", L"Unmatched closing tag", L"ab>"},
