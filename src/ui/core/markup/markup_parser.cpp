@@ -13,6 +13,7 @@
 
 #include "ui/core/global_resources.h"
 #include "ui/core/markup/markup_chars.h"
+#include "ui/core/text_bounds.h"
 
 namespace ui {
 namespace {
@@ -276,9 +277,11 @@ bool MarkupParser::ParseAttributes(wchar_t*& pos) {
     *name_end = 0;
     SkipWhitespace(pos);
     if (*pos != L'"') return Fail(L"Expected attribute value", pos);
-    wchar_t* write = ++pos;
+    wchar_t* value = ++pos;
+    wchar_t* write = value;
     ParseData(pos, write, L'"');
     if (*pos == 0) return Fail(L"Error while parsing attribute string", pos);
+    BoundValue(value, write);
     *write = 0;
     if (pos != write) *pos = L' ';
     ++pos;
@@ -306,6 +309,15 @@ void MarkupParser::ParseData(wchar_t*& pos, wchar_t*& write, wchar_t end) {
   }
   // What the decoding left behind stays harmless for later scans.
   for (wchar_t* blank = write + 1; blank < pos; ++blank) *blank = L' ';
+}
+
+void MarkupParser::BoundValue(wchar_t* value, wchar_t*& write) {
+  const size_t length = static_cast<size_t>(write - value);
+  const size_t kept = BoundedTextLength(value, length);
+  if (kept == length) return;
+  // What is cut goes the way of what decoding left behind.
+  for (wchar_t* blank = value + kept + 1; blank <= write; ++blank) *blank = L' ';
+  write = value + kept;
 }
 
 uint32_t MarkupParser::AddElement(uint32_t name, uint32_t parent) {

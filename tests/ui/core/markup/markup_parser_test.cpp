@@ -8,6 +8,7 @@
 #include "markup_dump.h"
 #include "support/test_paths.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/text_bounds.h"
 
 namespace {
 
@@ -220,12 +221,30 @@ TEST(MarkupParser, LargeDocumentsGrowTheTable) {
   EXPECT_EQ(count, 5000);
   EXPECT_EQ(last, L"c4999");
 
-  // A value of a million entities decodes in place to a million characters.
+  // A value of a million entities decodes in place, to the length a value may have.
   std::wstring huge = L"<a v=\"";
   for (int i = 0; i < 1000000; ++i) huge += L"&amp;";
   ASSERT_TRUE(parser.LoadFromText((huge + L"\" w=\"1\"/>").c_str()));
-  EXPECT_EQ(std::wstring(parser.GetRoot().GetAttributeValue(L"v")), std::wstring(1000000, L'&'));
+  EXPECT_EQ(std::wstring(parser.GetRoot().GetAttributeValue(L"v")), std::wstring(ui::kMaxTextLength, L'&'));
   EXPECT_STREQ(parser.GetRoot().GetAttributeValue(L"w"), L"1");
+}
+
+// A value is a skin's text: megabytes, or tens of thousands of lines, are cut to what a text may
+// be, and what is cut stays out of the attributes around it.
+TEST(MarkupParser, LongValuesAreCut) {
+  std::wstring lines;
+  for (int i = 0; i < 50000; ++i) lines += L"a x=&quot;1&quot; \n";
+  const std::wstring megabytes(5 * 1024 * 1024, L'x');
+  ui::MarkupParser parser;
+  ASSERT_TRUE(parser.LoadFromText((L"<Window a=\"" + megabytes + L"\" b=\"" + lines + L"\" c=\"3\"><Box/></Window>").c_str()));
+  const ui::MarkupNode root = parser.GetRoot();
+  ASSERT_EQ(root.GetAttributeCount(), 3);
+  EXPECT_EQ(std::wstring(root.GetAttributeValue(L"a")), megabytes.substr(0, ui::kMaxTextLength));
+  const std::wstring b = root.GetAttributeValue(L"b");
+  EXPECT_EQ(b.size(), ui::kMaxTextLines * 9 - 1);
+  EXPECT_EQ(b.substr(0, 9), L"a x=\"1\" \n");
+  EXPECT_STREQ(root.GetAttributeValue(L"c"), L"3");
+  EXPECT_STREQ(root.GetChild().GetName(), L"Box");
 }
 
 TEST(MarkupParser, Utf8BytesAreConverted) {
