@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@
 #include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/startup/fonts.h"
+#include "declared_layouts.h"
 #include "main_form_test_kit.h"
 #include "support/encoded_images.h"
 #include "support/skinned_ui.h"
@@ -34,6 +36,7 @@
 #include "ui/controls/label/label.h"
 #include "ui/core/box/box.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
 
@@ -296,6 +299,16 @@ std::vector<BrokenSkin> BrokenSkins() {
                      nullptr, theme + "main/no_such_image.png", language});
   }
 
+  // A document type whose internal subset never ends takes the whole layout with it.
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
+    skins.push_back({"declaration_never_ends",
+                     [theme](Items& items) {
+                       std::string& layout = items.at(theme + "main/skin.xml");
+                       layout = Replaced(layout, "<Window", "<!DOCTYPE Window [ <!ENTITY a \"b\">\n<Window");
+                     },
+                     nullptr, theme + "main/skin.xml", language});
+  }
+
   for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
     skins.push_back(DamagedArchive("archive_cut_in_half", FirstHalf, language));
   }
@@ -305,6 +318,93 @@ std::vector<BrokenSkin> BrokenSkins() {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSkinTest, testing::ValuesIn(BrokenSkins()),
                          [](const testing::TestParamInfo<BrokenSkin>& info) { return CaseName(info.param); });
+
+// A publisher's skin that the launcher reads as it is, however it is written or however long its
+// texts: a layout with a document type (its entities stay as written), presentation settings
+// whose titles run to megabytes or to tens of thousands of lines (cut to what a text may be).
+struct KeptSkin {
+  std::string what;
+  std::function<void(Items& items)> change;
+  // Checks the texts of the labels by name.
+  std::function<void(const std::function<std::wstring(const wchar_t* label)>& textOf)> expect;
+  Language language;
+};
+
+void PrintTo(const KeptSkin& skin, std::ostream* out) { *out << skin.what << "_" << skin.language.code; }
+
+class KeptSkinTest : public PublisherSkinTest, public testing::WithParamInterface<KeptSkin> {
+ protected:
+  void SetUp() override { SetUpSkin(GetParam().change, nullptr); }
+};
+
+TEST_P(KeptSkinTest, ThePublishersSkinIsUsedWithItsTextsWithinTheirBounds) {
+  UseLanguage(GetParam().language);
+  ASSERT_TRUE(Open());
+  OnUi([] {
+    EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
+    EXPECT_EQ(BrokenSkinItem(), "");
+  });
+  GetParam().expect([this](const wchar_t* label) { return TextOf(label); });
+  SaveShot("kept_skin_" + GetParam().what + "_" + GetParam().language.code + ".png");
+}
+
+KeptSkin Declared(const std::string& what, const std::string& declaration) {
+  const std::string layout = std::string(kTheme) + "main/skin.xml";
+  return {what,
+          [layout, declaration](Items& items) {
+            std::string& file = items.at(layout);
+            const std::string changed = DeclaredLayout(file, declaration, "&lol9; &amp;");
+            ASSERT_NE(changed, file);
+            file = changed;
+          },
+          [](const auto& textOf) { EXPECT_EQ(textOf(L"marker"), L"&lol9; &"); }, kEnglish};
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  ui::TextUtil::Utf8ToWide(utf8, wide);
+  return wide;
+}
+
+size_t LinesOf(const std::wstring& text) { return 1 + std::count(text.begin(), text.end(), L'\n'); }
+
+// The language's own titles, the main one repeated to a megabyte, the other one line to 50,000 lines.
+KeptSkin LongTitles(Language language) {
+  const std::string code = language.code;
+  auto written = std::make_shared<std::string>();  // the main title as the file has it
+  auto lengthen = [code, written](Json::Value& root) {
+    Json::Value& titles = root["Titles"][code];
+    std::string main = titles["title_main"].asString(), sub = titles["title_sub"].asString(), lines;
+    for (written->clear(); written->size() < 1024 * 1024;) *written += main + " ";
+    for (int i = 0; i < 50000; ++i) lines += sub + "\n";
+    titles["title_main"] = *written;
+    titles["title_sub"] = lines;
+  };
+  return {"long_titles",
+          [lengthen](Items& items) { items[kSettings] = EditedSettings(items.at(kSettings), lengthen); },
+          [written](const auto& textOf) {
+            const std::wstring main = textOf(L"text_title_main"), sub = textOf(L"text_title_sub");
+            // Cut where the first bound falls: the length, or the lines of a title of two lines.
+            EXPECT_LE(main.size(), ui::kMaxTextLength);
+            EXPECT_LE(LinesOf(main), ui::kMaxTextLines);
+            EXPECT_TRUE(main.size() > ui::kMaxTextLength - 64 || LinesOf(main) == ui::kMaxTextLines) << main.size();
+            EXPECT_EQ(main, Wide(written->substr(0, 4 * ui::kMaxTextLength)).substr(0, main.size()));
+            EXPECT_EQ(LinesOf(sub), ui::kMaxTextLines);
+          },
+          language};
+}
+
+std::vector<KeptSkin> KeptSkins() {
+  std::vector<KeptSkin> skins = {Declared("document_type", "<!DOCTYPE Window>"),
+                                 Declared("billion_laughs", BillionLaughs())};
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese}) skins.push_back(LongTitles(language));
+  return skins;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, KeptSkinTest, testing::ValuesIn(KeptSkins()),
+                         [](const testing::TestParamInfo<KeptSkin>& info) {
+                           return info.param.what + "_" + info.param.language.code;
+                         });
 
 // The texts the launcher gained since its previous release.
 const char* const kAddedKeys[] = {"STRING_ERROR_UPDATE_IN_PROGRESS", "STRING_ERROR_GAME_RUNNING",
