@@ -73,6 +73,11 @@ TEST(CommonConfigTest, ReadsEachMemberForTheLanguage) {
       {"FAQ without url keeps its button with an empty link", "ja",
        R"({"FAQ":{"NormalImage":"q.png","HotImage":"qh.png"}})", {}, {{"FAQ", ""}}, {"q.png|qh.png||FAQ"}, {}},
       {"FAQ without images has no button", "en", R"({"FAQ":{"en":{"url":"u"}}})", {}, {}, {}, {}},
+      {"members a link carries for its own use are not languages", "ja",
+       R"({"Forum":{"en":[{"name":"a","url":"u/en","NormalImage":"n","HotImage":"h","id":5,"ja":"x"}],
+                    "ja":[{"name":"a","url":"u/ja","NormalImage":"n","HotImage":"h"}]},
+           "Notes":[{"Titles":5,"Privacy":7}],"Privacy":"p"})",
+       {}, {{"Forum_a", "u/ja"}, {"Privacy", "p"}}, {"n|h||Forum_a"}, {}},
       {"overrides in order, the later OverwriteStrings wins, trailing commas", "en",
        R"({"OverwriteStrings":[{"key":"STRING_A","value":"1"}],
            "OverwriteStrings":[{"key":"STRING_B","value":"2"},{"key":"STRING_B","value":"3"},],
@@ -176,6 +181,10 @@ TEST(CommonConfigTest, AValueOfTheWrongTypeInAnyLanguageMakesTheFileUnusable) {
       R"({"Titles":null,"Privacy":null,"Forum":{"en":[{"name":"a","url":null,"NormalImage":"n","HotImage":"h"}]}})",
       R"({"Privacy":{"de":"u"},"Forum":{"de":[]},"Titles":{"de":{"title_main":"m"}}})",
       R"({"Forum":[{"name":"a"}],"OverwriteStrings":[{"key":"K"}]})",
+      // Members the reader does not read, wherever they stand: inside links, in arrays of their own.
+      R"({"Forum":{"en":[{"name":"a","url":"u","NormalImage":"n","HotImage":"h","id":5,"ja":"x","th":[1]}]},
+          "Extra":[{"Titles":5,"FAQ":"x"}],"OverwriteStrings":[{"key":"K","value":"v","Forum":1,"note":2}],
+          "FAQ":{"NormalImage":"n","HotImage":"h","sizes":[{"ko":3}],"en":{"url":"u","width":44}}})",
   };
   for (const char* text : accepted) EXPECT_TRUE(IsUsableCommonConfig(text)) << text;
   std::string shipped;

@@ -45,52 +45,69 @@ TEST(EnvConfigTest, NonAsciiGameFolderRoundTrips) {
   EXPECT_EQ(read.gamePath, settings.gamePath);
 }
 
-// Whole reals count as integers; a record of an older launcher may lack the switches and limits
-// but never the language and the game folder.
+// Whole reals count as integers; a record of an older launcher, or one edited by hand, may lack
+// any member (the game folder and the language too) and hold members of its own.
 TEST(EnvConfigTest, TakesARecordWhoseMembersHaveTheirKinds) {
   struct Case {
     const char* json;
     int32_t languageType, downloadSpeed;
     bool closeToHide, autoUpdate;
+    const wchar_t* gamePath;
   };
   const Case cases[] = {
-      {R"({"languageType": 0, "gamePath": "", "downloadSpeed": 2048.0})", 0, 2048, false, true},
-      {R"({"languageType": 0, "gamePath": "", "closeToHide": true, "autoUpdate": false})", 0, 4096, true, false},
-      {R"({"languageType": 25, "gamePath": "", "unknown": [1]})", 25, 4096, false, true},
+      {R"({"languageType": 0, "gamePath": "", "downloadSpeed": 2048.0})", 0, 2048, false, true, L""},
+      {R"({"languageType": 0, "gamePath": "", "closeToHide": true, "autoUpdate": false})", 0, 4096, true, false, L""},
+      {R"({"languageType": 25, "gamePath": "", "unknown": [1]})", 25, 4096, false, true, L""},
       {R"({"languageType": -2147483648, "gamePath": "", "downloadSpeed": 2147483647})", INT32_MIN, INT32_MAX,
-       false, true},
+       false, true, L""},
+      {R"({"gamePath": "E:\\Game"})", 7, 4096, false, true, L"E:\\Game"},
+      {R"({"languageType": 6})", 6, 4096, false, true, L"C:\\Before"},
+      {R"({"closeToHide": true, "foo": "bar"})", 7, 4096, true, true, L"C:\\Before"},
   };
   for (const Case& c : cases) {
     LauncherSettings settings;
-    EXPECT_TRUE(ReadEnvConfig(Parse(c.json), settings)) << c.json;
+    settings.languageType = 7;
+    settings.gamePath = L"C:\\Before";
+    EXPECT_TRUE(ReadEnvConfig(Parse(c.json), settings).Good()) << c.json;
     EXPECT_EQ(settings.languageType, c.languageType) << c.json;
     EXPECT_EQ(settings.downloadSpeed, c.downloadSpeed) << c.json;
     EXPECT_EQ(settings.closeToHide, c.closeToHide) << c.json;
     EXPECT_EQ(settings.autoUpdate, c.autoUpdate) << c.json;
-    EXPECT_TRUE(settings.gamePath.empty()) << c.json;
+    EXPECT_EQ(settings.gamePath, c.gamePath) << c.json;
   }
 }
 
-// A known member of another kind, or no language or game folder: the record is damaged and
-// nothing of it is taken, not even its members of the right kind.
-TEST(EnvConfigTest, ARecordOfTheWrongShapeIsRefusedWhole) {
-  const char* cases[] = {
-      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": "2048"})",
-      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 2048.5})",
-      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 3000000000})",
-      R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": true})",
-      R"({"languageType": 6, "gamePath": "E:\\Game", "closeToHide": 1})",
-      R"({"languageType": null, "gamePath": "E:\\Game"})",
-      R"({"languageType": 6, "gamePath": 7})",
-      R"({"languageType": 6})",
-      R"({"gamePath": "E:\\Game"})",
-      R"({"foo": "bar"})",
-      R"([6, "E:\\Game"])",
+// A known member of another kind, or no known member at all, makes the record damaged; what it
+// holds of the right kind is still taken (the game folder above all), the rest left as it was.
+TEST(EnvConfigTest, ADamagedRecordStillGivesItsMembersOfTheirKinds) {
+  struct Case {
+    const char* json;
+    const wchar_t* gamePath;
+    int32_t downloadSpeed;
+    bool closeChoice;
   };
-  for (const char* json : cases) {
+  const Case cases[] = {
+      {R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": "2048"})", L"E:\\Game", 4096, false},
+      {R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 2048.5})", L"E:\\Game", 4096, false},
+      {R"({"languageType": 6, "gamePath": "E:\\Game", "downloadSpeed": 3000000000})", L"E:\\Game", 4096, false},
+      {R"({"gamePath": "E:\\Game", "downloadSpeed": 1024, "autoUpdate": 1})", L"E:\\Game", 1024, false},
+      {R"({"gamePath": "E:\\Game", "closeToHide": "no"})", L"E:\\Game", 4096, false},
+      {R"({"gamePath": "E:\\Game", "closeToHide": true, "languageType": null})", L"E:\\Game", 4096, true},
+      {R"({"languageType": 6, "gamePath": 7})", L"C:\\Before", 4096, false},
+      {R"({"foo": "bar"})", L"C:\\Before", 4096, false},
+      {R"({})", L"C:\\Before", 4096, false},
+      {R"([6, "E:\\Game"])", L"C:\\Before", 4096, false},
+      {R"("E:\\Game")", L"C:\\Before", 4096, false},
+  };
+  for (const Case& c : cases) {
     LauncherSettings settings;
-    EXPECT_FALSE(ReadEnvConfig(Parse(json), settings)) << json;
-    EXPECT_EQ(WriteEnvConfig(settings), WriteEnvConfig(LauncherSettings())) << json;
+    settings.gamePath = L"C:\\Before";
+    const EnvConfigRead read = ReadEnvConfig(Parse(c.json), settings);
+    EXPECT_FALSE(read.Good()) << c.json;
+    EXPECT_EQ(settings.gamePath, c.gamePath) << c.json;
+    EXPECT_EQ(settings.downloadSpeed, c.downloadSpeed) << c.json;
+    EXPECT_EQ(read.closeChoice, c.closeChoice) << c.json;
+    EXPECT_TRUE(settings.autoUpdate) << c.json;
   }
 }
 

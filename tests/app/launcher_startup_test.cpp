@@ -159,8 +159,7 @@ struct Damage {
   std::string bytes;
 };
 
-// The good record with one member made another kind of JSON value, for each member; or without
-// the game folder.
+// The good record with one member made another kind of JSON value, for each member.
 std::vector<Damage> WrongShapes(const LauncherSettings& saved) {
   std::vector<Damage> shapes;
   Json::Value good;
@@ -178,9 +177,6 @@ std::vector<Damage> WrongShapes(const LauncherSettings& saved) {
     }
     shapes.push_back({key + " of another kind", FormatJsonText(record)});
   }
-  Json::Value without_folder = good;
-  without_folder.removeMember("gamePath");
-  shapes.push_back({"no game folder", FormatJsonText(without_folder)});
   return shapes;
 }
 
@@ -195,7 +191,7 @@ TEST_F(LauncherStartupTest, ADamagedRecordIsRestoredFromItsLastGoodCopy) {
       {"an object of other members", R"({"foo": "bar"})"},
   };
   const std::vector<Damage> shapes = WrongShapes(SavedEarlier());
-  ASSERT_EQ(shapes.size(), 10u);
+  ASSERT_EQ(shapes.size(), 9u);
   damages.insert(damages.end(), shapes.begin(), shapes.end());
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.what);
@@ -208,7 +204,7 @@ TEST_F(LauncherStartupTest, ADamagedRecordIsRestoredFromItsLastGoodCopy) {
     EXPECT_EQ(loaded.languageType, 14);
     EXPECT_EQ(loaded.languageCode, "ru");
     EXPECT_TRUE(loaded.closeToHide);
-    EXPECT_TRUE(context.settingsRestored);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kRestored);
     // Not a first run: the close question was answered in the session that saved the copy.
     EXPECT_FALSE(context.offerCloseOptions);
     EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damage.bytes);
@@ -217,48 +213,153 @@ TEST_F(LauncherStartupTest, ADamagedRecordIsRestoredFromItsLastGoodCopy) {
   }
 }
 
-// Once the main window shows, the player is told, once, that the settings came from the copy.
-TEST_F(LauncherStartupTest, ThePlayerIsToldOnceThatTheSettingsWereRestored) {
-  AppThreads threads;
-  std::vector<MessageBoxRequest> boxes;
-  UiHooks hooks;
-  hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
-    boxes.push_back(request);
-    return true;
-  };
-  context_.SetUiHooks(hooks);
-  context_.mainWindow = threads.window();
-  SavedEarlier();
-  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
-  context_.LoadOnStartup();
-  PostRestoredSettingsNotice(context_);
-  PostRestoredSettingsNotice(context_);
-  threads.Drain();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
-  EXPECT_EQ(boxes[0].contentKey, L"STRING_ERROR_SETTINGS_RESTORED");
-  EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
-  EXPECT_TRUE(boxes[0].noKey.empty());
-  // Not an update error: an unfinished download still continues by itself.
-  EXPECT_FALSE(context_.messageBoxRequested);
+// Once the main window shows, the player is told, once, that the settings came from the copy, or
+// that the record was kept as far as it could be read when there was no good copy.
+TEST_F(LauncherStartupTest, ThePlayerIsToldOnceHowADamagedRecordWasMended) {
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "good copy" : "no copy");
+    AppThreads threads;
+    std::vector<MessageBoxRequest> boxes;
+    UiHooks hooks;
+    hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
+      boxes.push_back(request);
+      return true;
+    };
+    LauncherContext context;
+    context.SetUiHooks(hooks);
+    context.mainWindow = threads.window();
+    SavedEarlier();
+    if (!copy) DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
+    WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+    context.LoadOnStartup();
+    PostSettingsNotice(context);
+    PostSettingsNotice(context);
+    threads.Drain();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
+    EXPECT_EQ(boxes[0].contentKey, copy ? L"STRING_ERROR_SETTINGS_RESTORED" : L"STRING_ERROR_SETTINGS_DAMAGED");
+    EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
+    EXPECT_TRUE(boxes[0].noKey.empty());
+    // Not an update error: an unfinished download still continues by itself.
+    EXPECT_FALSE(context.messageBoxRequested);
+  }
 }
 
-// With no good copy at all the launcher starts as on a first run, as before there were copies.
-TEST_F(LauncherStartupTest, ADamagedRecordWithoutAGoodCopyStartsAsAFirstRun) {
-  for (const char* copy : {"<none>", "{\"gamePath\": \"D:\\\\Ga", "[]"}) {
-    SCOPED_TRACE(copy);
+const wchar_t kGameFolder[] = L"D:\\Games\\Vornak Game";
+const char kGameFolderJson[] = R"("D:\\Games\\Vornak Game")";
+
+// The nine members as the launcher writes them, the game folder at kGameFolder, with one member's
+// value replaced by other JSON text.
+std::string NineMembersWith(const std::string& key, const std::string& value) {
+  LauncherSettings settings;
+  settings.gamePath = kGameFolder;
+  settings.closeToHide = true;
+  std::string text = WriteEnvConfig(settings);
+  const std::string head = "\"" + key + "\" : ";
+  const size_t start = text.find(head) + head.size();
+  return text.replace(start, text.find_first_of(",\n", start) - start, value);
+}
+
+// What the record and its copy are after the start-up: kept as they were, or the sound record the
+// launcher now runs with.
+enum class After { kKept, kSound, kMissing };
+
+// Every record a player or an earlier launcher may have left, with and without a copy: the game
+// folder it named is the one the launcher uses, a damaged record is kept aside and the player told,
+// and the copy is written only from what was read from a file.
+TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
+  const std::string good = WriteEnvConfig([] {
+    LauncherSettings s;
+    s.languageType = 14;
+    s.gamePath = kGameFolder;
+    return s;
+  }());
+  const std::string folder = kGameFolderJson;
+  const std::string cut = good.substr(0, good.size() / 2);
+  const struct {
+    const char* what;
+    std::string record;
+    std::string copy;  // "" for none
+    bool gameFolder;   // false: the first-run folder
+    SettingsRepair repair;
+    After record_after, copy_after;
+    bool offer;
+  } cases[] = {
+      {"only the game folder", "{\"gamePath\": " + folder + "}", "", true, SettingsRepair::kNone, After::kKept,
+       After::kSound, false},
+      {"the first two members of an older launcher", "{\"languageType\": 14, \"gamePath\": " + folder + "}", "",
+       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"no language", "{\"gamePath\": " + folder + ", \"closeToHide\": true, \"autoUpdate\": false}", "", true,
+       SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"unknown members", "{\"gamePath\": " + folder + ", \"skin\": {\"dark\": 1}, \"foo\": [1, \"x\"]}", "",
+       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"a byte-order mark, CRLF and no final line break", "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + "\r\n}", "",
+       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"only the game folder beside an older copy", "{\"gamePath\": " + folder + "}",
+       R"({"languageType": 6, "gamePath": "C:\\Old"})", true, SettingsRepair::kNone, After::kKept, After::kSound,
+       false},
+      {"autoUpdate 1", NineMembersWith("autoUpdate", "1"), "", true, SettingsRepair::kSalvaged, After::kSound,
+       After::kSound, false},
+      {"closeToHide \"no\"", NineMembersWith("closeToHide", "\"no\""), "", true, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, true},
+      {"autoUpdate 1 beside a cut copy", NineMembersWith("autoUpdate", "1"), cut, true, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, false},
+      {"autoUpdate 1 beside a good copy of another folder", NineMembersWith("autoUpdate", "1"),
+       R"({"languageType": 6, "gamePath": "C:\\Old"})", true, SettingsRepair::kRestored, After::kSound,
+       After::kSound, false},
+      {"cut beside a good copy", cut, good, true, SettingsRepair::kRestored, After::kSound, After::kSound, false},
+      {"other members only", R"({"foo": "bar"})", "", false, SettingsRepair::kSalvaged, After::kSound,
+       After::kMissing, true},
+      {"an empty object", "{}", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"other members beside a cut copy", R"({"foo": 1})", cut, false, SettingsRepair::kSalvaged, After::kSound,
+       After::kKept, true},
+      {"an array", "[1]", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"a text", "\"x\"", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
-    if (std::string(copy) != "<none>") WriteFile(L"save\\EnvConfig.json.bak", copy);
-    WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.corrupt").c_str());
+    WriteFile(L"save\\EnvConfig.json", c.record);
+    if (!c.copy.empty()) WriteFile(L"save\\EnvConfig.json.bak", c.copy);
     LauncherContext context;
     context.LoadOnStartup();
-    EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
-    EXPECT_FALSE(context.settingsRestored);
-    EXPECT_TRUE(context.offerCloseOptions);
-    // The copy is never written from defaults: it waits for a record read as good or saved by the
-    // player.
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), std::string(copy) == "<none>" ? "<missing>" : copy);
+    const LauncherSettings loaded = context.settings.Get();
+    EXPECT_EQ(loaded.gamePath, c.gameFolder ? kGameFolder : GetDefaultInstallFolder());
+    EXPECT_EQ(context.settingsRepair, c.repair);
+    EXPECT_EQ(context.offerCloseOptions, c.offer);
+    const bool damaged = c.repair != SettingsRepair::kNone;
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged ? c.record : "<missing>");
+    const std::string sound = WriteEnvConfig(loaded);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record_after == After::kSound ? sound : c.record);
+    const std::string copy_after = c.copy_after == After::kSound  ? sound
+                                   : c.copy_after == After::kKept ? c.copy
+                                                                  : "<missing>";
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), copy_after);
   }
+}
+
+// A damaged record is read over its good copy: the members it still holds of their kind are newer.
+TEST_F(LauncherStartupTest, ADamagedRecordsMembersOfTheirKindsOverrideItsCopy) {
+  SavedEarlier();  // Russian, D:\Games\Vornak Game, hidden on close
+  WriteFile(L"save\\EnvConfig.json", R"({"gamePath": "E:\\Moved", "closeToHide": "no", "downloadSpeed": 512})");
+  context_.LoadOnStartup();
+  const LauncherSettings loaded = context_.settings.Get();
+  EXPECT_EQ(loaded.gamePath, L"E:\\Moved");
+  EXPECT_EQ(loaded.downloadSpeed, 512);
+  EXPECT_EQ(loaded.languageType, 14);
+  EXPECT_TRUE(loaded.closeToHide);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kRestored);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(loaded));
+}
+
+// A good record without a language speaks the copy's, else the one of the player's locale.
+TEST_F(LauncherStartupTest, ARecordWithoutALanguageSpeaksTheCopysOrTheLocales) {
+  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": " + std::string(kGameFolderJson) + "}");
+  EXPECT_EQ(Loaded().languageType, LanguageTypeForLocale(GetUserDefaultLCID()));
+  SavedEarlier();
+  WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": " + std::string(kGameFolderJson) + "}");
+  EXPECT_EQ(Loaded().languageCode, "ru");
 }
 
 // A record gone from beside its copy is no first run: the launcher only ever replaces the record
@@ -268,7 +369,7 @@ TEST_F(LauncherStartupTest, ARecordGoneFromBesideItsCopyIsRestoredFromIt) {
   ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
   context_.LoadOnStartup();
   EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
-  EXPECT_TRUE(context_.settingsRestored);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kRestored);
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
@@ -290,7 +391,7 @@ TEST_F(LauncherStartupTest, AGoodRecordBringsItsCopyInStep) {
     expected.gamePath = L"E:\\Game";
     EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
     EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), record);
-    EXPECT_FALSE(context.settingsRestored);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
   }
 }
 
@@ -305,10 +406,27 @@ TEST_F(LauncherStartupTest, ARecordThatCannotBeReadNowIsStoodInForByItsCopy) {
   context_.LoadOnStartup();
   CloseHandle(locked);
   EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
-  EXPECT_FALSE(context_.settingsRestored);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNone);
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved) + "\n");
+}
+
+// A copy that cannot be read now may be the good one: a damaged record beside it is used for this
+// run as far as it reads, and neither file is written until a start can read both.
+TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftForLater) {
+  SavedEarlier();
+  const std::string damaged = NineMembersWith("autoUpdate", "1");
+  WriteFile(L"save\\EnvConfig.json", damaged);
+  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  context_.LoadOnStartup();
+  CloseHandle(locked);
+  EXPECT_EQ(context_.settings.Get().gamePath, kGameFolder);
+  EXPECT_FALSE(context_.offerCloseOptions);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), damaged);
+  EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
 }
 
 TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,13 +132,41 @@ TEST_F(SkinArchiveCheckTest, ItemsThatLoadKeepResourcesZip) {
   EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
   EXPECT_EQ(OpenedSource(), "resources.zip");
   EXPECT_EQ(BrokenSkinItem(), "");
+  EXPECT_TRUE(MissingSkinImages().empty());
+  // A language file that lacks the built-in one's texts, without a break after its last line.
+  OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", "STRING_B = B"}});
+  EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
+  EXPECT_EQ(BrokenSkinItem(), "");
 }
 
-// Any layout, image, language file or presentation settings file of resources.zip that does not
-// load makes the launcher use its built-in skin, and names the item.
+// An image that does not load costs only itself: resources.zip stays, the image is named.
+TEST_F(SkinArchiveCheckTest, AnImageThatDoesNotLoadKeepsResourcesZipAndIsNamed) {
+  const std::string image = "resources/themes/default/public/bg.png";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"image that is no image", "these bytes are not a picture"},
+      {"image cut short", SmallPng().substr(0, 60)},
+      {"20000 x 20000 image", DeclaredPng(20000, 20000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}, {image, c.bytes}});
+    EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
+    EXPECT_EQ(OpenedSource(), "resources.zip");
+    EXPECT_EQ(BrokenSkinItem(), "");
+    EXPECT_EQ(MissingSkinImages(), std::vector<std::string>{image});
+  }
+  // The next opening of a sound archive forgets it.
+  OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}});
+  EXPECT_TRUE(MissingSkinImages().empty());
+}
+
+// Any layout, language file or presentation settings file of resources.zip that does not load
+// makes the launcher use its built-in skin, and names the item.
 TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive) {
   const std::string layout = "resources/themes/default/main/skin.xml";
-  const std::string image = "resources/themes/default/public/bg.png";
   const std::string language = "resources/lang/ja.ini";
   const std::string settings = "resources/themes/default/common_config.json";
   const struct {
@@ -147,13 +176,8 @@ TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive)
   } cases[] = {
       {"cut layout", layout, "<?xml version=\"1.0\"?><Window size=\"10,10\"><VBox><Lab"},
       {"empty layout", layout, ""},
-      {"image that is no image", image, "these bytes are not a picture"},
-      {"image cut short", image, SmallPng().substr(0, 60)},
-      {"20000 x 20000 image", image, DeclaredPng(20000, 20000)},
       {"language file that is not text", language, std::string("\xFF\xFE\x00\x01\x9C", 5)},
       {"language file without entries", language, "nothing here\n"},
-      {"language file cut inside a line, lacking a text of the built-in one", "resources/lang/en.ini",
-       "STRING_B = B"},
       {"presentation settings cut short", settings, "{\"Titles\": {\"en\": {\"title_main\": \"REA"},
       {"presentation settings that are no object", settings, "[\"Titles\"]"},
   };
@@ -187,6 +211,7 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   UiHooks hooks;
   hooks.languageString = [](const std::wstring& key) {
     if (key == L"STRING_ERROR_SKIN_ARCHIVE") return std::wstring(L"Bad archive: %ls.");
+    if (key == L"STRING_ERROR_SKIN_IMAGES") return std::wstring(L"Images: %ls.");
     return key == L"STRING_ERROR_SKIN_FILE" ? std::wstring(L"Bad file: %ls.") : std::wstring();
   };
   hooks.showMessageBox = [&boxes](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
@@ -220,6 +245,24 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   threads.Drain();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].contentText, L"Bad archive: resources.zip.");
+
+  // Images that do not load: the first two, by their names below the theme folder, and that
+  // there are more.
+  auto imagesNotice = [&](std::initializer_list<const char*> images) {
+    std::map<std::string, std::string> items = {{"resources/source.txt", "resources.zip"},
+                                                {"resources/lang/en.ini", kEnglish}};
+    for (const char* name : images) items[name] = "no image";
+    OpenZip(items);
+    PostBrokenSkinNotice(context);
+    threads.Drain();
+    return boxes.back();
+  };
+  EXPECT_EQ(imagesNotice({"resources/a.png", "resources/themes/default/main/b.png", "resources/x.png"}).contentText,
+            L"Images: resources/\u200Ba.png, main/\u200Bb.png, \u2026.");
+  const MessageBoxRequest two = imagesNotice({"resources/a.png", "resources/themes/default/main/b.png"});
+  EXPECT_EQ(two.contentText, L"Images: resources/\u200Ba.png, main/\u200Bb.png.");
+  EXPECT_EQ(two.titleKey, L"STRING_ERROR_NOTICE");
+  EXPECT_EQ(boxes.size(), 4u);
 }
 
 TEST(SkinArchiveMemoryTest, TruncatedArchiveInMemoryIsRefused) {

@@ -1,7 +1,8 @@
 // Mutated files of every kind a downloaded resources.zip carries (layouts, language files,
 // presentation settings, images of each format), through the skin check and the launcher's own
 // readers: each is judged without harm, what the check lets through loads as the launcher reads
-// it, and what it refuses makes the launcher open its built-in skin and name the file.
+// it, and what it refuses is named: a refused image in the kept skin, any other file with the
+// built-in skin opened in its place.
 #include "app/context/skin_item_check.h"
 
 #include <windows.h>
@@ -39,7 +40,7 @@ struct FuzzKind {
   std::vector<std::string> seeds;
   std::function<void(const std::string& input)> expectLoads;
   // Whether a file cut short of its seed must be refused: not for a language file, whose
-  // entries stay whole when it is cut at a line's end.
+  // missing texts the built-in file gives.
   bool cutIsRefused;
 };
 
@@ -89,15 +90,18 @@ class SkinCheckFuzzTest : public WorkingFolderTest {
   }
 
   // The launcher's start with the input in its resources.zip: the archive stays in use when the
-  // check let the input through, else the built-in one opens and names it.
+  // check let the input through, or when it is an image, which is named; else the built-in one
+  // opens and names it.
   void ExpectArchiveOutcome(const std::string& name, const std::string& input, bool accepted) {
     ASSERT_TRUE(testing_support::WriteZip(
         PathOf(L"resources.zip"),
         {{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}, {name, input}}));
     OpenSkinArchive();
+    const bool image = SkinItemCheck::KindOf(name) == SkinItemCheck::Kind::kImage;
     EXPECT_EQ(CurrentSkinArchiveSource(),
-              accepted ? SkinArchiveSource::kResourcesZip : SkinArchiveSource::kEmbedded);
-    EXPECT_EQ(BrokenSkinItem(), accepted ? "" : name);
+              accepted || image ? SkinArchiveSource::kResourcesZip : SkinArchiveSource::kEmbedded);
+    EXPECT_EQ(BrokenSkinItem(), accepted || image ? "" : name);
+    EXPECT_EQ(MissingSkinImages(), accepted || !image ? std::vector<std::string>() : std::vector<std::string>{name});
     CloseSkinArchive();
   }
 
@@ -106,7 +110,7 @@ class SkinCheckFuzzTest : public WorkingFolderTest {
     SkinItemCheck check;
     size_t accepted = 0, tried = 0;
     testing_support::RunMarkupFuzz(kind.seeds, iterations, [&](const std::string& input) {
-      const bool loads = check.Loads(kind.name, input, nullptr);
+      const bool loads = check.Loads(kind.name, input);
       if (kind.cutIsRefused && IsCutShort(input, kind.seeds)) {
         EXPECT_FALSE(loads) << "a file cut short: " << input;
       }
@@ -170,9 +174,9 @@ TEST_F(SkinCheckFuzzTest, MutatedLanguageFilesThatPassHaveEveryText) {
     const std::vector<std::wstring> keys = SeedKeys(seed);
     ASSERT_GE(keys.size(), 2u);
     testing_support::RunMarkupFuzz({seed}, 1500, [&](const std::string& input) {
-      // Against the file it was made from, as against the built-in one of its name, which gives
-      // the texts the file lacks; its own texts stay its own.
-      if (!check.Loads("resources/lang/de.ini", input, &seed)) return;
+      // With the file it was made from as the built-in one of its name, which gives the texts
+      // the file lacks; its own texts stay its own.
+      if (!check.Loads("resources/lang/de.ini", input)) return;
       ui::LanguageTable own;
       LoadLanguage(own, input, nullptr);
       ui::LanguageTable table;
@@ -183,7 +187,7 @@ TEST_F(SkinCheckFuzzTest, MutatedLanguageFilesThatPassHaveEveryText) {
       }
     });
   }
-  // And without a built-in file to compare with, through the archive.
+  // And through the archive.
   Fuzz({"resources/lang/de.ini", testing_support::LanguageSeeds(), [](const std::string&) {}, false}, 1500);
 }
 

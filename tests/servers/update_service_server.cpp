@@ -293,11 +293,13 @@ UpdateServiceServer::Answer UpdateServiceServer::Prepare(HttpRequest& request, L
     answer.extra_headers = "Content-Range: bytes */" + std::to_string(content->size) + "\r\n";
     return answer;
   }
+  if (const Fault* shift = FindFault(faults, FaultKind::kShiftRange)) first = std::min(first + shift->value, last);
+  const Fault* other_size = FindFault(faults, FaultKind::kOtherSize);
   answer.status = 206;
   answer.first = first;
   answer.length = last - first + 1;
   answer.extra_headers = "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
-                         std::to_string(content->size) + "\r\n";
+                         std::to_string(other_size != nullptr ? other_size->value : content->size) + "\r\n";
   return answer;
 }
 

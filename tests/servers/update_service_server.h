@@ -25,6 +25,8 @@ class ServerStream;
 // Misbehaviour the server can put on chosen requests.
 enum class FaultKind {
   kIgnoreRange,  // answer 200 with the whole body although a range was asked for
+  kShiftRange,   // answer a range with 206 for the bytes from `value` bytes after its start
+  kOtherSize,    // answer a range with 206 whose Content-Range gives `value` as the body's size
   kShortBody,    // announce the full length, send `value` body bytes, then close the connection
   kReset,        // send `value` body bytes, then abort the connection with a TCP reset
   kStatus,       // answer with the status `value` (404, 500, 503, ...) and a small body

@@ -15,4 +15,12 @@ std::string PatternContent(int64_t offset, size_t size) {
   return content;
 }
 
+void PageBytes(int64_t offset, char* out, size_t size) {
+  const int64_t head = static_cast<int64_t>(sizeof(kPageHead) - 1);
+  for (size_t i = 0; i < size; ++i) {
+    const int64_t at = offset + static_cast<int64_t>(i);
+    out[i] = at < head ? kPageHead[at] : static_cast<char>('a' + at % 26);
+  }
+}
+
 }  // namespace testing_support

@@ -11,4 +11,9 @@ namespace testing_support {
 void PatternBytes(int64_t offset, char* out, size_t size);
 std::string PatternContent(int64_t offset, size_t size);
 
+// A web page of any size, as a misconfigured service sends where its JSON belongs: kPageHead,
+// then letters, the byte at offset n being 'a' + n % 26 (so the page goes on "<html><body>mno").
+constexpr char kPageHead[] = "<html><body>";
+void PageBytes(int64_t offset, char* out, size_t size);
+
 }  // namespace testing_support

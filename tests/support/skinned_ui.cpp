@@ -33,8 +33,11 @@ AppThreads& SharedThreads() {
 }  // namespace
 
 bool testing_support::ReadBuiltSkinItems(std::map<std::string, std::string>& items) {
-  const std::wstring built = testing_support::BinaryPath(L"skin\\skin.zip");
-  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(built);
+  return ReadSkinItems(testing_support::BinaryPath(L"skin\\skin.zip"), items);
+}
+
+bool testing_support::ReadSkinItems(const std::wstring& path, std::map<std::string, std::string>& items) {
+  std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(path);
   if (!archive) return false;
   for (const SkinArchiveItem& item : archive->ListItems()) {
     if (item.name.empty() || item.name.back() == '/') continue;

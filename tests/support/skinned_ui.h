@@ -18,8 +18,9 @@ class Window;
 
 namespace testing_support {
 
-// The items of the skin archive the build made (archive name -> bytes); false when it cannot
-// be read.
+// The items of a skin archive (archive name -> bytes); false when it cannot be read.
+bool ReadSkinItems(const std::wstring& archive, std::map<std::string, std::string>& items);
+// Those of the skin archive the build made.
 bool ReadBuiltSkinItems(std::map<std::string, std::string>& items);
 
 // Writes the skin archive the build made, with the given items (archive name -> bytes) replaced

@@ -8,6 +8,7 @@
 #include "servers/update_service_server.h"
 #include "support/pattern_content.h"
 #include "update/download_test_kit.h"
+#include "update/download/file_failure.h"
 #include "update/download/resume_file.h"
 #include "update/download/verified_digests.h"
 
@@ -136,18 +137,64 @@ TEST_F(ChunkedDownloadTest, ResumedRangesContinueFromTheirOffset) {
   EXPECT_EQ((std::vector<std::string>{"bytes=0-299999", "bytes=100000-299999"}), RangesAsked("/files/small.bin"));
 }
 
-// A server that answers a range with the whole file must not have the file's first bytes written
-// at the range's offset: those tries fail, and the next host serves the ranges.
-TEST_F(ChunkedDownloadTest, AWholeFileAnswerToALaterRangeIsAFailedTry) {
-  server.AddFault({FaultKind::kIgnoreRange, 0, 0});
-  download_test::Completion done = DownloadAndWait("large.bin", Md5Of(LargeContent()), kLargeSize);
-  EXPECT_EQ(0, done.code) << done.message;
-  EXPECT_TRUE(ReadWholeFile(LocalPath("large.bin")) == LargeContent());
-  size_t first_host_tries = 0;
-  for (const HttpRequest& request : server.Requests()) {
-    if (request.host == 0 && request.range != "bytes=0-33554431") ++first_host_tries;
+// A host whose answers do not fit the ranges asked of it (the whole file, another range, a file
+// of another size) is at fault: none of its bytes is written, the ranges go to the next host (after
+// their tries; at once when the host's file has another size, as no try can mend that), and the
+// trace names the fault and the host, never a disk.
+TEST_F(ChunkedDownloadTest, AHostThatDoesNotHonourRangesLeavesTheFileToTheNextHost) {
+  const struct {
+    const char* what;
+    FaultKind fault;
+    int64_t value;
+    const char* traced;  // each try of the first range
+    size_t tries;        // of each range on the first host
+  } cases[] = {
+      {"whole file", FaultKind::kIgnoreRange, 0,
+       "33,200,the host ignored the byte range 0-33554431: 200 with the whole file", 3},
+      {"another range", FaultKind::kShiftRange, 1000,
+       "33,206,the host answered another byte range: bytes 1000-33554431/67113185 for 0-33554431", 3},
+      {"another size", FaultKind::kOtherSize, 99999999,
+       "33,206,the host's file has another size: bytes 0-33554431/99999999, 67113185 listed", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Completions().clear();
+    server.ClearLog();
+    server.ClearFaults();
+    server.AddFault({c.fault, c.value, 0});
+    DeleteFileA(LocalPath("large.bin").c_str());
+    WriteWholeFile(LocalPath("save\\dltrace.log"), "");
+
+    download_test::Completion done = DownloadAndWait("large.bin", Md5Of(LargeContent()), kLargeSize);
+    EXPECT_EQ(0, done.code) << done.message;
+    EXPECT_TRUE(ReadWholeFile(LocalPath("large.bin")) == LargeContent());
+    size_t first_host_tries = 0;
+    for (const HttpRequest& request : server.Requests()) first_host_tries += request.host == 0;
+    EXPECT_EQ(3 * c.tries, first_host_tries);
+    const std::string trace = ReadWholeFile(LocalPath("save\\dltrace.log"));
+    const std::string line = "files/large.bin:" + std::string(c.traced) + " from " + server.HostUrl(0) + "\n";
+    size_t lines = 0;
+    for (size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1)) ++lines;
+    EXPECT_EQ(c.tries, lines) << trace;
+    EXPECT_EQ(std::string::npos, trace.find(server.HostUrl(1))) << trace;
+    EXPECT_EQ(std::string::npos, trace.find("write")) << trace;
   }
-  EXPECT_EQ(6u, first_host_tries);  // 3 tries for each of the two later ranges
+}
+
+// With no host that honours the ranges, each range fails with the hosts' fault as its reason.
+TEST_F(ChunkedDownloadTest, WithEveryHostIgnoringRangesTheFailureNamesTheHosts) {
+  server.AddFault({FaultKind::kIgnoreRange, 0});
+  Download("large.bin", Md5Of(LargeContent()), kLargeSize);
+  ASSERT_TRUE(PumpUntilCompletions(3));
+  for (const download_test::Completion& done : Completions()) {
+    EXPECT_EQ(-3, done.code);
+    EXPECT_EQ(0u, done.message.find("33,200,the host ignored the byte range ")) << done.message;
+    EXPECT_NE(std::string::npos, done.message.find(": 200 with the whole file")) << done.message;
+    std::string path;
+    uint32_t error = 0;
+    EXPECT_FALSE(FindFileFailure(done.message, &path, &error)) << done.message;
+  }
+  EXPECT_EQ(27u, server.Requests().size());  // 3 tries of each range on each of the 3 hosts
 }
 
 TEST_F(ChunkedDownloadTest, AStalledTransferFailsItsTryAndResumes) {
@@ -275,20 +322,28 @@ TEST_F(ChunkedDownloadTest, FilesWithoutMd5AreCompleteOnlyAtTheirFullSize) {
   server.ClearLog();
   done = DownloadAndWait("small.bin", "", kSmallSize + 10);  // the server has 10 bytes fewer
   EXPECT_EQ(-3, done.code);
-  // The missing bytes were asked for once on each host: a 416 leaves the host at once.
-  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 300010 listed", done.message);
-  EXPECT_EQ(4u, server.Requests().size());
+  // The file was asked for once on each host: naming another size leaves the host at once.
+  EXPECT_EQ("33,206,the host's file has another size: bytes 0-299999/300000, 300010 listed", done.message);
+  EXPECT_EQ(3u, server.Requests().size());
+  EXPECT_EQ("", ReadWholeFile(file));  // nothing of the hosts' other file is written
 }
 
 // A map that lists a file far larger than the hosts have (about 3000 ranges of it): a range past
-// the end of what a host has (416) ends the file's tries on that host at once, and once both hosts
-// have said so the file fails, with one error that says why. Each host is asked at most for the
-// ranges running side by side when its first 416 arrives, and the first range's rest.
+// the end of what a host has (416), or an answer naming the host's size, ends the file's tries on
+// that host at once, and once both hosts have said so the file fails, with one error that says
+// why. Each host is asked at most for the ranges running side by side when its first such answer
+// arrives.
 TEST_F(ChunkedDownloadTest, ASizeFarBeyondWhatTheHostsHaveFailsAfterOneRoundOfTheHosts) {
   manager.ActiveHostList = {server.HostUrl(0), server.HostUrl(1)};
   download_test::Completion done = DownloadAndWait("small.bin", Md5Of(small), 99999999999);
   EXPECT_EQ(-3, done.code);
-  EXPECT_EQ("0,416,range past the end of the file on the host: 300000 bytes, 99999999999 listed", done.message);
+  // The last answer is a 416 to a later range or the first range's Content-Range; both name the
+  // host's size and the listed one.
+  const bool pastTheEnd =
+      done.message == "0,416,range past the end of the file on the host: 300000 bytes, 99999999999 listed";
+  const bool otherSize =
+      done.message == "33,206,the host's file has another size: bytes 0-33554431/300000, 99999999999 listed";
+  EXPECT_TRUE(pastTheEnd || otherSize) << done.message;
   size_t asked[2] = {0, 0};
   for (const HttpRequest& request : server.Requests()) {
     ASSERT_LT(request.host, 2);

@@ -42,4 +42,36 @@ TEST(ErrorTextsTest, TheFirstLineOfAReplyIsBoundedToo) {
   EXPECT_EQ(FirstLineOf(oneLine), "{\"list\": {" + std::string(kMaxErrorTextBytes - 13, ' ') + "...");
 }
 
+// A reply saved for the publisher keeps its start; a larger one says where it was cut and how
+// long it was, and never splits a character.
+TEST(ErrorTextsTest, ASavedReplyIsCutAtTheBoundWithALineThatSaysSo) {
+  const std::string thai = "\xE0\xB9\x84";  // one character, three bytes
+  const std::string full(kMaxSavedReplyBytes, 'a');
+  const auto cutLine = [](size_t total, size_t kept) {
+    return "\n[cut: the reply was " + std::to_string(total) + " bytes; its first " + std::to_string(kept) +
+           " are above]\n";
+  };
+  const struct {
+    const char* what;
+    std::string reply;
+    std::string saved;
+  } cases[] = {
+      {"short", "<html>busy</html>", "<html>busy</html>"},
+      {"exactly the bound", full, full},
+      {"one byte over", full + "b", full + cutLine(kMaxSavedReplyBytes + 1, kMaxSavedReplyBytes)},
+      // The bound falls after the first byte of a character: it goes whole.
+      {"a character across the bound", full.substr(1) + thai + "tail",
+       full.substr(1) + cutLine(kMaxSavedReplyBytes + 6, kMaxSavedReplyBytes - 1)},
+      // Bytes that are no UTF-8 are cut at the bound.
+      {"not UTF-8", std::string(kMaxSavedReplyBytes + 10, '\x80'),
+       std::string(kMaxSavedReplyBytes, '\x80') + cutLine(kMaxSavedReplyBytes + 10, kMaxSavedReplyBytes)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(SavedReplyText(c.reply) == c.saved);
+  }
+  EXPECT_EQ(SavedReplyText(std::string(100 << 20, 'x')).size(),
+            kMaxSavedReplyBytes + cutLine(100 << 20, kMaxSavedReplyBytes).size());
+}
+
 }  // namespace

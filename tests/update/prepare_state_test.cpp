@@ -9,8 +9,10 @@
 #include "app/context/main_window_messages.h"
 #include "reporting/usage_events.h"
 #include "update/download/download_manager.h"
+#include "update/states/error_texts.h"
 #include "update/update_state_fixture.h"
 #include "support/dropped_usage_events.h"
+#include "support/pattern_content.h"
 
 namespace {
 
@@ -168,6 +170,22 @@ TEST_F(PrepareStateTest, BadGameGateReplyIsShownWhenShortAndSavedWhenLong) {
       EXPECT_FALSE(FileExists(WorkPath(L"exception\\response.txt")));
     }
   }
+}
+
+// A gate that answers with 100 MB of a web page: the saved reply is its start and a line that
+// says how long it was, not 100 MB on the player's disk.
+TEST_F(PrepareStateTest, AHugeBadGateReplyIsSavedOnlyUpToTheBound) {
+  const int64_t size = 100 << 20;
+  server_.AddGeneratedFile("/get/urls", size, testing_support::PageBytes);
+  const auto outcome = Run(Prepare(kGamePass));
+  EXPECT_EQ(outcome.id, kExceptionStateId);
+  EXPECT_EQ(outcome.text.rfind("Parse Failed:", 0), 0u) << outcome.text;
+  EXPECT_EQ(outcome.detail, "The information has been saved to file:exception/response.txt");
+  const std::string saved = ReadFileBytes(WorkPath(L"exception\\response.txt"));
+  const std::string cut = "\n[cut: the reply was 104857600 bytes; its first 65536 are above]\n";
+  ASSERT_EQ(saved.size(), kMaxSavedReplyBytes + cut.size());
+  EXPECT_EQ(saved.substr(0, 15), "<html><body>mno");
+  EXPECT_EQ(saved.substr(kMaxSavedReplyBytes), cut);
 }
 
 TEST_F(PrepareStateTest, ReplyWithoutDownloadHostsEndsInAClearError) {

@@ -18,6 +18,17 @@ const Json::Value* OwnMember(const Json::Value& object, const char* name) {
   return object.isObject() ? object.find(name, name + strlen(name)) : nullptr;
 }
 
+// An own member that is not null, copied out (out may be object itself). The general member
+// search would also look inside the objects of array members, so that a member a link carries
+// for its own use ("ja": "x" in a "Forum" entry) could stand in for a language's block.
+bool FindOwnMember(const Json::Value& object, const char* name, Json::Value& out) {
+  const Json::Value* member = OwnMember(object, name);
+  if (!member || member->isNull()) return false;
+  Json::Value copy = *member;
+  out.swap(copy);
+  return true;
+}
+
 // An own text member; empty when there is none or it is no text.
 std::string TextMember(const Json::Value& object, const char* name) {
   const Json::Value* member = OwnMember(object, name);
@@ -65,8 +76,8 @@ enum class EntryFrom { kNothing, kLanguage, kWholeMember };
 // member's whole value. kNothing when the root has no such member.
 EntryFrom FindLanguageEntry(const Json::Value& root, const std::string& member, const std::string& code,
                             Json::Value& entry) {
-  if (!FindJsonMember(root, member, entry)) return EntryFrom::kNothing;
-  if (FindJsonMember(entry, code, entry) || FindJsonMember(entry, "en", entry)) return EntryFrom::kLanguage;
+  if (!FindOwnMember(root, member.c_str(), entry)) return EntryFrom::kNothing;
+  if (FindOwnMember(entry, code.c_str(), entry) || FindOwnMember(entry, "en", entry)) return EntryFrom::kLanguage;
   return EntryFrom::kWholeMember;
 }
 
@@ -76,7 +87,7 @@ bool LanguageEntry(const Json::Value& root, const std::string& member, const std
 
 void ReadOverrides(const Json::Value& root, CommonConfig& config) {
   Json::Value list;
-  if (!FindJsonMember(root, "OverwriteStrings", list) || !list.isArray()) return;
+  if (!FindOwnMember(root, "OverwriteStrings", list) || !list.isArray()) return;
   for (const Json::Value& element : list) {
     const Json::Value* key = OwnMember(element, "key");
     const Json::Value* value = OwnMember(element, "value");
@@ -115,11 +126,8 @@ void ReadForum(const Json::Value& root, const std::string& code, CommonConfig& c
 // The images stand directly in "FAQ"; url and tooltip come from its language entry.
 void ReadFaq(const Json::Value& root, const std::string& code, CommonConfig& config) {
   Json::Value faq;
-  if (!FindJsonMember(root, "FAQ", faq)) return;
-  auto image = [&faq](const char* name) {
-    Json::Value value;
-    return FindJsonMember(faq, name, value) && value.isString() ? value.asString() : std::string();
-  };
+  if (!FindOwnMember(root, "FAQ", faq)) return;
+  auto image = [&faq](const char* name) { return TextMember(faq, name); };
   JumpLinkEntry link{image("NormalImage"), image("HotImage"), std::string(), "FAQ"};
   Json::Value entry;
   LanguageEntry(root, "FAQ", code, entry);
@@ -148,7 +156,7 @@ bool TextsOrAbsent(const Json::Value& object, std::initializer_list<const char*>
 
 bool OverridesTyped(const Json::Value& root) {
   Json::Value list;
-  if (!FindJsonMember(root, "OverwriteStrings", list)) return true;
+  if (!FindOwnMember(root, "OverwriteStrings", list)) return true;
   if (!list.isArray()) return false;
   for (const Json::Value& element : list) {
     if (!element.isObject() || !TextsOrAbsent(element, {"key", "value"})) return false;
@@ -186,12 +194,8 @@ bool ForumTyped(const Json::Value& root, const std::string& code) {
 
 bool FaqTyped(const Json::Value& root, const std::string& code) {
   Json::Value faq;
-  if (!FindJsonMember(root, "FAQ", faq)) return true;
-  if (!faq.isObject()) return false;
-  for (const char* name : {"NormalImage", "HotImage"}) {
-    Json::Value image;
-    if (FindJsonMember(faq, name, image) && !image.isString()) return false;
-  }
+  if (!FindOwnMember(root, "FAQ", faq)) return true;
+  if (!faq.isObject() || !TextsOrAbsent(faq, {"NormalImage", "HotImage"})) return false;
   Json::Value entry;
   FindLanguageEntry(root, "FAQ", code, entry);
   return entry.isObject() && TextsOrAbsent(entry, {"url", "Tooltips"});

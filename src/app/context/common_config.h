@@ -10,8 +10,10 @@
 
 // The presentation settings of the skin (common_config*.json): language-string overrides, the
 // main window's two title lines, and the web links with their buttons, per language code with
-// "en" and language-less entries as fallbacks. The file comes from a downloadable skin, so every
-// value's JSON type is checked before it is read; a value of the wrong type is skipped.
+// "en" and language-less entries as fallbacks. Members and language codes are looked up among an
+// object's own members only, so what a publisher adds inside a link or anywhere else is never
+// taken for one of them. The file comes from a downloadable skin, so every value's JSON type is
+// checked before it is read; a value of the wrong type is skipped.
 
 // What one file says for one language.
 struct CommonConfig {
@@ -29,7 +31,8 @@ const std::vector<std::string>& CommonConfigFileNames();
 // value the reader takes, in every language the launcher has, of the type it takes (a title, a
 // link or an image name a text, "Forum" a list of objects, "FAQ" and "Titles" objects, and so
 // on). A file cut short, or a value of another type, would otherwise leave the window without
-// its title lines or its link bar. Members the reader does not know are no fault.
+// its title lines or its link bar. Members the reader does not read are no fault, wherever they
+// stand.
 bool IsUsableCommonConfig(const std::string& text);
 
 // False when the text does not parse as JSON; config is then untouched.

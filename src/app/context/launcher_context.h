@@ -19,6 +19,13 @@
 #include "app/versions/version_map.h"
 #include "update/states/state.h"
 
+// How the start-up load mended a settings record it found damaged (or gone from beside its copy).
+enum class SettingsRepair {
+  kNone,
+  kRestored,  // from the last good copy, with what the damaged record still held of its kind
+  kSalvaged,  // no good copy: what the damaged record still held kept, the rest reset
+};
+
 // Thread ids of the two application threads.
 constexpr int kUiThreadId = 0;      // MainThread: every window
 constexpr int kWorkerThreadId = 1;  // MiscThread: update states and transfers
@@ -114,7 +121,7 @@ class LauncherContext {
   // --- Settings and download record --------------------------------------------------------
 
   // Reads save\EnvConfig.json into settings; false when it is missing, unreadable, invalid or
-  // of the wrong shape (settings unchanged then).
+  // damaged (settings unchanged then).
   bool LoadEnvConfig();
   // Writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
   void SaveEnvConfig();
@@ -252,8 +259,8 @@ class LauncherContext {
   bool updateMachineStarted = false;  // T1
   bool offerCloseOptions = false;     // start-up
   bool closeOptionsPending = false;   // T0 after start-up
-  // The settings record was damaged and its last good copy was used; cleared by its notice.
-  std::atomic<bool> settingsRestored{false};
+  // How the start-up load mended a damaged settings record; cleared by the player's notice.
+  std::atomic<SettingsRepair> settingsRepair{SettingsRepair::kNone};
   std::atomic<bool> launcherUpdatePending{false};
   std::atomic<bool> launcherUpdateNoticePending{true};
   std::atomic<bool> browserFilesUpdated{false};
@@ -298,11 +305,7 @@ class LauncherContext {
   std::atomic<bool> deleteLogTxt{false};
 
  private:
-  ConfigRead ReadEnvConfigFile();
   void LoadSettingsOnStartup();
-  bool ReadSettingsCopy();
-  // Takes a parsed settings record; false, and nothing taken, when it is of the wrong shape.
-  bool ReadSettingsRecord(const Json::Value& root);
   void KeepSettingsCopyInStep();
   ConfigRead ReadDownloadLogFile();
   void PublishStates();

@@ -29,6 +29,32 @@ bool MayWriteDefaults(ConfigRead read, const std::wstring& path) {
   return read == ConfigRead::kInvalid && SetAsideCorruptFile(path);
 }
 
+// A settings file read over settings: every known member of its kind is taken, also from a
+// damaged record.
+struct SettingsFileRead {
+  ConfigRead file;
+  EnvConfigRead members;
+
+  bool Good() const { return file == ConfigRead::kObject && members.Good(); }
+};
+
+SettingsFileRead ReadSettingsFile(const std::wstring& path, LauncherSettings& settings) {
+  Json::Value root;
+  SettingsFileRead read{ReadConfigObject(path, root), {}};
+  if (read.file == ConfigRead::kObject) read.members = ReadEnvConfig(root, settings);
+  return read;
+}
+
+// The copy is written only from good records, so only a good one is taken (kInvalid otherwise).
+ConfigRead ReadSettingsCopy(LauncherSettings& settings) {
+  LauncherSettings copy = settings;
+  const SettingsFileRead read = ReadSettingsFile(EnvConfigCopyPath(), copy);
+  if (read.file != ConfigRead::kObject) return read.file;
+  if (!read.Good()) return ConfigRead::kInvalid;
+  settings = copy;
+  return ConfigRead::kObject;
+}
+
 // The set_language code, when it names one of the table's languages.
 int CommandLineLanguage() {
   const CommandLineOverrides& overrides = GetCommandLineOverrides();
@@ -46,43 +72,38 @@ std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
   return GetDefaultInstallFolder();
 }
 
+// One rule for every start: the first-run defaults, the last good copy over them, then every
+// member of the record that has its kind over that (the record is newer than its copy). A record
+// that is not good is damaged: it is kept aside, a sound record holding what could be read is
+// written, and the player is told.
 void LauncherContext::LoadSettingsOnStartup() {
-  ConfigRead env = ReadEnvConfigFile();
-  if (env == ConfigRead::kObject) {
+  LauncherSettings loaded;
+  loaded.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+  loaded.gamePath = FirstRunGameFolder(nbase::ModuleFolder());
+  const ConfigRead copy = ReadSettingsCopy(loaded);
+  const SettingsFileRead record = ReadSettingsFile(EnvConfigPath(), loaded);
+  settings.Set(loaded);
+
+  if (record.file == ConfigRead::kUnreadable) return;
+  if (record.Good()) {
     KeepSettingsCopyInStep();
     return;
   }
-  // A damaged record, or one that cannot be read now, must not make the launcher forget the
-  // player's choices (above all the game folder): the last good copy stands in for it. A record
-  // gone from beside its copy is damage too, not a first run: the launcher only ever replaces it
+  const bool copyGood = copy == ConfigRead::kObject;
+  // A record gone from beside its good copy is no first run: the launcher only ever replaces it
   // whole.
-  if (ReadSettingsCopy()) {
-    if (env == ConfigRead::kUnreadable) return;
-    settingsRestored = true;
-    if (env == ConfigRead::kMissing || SetAsideCorruptFile(EnvConfigPath())) SaveEnvConfig();
-    return;
-  }
-  bool write = MayWriteDefaults(env, EnvConfigPath());
-  // Offered only when the choice can be kept.
-  offerCloseOptions = closeOptionsPending = write;
-  std::wstring game_folder = FirstRunGameFolder(nbase::ModuleFolder());
-  settings.Update([&](LauncherSettings& s) {
-    s.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
-    s.gamePath = game_folder;
-  });
-  // Only the record: the copy keeps what it holds (a good copy that could not be read now above
-  // all) until a record is read as good or the player saves a change.
-  if (write) WriteTextFileW(EnvConfigPath(), WriteEnvConfig(settings.Get()));
-}
-
-bool LauncherContext::ReadSettingsCopy() {
-  Json::Value root;
-  if (ReadConfigObject(EnvConfigCopyPath(), root) != ConfigRead::kObject) return false;
-  return ReadSettingsRecord(root);
-}
-
-bool LauncherContext::ReadSettingsRecord(const Json::Value& root) {
-  return settings.Update([&](LauncherSettings& s) { return ReadEnvConfig(root, s); });
+  if (record.file != ConfigRead::kMissing || copyGood)
+    settingsRepair = copyGood ? SettingsRepair::kRestored : SettingsRepair::kSalvaged;
+  // A copy that cannot be read now may be the good one: both files wait for a start that reads it.
+  if (copy == ConfigRead::kUnreadable) return;
+  if (record.file != ConfigRead::kMissing && !SetAsideCorruptFile(EnvConfigPath())) return;
+  // Offered once the choice can be kept, when neither file told it.
+  offerCloseOptions = closeOptionsPending = !copyGood && !record.members.closeChoice;
+  const std::string text = WriteEnvConfig(settings.Get());
+  WriteTextFileW(EnvConfigPath(), text);
+  // The copy holds what was read from a file, never bare defaults: a good copy taken now, or what
+  // a damaged record still held when there was no good copy to lose.
+  if (copyGood || record.members.taken > 0) WriteTextFileW(EnvConfigCopyPath(), text);
 }
 
 // A record that reads well is the last good one: the copy follows it (also when it was written by
@@ -146,15 +167,12 @@ void LauncherContext::RemoveStaleTemporaries() {
   if (!gameFolder.empty()) RemoveStaleTemporaryFiles(gameFolder, false);
 }
 
-// A record of the wrong shape is as damaged as one cut short.
-ConfigRead LauncherContext::ReadEnvConfigFile() {
-  Json::Value root;
-  ConfigRead read = ReadConfigObject(EnvConfigPath(), root);
-  if (read == ConfigRead::kObject && !ReadSettingsRecord(root)) return ConfigRead::kInvalid;
-  return read;
+bool LauncherContext::LoadEnvConfig() {
+  LauncherSettings loaded = settings.Get();
+  if (!ReadSettingsFile(EnvConfigPath(), loaded).Good()) return false;
+  settings.Set(loaded);
+  return true;
 }
-
-bool LauncherContext::LoadEnvConfig() { return ReadEnvConfigFile() == ConfigRead::kObject; }
 
 // Each file is replaced whole through a temporary, and the copy is written from the same bytes
 // (never copied from the record on disk): a crash at any moment leaves at least one good record.

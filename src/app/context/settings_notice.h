@@ -3,5 +3,6 @@
 class LauncherContext;
 
 // Thread 0, once the main window is shown. When the start-up load found the settings record
-// damaged and took the player's settings from their last good copy, tells the player so, once.
-void PostRestoredSettingsNotice(LauncherContext& context);
+// damaged and mended it, tells the player so, once: restored from the last good copy, or kept
+// as far as it could be read.
+void PostSettingsNotice(LauncherContext& context);

@@ -114,8 +114,48 @@ std::unique_ptr<SkinArchive> SkinArchive::OpenBlock(std::unique_ptr<MemoryBlock>
   return std::unique_ptr<SkinArchive>(new SkinArchive(zip, std::move(block)));
 }
 
+std::string LoweredSkinName(std::string name) {
+  // ASCII only, as the zip library compares names without regard to case.
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+void SkinArchive::ReadDirectory() {
+  if (directoryRead_) return;
+  directoryRead_ = true;
+  unz_global_info64 global;
+  // The count the end record claims is checked before anything is listed; the walk below stops
+  // at the bound whatever the record says.
+  if (unzGetGlobalInfo64(zip_, &global) != UNZ_OK || global.number_entry > kMaxItems) return;
+  int status = unzGoToFirstFile(zip_);
+  for (; status == UNZ_OK && items_.size() < kMaxItems; status = unzGoToNextFile(zip_)) {
+    unz_file_info64 info;
+    char name[1024];
+    unz64_file_pos position;
+    status = unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
+    if (status == UNZ_OK) status = unzGetFilePos64(zip_, &position);
+    if (status != UNZ_OK) break;
+    items_.push_back(SkinArchiveItem{name, static_cast<uint32_t>(info.crc), info.uncompressed_size});
+    positions_.emplace(LoweredSkinName(name), ItemPosition{position.pos_in_zip_directory, position.num_of_file});
+  }
+  directoryWhole_ = status == UNZ_END_OF_LIST_OF_FILE;
+}
+
+bool SkinArchive::Locate(const std::string& path) {
+  ReadDirectory();
+  const auto found = positions_.find(LoweredSkinName(path));
+  if (found != positions_.end()) {
+    unz64_file_pos position{found->second.directoryOffset, found->second.index};
+    return unzGoToFilePos64(zip_, &position) == UNZ_OK;
+  }
+  // An item past a directory that could not be read whole may still be there.
+  return !directoryWhole_ && unzLocateFile(zip_, path.c_str(), 0) == UNZ_OK;
+}
+
 bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
-  if (unzLocateFile(zip_, path.c_str(), 0) != UNZ_OK) return false;
+  if (!Locate(path)) return false;
   if (unzOpenCurrentFilePassword(zip_, nullptr) != UNZ_OK) return false;
   std::string bytes;
   char buffer[64 * 1024];
@@ -134,17 +174,9 @@ bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
 }
 
 std::vector<SkinArchiveItem> SkinArchive::ListItems(bool* whole) {
-  std::vector<SkinArchiveItem> items;
-  int status = unzGoToFirstFile(zip_);
-  for (; status == UNZ_OK && items.size() < kMaxItems; status = unzGoToNextFile(zip_)) {
-    unz_file_info64 info;
-    char name[1024];
-    status = unzGetCurrentFileInfo64(zip_, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
-    if (status != UNZ_OK) break;
-    items.push_back(SkinArchiveItem{name, static_cast<uint32_t>(info.crc), info.uncompressed_size});
-  }
-  if (whole) *whole = status == UNZ_END_OF_LIST_OF_FILE || (status == UNZ_OK && items.size() == kMaxItems);
-  return items;
+  ReadDirectory();
+  if (whole) *whole = directoryWhole_;
+  return items_;
 }
 
 namespace {
@@ -154,6 +186,7 @@ struct OpenArchive {
   SkinArchiveSource source = SkinArchiveSource::kNone;
   std::unique_ptr<SkinArchive> builtIn;  // beside resources.zip
   std::string brokenItem;
+  std::vector<std::string> missingImages;
 };
 
 OpenArchive& Current() {
@@ -192,21 +225,32 @@ std::unique_ptr<SkinArchive> OpenResourcesZipCopy(bool& notAnArchive) {
 }  // namespace
 
 const char kResourcesZipName[] = "resources.zip";
+const char kSkinThemeFolder[] = "resources/themes/default/";
+
+bool InSkinTheme(const std::string& item) {
+  const std::string theme = kSkinThemeFolder;
+  return LoweredSkinName(item.substr(0, theme.size())) == theme;
+}
 
 void OpenSkinArchive() {
   bool notAnArchive = false;
   std::unique_ptr<SkinArchive> archive = OpenResourcesZipCopy(notAnArchive);
   SkinArchiveSource source = SkinArchiveSource::kResourcesZip;
   std::unique_ptr<SkinArchive> embedded = OpenEmbeddedArchive();
-  std::string broken = notAnArchive ? kResourcesZipName
-                       : archive    ? FindBrokenSkinItem(*archive, embedded.get())
-                                    : std::string();
-  if (!archive || !broken.empty()) {
+  SkinCheckResult check;
+  if (notAnArchive) {
+    check.unusableItem = kResourcesZipName;
+  } else if (archive) {
+    check = CheckSkinArchive(*archive, embedded.get());
+  }
+  if (!archive || !check.unusableItem.empty()) {
     archive = std::move(embedded);
     source = SkinArchiveSource::kEmbedded;
+    check.missingImages.clear();
   }
   CloseSkinArchive();
-  Current().brokenItem = std::move(broken);
+  Current().brokenItem = std::move(check.unusableItem);
+  Current().missingImages = std::move(check.missingImages);
   if (!archive) return;
   Current().archive = std::move(archive);
   Current().source = source;
@@ -214,6 +258,8 @@ void OpenSkinArchive() {
 }
 
 const std::string& BrokenSkinItem() { return Current().brokenItem; }
+
+const std::vector<std::string>& MissingSkinImages() { return Current().missingImages; }
 
 SkinArchive* BuiltInSkinArchive() { return Current().builtIn.get(); }
 

@@ -1,6 +1,5 @@
 #include "app/context/skin_check.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -36,14 +35,6 @@ std::set<ItemKey>& GoodItems() {
   return good;
 }
 
-// The built-in item a language file is compared with; false when there is none to compare.
-bool ReadBuiltInCounterpart(SkinArchive* builtIn, const ItemsByName& builtInItems, const std::string& name,
-                            std::string& bytes) {
-  if (!builtIn || SkinItemCheck::KindOf(name) != Kind::kLanguage) return false;
-  const auto found = builtInItems.find(LoweredSkinName(name));
-  return found != builtInItems.end() && builtIn->ReadItem(found->second.name, bytes);
-}
-
 std::string FolderOf(const std::string& loweredName) {
   const size_t slash = loweredName.rfind('/');
   return slash == std::string::npos ? std::string() : loweredName.substr(0, slash + 1);
@@ -61,33 +52,67 @@ bool HasCounterpart(const ItemsByName& candidate, const std::string& loweredName
   return false;
 }
 
-}  // namespace
-
-std::string FindBrokenSkinItem(SkinArchive& candidate, SkinArchive* builtIn) {
-  const ItemsByName builtInItems = builtIn ? ByLoweredName(builtIn->ListItems()) : ItemsByName();
-  bool whole = false;
-  const std::vector<SkinArchiveItem> items = candidate.ListItems(&whole);
-  if (!whole) return kResourcesZipName;
-  SkinItemCheck check;
-  for (const SkinArchiveItem& item : items) {
-    const ItemKey key(item.name, item.crc, item.size);
-    if (SkinItemCheck::KindOf(item.name) == Kind::kOther || SameAs(builtInItems, item) || GoodItems().count(key)) {
-      continue;
-    }
-    std::string bytes;
-    std::string reference;
-    const bool compared = ReadBuiltInCounterpart(builtIn, builtInItems, item.name, reference);
-    if (!candidate.ReadItem(item.name, bytes) || !check.Loads(item.name, bytes, compared ? &reference : nullptr)) {
-      return item.name;
-    }
-    // The checksum was verified by the read: the same name, checksum and size are the same bytes.
-    GoodItems().insert(key);
+// A list of images that names each once, whatever its case.
+class ImageList {
+ public:
+  explicit ImageList(std::vector<std::string>& images) : images_(images) {}
+  void Add(const std::string& path) {
+    if (named_.insert(LoweredSkinName(path)).second) images_.push_back(path);
   }
-  const ItemsByName candidateItems = ByLoweredName(items);
+
+ private:
+  std::vector<std::string>& images_;
+  std::set<std::string> named_;
+};
+
+// The first layout, language file or presentation settings file of the built-in skin that the
+// candidate lacks; empty when it has them all.
+std::string FirstMissingRequiredItem(const ItemsByName& builtInItems, const ItemsByName& candidateItems) {
   for (const auto& entry : builtInItems) {
     const Kind kind = SkinItemCheck::KindOf(entry.second.name);
     const bool required = kind == Kind::kLayout || kind == Kind::kLanguage || kind == Kind::kSettings;
     if (required && !HasCounterpart(candidateItems, entry.first)) return entry.second.name;
   }
-  return FindMissingSkinImage(candidate, items, check);
+  return std::string();
+}
+
+}  // namespace
+
+SkinCheckResult CheckSkinArchive(SkinArchive& candidate, SkinArchive* builtIn) {
+  SkinCheckResult result;
+  const ItemsByName builtInItems = builtIn ? ByLoweredName(builtIn->ListItems()) : ItemsByName();
+  bool whole = false;
+  const std::vector<SkinArchiveItem> items = candidate.ListItems(&whole);
+  if (!whole) {
+    result.unusableItem = kResourcesZipName;
+    return result;
+  }
+  SkinItemCheck check;
+  ImageList missing(result.missingImages);
+  std::vector<SkinArchiveItem> loading;  // the items that load, for the images' look-up
+  for (const SkinArchiveItem& item : items) {
+    const Kind kind = SkinItemCheck::KindOf(item.name);
+    const ItemKey key(item.name, item.crc, item.size);
+    if (kind != Kind::kOther && !SameAs(builtInItems, item) && !GoodItems().count(key)) {
+      std::string bytes;
+      if (!candidate.ReadItem(item.name, bytes) || !check.Loads(item.name, bytes)) {
+        if (kind != Kind::kImage) {
+          result.unusableItem = item.name;
+          return result;
+        }
+        missing.Add(item.name);
+        continue;
+      }
+      // The checksum was verified by the read: the same name, checksum and size are the same bytes.
+      GoodItems().insert(key);
+    }
+    loading.push_back(item);
+  }
+  result.unusableItem = FirstMissingRequiredItem(builtInItems, ByLoweredName(items));
+  if (!result.unusableItem.empty()) {
+    result.missingImages.clear();
+    return result;
+  }
+  for (const std::string& image : FindMissingSkinImages(candidate, loading, check)) missing.Add(image);
+  return result;
 }

@@ -3,22 +3,23 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/context/skin_item_check.h"
 #include "app/files/file_util.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/image/image_path.h"
 #include "ui/core/markup/skin_image_names.h"
 #include "ui/core/text_util.h"
 
 namespace {
 
 using Kind = SkinItemCheck::Kind;
-
-const char kThemeFolder[] = "resources/themes/default/";
 
 std::wstring Wide(const std::string& utf8) {
   std::wstring wide;
@@ -32,16 +33,11 @@ std::string Utf8(const std::wstring& wide) {
   return utf8;
 }
 
-bool InTheme(const std::string& item) {
-  const std::string theme = kThemeFolder;
-  return LoweredSkinName(item.substr(0, theme.size())) == theme;
-}
-
 // The window folder of an item (its folder right below the theme folder, with the slash), "" for
 // an item in the theme folder itself, and its own folder for an item outside the theme.
 std::string WindowFolderOf(const std::string& item) {
-  if (!InTheme(item)) return item.substr(0, item.rfind('/') + 1);
-  const size_t slash = item.find('/', sizeof(kThemeFolder) - 1);
+  if (!InSkinTheme(item)) return item.substr(0, item.rfind('/') + 1);
+  const size_t slash = item.find('/', strlen(kSkinThemeFolder));
   return slash == std::string::npos ? std::string() : item.substr(0, slash + 1);
 }
 
@@ -50,7 +46,7 @@ std::vector<std::string> WindowFolders(const std::vector<SkinArchiveItem>& items
   std::map<std::string, std::string> folders;
   for (const SkinArchiveItem& item : items) {
     const std::string folder = WindowFolderOf(item.name);
-    if (InTheme(item.name) && !folder.empty()) folders.emplace(LoweredSkinName(folder), folder);
+    if (InSkinTheme(item.name) && !folder.empty()) folders.emplace(LoweredSkinName(folder), folder);
   }
   std::vector<std::string> list;
   for (const auto& entry : folders) list.push_back(entry.second);
@@ -87,12 +83,19 @@ class ImageLookup {
     return true;
   }
 
+  // Whether the image drawn for path is there: its language variant when the controls may draw
+  // one, else the path itself.
+  bool HasDrawn(const std::wstring& path, const std::wstring& variantLanguage) {
+    const std::wstring variant = ui::LanguageVariantPath(ui::TextUtil::NormalizePath(path), variantLanguage);
+    return (!variant.empty() && Has(variant)) || Has(path);
+  }
+
  private:
   bool LoadsFromDisk(const std::string& key, const std::wstring& path) {
     uint64_t size = 0;
     std::string bytes;
     if (!FileExistsW(path) || !GetFileSize64W(path, size) || size > SkinArchive::kMaxItemBytes) return false;
-    return ReadTextFileW(path, bytes) && check_.Loads(key, bytes, nullptr);
+    return ReadTextFileW(path, bytes) && check_.Loads(key, bytes);
   }
 
   SkinItemCheck& check_;
@@ -101,21 +104,33 @@ class ImageLookup {
 
 }  // namespace
 
-std::string FindMissingSkinImage(SkinArchive& candidate, const std::vector<SkinArchiveItem>& items,
-                                 SkinItemCheck& check) {
-  const std::vector<std::string> windowFolders = WindowFolders(items);
-  ImageLookup lookup(items, check);
+std::vector<std::string> FindMissingSkinImages(SkinArchive& candidate, const std::vector<SkinArchiveItem>& items,
+                                               SkinItemCheck& check) {
+  std::vector<std::pair<std::string, std::string>> layouts;  // name, bytes
+  bool adapts = false;
   for (const SkinArchiveItem& item : items) {
     std::string bytes;
     if (SkinItemCheck::KindOf(item.name) != Kind::kLayout || !candidate.ReadItem(item.name, bytes)) continue;
+    adapts = adapts || ui::AdaptsImagesToLanguage(bytes);
+    layouts.emplace_back(item.name, std::move(bytes));
+  }
+  const std::wstring variantLanguage = adapts ? ui::ImageLanguage() : std::wstring();
+  const std::vector<std::string> windowFolders = WindowFolders(items);
+  ImageLookup lookup(items, check);
+  std::vector<std::string> missing;
+  std::set<std::string> named;  // lowered
+  for (const auto& layout : layouts) {
     // A file of the theme folder without any window folder is used by no window.
-    const std::vector<std::string> folders = FoldersOf(item.name, windowFolders);
+    const std::vector<std::string> folders = FoldersOf(layout.first, windowFolders);
     if (folders.empty()) continue;
-    for (const std::wstring& name : ui::ImagesNamedBySkinFile(bytes)) {
+    for (const std::wstring& name : ui::ImagesNamedBySkinFile(layout.second)) {
       bool found = false;
-      for (size_t i = 0; i < folders.size() && !found; ++i) found = lookup.Has(ImagePath(folders[i], name));
-      if (!found) return ArchivePath(ImagePath(folders.front(), name));
+      for (size_t i = 0; i < folders.size() && !found; ++i) {
+        found = lookup.HasDrawn(ImagePath(folders[i], name), variantLanguage);
+      }
+      const std::string path = ArchivePath(ImagePath(folders.front(), name));
+      if (!found && named.insert(LoweredSkinName(path)).second) missing.push_back(path);
     }
   }
-  return std::string();
+  return missing;
 }

@@ -2,11 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "app/context/common_config.h"
-#include "ui/core/image/image_extent.h"
+#include "app/context/skin_archive.h"
 #include "ui/core/image_info.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/markup/layout_check.h"
@@ -19,20 +16,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A language file that lacks texts of the built-in one is either made for an earlier launcher or
-// cut short; one cut short ends inside a line (an editor ends its last line with a line break,
-// as the launcher's own files do), and its last text may be cut too.
-bool CutShortOf(const std::string& bytes, const std::string& builtIn) {
-  const bool endsLine = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
-  return !endsLine && !ui::FirstMissingLanguageKey(bytes, builtIn).empty();
-}
-
 }  // namespace
-
-std::string LoweredSkinName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
-}
 
 class SkinItemCheck::GdiplusSession {
  public:
@@ -65,14 +49,13 @@ SkinItemCheck::Kind SkinItemCheck::KindOf(const std::string& name) {
   return Kind::kOther;
 }
 
-bool SkinItemCheck::Loads(const std::string& name, const std::string& bytes, const std::string* builtIn) {
+bool SkinItemCheck::Loads(const std::string& name, const std::string& bytes) {
   switch (KindOf(name)) {
     case Kind::kLayout:
       return ui::IsUsableLayout(bytes);
     case Kind::kLanguage:
-      return ui::IsUsableLanguageFile(bytes) && (!builtIn || !CutShortOf(bytes, *builtIn));
+      return ui::IsUsableLanguageFile(bytes);
     case Kind::kImage:
-      if (!ui::HoldsWholeImage(bytes.data(), bytes.size())) return false;
       if (!gdiplus_) gdiplus_.reset(new GdiplusSession());
       return ui::ImageInfo::FromBytes(bytes.data(), bytes.size(), L"") != nullptr;
     case Kind::kSettings:

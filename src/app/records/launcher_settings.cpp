@@ -1,6 +1,6 @@
 #include "app/records/launcher_settings.h"
 
-#include <climits>
+#include <cstring>
 
 #include "app/json/json_util.h"
 #include "app/records/language_tables.h"
@@ -42,73 +42,49 @@ int32_t LanguageTypeForLocale(uint32_t lcid) {
 
 namespace {
 
-enum class Kind { kInt32, kBool, kText };
-
-struct Member {
-  const char* key;
-  Kind kind;
-  // The first run writes the language and the game folder at once, and every save after it
-  // writes them again: a record without them is none of ours. The switches and limits may be
-  // missing from a record an older launcher wrote; they keep their defaults then.
-  bool required;
-};
-
-const Member kMembers[] = {
-    {"languageType", Kind::kInt32, true},  {"gamePath", Kind::kText, true},
-    {"closeToHide", Kind::kBool, false},   {"downloadLimit", Kind::kBool, false},
-    {"downloadSpeed", Kind::kInt32, false}, {"predlcLimit", Kind::kBool, false},
-    {"predlcSpeed", Kind::kInt32, false},  {"automaticStart", Kind::kBool, false},
-    {"autoUpdate", Kind::kBool, false},
-};
-
-// A number must be a 32-bit integer, or a real with no fraction in that range; a boolean is no
-// number and a number no boolean.
-bool HasKind(const Json::Value& value, Kind kind) {
-  switch (kind) {
-    case Kind::kInt32:
-      return value.isInt();
-    case Kind::kBool:
-      return value.isBool();
-    case Kind::kText:
-      return value.isString();
-  }
-  return false;
-}
-
-bool IsSettingsRecord(const Json::Value& root) {
-  if (!root.isObject()) return false;
-  for (const Member& member : kMembers) {
-    if (!root.isMember(member.key)) {
-      if (member.required) return false;
-      continue;
-    }
-    if (!HasKind(root[member.key], member.kind)) return false;
-  }
+// The members that are numbers must be 32-bit integers, or reals with no fraction in that range;
+// a boolean is no number and a number no boolean.
+bool TakeInt32(const Json::Value& value, int32_t& field) {
+  if (!value.isInt()) return false;
+  field = value.asInt();
   return true;
 }
 
-void TakeInt32(const Json::Value& root, const char* key, int32_t& field) {
-  if (root.isMember(key)) field = root[key].asInt();
+bool TakeBool(const Json::Value& value, bool& field) {
+  if (!value.isBool()) return false;
+  field = value.asBool();
+  return true;
 }
 
-void TakeBool(const Json::Value& root, const char* key, bool& field) {
-  if (root.isMember(key)) field = root[key].asBool();
+bool TakeText(const Json::Value& value, std::wstring& field) {
+  if (!value.isString()) return false;
+  ui::TextUtil::Utf8ToWide(value.asString(), field);
+  return true;
 }
 
 }  // namespace
 
-bool ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
-  if (!IsSettingsRecord(root)) return false;
-  TakeInt32(root, "languageType", settings.languageType);
-  ui::TextUtil::Utf8ToWide(root["gamePath"].asString(), settings.gamePath);
-  TakeBool(root, "closeToHide", settings.closeToHide);
-  TakeBool(root, "downloadLimit", settings.downloadLimit);
-  TakeInt32(root, "downloadSpeed", settings.downloadSpeed);
-  TakeBool(root, "predlcLimit", settings.predlcLimit);
-  TakeInt32(root, "predlcSpeed", settings.predlcSpeed);
-  TakeBool(root, "automaticStart", settings.automaticStart);
-  TakeBool(root, "autoUpdate", settings.autoUpdate);
-  return true;
+EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
+  EnvConfigRead read;
+  if (!root.isObject()) return read;
+  // Counts each known member as taken or refused; a missing one counts as neither.
+  auto take = [&](const char* key, auto& field, auto taker) {
+    const Json::Value* value = root.find(key, key + strlen(key));
+    if (!value) return false;
+    const bool kind = taker(*value, field);
+    ++(kind ? read.taken : read.refused);
+    return kind;
+  };
+  take("languageType", settings.languageType, TakeInt32);
+  take("gamePath", settings.gamePath, TakeText);
+  read.closeChoice = take("closeToHide", settings.closeToHide, TakeBool);
+  take("downloadLimit", settings.downloadLimit, TakeBool);
+  take("downloadSpeed", settings.downloadSpeed, TakeInt32);
+  take("predlcLimit", settings.predlcLimit, TakeBool);
+  take("predlcSpeed", settings.predlcSpeed, TakeInt32);
+  take("automaticStart", settings.automaticStart, TakeBool);
+  take("autoUpdate", settings.autoUpdate, TakeBool);
+  return read;
 }
 
 std::string WriteEnvConfig(const LauncherSettings& settings) {

@@ -25,10 +25,20 @@ struct LauncherSettings {
 // The language code of an index; an index outside the table gives "en".
 std::string LanguageCodeOfIndex(int32_t languageType);
 
-// Takes the members of a parsed EnvConfig.json object. A record with a known member of another
-// kind, or without "languageType" or "gamePath", is damaged: false, and nothing is taken. Other
-// members that are missing (a record of an older launcher) leave their fields unchanged.
-bool ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
+// What reading a parsed EnvConfig.json value found.
+struct EnvConfigRead {
+  int taken = 0;    // known members of their kind, taken
+  int refused = 0;  // known members of another kind, skipped
+  bool closeChoice = false;  // "closeToHide" was taken: the close question was answered
+
+  // An object with at least one known member and none of another kind. Missing members are no
+  // damage: a record of an older launcher, or edited by hand, keeps the fields it lacks.
+  bool Good() const { return taken > 0 && refused == 0; }
+};
+
+// Takes every known member of a parsed EnvConfig.json value that has its kind, also from a
+// damaged record (what it still holds is the player's); the other fields stay as they are.
+EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
 // The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
 std::string WriteEnvConfig(const LauncherSettings& settings);
 

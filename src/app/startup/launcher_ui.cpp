@@ -44,6 +44,8 @@ void StartLauncherUi(LauncherContext& context) {
   std::wstring language;
   ui::TextUtil::CodePageToWide(context.settings.Get().languageCode, language, CP_ACP);
   InstallFrameworkHooks();
+  // The skin check looks for the images of the language the windows will draw.
+  ui::GlobalResources::SetLanguageCode(language);
   OpenSkinArchive();
   UseEmbeddedFonts();
   // The faces of the fonts the context installed stand for the skin's "system" and "button".
@@ -63,7 +65,7 @@ MainForm* OpenLauncherMainWindow(LauncherContext& context) {
   form->CenterWindow();
   form->ShowWindow(true, true);
   PostBrokenSkinNotice(context);
-  PostRestoredSettingsNotice(context);
+  PostSettingsNotice(context);
   return form;
 }
 

@@ -20,12 +20,32 @@ namespace ui {
 // disk otherwise.
 namespace {
 
+// The bytes in a movable global memory block; null for no bytes (an empty item has no block to
+// hand out) or when none could be had.
+HGLOBAL BlockOf(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, bytes.size());
+  if (!block) return nullptr;
+  void* memory = GlobalLock(block);
+  if (!memory) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  memcpy(memory, bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
 class SkinImageArchive : public ImageArchive {
  public:
   std::wstring ArchiveKey(const std::wstring& normalized_path) override {
     return GlobalResources::IsArchiveMode() ? GlobalResources::NormalizeZipPath(normalized_path) : normalized_path;
   }
   HGLOBAL ReadItem(const std::wstring& key) override { return GlobalResources::ReadZipItem(key); }
+  HGLOBAL ReadOwnItem(const std::wstring& key) override {
+    std::string bytes;
+    return ReadOwnSkinItem(key, bytes) ? BlockOf(bytes) : nullptr;
+  }
 };
 
 struct FileCloser {
@@ -81,18 +101,7 @@ void GlobalResources::CloseZip() {
 
 HGLOBAL GlobalResources::ReadZipItem(const std::wstring& path) {
   std::string bytes;
-  // An empty item has no block to hand out.
-  if (!ReadArchiveItem(path, bytes) || bytes.empty()) return nullptr;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, bytes.size());
-  if (!block) return nullptr;
-  void* memory = GlobalLock(block);
-  if (!memory) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  memcpy(memory, bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  return block;
+  return ReadArchiveItem(path, bytes) ? BlockOf(bytes) : nullptr;
 }
 
 bool GlobalResources::ReadResourceText(const std::wstring& path, std::string& out) {

@@ -50,11 +50,19 @@ DecodeJob MakeDecodeJob(const std::wstring& key, const std::wstring& normalized)
 }
 
 // The archive first while one is open; the file on disk when the archive has no such item or
-// it does not decode. Any thread.
+// it does not load. Any thread.
 void RunDecodeJob(DecodeJob& job) {
   if (job.block) job.image = ImageInfo::FromGlobalBlock(job.block, job.key);
   job.block = nullptr;
   if (!job.image) job.image = ImageInfo::FromFile(job.normalized);
+}
+
+// Last, the program's own image of that name, while the open archive is another skin. On the UI
+// thread (the archives are read there only); it is rare, so it is not shared out.
+void FallBackToOwnSkin(DecodeJob& job) {
+  ImageArchive* archive = Archive();
+  if (job.image || !archive) return;
+  if (HGLOBAL own = archive->ReadOwnItem(job.key)) job.image = ImageInfo::FromGlobalBlock(own, job.key);
 }
 
 // The jobs largest file first: a window's background takes longer than all its icons together,
@@ -117,9 +125,12 @@ void ForgetImage(const std::wstring& key) {
   if (found != Cache().end() && found->second.expired()) Cache().erase(found);
 }
 
-// A decoded image shared from here on and entered in the cache, which forgets it with its last
-// holder.
-std::shared_ptr<ImageInfo> Remember(const std::wstring& key, std::unique_ptr<ImageInfo> decoded) {
+// A job's image shared from here on and entered in the cache, which forgets it with its last
+// holder. UI thread.
+std::shared_ptr<ImageInfo> Remember(DecodeJob& job) {
+  FallBackToOwnSkin(job);
+  const std::wstring& key = job.key;
+  std::unique_ptr<ImageInfo> decoded = std::move(job.image);
   if (!decoded) return nullptr;
   decoded->set_cached(!key.empty());
   std::shared_ptr<ImageInfo> image(decoded.release(), [key](ImageInfo* info) {
@@ -140,7 +151,7 @@ std::shared_ptr<ImageInfo> GlobalResources::GetImage(const std::wstring& path) {
   if (auto cached = LiveEntry(key)) return cached;
   DecodeJob job = MakeDecodeJob(key, TextUtil::NormalizePath(path));
   RunDecodeJob(job);
-  return Remember(key, std::move(job.image));
+  return Remember(job);
 }
 
 namespace {
@@ -173,7 +184,7 @@ class ImageBatch {
   // Once the jobs are done: each path's image, the decoded ones cached.
   std::vector<std::shared_ptr<ImageInfo>> Collect() {
     std::vector<std::shared_ptr<ImageInfo>> decoded;
-    for (DecodeJob& job : jobs_) decoded.push_back(Remember(job.key, std::move(job.image)));
+    for (DecodeJob& job : jobs_) decoded.push_back(Remember(job));
     for (size_t i = 0; i < images_.size(); ++i) {
       if (job_of_path_[i] != kCached) images_[i] = decoded[job_of_path_[i]];
     }

@@ -28,8 +28,9 @@ class ImageInfo {
   static std::unique_ptr<ImageInfo> FromBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap,
                                                const std::wstring& path, std::string* failure = nullptr);
   // The image of an encoded file held in a movable global memory block, which it takes over
-  // (freed in every case). The header is read first: a format it does not know, or a declared
-  // size beyond kMaxImageSide, is refused before anything is decoded (image/image_header.h).
+  // (freed in every case). The header is read first: a format it does not know, a declared
+  // size beyond kMaxImageSide, or a file cut short, is refused before anything is decoded
+  // (image/image_header.h).
   // A still PNG, JPEG or BMP is decoded by WIC straight into its frame; anything else, or what
   // WIC cannot decode, by GDI+.
   static std::unique_ptr<ImageInfo> FromGlobalBlock(HGLOBAL block, const std::wstring& path,

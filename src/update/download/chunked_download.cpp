@@ -71,14 +71,17 @@ int64_t UnsatisfiedRangeSize(CURL* handle) {
   return size;
 }
 
-// "bytes <first>-<last>/<size>": the first offset, or -1 when the header is not such a range.
-int64_t ContentRangeStart(CURL* handle) {
+// What the answer says of itself, as libcurl has it once its headers are in.
+RangeAnswer AnswerOf(CURL* handle) {
+  RangeAnswer answer;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
   curl_header* header = nullptr;
-  if (curl_easy_header(handle, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return -1;
-  long long first = -1;
-  long long last = -1;
-  if (sscanf(header->value, " bytes %lld-%lld", &first, &last) != 2 || first < 0 || last < first) return -1;
-  return first;
+  if (curl_easy_header(handle, "Content-Range", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
+    answer.contentRange = header->value;
+  }
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) answer.length = length;
+  return answer;
 }
 
 }  // namespace
@@ -114,7 +117,7 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
   }
   chunkMap.erase(filePath);
   prefixDigests_.erase(filePath);
-  hostsPastTheEnd_.erase(filePath);
+  hostsWithOtherFile_.erase(filePath);
   auto queue = [&](const FileChunkList& ranges) {
     for (const ChunkRange& range : ranges) {
       DownloadTask* task = AddTask(range.index, urlPath, filePath, md5, range.begin, range.end, size, completion,
@@ -235,7 +238,7 @@ bool DownloadManager::StartTask(DownloadTask& task, std::string& error) {
     std::string range = std::to_string(task.current) + "-" + std::to_string(task.end);
     task.errorBuffer[0] = '\0';
     task.answerChecked = false;
-    task.answerRejected = false;
+    task.answerFault = AnswerFault();
     task.writeError = 0;
     task.heldByPacer = false;
     curl_easy_setopt(task.handle, CURLOPT_URL, url.c_str());
@@ -321,45 +324,64 @@ void DownloadManager::OnTransferDone(CURL* handle, CURLcode result) {
     EndTask(std::move(task), -3, message, running);
     return;
   }
-  bool failed = result != CURLE_OK || (status != 200 && status != 206) || task->answerRejected;
+  bool failed = result != CURLE_OK || (status != 200 && status != 206) || !task->answerFault.text.empty();
   if (failed && task->end >= task->current) {
-    if (status == kRangeNotSatisfiable) {
-      LeaveHostPastTheEnd(std::move(task), message, servedSize);
-      return;
-    }
-    if (task->errorBuffer[0] != '\0') message += "," + std::string(task->errorBuffer);
-    if (CountFailedTry(*task)) {
-      waitingTasks.push_back(std::move(task));
-      return;
-    }
-    WriteTrace(task->urlPath + ":" + message + "\n");
-    EndTask(std::move(task), -3, message, running);
+    FailTry(std::move(task), message, status, servedSize);
     return;
   }
   CompleteRange(std::move(task));
 }
 
-// The host has less of the file than the range asks for: no further try there can do better.
-// Every range of the file leaves that host at once, and with no host left the file fails, once.
-void DownloadManager::LeaveHostPastTheEnd(std::unique_ptr<DownloadTask> task, std::string message,
-                                          int64_t servedSize) {
-  int32_t& firstUsable = hostsPastTheEnd_[task->filePath];
+void DownloadManager::FailTry(std::unique_ptr<DownloadTask> task, std::string message, long status,
+                              int64_t servedSize) {
+  if (status == kRangeNotSatisfiable) {
+    message += ",range past the end of the file on the host";
+    if (servedSize >= 0) {
+      message += ": " + std::to_string(servedSize) + " bytes, " + std::to_string(task->totalSize) + " listed";
+    }
+    LeaveHostWithOtherFile(std::move(task), message, false);
+    return;
+  }
+  const AnswerFault fault = task->answerFault;
+  if (!fault.text.empty()) {
+    // The host did not honour the range and nothing of its answer was written: the try failed as
+    // libcurl fails a resume that a host answers whole (CURLE_RANGE_ERROR), not as the write that
+    // the refusal made libcurl report. Each such try names its host in the trace.
+    message = std::to_string(static_cast<int>(CURLE_RANGE_ERROR)) + "," + std::to_string(status) + "," + fault.text;
+    WriteTrace(task->urlPath + ":" + message + " from " + (*task->hosts)[task->hostIndex] + "\n");
+    if (fault.otherFileSize) {
+      LeaveHostWithOtherFile(std::move(task), message, true);
+      return;
+    }
+  } else if (task->errorBuffer[0] != '\0') {
+    message += "," + std::string(task->errorBuffer);
+  }
+  if (CountFailedTry(*task)) {
+    waitingTasks.push_back(std::move(task));  // resumes from its current offset
+    return;
+  }
+  if (fault.text.empty()) WriteTrace(task->urlPath + ":" + message + "\n");  // else traced above
+  EndTask(std::move(task), -3, message, running);
+}
+
+// The host has the file in another size than listed (a 416: less of it than the range asks for,
+// or a Content-Range of another size): no further try there can do better. Every range of the
+// file leaves that host at once, and with no host left the file fails, once.
+void DownloadManager::LeaveHostWithOtherFile(std::unique_ptr<DownloadTask> task, const std::string& message,
+                                             bool traced) {
+  int32_t& firstUsable = hostsWithOtherFile_[task->filePath];
   firstUsable = std::max(firstUsable, task->hostIndex + 1);
-  if (SkipHostsPastTheEnd(*task)) {
+  if (SkipHostsWithOtherFile(*task)) {
     waitingTasks.push_back(std::move(task));
     return;
   }
-  message += ",range past the end of the file on the host";
-  if (servedSize >= 0) {
-    message += ": " + std::to_string(servedSize) + " bytes, " + std::to_string(task->totalSize) + " listed";
-  }
-  WriteTrace(task->urlPath + ":" + message + "\n");
+  if (!traced) WriteTrace(task->urlPath + ":" + message + "\n");
   FailFile(std::move(task), -3, message);
 }
 
-bool DownloadManager::SkipHostsPastTheEnd(DownloadTask& task) {
-  auto found = hostsPastTheEnd_.find(task.filePath);
-  if (found != hostsPastTheEnd_.end() && task.hostIndex < found->second) {
+bool DownloadManager::SkipHostsWithOtherFile(DownloadTask& task) {
+  auto found = hostsWithOtherFile_.find(task.filePath);
+  if (found != hostsWithOtherFile_.end() && task.hostIndex < found->second) {
     task.hostIndex = found->second;
     task.tries = 0;
   }
@@ -499,16 +521,6 @@ void DownloadManager::NotifyProgress() {
   context_->PostToMainWindow(MSG_DOWNLOAD_PROGRESS, totalBytes, doneBytes);
 }
 
-// The answer's first bytes belong at the range's next offset only for a 206 whose Content-Range
-// starts there, or for a whole-file 200 when the range starts at 0. A whole file answering a
-// later range is not written: the try fails and is repeated.
-bool DownloadManager::AnswerFitsRange(DownloadTask& task) {
-  long status = 0;
-  curl_easy_getinfo(task.handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 206) return ContentRangeStart(task.handle) == task.current;
-  return task.current == 0;
-}
-
 bool DownloadManager::WriteAt(DownloadTask& task, const char* data, size_t size) {
   LARGE_INTEGER offset;
   offset.QuadPart = task.current;
@@ -533,19 +545,16 @@ size_t DownloadManager::ReceiveChunkData(DownloadTask& task, const char* data, s
                ":begin:" + std::to_string(task.current) + ":end:" + std::to_string(task.end) + "\n");
     return 0;
   }
+  if (!task.answerChecked) {
+    const RangeAnswer answer = AnswerOf(task.handle);
+    if (answer.status != 200 && answer.status != 206) return size;  // an error page: dropped, the status fails the try
+    task.answerFault = JudgeRangeAnswer(AskedRange{task.current, task.end, task.totalSize}, answer);
+    if (!task.answerFault.text.empty()) return 0;  // ends the transfer with nothing written
+    task.answerChecked = true;
+  }
   if (!pacer_.Take(size)) {
     task.heldByPacer = true;
     return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the piece and hands it over again
-  }
-  if (!task.answerChecked) {
-    long status = 0;
-    curl_easy_getinfo(task.handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200 && status != 206) return size;  // an error page: dropped, the status fails the try
-    if (!AnswerFitsRange(task)) {
-      task.answerRejected = true;
-      return 0;
-    }
-    task.answerChecked = true;
   }
   int64_t left = task.end - task.current + 1;
   size_t take = static_cast<int64_t>(size) > left ? static_cast<size_t>(std::max<int64_t>(left, 0)) : size;

@@ -72,8 +72,11 @@ class DownloadManager {
   //  -2 the start error             a range could not be started on any host
   //  -3 "<curl code>,<status>[,<text>]"  a range transfer failed on every host, or writing the
   //                                 file failed (then the text says "write:(<path>) failed,errno:<n>"),
-  //                                 or every host answered 416 to a range of the file: it has less of
-  //                                 the file than the size given (each host is left at its first 416)
+  //                                 or no host honoured the range ("33,<status>,the host ..." names
+  //                                 the fault, range_answer.h; each such try is traced with its host),
+  //                                 or every host has the file in another size than given: it
+  //                                 answered a range with 416 (it has less of the file) or named
+  //                                 another size (each host is left at its first such answer)
   //  -4 "check md5 error"           the whole file's MD5 differed on the last host
   // The file's transfers belong to `owner` (the requesting state): only it cancels them, while it
   // lives; without one they are awaited by nobody.
@@ -224,14 +227,17 @@ class DownloadManager {
   void EndTask(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message, bool deliver);
   void CompleteRange(std::unique_ptr<DownloadTask> task);
   void RetryOrFail(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
-  // A 416: the range begins past the end of what the task's host has of the file.
-  void LeaveHostPastTheEnd(std::unique_ptr<DownloadTask> task, std::string message, int64_t servedSize);
-  // Moves the task beyond the hosts that have less of its file than a range asked for (tries
-  // start again at 0). Whether a host is left.
-  bool SkipHostsPastTheEnd(DownloadTask& task);
+  // A try that ended before its range was complete (`message`: "<curl code>,<status>"): the same
+  // host again, the next one, or the file's failure, by what went wrong.
+  void FailTry(std::unique_ptr<DownloadTask> task, std::string message, long status, int64_t servedSize);
+  // The task's host has the file in another size than listed (a 416, or a Content-Range of
+  // another size); `message` is the failure, already in the trace when `traced`.
+  void LeaveHostWithOtherFile(std::unique_ptr<DownloadTask> task, const std::string& message, bool traced);
+  // Moves the task beyond the hosts that have its file in another size (tries start again at 0).
+  // Whether a host is left.
+  bool SkipHostsWithOtherFile(DownloadTask& task);
   // Ends the task with its failure, reported, and every other range of its file unreported.
   void FailFile(std::unique_ptr<DownloadTask> task, int32_t code, const std::string& message);
-  bool AnswerFitsRange(DownloadTask& task);
   bool WriteAt(DownloadTask& task, const char* data, size_t size);
   void UpdateResumeEntry(DownloadTask& task);
   void NotifyProgress();
@@ -260,8 +266,8 @@ class DownloadManager {
   std::atomic<bool> speedLimitChanged_[2] = {};
   std::map<std::string, std::unique_ptr<PrefixDigest>> prefixDigests_;
   // File path -> the first host its ranges may still be tried on: every host before it answered
-  // that the file ends before one of the ranges.
-  std::map<std::string, int32_t> hostsPastTheEnd_;
+  // that it has the file in another size (ending before one of the ranges, or another size named).
+  std::map<std::string, int32_t> hostsWithOtherFile_;
   ResumeFlusher resumeFlusher_;
   TransferPacer pacer_;
   long pieceBytes_ = 0;  // receive buffer of the transfers started now

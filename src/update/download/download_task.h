@@ -11,6 +11,7 @@
 
 #include "runtime/weak_callback.h"
 #include "update/download/download_callbacks.h"
+#include "update/download/range_answer.h"
 
 class DownloadManager;
 
@@ -53,7 +54,7 @@ struct DownloadTask {
 
   // State of the try in progress, reset by each start.
   bool answerChecked = false;  // the answer's status and range were found to fit the range
-  bool answerRejected = false; // the answer did not fit: nothing of it was written
+  AnswerFault answerFault;     // the answer did not fit (text set): nothing of it was written
   DWORD writeError = 0;        // Win32 error of a failed seek or write, 0 when every write succeeded
   bool heldByPacer = false;    // paused by libcurl for the speed limit; the pump continues it
 };

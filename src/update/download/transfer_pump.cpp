@@ -97,7 +97,7 @@ void DownloadManager::StartWaitingTasks() {
   while (running && !paused && !waitingTasks.empty() && activeTasks.size() < kMaxActiveTransfers) {
     std::unique_ptr<DownloadTask> task = std::move(waitingTasks.front());
     waitingTasks.pop_front();
-    SkipHostsPastTheEnd(*task);
+    SkipHostsWithOtherFile(*task);
     std::string error;
     if (StartTask(*task, error)) {
       activeTasks.push_back(std::move(task));
@@ -165,7 +165,7 @@ void DownloadManager::DropTransfers(const std::function<bool(const DownloadTask&
     if (pending != chunkMap.end() && !pending->second.empty()) continue;  // another owner's ranges
     chunkMap.erase(file);
     prefixDigests_.erase(file);
-    hostsPastTheEnd_.erase(file);
+    hostsWithOtherFile_.erase(file);
     resumeFlusher_.Settle(file, false);  // the resume file stays as the ranges left it
   }
 }

@@ -8,13 +8,26 @@ constexpr char kCutMark[] = "...";
 
 bool ContinuesUtf8Character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// The first `limit` bytes of a longer text, less the start of a character they would split. A
+// character has at most three bytes after its first: text that is not UTF-8 is cut at the limit.
+std::string Utf8Prefix(const std::string& text, size_t limit) {
+  size_t keep = limit;
+  while (keep > 0 && limit - keep < 3 && ContinuesUtf8Character(text[keep])) --keep;
+  return text.substr(0, ContinuesUtf8Character(text[keep]) ? limit : keep);
+}
+
 }  // namespace
 
 std::string BoundedErrorText(const std::string& text) {
   if (text.size() <= kMaxErrorTextBytes) return text;
-  size_t keep = kMaxErrorTextBytes - (sizeof(kCutMark) - 1);
-  while (keep > 0 && ContinuesUtf8Character(text[keep])) --keep;
-  return text.substr(0, keep) + kCutMark;
+  return Utf8Prefix(text, kMaxErrorTextBytes - (sizeof(kCutMark) - 1)) + kCutMark;
+}
+
+std::string SavedReplyText(const std::string& reply) {
+  if (reply.size() <= kMaxSavedReplyBytes) return reply;
+  const std::string kept = Utf8Prefix(reply, kMaxSavedReplyBytes);
+  return kept + "\n[cut: the reply was " + std::to_string(reply.size()) + " bytes; its first " +
+         std::to_string(kept.size()) + " are above]\n";
 }
 
 std::string FirstLineOf(const std::string& text) {

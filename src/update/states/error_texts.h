@@ -16,3 +16,11 @@ std::string BoundedErrorText(const std::string& text);
 
 // The text up to its first line break, bounded as above: what a reply says first.
 std::string FirstLineOf(const std::string& text);
+
+// A reply the pass could not use is saved to a file for the publisher (exception\response.txt).
+// No real gate reply comes near this size; a larger one is saved up to it.
+constexpr size_t kMaxSavedReplyBytes = 64 * 1024;
+
+// The reply itself when it fits; else its first bytes, cut between two UTF-8 characters, and a
+// line saying that it was cut and how long the reply was.
+std::string SavedReplyText(const std::string& reply);

@@ -17,6 +17,7 @@
 #include "update/download/download_manager.h"
 #include "update/gate/gate_reply.h"
 #include "update/gate/gate_requests.h"
+#include "update/states/error_texts.h"
 #include "update/states/pass_map_paths.h"
 #include "update/states/state_forwarders.h"
 
@@ -208,9 +209,11 @@ void PrepareState::RecordGameGateFailure(int code, const std::string& url, const
     errorDetail = url;
     return;
   }
-  errorDetail = reply;
-  if (reply.size() <= kLongestReplyShown) return;
+  if (reply.size() <= kLongestReplyShown) {
+    errorDetail = reply;
+    return;
+  }
   MakeDirectoryPathW(GetExceptionFolderW());
-  if (WriteTextFileW(std::wstring(GetExceptionFolderW()) + L"\\response.txt", reply))
-    errorDetail = "The information has been saved to file:exception/response.txt";
+  const bool saved = WriteTextFileW(std::wstring(GetExceptionFolderW()) + L"\\response.txt", SavedReplyText(reply));
+  errorDetail = saved ? "The information has been saved to file:exception/response.txt" : reply;
 }

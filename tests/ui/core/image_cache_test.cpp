@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,7 +283,8 @@ TEST_F(ImageCacheTest, DecodedImagesDrawWithTheirAlpha) {
   }
 }
 
-// An archive holding one item; every other name is missing.
+// An archive holding one item; every other name is missing. Beside it the program's own skin,
+// with items of its own.
 class OneItemArchive : public ui::ImageArchive {
  public:
   OneItemArchive(std::wstring key, Bytes bytes) : key_(std::move(key)), bytes_(std::move(bytes)) {}
@@ -292,15 +294,25 @@ class OneItemArchive : public ui::ImageArchive {
   }
   HGLOBAL ReadItem(const std::wstring& key) override {
     ++reads;
-    if (key != key_) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
-    memcpy(GlobalLock(block), bytes_.data(), bytes_.size());
+    return key == key_ ? BlockOf(bytes_) : nullptr;
+  }
+  HGLOBAL ReadOwnItem(const std::wstring& key) override {
+    ++ownReads;
+    auto found = own.find(key);
+    return found == own.end() ? nullptr : BlockOf(found->second);
+  }
+  int reads = 0;
+  int ownReads = 0;
+  std::map<std::wstring, Bytes> own;
+
+ private:
+  static HGLOBAL BlockOf(const Bytes& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    memcpy(GlobalLock(block), bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
   }
-  int reads = 0;
 
- private:
   std::wstring key_;
   Bytes bytes_;
 };
@@ -318,6 +330,29 @@ TEST_F(ImageCacheTest, ArchiveFirstThenDisk) {
   ASSERT_NE(on_disk, nullptr);
   EXPECT_FALSE(on_disk->has_alpha());
   EXPECT_EQ(archive.reads, 2);
+  EXPECT_EQ(archive.ownReads, 0);
+}
+
+// An image the open skin lacks, or has cut short, is the program's own image of that name; one
+// that no skin has is none, alone or in a batch.
+TEST_F(ImageCacheTest, LastTheProgramsOwnSkin) {
+  const Bytes translucent = ReadAll(Path(L"translucent.png"));
+  OneItemArchive archive(L"skin/cut.png", Bytes(translucent.begin(), translucent.begin() + translucent.size() / 2));
+  archive.own[L"skin/cut.png"] = translucent;
+  archive.own[L"skin/lacking.png"] = ReadAll(Path(L"opaque.png"));
+  ui::SetImageArchive(&archive);
+  auto cut = GlobalResources::GetImage(Path(L"cut.png"));
+  ASSERT_NE(cut, nullptr);
+  EXPECT_TRUE(cut->has_alpha());
+  EXPECT_EQ(GlobalResources::FindCachedImage(Path(L"cut.png")), cut);
+  const std::vector<std::shared_ptr<ui::ImageInfo>> batch =
+      GlobalResources::GetImages({Path(L"lacking.png"), Path(L"nowhere.png"), Path(L"cut.png")});
+  ASSERT_EQ(batch.size(), 3u);
+  ASSERT_NE(batch[0], nullptr);
+  EXPECT_FALSE(batch[0]->has_alpha());
+  EXPECT_EQ(batch[1], nullptr);
+  EXPECT_EQ(batch[2], cut);
+  EXPECT_EQ(GlobalResources::GetImage(Path(L"nowhere.png")), nullptr);
 }
 
 }  // namespace

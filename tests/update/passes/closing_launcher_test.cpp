@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -17,184 +16,50 @@
 
 #include "app/json/json_util.h"
 #include "app/digest/md5.h"
-#include "app/startup/launcher_process.h"
-#include "app/startup/main_thread.h"
 #include "servers/update_service_server.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
-#include "support/golden_image.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
+#include "update/passes/launcher_process_fixture.h"
 #include "update/passes/update_pass_fixture.h"
 #include "update/patch_builder.h"
 
 namespace {
 
 using pass_testing::BytesSentOf;
+using pass_testing::EntryOf;
+using pass_testing::FileEntry;
+using pass_testing::LauncherProcessTest;
+using pass_testing::LauncherWindow;
+using pass_testing::ShowsBothButtons;
+using pass_testing::VersionMapText;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
-using testing_support::BinaryPath;
 using testing_support::ChildProcess;
 using testing_support::FileExists;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
-const DWORD kRunTimeoutMs = 180000;
-const char kClosedPort[] = "http://127.0.0.1:9/";
 const char kBigName[] = "data/big.bin";
 const int64_t kBigSize = 320LL << 20;  // several of the patcher's 50 MiB pieces
 const size_t kBlock = 8 << 20;
 const std::string kTail = "the new version's tail";
 const std::string kGameFilePath = "/data/game.pak";
 const int64_t kGameFileSize = 8 << 20;
-const UINT kMsgShowMain = 2026;   // wParam 1: the player asks for a game pass
 const WORD kTrayExitItem = 2028;  // the tray menu's "Exit"
-const DWORD kRequestPeriodMs = 500;
 
-struct FileEntry {
-  std::string path;
-  std::string md5;
-  int64_t size;
-};
-
-std::string MapText(const std::string& version, const std::vector<FileEntry>& files) {
-  Json::Value root;
-  root["version"] = version;
-  root["list"] = Json::Value(Json::objectValue);
-  for (const FileEntry& file : files) {
-    root["list"][file.path]["md5"] = file.md5;
-    root["list"][file.path]["size"] = static_cast<Json::Int64>(file.size);
-  }
-  return FormatJsonText(root);
-}
-
-FileEntry EntryOf(const std::string& path, const std::string& bytes) {
-  return {path, Md5OfMemory(bytes.data(), bytes.size()), static_cast<int64_t>(bytes.size())};
-}
-
-// The launcher's top-level window of the class (its main window by default), once its UI thread is
-// idle.
-HWND LauncherWindow(const ChildProcess& launcher, const wchar_t* className = L"Launcher") {
-  if (WaitForInputIdle(launcher.handle(), kRunTimeoutMs) != 0) return nullptr;
-  struct Search {
-    DWORD process;
-    const wchar_t* className;
-    HWND found;
-  } search = {launcher.id(), className, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (process != search->process || std::wstring(name) != search->className) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-class ClosingLauncherTest : public ::testing::Test {
+class ClosingLauncherTest : public LauncherProcessTest {
  protected:
-  ClosingLauncherTest() {
-    EXPECT_TRUE(CopyFileW(BinaryPath(L"bin\\launcher.exe").c_str(), Path(L"launcher.exe").c_str(), FALSE));
-    EXPECT_TRUE(CreateDirectoryW(Path(L"save").c_str(), nullptr));
-    Json::Value settings;
-    settings["GateURLs"].append(server_.HostUrl(0));
-    settings["TrackURL"] = std::string(kClosedPort) + "track";
-    settings["AttributionURL"] = std::string(kClosedPort) + "adjust";
-    settings["IpEchoURL"] = std::string(kClosedPort) + "ip";
-    EXPECT_TRUE(WriteFileBytes(Path(L"save\\setting.json"), FormatJsonText(settings)));
-    // The launcher gate: streamed patches, the service as the one download host.
-    Json::Value others;
-    others["PatchOption"] = 2;
-    others["DlcAddr"].append(server_.HostUrl(0));
-    Json::Value gate;
-    gate["Others"] = FormatJsonText(others);
-    server_.AddFile("/get/urls", FormatJsonText(gate));
-    const std::string launcher = ReadFileBytes(Path(L"launcher.exe"));
-    launcherEntry_ = EntryOf("launcher.exe", launcher);
-  }
-
-  std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
-
   // The installed launcher files at version 1.0.0 and the service's map of 1.0.1; returns that map.
   std::string Publish(const std::vector<FileEntry>& installed, const std::vector<FileEntry>& published) {
     std::vector<FileEntry> local = installed, remote = published;
     local.push_back(launcherEntry_);
     remote.push_back(launcherEntry_);
-    EXPECT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), MapText("1.0.0", local)));
-    const std::string map = MapText("1.0.1", remote);
+    EXPECT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), VersionMapText("1.0.0", local)));
+    const std::string map = VersionMapText("1.0.1", remote);
     server_.AddFile("/launcher_version_map.txt", map);
     return map;
-  }
-
-  bool Start(ChildProcess& launcher) {
-    return launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path());
-  }
-
-  // Closes the launcher as the player would and expects an orderly end.
-  void CloseAndExpectAnOrderlyEnd(ChildProcess& launcher) {
-    HWND window = LauncherWindow(launcher);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
-    ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
-  }
-
-  // At exit the launcher waits for its worker a bounded time (MainThread::kWorkerStopTimeoutMs)
-  // and ends with kExitWithWorkerRunning when the worker did not end within it: its exit code
-  // is its own account of a prompt stop. The rest of its end (windows, the process's teardown)
-  // takes what the machine gives it and is not timed here; a launcher that never ends fails.
-  void ExpectAnOrderlyEnd(ChildProcess& launcher) {
-    const DWORD start = GetTickCount();
-    ASSERT_TRUE(launcher.Wait(kRunTimeoutMs)) << "still running " << kRunTimeoutMs << " ms after the close";
-    EXPECT_EQ(launcher.ExitCode(), 0u) << "the worker did not end within " << MainThread::kWorkerStopTimeoutMs
-                                       << " ms (exit code " << kExitWithWorkerRunning << "); the launcher ended "
-                                       << GetTickCount() - start << " ms after the close";
-  }
-
-  // The player's game folder (new, empty) and a launcher map the service publishes unchanged: only
-  // the game has work. Returns the game folder.
-  std::wstring InstallIntoANewGameFolder() {
-    const std::wstring game = Path(L"game");
-    Json::Value env;
-    env["languageType"] = 0;
-    env["gamePath"] = testing_support::Narrow(game);
-    env["closeToHide"] = false;
-    EXPECT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
-    EXPECT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), FormatJsonText(env)));
-    const std::string launcherMap = MapText("1.0.0", {launcherEntry_});
-    EXPECT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), launcherMap));
-    server_.AddFile("/launcher_version_map.txt", launcherMap);
-    Json::Value others;
-    others["DlcAddr"].append(server_.HostUrl(0));
-    Json::Value gate;
-    gate["DlcAddr"].append(server_.HostUrl(0));
-    gate["Others"] = FormatJsonText(others);
-    server_.AddFile("/get/urls", FormatJsonText(gate));
-    return game;
-  }
-
-  // The main window once the start-up work is done; null when the launcher ended first.
-  HWND WaitForMainWindow(const ChildProcess& launcher) {
-    HWND window = nullptr;
-    for (DWORD waited = 0; !window && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
-      window = LauncherWindow(launcher);
-      if (!window && WaitForSingleObject(launcher.handle(), kRequestPeriodMs) == WAIT_OBJECT_0) break;
-    }
-    return window;
-  }
-
-  // The player's request for a game pass, asked again while it is refused (the launcher's own
-  // pass still runs) until the service's log shows what is awaited.
-  bool AskForTheGamePassUntil(HWND window, const std::function<bool(const std::vector<HttpRequest>&)>& seen) {
-    for (DWORD waited = 0; waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
-      if (!PostMessageW(window, kMsgShowMain, 1, 0)) return false;
-      if (server_.WaitUntil(seen, kRequestPeriodMs)) return true;
-    }
-    return false;
   }
 
   // Starts the launcher again and waits until its pass has committed the map, then closes it.
@@ -205,10 +70,6 @@ class ClosingLauncherTest : public ::testing::Test {
         folder_.path(), [&] { return ReadFileBytes(Path(L"launcher_version_map.txt")) == map; }, kRunTimeoutMs));
     CloseAndExpectAnOrderlyEnd(launcher);
   }
-
-  testing_support::TempDir folder_;
-  test_servers::UpdateServiceServer server_{1};
-  FileEntry launcherEntry_;
 };
 
 TEST_F(ClosingLauncherTest, ClosedDuringAStalledGateRequestItEndsInTimeAndTheNextStartCompletesThePass) {
@@ -276,7 +137,7 @@ TEST_F(ClosingLauncherTest, ClosedDuringAStreamedPatchItEndsInTimeAndTheNextStar
   inner.diff.clear();
   inner.diff.shrink_to_fit();
   server_.AddFile("/patchs/1_0_0/data/big.bin.patch", patch);
-  server_.AddFile("/patchs/1_0_0/patch_list.txt", MapText("1.0.0", {EntryOf(kBigName, patch)}));
+  server_.AddFile("/patchs/1_0_0/patch_list.txt", VersionMapText("1.0.0", {EntryOf(kBigName, patch)}));
   const std::string map = Publish({{kBigName, oldDigest.HexDigest(), kBigSize}},
                                   {{kBigName, newDigest.HexDigest(), inner.newSize}});
 
@@ -307,7 +168,7 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   const std::string small = "a small game file";
   server_.AddFile(kGameFilePath, big);
   server_.AddFile("/small.txt", small);
-  const std::string map = MapText("1.0.0", {EntryOf(kGameFilePath.substr(1), big), EntryOf("small.txt", small)});
+  const std::string map = VersionMapText("1.0.0", {EntryOf(kGameFilePath.substr(1), big), EntryOf("small.txt", small)});
   server_.AddFile("/version_map.txt", map);
   // Slow, and held at half the file: however long the exit takes, the download cannot finish
   // before it (a finished file has no resume file).
@@ -341,25 +202,6 @@ TEST_F(ClosingLauncherTest, ExitedMidInstallTheNextStartContinuesTheDownloadFrom
   // Only what the first run had not written was fetched again (a range in flight may repeat).
   EXPECT_LT(sentBeforeExit + BytesSentOf(server_.Requests(), kGameFilePath), kGameFileSize + kGameFileSize / 2);
   CloseAndExpectAnOrderlyEnd(launcher);
-}
-
-// Whether the window, as the screen shows it, has both of the message box's buttons painted in its
-// lower third: some of the blue yes button and of the gray no button.
-bool ShowsBothButtons(HWND box) {
-  RECT frame = {};
-  if (!GetWindowRect(box, &frame)) return false;
-  frame.top += (frame.bottom - frame.top) * 2 / 3;
-  const testing_support::PixelImage image = testing_support::ScreenPixels(frame);
-  int blue = 0, gray = 0;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const uint32_t pixel = image.At(x, y);
-      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-      if (b > 200 && r < 120) ++blue;
-      if (r > 80 && r < 140 && std::abs(r - b) < 30 && std::abs(r - g) < 30) ++gray;
-    }
-  }
-  return blue > 500 && gray > 500;
 }
 
 // A publisher's map of 60,000 entries (6.3 MB) with one entry of a negative size, on a first

@@ -11,6 +11,7 @@
 #include "update/apply/apply_paths.h"
 #include "app/context/main_window_messages.h"
 #include "support/pattern_content.h"
+#include "update/download/chunk_range.h"
 #include "update/download/download_manager.h"
 #include "update/passes/update_pass_fixture.h"
 #include "update/patch_builder.h"
@@ -115,6 +116,43 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostFaultPassTest,
                          ::testing::Values(HostFaultCase{"ResetMidDownload", FaultKind::kReset, 256 << 10},
                                            HostFaultCase{"CorruptByte", FaultKind::kFlipByte, 123457}),
                          [](const ::testing::TestParamInfo<HostFaultCase>& info) { return info.param.name; });
+
+// A download host that answers a file's ranges with the whole file: each range has its tries
+// there and is then fetched from the next host. With no other host the pass fails, and its error
+// box names the host's fault, not the disk.
+TEST_F(FailingGamePassTest, AHostThatIgnoresRangesIsLeftForTheNextAndNamedWhenItIsTheOnlyOne) {
+  const std::string bigPath = "/" + kBigPath;
+  // Two ranges: a whole one and a short one.
+  const int64_t size = kRangeBytes + 4321;
+  std::string map = PublishGame(kNewVersion, {{"TOLV.exe", "new game"}, {kBigPath, PatternContent(7, size)}});
+  ServeGameGate();
+  server_.AddFault({FaultKind::kIgnoreRange, 0, 0, bigPath});
+
+  ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
+  EXPECT_EQ(GameMismatches(map), std::vector<std::string>());
+  int asked[2] = {0, 0};
+  for (const HttpRequest& request : server_.Requests()) {
+    if (request.path == bigPath) ++asked[request.host];
+  }
+  EXPECT_EQ(asked[0], 6);  // 3 tries for each of the two ranges
+  EXPECT_EQ(asked[1], 2);
+  const std::string trace = ReadFileBytes(WorkPath(L"save\\dltrace.log"));
+  EXPECT_NE(trace.find(kBigPath + ":33,200,the host ignored the byte range 0-33554431: 200 with the whole file from " +
+                       server_.HostUrl(0) + "\n"),
+            std::string::npos)
+      << trace;
+
+  map = PublishGame("10077_3_0", {{"TOLV.exe", "newer game"}, {kBigPath, PatternContent(8, size)}});
+  ServeGateReply(R"({"DlcAddr": [")" + server_.HostUrl(0) + R"("]})");
+  ASSERT_EQ(RunPass(kGamePass), kExceptionStateId);
+  const Failure failure = CurrentFailure();
+  EXPECT_EQ(failure.code, -3);
+  EXPECT_EQ(failure.text.rfind("33,200,the host ignored the byte range ", 0), 0u) << failure.text;
+  EXPECT_EQ(failure.detail, kBigPath);
+  ExpectRetryOffered(failure);
+  EXPECT_EQ(Boxes()[0].request.contentKey, L"STRING_ERROR_UPDATE");
+  EXPECT_NE(Boxes()[0].request.detailText.find(L": 200 with the whole file("), std::wstring::npos);
+}
 
 TEST_F(FailingGamePassTest, AGarbageGateReplyIsAClearErrorAndALongOneIsSaved) {
   const std::string shortReply = "<html>busy</html>";

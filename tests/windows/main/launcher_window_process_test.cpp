@@ -18,6 +18,7 @@
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
+#include "ui/core/text_util.h"
 #include "ui/render/render_context_gdiplus.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
@@ -92,16 +93,28 @@ class LauncherWindowProcessTest : public ::testing::Test {
   // The top left of the window as the screen shows it (the title and version labels), once
   // the window has painted it and it holds still (two looks in a row alike).
   testing_support::PixelImage CaptureTitleArea(HWND window) {
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    const int width = 420, height = 80;
+    return CaptureWhenStill(
+        window, [](RECT frame) { return RECT{frame.left, frame.top, frame.left + 420, frame.top + 80}; }, HasText);
+  }
+
+  // A message box as the screen shows it, once painted with dark text, placed and still.
+  testing_support::PixelImage CaptureBox(HWND box) {
+    return CaptureWhenStill(box, [](RECT frame) { return frame; }, HasDarkText);
+  }
+
+  // A part of the window, looked up again at each look (a new window may still be placed).
+  testing_support::PixelImage CaptureWhenStill(HWND window, RECT (*part)(RECT frame),
+                                               bool (*painted)(const testing_support::PixelImage&)) {
     testing_support::PixelImage image, previous;
     testing_support::WaitForCondition(
         folder_.path(),
         [&] {
           previous = image;
-          image = CaptureScreen(frame.left, frame.top, width, height);
-          return HasText(image) && image.bgra == previous.bgra;
+          RECT frame = {};
+          GetWindowRect(window, &frame);
+          const RECT area = part(frame);
+          image = CaptureScreen(area.left, area.top, area.right - area.left, area.bottom - area.top);
+          return painted(image) && image.width == previous.width && image.bgra == previous.bgra;
         },
         kPatience);
     return image;
@@ -120,14 +133,23 @@ class LauncherWindowProcessTest : public ::testing::Test {
   }
 
   // Light text on the dark title bar: some bright pixels.
-  static bool HasText(const testing_support::PixelImage& image) {
-    int bright = 0;
+  static bool HasText(const testing_support::PixelImage& image) { return CountPixels(image, true) > 20; }
+
+  // Dark text on a light box: many light pixels and some dark ones.
+  static bool HasDarkText(const testing_support::PixelImage& image) {
+    const int area = image.width * image.height;
+    return CountPixels(image, true) > area / 2 && CountPixels(image, false) > 100;
+  }
+
+  static int CountPixels(const testing_support::PixelImage& image, bool bright) {
+    int count = 0;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
-        if ((image.At(x, y) & 0xFF) > 0xC0) ++bright;
+        const int blue = image.At(x, y) & 0xFF;
+        if (bright ? blue > 0xC0 : blue < 0x40) ++count;
       }
     }
-    return bright > 20;
+    return count;
   }
 
   TempDir folder_;
@@ -326,47 +348,106 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
   }
 }
 
-// A settings record that is JSON of the wrong shape is damaged, as a cut one is: the launcher
-// takes the player's game folder from the last good copy (it asks the gate for the game installed
-// there, rather than installing the game again elsewhere), tells the player, and the copy still
-// names the folder once the launcher has closed.
-TEST_F(LauncherWindowProcessTest, ASettingsRecordOfTheWrongShapeIsRestoredFromItsCopyWithANotice) {
+// The launcher asked the gate for the version installed in "installed game": it uses that folder
+// rather than installing the game again in a new one.
+bool AsksForTheInstalledGame(const std::vector<test_servers::HttpRequest>& requests) {
+  for (const test_servers::HttpRequest& request : requests) {
+    if (request.path == "/get/urls" && request.query.find("key=WIN10JAPAN_10077_3_0&") == 0) return true;
+  }
+  return false;
+}
+
+// The game folder a settings file names; "" when it names none.
+std::wstring GameFolderIn(const std::string& record) {
+  Json::Value root;
+  std::string error;
+  if (!ParseJsonText(record, root, error) || !root.isObject() || !root["gamePath"].isString()) return L"";
+  std::wstring folder;
+  ui::TextUtil::Utf8ToWide(root["gamePath"].asString(), folder);
+  return folder;
+}
+
+// Every settings record a player or an earlier launcher may have left: the launcher keeps using
+// the game folder it names, sets a damaged one aside and tells the player with a painted notice,
+// and the record and its copy name the folder once the launcher has closed.
+TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
   test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  ASSERT_TRUE(CreateDirectoryW(Path(L"installed game").c_str(), nullptr));
+  const std::wstring installed = Path(L"installed game");
+  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
   ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
   LauncherSettings saved;
-  saved.gamePath = Path(L"installed game");
+  saved.gamePath = installed;
+  saved.closeToHide = true;
   const std::string good = WriteEnvConfig(saved);
-  Json::Value number_folder;
+  Json::Value nine;
   std::string error;
-  ASSERT_TRUE(ParseJsonText(good, number_folder, error));
-  number_folder["gamePath"] = 123;
-
-  for (const std::string& damaged : {std::string(R"({"foo": "bar"})"), FormatJsonText(number_folder)}) {
-    SCOPED_TRACE(damaged);
-    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
-    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  ASSERT_TRUE(ParseJsonText(good, nine, error));
+  const std::string folder = FormatJsonText(nine["gamePath"]);
+  auto nine_with = [&nine](const char* key, const Json::Value& value) {
+    Json::Value record = nine;
+    record[key] = value;
+    return FormatJsonText(record);
+  };
+  const std::string cut = good.substr(0, good.size() / 2);
+  const struct {
+    const char* what;
+    std::string record;
+    std::string copy;  // "" for none
+    bool installedFolder;  // false: the first-run folder
+    bool notice;
+  } cases[] = {
+      {"only the game folder", "{\"gamePath\": " + folder + "}", "", true, false},
+      {"the first two members of an older launcher", "{\"languageType\": 0, \"gamePath\": " + folder + "}", "", true,
+       false},
+      {"a byte-order mark, CRLF and no final line break",
+       "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + ",\r\n\t\"closeToHide\" : true\r\n}", "", true, false},
+      {"autoUpdate 1", nine_with("autoUpdate", 1), "", true, true},
+      {"closeToHide \"no\"", nine_with("closeToHide", "no"), "", true, true},
+      {"the game folder a number, beside a good copy", nine_with("gamePath", 123), good, true, true},
+      {"other members beside a good copy", R"({"foo": "bar"})", good, true, true},
+      {"cut beside a good copy", cut, good, true, true},
+      {"other members beside a cut copy", R"({"foo": 1})", cut, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(Path(L"save\\EnvConfig.json.bak").c_str());
+    DeleteFileW(Path(L"save\\EnvConfig.json.corrupt").c_str());
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), c.record));
+    if (!c.copy.empty()) {
+      ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), c.copy));
+    }
     gate.ClearLog();
     ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
     HWND window = WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(gate.WaitUntil(
-        [](const std::vector<test_servers::HttpRequest>& requests) {
-          for (const test_servers::HttpRequest& request : requests) {
-            if (request.path == "/get/urls" && request.query.find("key=WIN10JAPAN_10077_3_0&") == 0) return true;
-          }
-          return false;
-        },
-        kPatience));
-    EXPECT_TRUE(testing_support::WaitForCondition(
-        folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
+    if (c.installedFolder) {
+      EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    }
+    if (c.notice) {
+      HWND notice = nullptr;
+      ASSERT_TRUE(testing_support::WaitForCondition(
+          folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
+      const testing_support::PixelImage shot = CaptureBox(notice);
+      EXPECT_TRUE(HasDarkText(shot));
+      testing_support::SaveScreenshot(shot, L"settings_record_notice_" + std::to_wstring(&c - cases) + L".png");
+    } else {
+      // The window has painted its title by now, and a notice it was asked for with it.
+      CaptureTitleArea(window);
+      EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
-    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
-    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), good);
-    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
+
+    const std::wstring expected = c.installedFolder ? installed : Path(L"Vornak Game");
+    const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
+    EXPECT_EQ(GameFolderIn(record), expected) << record;
+    EXPECT_EQ(record == c.record, !c.notice);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), c.notice ? c.record : "");
+    if (c.installedFolder) {
+      EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+    }
   }
 }
 

@@ -1,9 +1,12 @@
-// A publisher's resources.zip with a broken or missing file, of each kind the launcher reads from
-// it (a file cut to a third, presentation settings with values of other types, an image a layout
-// names that is not there, the archive itself cut in half or of other bytes): the main window
-// opens whole on the built-in skin, its background, headline and link bar (Help and FAQ included)
-// as the built-in skin has them, and a notice names the file. A language file made for an
-// earlier launcher keeps the publisher's skin, with the built-in texts it lacks.
+// A publisher's resources.zip with a file the windows cannot do without that is broken, of each
+// kind the launcher reads from it (a layout or presentation settings cut to a third, settings with
+// values of other types, a language file that is not text, the archive itself cut in half, of
+// other bytes or of more items than any skin has): the main window opens whole on the built-in
+// skin, its background, headline and link bar (Help and FAQ included) as the built-in skin has
+// them, and a notice names the file. What the launcher can use keeps the publisher's skin: a
+// language file made for an earlier launcher, however it ends, with the built-in texts it lacks;
+// images it lacks or that do not load, each drawn from the built-in skin and named; members of
+// the presentation settings the launcher does not read; many files of its own before the skin's.
 #include <windows.h>
 
 #include <json/json.h>
@@ -29,12 +32,12 @@
 #include "app/startup/fonts.h"
 #include "declared_layouts.h"
 #include "main_form_test_kit.h"
-#include "support/encoded_images.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/box/box.h"
+#include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
@@ -48,6 +51,7 @@ using Items = std::map<std::string, std::string>;
 const char kTheme[] = "resources/themes/default/";
 const char kSettings[] = "resources/themes/default/common_config.json";
 const char kBackground[] = "resources/themes/default/main/bk_main.png";
+const char kEnglishFile[] = "resources/lang/en.ini";
 
 // A face of the test machine with the language's script (the launcher's own merged face has them
 // all).
@@ -62,6 +66,7 @@ const Language kArabic{"ar", L"DejaVu Sans"};
 const Language kThai{"th", L"Loma"};
 const Language kJapanese{"ja", kFace};
 const Language kRussian{"ru", kFace};
+const Language kGerman{"de", kFace};
 
 std::string Cut(const std::string& bytes) { return bytes.substr(0, bytes.size() / 3); }
 
@@ -100,18 +105,9 @@ std::string CaseName(const BrokenSkin& skin) {
 
 void PrintTo(const BrokenSkin& skin, std::ostream* out) { *out << CaseName(skin); }
 
-// A file of the built skin, or an image of a format the built skin lacks, cut to a third.
-BrokenSkin CutFile(const std::string& name, Language language, const char* extension = "") {
-  const std::string ext = extension;
-  return {"cut_" + name.substr(name.rfind('/') + 1),
-          [name, ext](Items& items) {
-            std::string& item = items[name];
-            for (const testing_support::EncodedImage& image : testing_support::EncodedImages(64, 48)) {
-              if (image.extension == ext) item = image.bytes;
-            }
-            ASSERT_FALSE(item.empty());
-            item = Cut(item);
-          },
+// A file of the built skin cut to a third.
+BrokenSkin CutFile(const std::string& name, Language language) {
+  return {"cut_" + name.substr(name.rfind('/') + 1), [name](Items& items) { items.at(name) = Cut(items.at(name)); },
           nullptr, name, language};
 }
 
@@ -134,14 +130,26 @@ std::string RandomBytes(const std::string& archive) {
 
 std::string FirstHalf(const std::string& archive) { return archive.substr(0, archive.size() / 2); }
 
-// The main window on a publisher's resources.zip: the built skin's items, changed, written and
-// damaged as the test says.
+// Files a publisher's tool adds, named so that the archive lists them before the skin's own.
+void AddItemsBefore(Items& items, size_t count) {
+  for (size_t i = 0; i < count; ++i) items["extras/" + std::to_string(1000000 + i) + ".txt"] = "x";
+}
+
+// The main window on a publisher's resources.zip: the items of a skin archive (the build's, or
+// the recoloured one that stands for a publisher's), changed, written and damaged as the test
+// says.
 class PublisherSkinTest : public MainFormTest {
  protected:
   void SetUpSkin(const std::function<void(Items& items)>& change,
-                 const std::function<std::string(const std::string& archive)>& damage) {
+                 const std::function<std::string(const std::string& archive)>& damage, bool recoloured = false) {
     ASSERT_TRUE(testing_support::ReadBuiltSkinItems(builtIn_));
-    Items items = builtIn_;
+    if (recoloured) {
+      ASSERT_TRUE(testing_support::ReadSkinItems(testing_support::BinaryPath(L"fixtures\\skin\\resources.zip"),
+                                                 publisher_));
+    } else {
+      publisher_ = builtIn_;
+    }
+    Items items = publisher_;
     change(items);
     const std::wstring archive = SkinArchive();
     ASSERT_TRUE(testing_support::WriteZip(archive, items));
@@ -169,12 +177,18 @@ class PublisherSkinTest : public MainFormTest {
   HWND WaitForNotice() {
     HWND notice = nullptr;
     WaitOnUi([&] {
-      notice = FindWindowW(L"MsgBox", nullptr);
-      DWORD process = 0;
-      if (notice) GetWindowThreadProcessId(notice, &process);
-      return notice && process == GetCurrentProcessId() && IsWindowVisible(notice);
+      notice = ShownNotice();
+      return notice != nullptr;
     });
     return notice;
+  }
+
+  // The notice box shown now, null when there is none.
+  static HWND ShownNotice() {
+    const HWND notice = FindWindowW(L"MsgBox", nullptr);
+    DWORD process = 0;
+    if (notice) GetWindowThreadProcessId(notice, &process);
+    return notice && process == GetCurrentProcessId() && IsWindowVisible(notice) ? notice : nullptr;
   }
 
   // Its text, without the places where a path may break.
@@ -189,6 +203,56 @@ class PublisherSkinTest : public MainFormTest {
     return text;
   }
 
+  // The notice's text once it shows, in the language's own words (not the bare key); empty when
+  // none shows.
+  std::wstring ShownNoticeText() {
+    const HWND notice = WaitForNotice();
+    EXPECT_NE(notice, nullptr);
+    const std::wstring text = notice ? NoticeText(notice) : std::wstring();
+    EXPECT_EQ(text.find(L"STRING_"), std::wstring::npos);
+    return text;
+  }
+
+  static bool Names(const std::wstring& text, const std::string& name) {
+    return text.find(std::wstring(name.begin(), name.end())) != std::wstring::npos;
+  }
+
+  // The link bar: its buttons' link keys, each button its 44 x 44 image.
+  std::vector<std::string> LinkBar() {
+    std::vector<std::string> keys;
+    OnUi([&] {
+      auto* bar = dynamic_cast<ui::Box*>(Find(L"jump_links"));
+      ASSERT_NE(bar, nullptr);
+      for (ui::Control* button : bar->children()) {
+        keys.push_back(button->GetDataIdUtf8());
+        const RECT rect = button->GetPos();
+        EXPECT_EQ(rect.right - rect.left, 44) << keys.back();
+        EXPECT_EQ(rect.bottom - rect.top, 44) << keys.back();
+      }
+    });
+    return keys;
+  }
+
+  // One pixel of a window-sized background image.
+  uint32_t BackgroundAt(const std::string& png, int x, int y) {
+    const std::wstring path = skin_.Join(L"background.png");
+    testing_support::PixelImage image;
+    EXPECT_TRUE(WriteTextFileW(path, png));
+    EXPECT_TRUE(testing_support::LoadPng(path, image));
+    EXPECT_EQ(image.width, kWidth);
+    EXPECT_EQ(image.height, kHeight);
+    return image.width == kWidth && image.height == kHeight ? PixelOf(image, x, y) : 0;
+  }
+
+  // The background the window shows where nothing covers it (between the logo and the headline).
+  uint32_t ShownBackground() { return PixelOf(Screenshot(), 330, 200); }
+  uint32_t BackgroundOf(const Items& items) { return BackgroundAt(items.at(kBackground), 330, 200); }
+
+  static uint32_t PixelOf(const testing_support::PixelImage& image, int x, int y) {
+    const uint8_t* pixel = &image.bgra[(y * image.width + x) * 4];
+    return pixel[0] | pixel[1] << 8 | pixel[2] << 16 | static_cast<uint32_t>(pixel[3]) << 24;
+  }
+
   // What the player sees: the window with the notice over it.
   void SaveShot(const std::string& name) {
     Settle();
@@ -197,7 +261,10 @@ class PublisherSkinTest : public MainFormTest {
 
   testing_support::TempDir skin_;
   Items builtIn_;
+  Items publisher_;  // the skin the test changed
 };
+
+const std::vector<std::string> kWholeLinkBar = {"Forum_website", "Forum_community", "FAQ"};
 
 class BrokenSkinTest : public PublisherSkinTest, public testing::WithParamInterface<BrokenSkin> {
  protected:
@@ -209,22 +276,6 @@ class BrokenSkinTest : public PublisherSkinTest, public testing::WithParamInterf
     EXPECT_TRUE(ParseCommonConfig(builtIn_.at(kSettings), code, config));
     return config.titles;
   }
-
-  // One pixel of the built-in background, which is the window's size.
-  uint32_t BuiltInBackgroundAt(int x, int y) {
-    const std::wstring path = skin_.Join(L"bk_main.png");
-    testing_support::PixelImage image;
-    EXPECT_TRUE(WriteTextFileW(path, builtIn_.at(kBackground)));
-    EXPECT_TRUE(testing_support::LoadPng(path, image));
-    EXPECT_EQ(image.width, kWidth);
-    EXPECT_EQ(image.height, kHeight);
-    return image.width == kWidth && image.height == kHeight ? PixelOf(image, x, y) : 0;
-  }
-
-  static uint32_t PixelOf(const testing_support::PixelImage& image, int x, int y) {
-    const uint8_t* pixel = &image.bgra[(y * image.width + x) * 4];
-    return pixel[0] | pixel[1] << 8 | pixel[2] << 16 | static_cast<uint32_t>(pixel[3]) << 24;
-  }
 };
 
 TEST_P(BrokenSkinTest, TheWindowOpensWholeOnTheBuiltInSkinAndTheNoticeNamesTheFile) {
@@ -232,34 +283,17 @@ TEST_P(BrokenSkinTest, TheWindowOpensWholeOnTheBuiltInSkinAndTheNoticeNamesTheFi
   UseLanguage(GetParam().language);
   ASSERT_TRUE(Open());
 
+  OnUi([] { EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kEmbedded); });
   // The headline of the built-in skin.
   const std::map<std::string, std::wstring> titles = BuiltInTitles(code);
   ASSERT_EQ(titles.size(), 2u);
   EXPECT_EQ(TextOf(L"text_title_main"), titles.at("title_main"));
   EXPECT_EQ(TextOf(L"text_title_sub"), titles.at("title_sub"));
-  // The whole link bar: the two forum links and Help and FAQ, each its 44 x 44 image.
-  std::vector<std::string> keys;
-  OnUi([&] {
-    auto* bar = dynamic_cast<ui::Box*>(Find(L"jump_links"));
-    ASSERT_NE(bar, nullptr);
-    for (ui::Control* button : bar->children()) {
-      keys.push_back(button->GetDataIdUtf8());
-      const RECT rect = button->GetPos();
-      EXPECT_EQ(rect.right - rect.left, 44) << keys.back();
-      EXPECT_EQ(rect.bottom - rect.top, 44) << keys.back();
-    }
-  });
-  EXPECT_EQ(keys, (std::vector<std::string>{"Forum_website", "Forum_community", "FAQ"}));
-  // The built-in background, where nothing covers it (between the logo and the headline).
-  EXPECT_EQ(PixelOf(Screenshot(), 330, 200), BuiltInBackgroundAt(330, 200));
-
-  const HWND notice = WaitForNotice();
-  ASSERT_NE(notice, nullptr);
-  const std::string& name = GetParam().named;
-  const std::wstring text = NoticeText(notice);
-  EXPECT_NE(text.find(std::wstring(name.begin(), name.end())), std::wstring::npos) << "notice: " << text.size();
-  // Not the bare key: the text is the language's own.
-  EXPECT_EQ(text.find(L"STRING_"), std::wstring::npos);
+  // The whole link bar: the two forum links and Help and FAQ.
+  EXPECT_EQ(LinkBar(), kWholeLinkBar);
+  EXPECT_EQ(ShownBackground(), BackgroundOf(builtIn_));
+  const std::wstring notice = ShownNoticeText();
+  EXPECT_TRUE(Names(notice, GetParam().named)) << "notice: " << notice.size();
 
   SaveShot("broken_skin_" + CaseName(GetParam()) + ".png");
 }
@@ -268,13 +302,10 @@ std::vector<BrokenSkin> BrokenSkins() {
   const std::string theme = kTheme;
   std::vector<BrokenSkin> skins;
   for (Language language : {kEnglish, kArabic, kThai, kJapanese, kRussian}) skins.push_back(CutFile(kSettings, language));
-  for (const char* name : {"main/skin.xml", "global.xml", "menu/link_faq_normal.png"}) {
-    skins.push_back(CutFile(theme + name, kEnglish));
-  }
-  skins.push_back(CutFile("resources/lang/en.ini", kEnglish));
-  for (const char* extension : {".jpg", ".gif", ".bmp", ".ico"}) {
-    skins.push_back(CutFile(theme + "main/poster" + extension, kEnglish, extension));
-  }
+  for (const char* name : {"main/skin.xml", "global.xml"}) skins.push_back(CutFile(theme + name, kEnglish));
+  skins.push_back({"language_file_of_utf_16",
+                   [](Items& items) { items.at(kEnglishFile) = std::string("\xFF\xFES\0T\0R\0=\0a\0", 12); }, nullptr,
+                   kEnglishFile, kEnglish});
 
   skins.push_back(WrongSettings("titles_a_number", [](Json::Value& root) { root["Titles"] = 12; }));
   skins.push_back(WrongSettings("faq_a_list", [](Json::Value& root) {
@@ -288,16 +319,6 @@ std::vector<BrokenSkin> BrokenSkins() {
     root["Titles"]["en"]["title_main"] = list;
   }));
   skins.push_back(WrongSettings("link_url_a_number", [](Json::Value& root) { root["Forum"]["en"][0]["url"] = 5; }));
-
-  skins.push_back({"background_removed", [](Items& items) { items.erase(kBackground); }, nullptr, kBackground, kEnglish});
-  for (Language language : {kEnglish, kJapanese}) {
-    skins.push_back({"background_named_wrong",
-                     [theme](Items& items) {
-                       std::string& layout = items.at(theme + "main/skin.xml");
-                       layout = Replaced(layout, "bkimage=\"bk_main.png\"", "bkimage=\"no_such_image.png\"");
-                     },
-                     nullptr, theme + "main/no_such_image.png", language});
-  }
 
   // A document type whose internal subset never ends takes the whole layout with it.
   for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
@@ -313,41 +334,93 @@ std::vector<BrokenSkin> BrokenSkins() {
     skins.push_back(DamagedArchive("archive_cut_in_half", FirstHalf, language));
   }
   skins.push_back(DamagedArchive("archive_of_random_bytes", RandomBytes, kEnglish));
+  skins.push_back({"archive_of_more_items_than_any_skin",
+                   [](Items& items) { AddItemsBefore(items, SkinArchive::kMaxItems); }, nullptr, kResourcesZipName,
+                   kEnglish});
   return skins;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSkinTest, testing::ValuesIn(BrokenSkins()),
                          [](const testing::TestParamInfo<BrokenSkin>& info) { return CaseName(info.param); });
 
-// A publisher's skin that the launcher reads as it is, however it is written or however long its
-// texts: a layout with a document type (its entities stay as written), presentation settings
-// whose titles run to megabytes or to tens of thousands of lines (cut to what a text may be).
+// A publisher's skin the launcher can use, with what the launcher cannot use of it: the images
+// it draws from the built-in skin instead, and names.
 struct KeptSkin {
   std::string what;
   std::function<void(Items& items)> change;
-  // Checks the texts of the labels by name.
-  std::function<void(const std::function<std::wstring(const wchar_t* label)>& textOf)> expect;
   Language language;
+  std::vector<std::string> missing;  // the images named, in order; none: no skin notice
+  bool builtInBackground;            // the window's background is the built-in one
+  const wchar_t* imageLanguage;      // the launcher's image language for the run
+  // Checks the texts of labels, by name, when given.
+  std::function<void(const std::function<std::wstring(const wchar_t* label)>& textOf)> texts;
 };
 
-void PrintTo(const KeptSkin& skin, std::ostream* out) { *out << skin.what << "_" << skin.language.code; }
+std::string CaseName(const KeptSkin& skin) {
+  return CaseName(BrokenSkin{skin.what, nullptr, nullptr, std::string(), skin.language});
+}
+
+void PrintTo(const KeptSkin& skin, std::ostream* out) { *out << CaseName(skin); }
 
 class KeptSkinTest : public PublisherSkinTest, public testing::WithParamInterface<KeptSkin> {
  protected:
-  void SetUp() override { SetUpSkin(GetParam().change, nullptr); }
+  void SetUp() override {
+    // As the launcher's start-up sets it, before the skin is opened.
+    ui::GlobalResources::SetImageLanguageOverride(GetParam().imageLanguage);
+    SetUpSkin(GetParam().change, nullptr, true);
+  }
+  void TearDown() override {
+    PublisherSkinTest::TearDown();
+    ui::GlobalResources::SetImageLanguageOverride(L"");
+  }
 };
 
-TEST_P(KeptSkinTest, ThePublishersSkinIsUsedWithItsTextsWithinTheirBounds) {
+// The publisher's skin stays, with the built-in image in the place of each that it lacks or
+// that does not load, the whole link bar, and a notice that names the images, if any.
+TEST_P(KeptSkinTest, ThePublishersSkinStaysAndTheNoticeNamesTheImagesItLacks) {
   UseLanguage(GetParam().language);
   ASSERT_TRUE(Open());
-  OnUi([] {
+
+  const std::vector<std::string> missing = GetParam().missing;
+  OnUi([&missing] {
     EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
     EXPECT_EQ(BrokenSkinItem(), "");
+    EXPECT_EQ(MissingSkinImages(), missing);
   });
-  GetParam().expect([this](const wchar_t* label) { return TextOf(label); });
-  SaveShot("kept_skin_" + GetParam().what + "_" + GetParam().language.code + ".png");
+  EXPECT_EQ(LinkBar(), kWholeLinkBar);
+  if (GetParam().texts) GetParam().texts([this](const wchar_t* label) { return TextOf(label); });
+  ASSERT_NE(BackgroundOf(builtIn_), BackgroundOf(publisher_));
+  EXPECT_EQ(ShownBackground(), BackgroundOf(GetParam().builtInBackground ? builtIn_ : publisher_));
+  if (missing.empty()) {
+    Settle();
+    EXPECT_EQ(ShownNotice(), nullptr);
+  } else {
+    // The first two, by their names below the theme folder, and that there are more.
+    const std::wstring notice = ShownNoticeText();
+    for (size_t i = 0; i < missing.size(); ++i) {
+      EXPECT_EQ(Names(notice, missing[i].substr(strlen(kTheme))), i < 2) << missing[i] << " in " << notice.size();
+    }
+    EXPECT_EQ(notice.find(L'\u2026') != std::wstring::npos, missing.size() > 2);
+  }
+
+  SaveShot("kept_skin_" + CaseName(GetParam()) + ".png");
 }
 
+// The forum entries of the shipped settings, in every language, with members of their own.
+void AddLinkMembers(Items& items) {
+  items[kSettings] = EditedSettings(items.at(kSettings), [](Json::Value& root) {
+    for (const std::string& code : root["Forum"].getMemberNames()) {
+      for (Json::Value& entry : root["Forum"][code]) {
+        entry["id"] = 5;
+        entry["ja"] = "x";
+      }
+    }
+  });
+}
+
+// However the layout is written or however long the titles are: a layout with a document type
+// (its entities stay as written), presentation settings whose titles run to a megabyte or to
+// tens of thousands of lines (cut to what a text may be).
 KeptSkin Declared(const std::string& what, const std::string& declaration) {
   const std::string layout = std::string(kTheme) + "main/skin.xml";
   return {what,
@@ -357,7 +430,8 @@ KeptSkin Declared(const std::string& what, const std::string& declaration) {
             ASSERT_NE(changed, file);
             file = changed;
           },
-          [](const auto& textOf) { EXPECT_EQ(textOf(L"marker"), L"&lol9; &"); }, kEnglish};
+          kEnglish, {}, false, L"",
+          [](const auto& textOf) { EXPECT_EQ(textOf(L"marker"), L"&lol9; &"); }};
 }
 
 std::wstring Wide(const std::string& utf8) {
@@ -382,6 +456,7 @@ KeptSkin LongTitles(Language language) {
   };
   return {"long_titles",
           [lengthen](Items& items) { items[kSettings] = EditedSettings(items.at(kSettings), lengthen); },
+          language, {}, false, L"",
           [written](const auto& textOf) {
             const std::wstring main = textOf(L"text_title_main"), sub = textOf(L"text_title_sub");
             // Cut where the first bound falls: the length, or the lines of a title of two lines.
@@ -390,25 +465,65 @@ KeptSkin LongTitles(Language language) {
             EXPECT_TRUE(main.size() > ui::kMaxTextLength - 64 || LinesOf(main) == ui::kMaxTextLines) << main.size();
             EXPECT_EQ(main, Wide(written->substr(0, 4 * ui::kMaxTextLength)).substr(0, main.size()));
             EXPECT_EQ(LinesOf(sub), ui::kMaxTextLines);
-          },
-          language};
+          }};
 }
 
 std::vector<KeptSkin> KeptSkins() {
-  std::vector<KeptSkin> skins = {Declared("document_type", "<!DOCTYPE Window>"),
-                                 Declared("billion_laughs", BillionLaughs())};
+  const std::string theme = kTheme;
+  const std::string closeDisabled = theme + "main/btn_close_disabled.png";
+  const std::string placeholder = theme + "main/poster_placeholder.png";
+  std::vector<KeptSkin> skins;
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
+    skins.push_back({"background_removed", [](Items& items) { items.erase(kBackground); }, language, {kBackground},
+                     true, L""});
+  }
+  skins.push_back({"background_cut", [](Items& items) { items[kBackground] = Cut(items.at(kBackground)); }, kEnglish,
+                   {kBackground}, true, L""});
+  skins.push_back({"images_not_drawn_in_normal_use_removed",
+                   [closeDisabled, placeholder](Items& items) {
+                     items.erase(closeDisabled);
+                     items.erase(placeholder);
+                   },
+                   kEnglish, {closeDisabled, placeholder}, false, L""});
+  // More than the notice has room for.
+  const std::vector<std::string> disabled = {closeDisabled, theme + "main/btn_min_disabled.png", placeholder};
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese, kGerman}) {
+    skins.push_back({"three_images_removed",
+                     [disabled](Items& items) {
+                       for (const std::string& name : disabled) items.erase(name);
+                     },
+                     language, disabled, false, L""});
+  }
+  // Where the skin's window adapts its background to the language, the variant is what it draws.
+  for (Language language : {kEnglish, kJapanese}) {
+    skins.push_back({"background_shipped_as_its_japanese_variant",
+                     [theme](Items& items) {
+                       items[theme + "main/bk_main_ja.png"] = items.at(kBackground);
+                       items.erase(kBackground);
+                       std::string& layout = items.at(theme + "main/skin.xml");
+                       layout = Replaced(layout, "bkimage=\"bk_main.png\"",
+                                         "bkimage=\"bk_main.png\" bkimageadaptlanguage=\"true\"");
+                     },
+                     language, {}, false, L"ja"});
+  }
+  for (Language language : {kEnglish, kJapanese}) {
+    skins.push_back({"links_with_members_of_their_own", AddLinkMembers, language, {}, false, L""});
+  }
+  skins.push_back({"ten_thousand_files_before_the_skins_own", [](Items& items) { AddItemsBefore(items, 10000); },
+                   kEnglish, {}, false, L""});
+  skins.push_back(Declared("document_type", "<!DOCTYPE Window>"));
+  skins.push_back(Declared("billion_laughs", BillionLaughs()));
   for (Language language : {kEnglish, kArabic, kThai, kJapanese}) skins.push_back(LongTitles(language));
   return skins;
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, KeptSkinTest, testing::ValuesIn(KeptSkins()),
-                         [](const testing::TestParamInfo<KeptSkin>& info) {
-                           return info.param.what + "_" + info.param.language.code;
-                         });
+                         [](const testing::TestParamInfo<KeptSkin>& info) { return CaseName(info.param); });
 
 // The texts the launcher gained since its previous release.
 const char* const kAddedKeys[] = {"STRING_ERROR_UPDATE_IN_PROGRESS", "STRING_ERROR_GAME_RUNNING",
-                                  "STRING_ERROR_SETTINGS_RESTORED"};
+                                  "STRING_ERROR_SETTINGS_RESTORED", "STRING_ERROR_SETTINGS_DAMAGED",
+                                  "STRING_ERROR_SKIN_IMAGES"};
 
 std::string LanguageFile(const std::string& code) { return "resources/lang/" + code + ".ini"; }
 
@@ -424,13 +539,41 @@ std::wstring TextIn(const std::string& file, const std::string& key) {
   return wide;
 }
 
+// How an editor may have left a language file.
+struct FileForm {
+  const char* name;
+  std::function<std::string(const std::string& lines)> shape;  // from LF lines, each ended
+};
+
+const FileForm kEndingItsLastLine{"ending_its_last_line", [](const std::string& lines) { return lines; }};
+// Notepad: a byte-order mark, CR LF, no line break after the last line.
+const FileForm kAsNotepadSavesIt{"as_notepad_saves_it", [](const std::string& lines) {
+                                   std::string saved = "\xEF\xBB\xBF";
+                                   for (char c : lines) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                                   return saved.substr(0, saved.size() - 2);
+                                 }};
+// Cut inside its last line, at a character's start.
+const FileForm kCutInsideItsLastLine{"cut_inside_its_last_line", [](const std::string& lines) {
+                                       size_t end = lines.size() - 6;
+                                       while (end > 0 && (static_cast<unsigned char>(lines[end]) & 0xC0) == 0x80) --end;
+                                       return lines.substr(0, end);
+                                     }};
+
+struct EarlierLanguageFile {
+  Language language;
+  FileForm form;
+};
+
+void PrintTo(const EarlierLanguageFile& file, std::ostream* out) { *out << file.language.code << "_" << file.form.name; }
+
 // A publisher's skin made for the launcher before it gained those texts.
-class EarlierLanguageFileTest : public PublisherSkinTest, public testing::WithParamInterface<Language> {
+class EarlierLanguageFileTest : public PublisherSkinTest, public testing::WithParamInterface<EarlierLanguageFile> {
  protected:
   void SetUp() override {
-    const std::string name = LanguageFile(GetParam().code);
+    const std::string name = LanguageFile(GetParam().language.code);
+    const FileForm form = GetParam().form;
     SetUpSkin(
-        [name](Items& items) {
+        [name, form](Items& items) {
           std::string kept;
           std::string& file = items.at(name);
           for (size_t start = 0, end; start < file.size(); start = end + 1) {
@@ -441,20 +584,18 @@ class EarlierLanguageFileTest : public PublisherSkinTest, public testing::WithPa
               kept += line + "\n";
             }
           }
-          file = Replaced(kept, "STRING_GAME_TITLE = ", "STRING_GAME_TITLE = Publisher's ");
+          file = form.shape(Replaced(kept, "STRING_GAME_TITLE = ", "STRING_GAME_TITLE = Publisher's "));
         },
         nullptr);
   }
 };
 
-void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
-
 // The publisher's skin stays, with its own texts, and the built-in ones where it has none: the
 // settings restored from their copy are told in the built-in words. No skin notice.
 TEST_P(EarlierLanguageFileTest, ThePublishersSkinIsKeptWithTheBuiltInTextsItLacks) {
-  const std::string name = LanguageFile(GetParam().code);
-  UseLanguage(GetParam());
-  context_.settingsRestored = true;
+  const std::string name = LanguageFile(GetParam().language.code);
+  UseLanguage(GetParam().language);
+  context_.settingsRepair = SettingsRepair::kRestored;
   ASSERT_TRUE(Open());
 
   OnUi([] {
@@ -471,11 +612,19 @@ TEST_P(EarlierLanguageFileTest, ThePublishersSkinIsKeptWithTheBuiltInTextsItLack
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(NoticeText(notice), TextIn(builtIn_.at(name), "STRING_ERROR_SETTINGS_RESTORED"));
 
-  SaveShot(std::string("earlier_language_file_") + GetParam().code + ".png");
+  SaveShot(std::string("earlier_language_file_") + GetParam().language.code + "_" + GetParam().form.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EarlierLanguageFileTest, testing::Values(kEnglish, kJapanese),
-                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Files, EarlierLanguageFileTest,
+                         testing::Values(EarlierLanguageFile{kEnglish, kEndingItsLastLine},
+                                         EarlierLanguageFile{kJapanese, kEndingItsLastLine},
+                                         EarlierLanguageFile{kEnglish, kAsNotepadSavesIt},
+                                         EarlierLanguageFile{kJapanese, kAsNotepadSavesIt},
+                                         EarlierLanguageFile{kEnglish, kCutInsideItsLastLine},
+                                         EarlierLanguageFile{kJapanese, kCutInsideItsLastLine}),
+                         [](const testing::TestParamInfo<EarlierLanguageFile>& info) {
+                           return std::string(info.param.language.code) + "_" + info.param.form.name;
+                         });
 
 }  // namespace
 }  // namespace main_form_test

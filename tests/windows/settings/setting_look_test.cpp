@@ -56,8 +56,9 @@ TEST_F(SettingLookTest, ThePagesInFourLanguages) {
 
 // What the settings window says in the player's language: the open language list, the NOTICE
 // boxes of a folder picked during an update and of repair while the game runs without a window,
-// and the one of settings restored from their last good copy. Screenshots for people to look at;
-// the texts are checked to be the language's own.
+// and the two of a damaged settings record (restored from its last good copy, or kept as far as
+// it could be read). Screenshots for people to look at; the texts are checked to be the language's
+// own.
 TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
   const struct {
     int index;
@@ -104,9 +105,12 @@ TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
 
     ASSERT_TRUE(ClickOn(L"btn_cancel"));
     ASSERT_TRUE(WaitClosed());
-    context_.settingsRestored = true;
-    OnUi([this] { PostRestoredSettingsNotice(context_); });
+    context_.settingsRepair = SettingsRepair::kRestored;
+    OnUi([this] { PostSettingsNotice(context_); });
     shoot(L"STRING_ERROR_SETTINGS_RESTORED", L"settings_restored");
+    context_.settingsRepair = SettingsRepair::kSalvaged;
+    OnUi([this] { PostSettingsNotice(context_); });
+    shoot(L"STRING_ERROR_SETTINGS_DAMAGED", L"settings_damaged");
   }
 }
 

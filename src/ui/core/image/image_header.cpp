@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ui/core/image/header_bytes.h"
+#include "ui/core/image/image_extent.h"
 
 namespace ui {
 
@@ -105,6 +106,8 @@ const char* RefuseBeforeDecoding(const void* bytes, size_t size) {
   if (!ReadDeclaredImageSize(bytes, size, &declared)) return "not an image of a known format";
   if (declared.width <= 0 || declared.height <= 0) return "the image declares no pixels";
   if (declared.width > kMaxImageSide || declared.height > kMaxImageSide) return "the image declares a size too large";
+  // Decoders differ in what they make of the rest: one cut short is not shown in part.
+  if (!HoldsWholeImage(bytes, size)) return "the image is cut short";
   return nullptr;
 }
 

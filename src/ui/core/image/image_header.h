@@ -20,7 +20,8 @@ struct DeclaredImageSize {
 bool ReadDeclaredImageSize(const void* bytes, size_t size, DeclaredImageSize* declared);
 
 // Why an image must not be decoded: null when its header declares a known format with a size
-// from 1 x 1 to kMaxImageSide x kMaxImageSide.
+// from 1 x 1 to kMaxImageSide x kMaxImageSide, and the file holds all the data its structure
+// announces (HoldsWholeImage).
 const char* RefuseBeforeDecoding(const void* bytes, size_t size);
 
 }  // namespace ui

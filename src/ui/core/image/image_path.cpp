@@ -61,15 +61,22 @@ std::wstring FullImagePath(const std::wstring& image_name, const std::wstring& w
   return TextUtil::NormalizePath(path);
 }
 
-std::wstring LanguageImagePath(const std::wstring& path) {
-  std::wstring language = GlobalResources::GetImageLanguageOverride();
-  if (language.empty()) language = GlobalResources::GetLanguageCode();
-  if (language.empty()) return path;
+std::wstring ImageLanguage() {
+  const std::wstring& language = GlobalResources::GetImageLanguageOverride();
+  return language.empty() ? GlobalResources::GetLanguageCode() : language;
+}
+
+std::wstring LanguageVariantPath(const std::wstring& path, const std::wstring& language) {
+  if (language.empty()) return std::wstring();
   const size_t dot = path.rfind(L'.');
   // A dot of a folder name is no extension.
-  if (dot == std::wstring::npos || path.find(L'\\', dot) != std::wstring::npos) return path;
-  std::wstring candidate = path.substr(0, dot) + L"_" + language + path.substr(dot);
-  return ImageExists(candidate) ? candidate : path;
+  if (dot == std::wstring::npos || path.find_first_of(L"\\/", dot) != std::wstring::npos) return std::wstring();
+  return path.substr(0, dot) + L"_" + language + path.substr(dot);
+}
+
+std::wstring LanguageImagePath(const std::wstring& path) {
+  const std::wstring candidate = LanguageVariantPath(path, ImageLanguage());
+  return !candidate.empty() && ImageExists(candidate) ? candidate : path;
 }
 
 }  // namespace ui

@@ -14,9 +14,16 @@ std::wstring FullImagePath(const std::wstring& image_name, const std::wstring& w
 // window's resource folder. Such a name can go to SetBkImage without reaching other files.
 bool IsContainedImageName(const std::wstring& image_name, const std::wstring& window_resource_path);
 
-// The language variant of an image path (btn.png becomes btn_ja.png for "ja") when that variant
-// exists in the open skin archive or on disk; the path itself otherwise. The language is the
-// image language override, else the current language code.
+// The language whose variants of images are drawn: the image language override, else the
+// current language code.
+std::wstring ImageLanguage();
+
+// The language variant of an image path (btn.png becomes btn_ja.png for "ja"); empty for an
+// empty language or a path without an extension.
+std::wstring LanguageVariantPath(const std::wstring& path, const std::wstring& language);
+
+// The variant of ImageLanguage() when it exists in the open skin archive or on disk; the path
+// itself otherwise.
 std::wstring LanguageImagePath(const std::wstring& path);
 
 }  // namespace ui

@@ -106,14 +106,6 @@ bool IsUsableLanguageFile(const std::string& bytes) {
   return !EntriesOf(bytes.data(), bytes.size()).empty();
 }
 
-std::wstring FirstMissingLanguageKey(const std::string& bytes, const std::string& reference) {
-  const Strings entries = EntriesOf(bytes.data(), bytes.size());
-  for (const auto& entry : EntriesOf(reference.data(), reference.size())) {
-    if (!entries.count(entry.first)) return entry.first;
-  }
-  return std::wstring();
-}
-
 LanguageTable& LanguageTable::Instance() {
   static LanguageTable table;
   return table;

@@ -69,9 +69,4 @@ class LanguageTable {
 // every text as its key.
 bool IsUsableLanguageFile(const std::string& bytes);
 
-// The first key (in key order) that the language file reference has and the one in bytes
-// lacks; empty when it lacks none. A skin's language file cut short, or made for fewer texts
-// than the launcher shows, would show the missing ones as their keys.
-std::wstring FirstMissingLanguageKey(const std::string& bytes, const std::string& reference);
-
 }  // namespace ui

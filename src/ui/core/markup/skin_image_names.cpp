@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ui/core/attribute/attribute_list.h"
+#include "ui/core/attribute/attribute_values.h"
 #include "ui/core/image/image_draw_attributes.h"
 #include "ui/core/markup/markup_builder.h"
 #include "ui/core/markup/markup_node.h"
@@ -50,24 +51,34 @@ class ImageNameList {
   std::vector<std::wstring> names_;
 };
 
-void AddFromAttributeList(const std::wstring& list, ImageNameList& names) {
-  ForEachAttributeInList(list, [&names](const std::wstring& name, const std::wstring& value) {
-    if (EndsWithImage(name)) names.Add(ImageNameOf(value.c_str()));
-  });
-}
+using AttributeVisitor = std::function<void(const std::wstring& name, const std::wstring& value)>;
 
-void AddFromElement(const MarkupNode& element, ImageNameList& names) {
+// The attributes an element gives its controls: its own, a Class element's list, and the lists
+// its Event elements apply.
+void VisitAttributes(const MarkupNode& element, const AttributeVisitor& visit) {
   const std::wstring element_name = element.GetName();
   if (element_name == L"Class") {
-    AddFromAttributeList(ClassAttributeList(element), names);
+    ForEachAttributeInList(ClassAttributeList(element), visit);
     return;
   }
   const bool event = element_name == L"Event" || element_name == L"BubbledEvent";
   for (int i = 0; i < element.GetAttributeCount(); ++i) {
     const std::wstring name = element.GetAttributeName(i);
-    if (EndsWithImage(name)) names.Add(ImageNameOf(element.GetAttributeValue(i)));
-    if (event && name == L"applyattribute") AddFromAttributeList(element.GetAttributeValue(i), names);
+    const std::wstring value = element.GetAttributeValue(i);
+    visit(name, value);
+    if (event && name == L"applyattribute") ForEachAttributeInList(value, visit);
   }
+}
+
+// Every attribute of every element of a skin file's bytes; false when they do not parse.
+bool VisitSkinFileAttributes(const std::string& bytes, const AttributeVisitor& visit) {
+  MarkupParser parser;
+  if (bytes.empty() || !parser.LoadFromUtf8(bytes.data(), bytes.size())) return false;
+  ForEachElement(parser.GetRoot(), [&visit](const MarkupNode& node) {
+    VisitAttributes(node, visit);
+    return true;
+  });
+  return true;
 }
 
 }  // namespace
@@ -86,14 +97,19 @@ std::vector<std::wstring> SkinImageNames(const std::wstring& skin_file) {
 }
 
 std::vector<std::wstring> ImagesNamedBySkinFile(const std::string& bytes) {
-  MarkupParser parser;
-  if (bytes.empty() || !parser.LoadFromUtf8(bytes.data(), bytes.size())) return {};
   ImageNameList names;
-  ForEachElement(parser.GetRoot(), [&names](const MarkupNode& node) {
-    AddFromElement(node, names);
-    return true;
+  VisitSkinFileAttributes(bytes, [&names](const std::wstring& name, const std::wstring& value) {
+    if (EndsWithImage(name)) names.Add(ImageNameOf(value.c_str()));
   });
   return names.Take();
+}
+
+bool AdaptsImagesToLanguage(const std::string& bytes) {
+  bool adapts = false;
+  VisitSkinFileAttributes(bytes, [&adapts](const std::wstring& name, const std::wstring& value) {
+    if (name == L"bkimageadaptlanguage" && attribute::ParseBool(value)) adapts = true;
+  });
+  return adapts;
 }
 
 }  // namespace ui

@@ -21,4 +21,9 @@ constexpr size_t kMaxSkinImageNames = 32;
 // that the image attributes refuse names nothing. Empty when the bytes do not parse.
 std::vector<std::wstring> ImagesNamedBySkinFile(const std::string& bytes);
 
+// Whether a skin file's bytes turn bkimageadaptlanguage on anywhere (on an element, in a class or
+// in what an event applies): the controls it reaches draw an image's language variant where
+// there is one (image/image_path.h).
+bool AdaptsImagesToLanguage(const std::string& bytes);
+
 }  // namespace ui

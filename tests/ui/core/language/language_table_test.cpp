@@ -214,6 +214,7 @@ TEST(LanguageTable, UsableLanguageFiles) {
   } cases[] = {
       {"entries", "STRING_A = a\nSTRING_B = b\n", true},
       {"a byte-order mark and CR LF", "\xEF\xBB\xBFSTRING_A = a\r\n", true},
+      {"no line break after the last line", "STRING_A = a\r\nSTRING_B = b", true},
       {"one entry among other lines", "; comment\nnot an entry\nSTRING_A = a\n", true},
       {"empty", "", false},
       {"no entry", "; only a comment\njust text\n", false},
@@ -224,28 +225,6 @@ TEST(LanguageTable, UsableLanguageFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ui::IsUsableLanguageFile(c.bytes), c.usable);
-  }
-}
-
-// The texts a skin's language file lacks against the built-in one, read as the table reads them.
-TEST(LanguageTable, MissingLanguageKeys) {
-  const std::string reference = "; texts\nSTRING_A = a\nSTRING_B = b\nSTRING_C = c\n";
-  const struct {
-    const char* what;
-    std::string bytes;
-    const wchar_t* missing;
-  } cases[] = {
-      {"the same", reference, L""},
-      {"other texts, another order, more keys and CR LF", "STRING_C = z\r\nSTRING_X = x\r\nSTRING_B=y\r\nSTRING_A = w",
-       L""},
-      {"cut after the first entry", "; texts\nSTRING_A = a\nSTRING_", L"STRING_B"},
-      {"an entry turned comment", "STRING_A = a\n;STRING_B = b\nSTRING_C = c\n", L"STRING_B"},
-      {"an entry without text", "STRING_A = a\nSTRING_B =\nSTRING_C = c\n", L"STRING_B"},
-      {"nothing", "", L"STRING_A"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ui::FirstMissingLanguageKey(c.bytes, reference), c.missing);
   }
 }
 

@@ -58,4 +58,21 @@ TEST(ImagesNamedBySkinFile, EveryImageAttributeOfElementsClassesAndEvents) {
   EXPECT_TRUE(ui::ImagesNamedBySkinFile("").empty());
 }
 
+// Wherever a file turns the language variants of images on, as the attribute reads its value.
+TEST(AdaptsImagesToLanguage, OnAnElementInAClassOrInWhatAnEventApplies) {
+  const struct {
+    const char* markup;
+    bool adapts;
+  } cases[] = {
+      {"<Window><VBox bkimage=\"bk.png\" bkimageadaptlanguage=\"true\"/></Window>", true},
+      {"<Global><Class name=\"c\" value=\"bkimageadaptlanguage=&quot;true&quot;\"/></Global>", true},
+      {"<Window><Event type=\"click\" applyattribute=\"bkimageadaptlanguage=&quot;true&quot;\"/></Window>", true},
+      {"<Window><VBox bkimage=\"bk.png\" bkimageadaptlanguage=\"false\"/><Label text=\"bkimageadaptlanguage\"/></Window>",
+       false},
+      {"<Window><VBox bkimageadaptlanguage=\"yes\"/></Window>", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::AdaptsImagesToLanguage(c.markup), c.adapts) << c.markup;
+}
+
 }  // namespace

@@ -425,6 +425,7 @@ class FolderArchive : public ui::ImageArchive {
     GlobalUnlock(block);
     return block;
   }
+  HGLOBAL ReadOwnItem(const std::wstring&) override { return nullptr; }
 
  private:
   std::wstring folder_;
