@@ -6,6 +6,7 @@
 
 #include "app/files/file_util.h"
 #include "support/test_paths.h"
+#include "ui/core/text_bounds.h"
 
 namespace {
 
@@ -112,6 +113,36 @@ TEST(CommonConfigTest, ValuesOfTheWrongTypeAreSkipped) {
                                {"key":"OK","value":"v"}]})",
        {}, {}, {}, {{L"OK", L"v"}}},
       {"overrides as an object", "en", R"({"OverwriteStrings":{"key":"K","value":"v"}})", {}, {}, {}, {}},
+  };
+  ExpectParsed(cases);
+}
+
+// Every text is cut to the bounds of a skin's text where it is read: a title of megabytes, or of
+// tens of thousands of lines, would hold the window up while it is measured.
+TEST(CommonConfigTest, TextsBeyondTheBoundsAreCut) {
+  const std::string huge(1024 * 1024, 'W');
+  const std::string cut(ui::kMaxTextLength, 'W');
+  std::string lines, kept;
+  for (int i = 0; i < 50000; ++i) lines += "READY\\n";
+  for (size_t i = 1; i < ui::kMaxTextLines; ++i) kept += "READY\n";
+  kept += "READY";
+  const std::wstring wideCut(cut.begin(), cut.end()), wideKept(kept.begin(), kept.end());
+  const Case cases[] = {
+      {"titles", "en", R"({"Titles":{"en":{"title_main":")" + huge + R"(","title_sub":")" + lines + R"("}}})",
+       {{"title_main", wideCut}, {"title_sub", wideKept}}, {}, {}, {}},
+      {"links, names, images and tooltips", "en",
+       R"({"Privacy":")" + huge + R"(","Forum":[{"name":")" + huge + R"(","url":")" + lines + R"(","NormalImage":")" +
+           huge + R"(","HotImage":"h","Tooltips":")" + huge + R"("}],"FAQ":{"NormalImage":"n","HotImage":")" + huge +
+           R"(","en":{"url":")" + huge + R"("}}})",
+       {},
+       {{"Privacy", cut}, {"Forum_" + cut, kept}, {"FAQ", cut}},
+       {cut + "|h|" + cut + "|Forum_" + cut, "n|" + cut + "||FAQ"},
+       {}},
+      {"overrides", "en", R"({"OverwriteStrings":[{"key":"STRING_A","value":")" + lines + R"("}]})", {}, {}, {},
+       {{L"STRING_A", wideKept}}},
+      // No member the reader looks for has such a name.
+      {"a member of a name beyond the bounds", "en", R"({"Titles":{")" + huge + R"(":{"title_main":"X"},"title_main":"m"}})",
+       {{"title_main", L"m"}}, {}, {}, {}},
   };
   ExpectParsed(cases);
 }

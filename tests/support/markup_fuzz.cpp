@@ -35,6 +35,11 @@ const std::vector<std::string>& SkinSeeds() {
       "<Label text=\"n\"/></TreeNode></TreeView><VirtualListBox holdend=\"true\" scrollselect=\"TRUE\">"
       "<ListContainerElement/></VirtualListBox><ChildBox xmlfile=\"self.xml\"><Control/></ChildBox>"
       "<ChildBox xmlfile=\"part.xml\"/><ChildBox xmlfile=\"none.xml\"/></VBox></Window>",
+      // A document type whose entities would grow without end, with brackets and ">" in its
+      // strings, comments and instructions; a CDATA section.
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Window [\n  <!ENTITY lol \"lol\">\n  <!ENTITY lol2 \"&lol;&lol;&lol;\">\n"
+      "  <!ENTITY % p '<!ENTITY q \"]>\">'> %p;\n  <!-- ]> --> <?pi ]> ?> [<!ELEMENT x ANY>]\n]>\n"
+      "<Window><VBox><Label text=\"&lol2;\"/><![CDATA[ <b> ]]><Button/></VBox></Window>\n",
   };
   return seeds;
 }

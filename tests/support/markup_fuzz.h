@@ -9,7 +9,8 @@
 namespace testing_support {
 
 // Pieces of real skin files (a window with nested boxes, includes, events and entities; a
-// global.xml; text, references and non-ASCII names) to mutate from.
+// global.xml; text, references and non-ASCII names; a document type with an internal subset) to
+// mutate from.
 const std::vector<std::string>& SkinSeeds();
 
 // Pieces of the other text files a skin carries: language files (a byte-order mark, CR LF,

@@ -7,6 +7,7 @@
 
 #include "app/json/json_util.h"
 #include "app/records/language_tables.h"
+#include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
 
 namespace {
@@ -32,6 +33,34 @@ bool FindOwnMember(const Json::Value& object, const char* name, Json::Value& out
 std::string TextMember(const Json::Value& object, const char* name) {
   const Json::Value* member = OwnMember(object, name);
   return member && member->isString() ? member->asString() : std::string();
+}
+
+// Cuts every text of a parsed file to the bounds of a skin's text, and drops members whose names
+// are beyond them (no name the reader looks for is). The file is a publisher's: a title of
+// megabytes would hold the window up while it is measured, and the check while it is copied from
+// language to language.
+void BoundTexts(Json::Value& value) {
+  if (value.isString()) {
+    std::string text = value.asString();
+    const size_t size = text.size();
+    ui::BoundUtf8Text(text);
+    if (text.size() != size) value = text;
+    return;
+  }
+  if (value.isObject()) {
+    for (const std::string& name : value.getMemberNames()) {
+      if (name.size() > ui::kMaxTextLength) value.removeMember(name);
+    }
+  }
+  if (!value.isObject() && !value.isArray()) return;
+  for (Json::Value& member : value) BoundTexts(member);
+}
+
+bool ParseSettingsText(const std::string& text, Json::Value& root) {
+  std::string error;
+  if (!ParseJsonText(text, root, error)) return false;
+  BoundTexts(root);
+  return true;
 }
 
 std::wstring Wide(const std::string& utf8) {
@@ -195,8 +224,7 @@ const std::vector<std::string>& CommonConfigFileNames() {
 
 bool IsUsableCommonConfig(const std::string& text) {
   Json::Value root;
-  std::string error;
-  if (!ParseJsonText(text, root, error) || !root.isObject() || !OverridesTyped(root)) return false;
+  if (!ParseSettingsText(text, root) || !root.isObject() || !OverridesTyped(root)) return false;
   for (const char* code : kLanguageCodes) {
     if (!TypedForLanguage(root, code)) return false;
   }
@@ -205,8 +233,7 @@ bool IsUsableCommonConfig(const std::string& text) {
 
 bool ParseCommonConfig(const std::string& text, const std::string& languageCode, CommonConfig& config) {
   Json::Value root;
-  std::string error;
-  if (!ParseJsonText(text, root, error)) return false;
+  if (!ParseSettingsText(text, root)) return false;
   CommonConfig parsed;
   ReadOverrides(root, parsed);
   ReadTitles(root, languageCode, parsed);

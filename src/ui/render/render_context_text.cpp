@@ -4,6 +4,7 @@
 
 #include "ui/core/framework_hooks.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/text_bounds.h"
 #include "ui/render/color_math.h"
 #include "ui/render/gdiplus_headers.h"
 #include "ui/render/surface_graphics.h"
@@ -57,6 +58,20 @@ Gdiplus::RectF LayoutOf(const RECT& rect) {
                         static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
 }
 
+// What is laid out of a text: more than any window shows. GDI+ under Wine measures a text in a
+// time that grows with the square of its lines, and a text of tens of thousands of lines or of
+// megabytes that reached here whole would hold the window up for minutes.
+constexpr size_t kMaxLaidOutLength = 16384;
+constexpr size_t kMaxLaidOutLines = 256;
+
+// The text, or its start within those bounds in cut.
+const std::wstring& LaidOutPart(const std::wstring& text, std::wstring& cut) {
+  const size_t length = BoundedTextLength(text.c_str(), text.size(), kMaxLaidOutLength, kMaxLaidOutLines);
+  if (length == text.size()) return text;
+  cut.assign(text, 0, length);
+  return cut;
+}
+
 // The program's switch decides on every call; off, GDI+ keeps its defaults.
 void ApplyTextQuality(Gdiplus::Graphics& graphics, bool for_effect) {
   const auto& anti_alias = GetFrameworkHooks().textAntiAlias;
@@ -68,9 +83,11 @@ void ApplyTextQuality(Gdiplus::Graphics& graphics, bool for_effect) {
 
 }  // namespace
 
-void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& text, DWORD argb,
+void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& whole, DWORD argb,
                                      const std::wstring& font_id, UINT style, BYTE fade, bool line_limit) {
-  if (text.empty()) return;
+  if (whole.empty()) return;
+  std::wstring cut;
+  const std::wstring& text = LaidOutPart(whole, cut);
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return;
   // GDI+ clips text to its layout rectangle unless told not to.
@@ -101,10 +118,12 @@ void RenderContext_GdiPlus::DrawShapedText(Gdiplus::Graphics& graphics, const RE
   if (layout) DrawShapedLayout(graphics, *layout, rect, style, line_limit, *record, brush);
 }
 
-void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& text, DWORD argb,
+void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& whole, DWORD argb,
                                        const std::wstring& font_id, UINT style, ITextEffect* effect,
                                        bool line_limit) {
-  if (text.empty() || !effect) return;
+  if (whole.empty() || !effect) return;
+  std::wstring cut;
+  const std::wstring& text = LaidOutPart(whole, cut);
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return;
   SurfaceGraphics graphics(dc_, bitmap_);
@@ -115,10 +134,12 @@ void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& tex
   effect->DrawText(rect, text, argb, graphics.get(), font, format.get());
 }
 
-RECT RenderContext_GdiPlus::MeasureText(const std::wstring& text, const std::wstring& font_id, UINT style,
+RECT RenderContext_GdiPlus::MeasureText(const std::wstring& whole, const std::wstring& font_id, UINT style,
                                         int width) {
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return RECT{0, 0, 1, 1};
+  std::wstring cut;
+  const std::wstring& text = LaidOutPart(whole, cut);
   if (LaysOutShaped(shaped_text_, text, font_id, style, width)) {
     // Measured as drawn: the same layout, wrapped at the width unless single-line.
     const int wrap = (width > 0 && !(style & DT_SINGLELINE)) ? width : 0;

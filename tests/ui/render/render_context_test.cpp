@@ -387,6 +387,43 @@ TEST_F(RenderTest, MeasureTextAddsAPixelAndKnowsMissingFonts) {
   EXPECT_GT(wrapped.bottom, single.bottom);
 }
 
+// A text of tens of thousands of lines or of megabytes is measured and drawn by its start, as
+// much of it as any window shows: GDI+ measures in a time that grows with the square of the lines.
+TEST_F(RenderTest, LongTextsAreLaidOutByTheirStart) {
+  auto context = MakeContext(300, 200);
+  std::wstring lines, start;
+  for (int i = 0; i < 50000; ++i) lines += L"READY\n";
+  for (int i = 0; i < 255; ++i) start += L"READY\n";
+  start += L"READY";
+  const std::wstring words(5 * 1024 * 1024, L'W');
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::wstring start;
+    UINT style;
+  } cases[] = {
+      {"lines", lines, start, 0},
+      {"lines, ellipsis", lines, start, DT_END_ELLIPSIS},
+      {"megabytes, one line", words, words.substr(0, 16384), DT_SINGLELINE | DT_END_ELLIPSIS},
+      {"megabytes, wrapped", words, words.substr(0, 16384), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int width : {-1, 200}) {
+      const RECT whole = context->MeasureText(c.text, render_test::kLatinFont, c.style, width);
+      const RECT part = context->MeasureText(c.start, render_test::kLatinFont, c.style, width);
+      EXPECT_EQ(whole.right, part.right);
+      EXPECT_EQ(whole.bottom, part.bottom);
+    }
+    context->DrawText(RECT{0, 0, 300, 200}, c.text, 0xFF000000u, render_test::kLatinFont, c.style);
+    const testing_support::PixelImage drawn = Snapshot(*context);
+    context->Clear();
+    context->DrawText(RECT{0, 0, 300, 200}, c.start, 0xFF000000u, render_test::kLatinFont, c.style);
+    EXPECT_EQ(drawn.bgra, Snapshot(*context).bgra);
+    context->Clear();
+  }
+}
+
 TEST_F(RenderTest, EllipsisCutsTheTextToFit) {
   auto context = MakeContext(80, 40);
   Gdiplus::Graphics graphics(context->GetDC());

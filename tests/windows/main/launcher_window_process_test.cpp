@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/records/launcher_settings.h"
 #include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
+#include "declared_layouts.h"
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
@@ -248,6 +250,101 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
+  }
+}
+
+// A publisher's layout with a document type declaration (plain, or one whose entities would
+// grow to gigabytes), one the reader cannot use, or presentation settings whose title runs to
+// megabytes or to tens of thousands of lines: the main window shows and paints as soon as a
+// normal start's does, with the publisher's skin where the layout is usable and with the built-in
+// one and a notice where it is not.
+TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAsSoonAsANormalStart) {
+  std::map<std::string, std::string> built;
+  ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
+  const std::string layoutName = "resources/themes/default/main/skin.xml";
+  const std::string settingsName = "resources/themes/default/common_config.json";
+  const std::string layout = built.at(layoutName);
+  auto declared = [&](const std::string& declaration, const std::string& text) {
+    const std::string changed = main_form_test::DeclaredLayout(layout, declaration, text);
+    EXPECT_NE(changed, layout);
+    return changed;
+  };
+  std::string words, lines;
+  while (words.size() < 5 * 1024 * 1024) words += "ADVENTURE ";
+  for (int i = 0; i < 50000; ++i) lines += "READY\\n";
+  const std::string settings = built.at(settingsName);
+  const std::string titleText = "\"title_main\": \"";
+  ASSERT_NE(settings.find(titleText), std::string::npos);
+  auto titled = [&](const std::string& text) {
+    return std::string(settings).insert(settings.find(titleText) + titleText.size(), text);
+  };
+
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    bool refused;  // the built-in skin opens and a notice names the file
+    bool marked;   // the layout's own label shows in the title bar
+  } cases[] = {
+      {"a document type", layoutName, declared("<!DOCTYPE Window>", "DOCTYPE"), false, true},
+      {"entities of a billion laughs", layoutName, declared(main_form_test::BillionLaughs(), "&lol9;"), false, true},
+      {"a declaration that never ends", layoutName, declared("<!DOCTYPE Window [ <!ENTITY a \"b\">", "X"), true, false},
+      {"a title of 5 MB", settingsName, titled(words), false, false},
+      {"a title of 50,000 lines", settingsName, titled(lines), false, false},
+  };
+
+  // Milliseconds from the start until the main window shows its title bar painted (0 when it does
+  // not show), and the title bar once it holds still.
+  auto start = [&](testing_support::PixelImage& titleArea) -> DWORD {
+    const DWORD begin = GetTickCount();
+    if (!launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path())) return 0;
+    HWND window = WaitForMainWindow();
+    if (!window) return 0;
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    testing_support::WaitForCondition(
+        folder_.path(), [&] { return HasText(CaptureScreen(frame.left, frame.top, 420, 80)); }, kPatience);
+    const DWORD took = GetTickCount() - begin;
+    titleArea = CaptureTitleArea(window);
+    return took;
+  };
+  auto close = [&] {
+    PostMessageW(FindFirstMarkedWindow(kLauncherWindowProperty), WM_CLOSE, 0, 0);
+    return launcher_.WaitWhilePumping(kPatience) && launcher_.ExitCode() == 0;
+  };
+  auto normalStart = [&](testing_support::PixelImage& titleArea) -> DWORD {
+    if (!testing_support::WriteSkinArchive(Path(L"resources.zip"), {})) return 0;
+    const DWORD took = start(titleArea);
+    return close() ? took : 0;
+  };
+
+  // A first start installs the fonts.
+  testing_support::PixelImage normalTitle;
+  DWORD normal = normalStart(normalTitle);
+  ASSERT_NE(normal, 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A normal start just before, so that the bound follows the machine's load.
+    const DWORD before = normalStart(normalTitle);
+    ASSERT_NE(before, 0u);
+    const DWORD bound = 3 * std::max(normal, before);
+    normal = before;
+
+    ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
+    testing_support::PixelImage titleArea;
+    const DWORD took = start(titleArea);
+    ASSERT_NE(took, 0u);
+    EXPECT_LE(took, bound) << "normal starts took up to a third of that";
+    EXPECT_EQ(titleArea.bgra != normalTitle.bgra, c.marked);
+    if (c.refused) {
+      EXPECT_TRUE(testing_support::WaitForCondition(
+          folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
+    }
+    RECT frame = {};
+    GetWindowRect(FindFirstMarkedWindow(kLauncherWindowProperty), &frame);
+    testing_support::SaveScreenshot(testing_support::ScreenPixels(frame),
+                                    L"publisher_skin_" + std::to_wstring(&c - cases) + L".png");
+    ASSERT_TRUE(close());
   }
 }
 

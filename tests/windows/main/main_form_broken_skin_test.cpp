@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -29,6 +30,7 @@
 #include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/startup/fonts.h"
+#include "declared_layouts.h"
 #include "main_form_test_kit.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
@@ -37,6 +39,7 @@
 #include "ui/core/box/box.h"
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
 
@@ -317,6 +320,16 @@ std::vector<BrokenSkin> BrokenSkins() {
   }));
   skins.push_back(WrongSettings("link_url_a_number", [](Json::Value& root) { root["Forum"]["en"][0]["url"] = 5; }));
 
+  // A document type whose internal subset never ends takes the whole layout with it.
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
+    skins.push_back({"declaration_never_ends",
+                     [theme](Items& items) {
+                       std::string& layout = items.at(theme + "main/skin.xml");
+                       layout = Replaced(layout, "<Window", "<!DOCTYPE Window [ <!ENTITY a \"b\">\n<Window");
+                     },
+                     nullptr, theme + "main/skin.xml", language});
+  }
+
   for (Language language : {kEnglish, kArabic, kThai, kJapanese}) {
     skins.push_back(DamagedArchive("archive_cut_in_half", FirstHalf, language));
   }
@@ -339,6 +352,8 @@ struct KeptSkin {
   std::vector<std::string> missing;  // the images named, in order; none: no skin notice
   bool builtInBackground;            // the window's background is the built-in one
   const wchar_t* imageLanguage;      // the launcher's image language for the run
+  // Checks the texts of labels, by name, when given.
+  std::function<void(const std::function<std::wstring(const wchar_t* label)>& textOf)> texts;
 };
 
 std::string CaseName(const KeptSkin& skin) {
@@ -373,6 +388,7 @@ TEST_P(KeptSkinTest, ThePublishersSkinStaysAndTheNoticeNamesTheImagesItLacks) {
     EXPECT_EQ(MissingSkinImages(), missing);
   });
   EXPECT_EQ(LinkBar(), kWholeLinkBar);
+  if (GetParam().texts) GetParam().texts([this](const wchar_t* label) { return TextOf(label); });
   ASSERT_NE(BackgroundOf(builtIn_), BackgroundOf(publisher_));
   EXPECT_EQ(ShownBackground(), BackgroundOf(GetParam().builtInBackground ? builtIn_ : publisher_));
   if (missing.empty()) {
@@ -400,6 +416,56 @@ void AddLinkMembers(Items& items) {
       }
     }
   });
+}
+
+// However the layout is written or however long the titles are: a layout with a document type
+// (its entities stay as written), presentation settings whose titles run to a megabyte or to
+// tens of thousands of lines (cut to what a text may be).
+KeptSkin Declared(const std::string& what, const std::string& declaration) {
+  const std::string layout = std::string(kTheme) + "main/skin.xml";
+  return {what,
+          [layout, declaration](Items& items) {
+            std::string& file = items.at(layout);
+            const std::string changed = DeclaredLayout(file, declaration, "&lol9; &amp;");
+            ASSERT_NE(changed, file);
+            file = changed;
+          },
+          kEnglish, {}, false, L"",
+          [](const auto& textOf) { EXPECT_EQ(textOf(L"marker"), L"&lol9; &"); }};
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  ui::TextUtil::Utf8ToWide(utf8, wide);
+  return wide;
+}
+
+size_t LinesOf(const std::wstring& text) { return 1 + std::count(text.begin(), text.end(), L'\n'); }
+
+// The language's own titles, the main one repeated to a megabyte, the other one line to 50,000 lines.
+KeptSkin LongTitles(Language language) {
+  const std::string code = language.code;
+  auto written = std::make_shared<std::string>();  // the main title as the file has it
+  auto lengthen = [code, written](Json::Value& root) {
+    Json::Value& titles = root["Titles"][code];
+    std::string main = titles["title_main"].asString(), sub = titles["title_sub"].asString(), lines;
+    for (written->clear(); written->size() < 1024 * 1024;) *written += main + " ";
+    for (int i = 0; i < 50000; ++i) lines += sub + "\n";
+    titles["title_main"] = *written;
+    titles["title_sub"] = lines;
+  };
+  return {"long_titles",
+          [lengthen](Items& items) { items[kSettings] = EditedSettings(items.at(kSettings), lengthen); },
+          language, {}, false, L"",
+          [written](const auto& textOf) {
+            const std::wstring main = textOf(L"text_title_main"), sub = textOf(L"text_title_sub");
+            // Cut where the first bound falls: the length, or the lines of a title of two lines.
+            EXPECT_LE(main.size(), ui::kMaxTextLength);
+            EXPECT_LE(LinesOf(main), ui::kMaxTextLines);
+            EXPECT_TRUE(main.size() > ui::kMaxTextLength - 64 || LinesOf(main) == ui::kMaxTextLines) << main.size();
+            EXPECT_EQ(main, Wide(written->substr(0, 4 * ui::kMaxTextLength)).substr(0, main.size()));
+            EXPECT_EQ(LinesOf(sub), ui::kMaxTextLines);
+          }};
 }
 
 std::vector<KeptSkin> KeptSkins() {
@@ -445,6 +511,9 @@ std::vector<KeptSkin> KeptSkins() {
   }
   skins.push_back({"ten_thousand_files_before_the_skins_own", [](Items& items) { AddItemsBefore(items, 10000); },
                    kEnglish, {}, false, L""});
+  skins.push_back(Declared("document_type", "<!DOCTYPE Window>"));
+  skins.push_back(Declared("billion_laughs", BillionLaughs()));
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese}) skins.push_back(LongTitles(language));
   return skins;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/core/language/line_splitter.h"
+#include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
 
 namespace ui {
@@ -57,7 +58,17 @@ void ParseLine(std::wstring& line, Strings& strings) {
   if (pieces.size() != 2) return;
   std::wstring& key = Trim(pieces[0]);
   if (key.find(L';') != std::wstring::npos) return;
-  strings[std::move(key)] = std::move(Trim(pieces[1]));
+  std::wstring& text = Trim(pieces[1]);
+  BoundText(text);
+  strings[std::move(key)] = std::move(text);
+}
+
+// A text as shown: the escapes turned into CR and LF, and its lines within the bounds.
+std::wstring Shown(std::wstring text) {
+  TextUtil::ReplaceAll(L"\\r", L"\r", text);
+  TextUtil::ReplaceAll(L"\\n", L"\n", text);
+  BoundText(text);
+  return text;
 }
 
 // Splits bytes into lines that go into strings. A byte-order mark before the first line is
@@ -133,9 +144,7 @@ std::wstring LanguageTable::GetString(const std::wstring& key) const {
   if (key.empty()) return std::wstring();
   std::wstring text;
   if (!Find(key, text)) return key;
-  TextUtil::ReplaceAll(L"\\r", L"\r", text);
-  TextUtil::ReplaceAll(L"\\n", L"\n", text);
-  return text;
+  return Shown(std::move(text));
 }
 
 std::string LanguageTable::GetStringNarrow(const std::string& key) const {
@@ -145,15 +154,15 @@ std::string LanguageTable::GetStringNarrow(const std::string& key) const {
   std::wstring wide_text;
   if (!Find(wide_key, wide_text)) return key;
   std::string text;
-  TextUtil::WideToCodePage(wide_text, text, CP_UTF8);
-  TextUtil::ReplaceAllNarrow("\\r", "\r", text);
-  TextUtil::ReplaceAllNarrow("\\n", "\n", text);
+  TextUtil::WideToCodePage(Shown(std::move(wide_text)), text, CP_UTF8);
   return text;
 }
 
 void LanguageTable::SetOverride(const std::wstring& key, const std::wstring& text) {
+  std::wstring bounded = text;
+  BoundText(bounded);
   std::unique_lock<std::shared_mutex> lock(mutex_);
-  overrides_[key] = text;
+  overrides_[key] = std::move(bounded);
   generation_.fetch_add(1, std::memory_order_release);
 }
 

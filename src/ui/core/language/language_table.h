@@ -17,6 +17,7 @@ namespace ui {
 // A language file is UTF-8 lines of "KEY = text". A line that is not exactly a key and a text
 // around "=" (runs of "=" count as one), or whose key holds ";", is skipped; a later key
 // replaces an earlier one. In a text, \r and \n stand for a carriage return and a line feed.
+// Texts are kept within the bounds of a skin's text (text_bounds.h): longer ones are cut.
 class LanguageTable {
  public:
   static LanguageTable& Instance();

@@ -13,6 +13,7 @@
 
 #include "ui/core/global_resources.h"
 #include "ui/core/markup/markup_chars.h"
+#include "ui/core/text_bounds.h"
 
 namespace ui {
 namespace {
@@ -35,10 +36,47 @@ void SkipName(wchar_t*& pos) {
   while (IsNameChar(*pos)) ++pos;
 }
 
-// Moves past the first occurrence of the two-unit mark, or to the end of the text.
-void SkipPast(wchar_t*& pos, wchar_t first, wchar_t second) {
-  while (*pos && !(pos[0] == first && pos[1] == second)) ++pos;
-  if (*pos) pos += 2;
+// Moves past the first occurrence of the mark, or to the end of the text.
+void SkipPast(wchar_t*& pos, const wchar_t* mark) {
+  const size_t length = wcslen(mark);
+  while (*pos && wcsncmp(pos, mark, length) != 0) ++pos;
+  if (*pos) pos += length;
+}
+
+bool StartsWith(const wchar_t* pos, const wchar_t* text) { return wcsncmp(pos, text, wcslen(text)) == 0; }
+
+// Positioned on the "!" after a "<": moves past a comment, a CDATA section or a declaration (a
+// document type with its internal subset, whose brackets nest and whose quoted strings, comments
+// and instructions may hold any of ">", "[" and "]"), or to the end of the text. Nothing a
+// declaration says is used: its entities are never defined, so never expanded.
+void SkipMarkupDeclaration(wchar_t*& pos) {
+  if (StartsWith(pos, L"!--")) {
+    pos += 3;
+    return SkipPast(pos, L"-->");
+  }
+  if (StartsWith(pos, L"![CDATA[")) return SkipPast(pos, L"]]>");
+  int depth = 0;
+  for (++pos; *pos; ++pos) {
+    if (*pos == L'"' || *pos == L'\'') {
+      const wchar_t quote = *pos++;
+      while (*pos && *pos != quote) ++pos;
+      if (!*pos) return;
+    } else if (depth > 0 && StartsWith(pos, L"<!--")) {
+      pos += 4;
+      SkipPast(pos, L"-->");
+      --pos;  // the loop steps past the comment's last unit
+    } else if (depth > 0 && StartsWith(pos, L"<?")) {
+      SkipPast(pos, L"?>");
+      --pos;
+    } else if (*pos == L'[') {
+      ++depth;
+    } else if (*pos == L']') {
+      if (depth > 0) --depth;
+    } else if (*pos == L'>' && depth == 0) {
+      ++pos;
+      return;
+    }
+  }
 }
 
 struct Entity {
@@ -145,7 +183,9 @@ bool MarkupParser::Parse() {
   if (elements_.capacity() == 0) elements_.reserve(kFirstCapacity);
   elements_.push_back(Element{});
   wchar_t* pos = text_.get();
-  if (ParseElement(pos, 0, 0)) return true;
+  // The top level stops only at its end or at a closing tag, which no element there opened (and
+  // what follows it would be lost).
+  if (ParseElement(pos, 0, 0) && (*pos == 0 || Fail(L"Unmatched closing tag", pos))) return true;
   Discard();
   return false;
 }
@@ -162,11 +202,11 @@ bool MarkupParser::ParseElement(wchar_t*& pos, uint32_t parent, int depth) {
     *pos++ = 0;
     SkipWhitespace(pos);
     if (*pos == L'!') {
-      SkipPast(pos, L'-', L'>');
+      SkipMarkupDeclaration(pos);
       continue;
     }
     if (*pos == L'?') {
-      SkipPast(pos, L'?', L'>');
+      SkipPast(pos, L"?>");
       continue;
     }
 
@@ -237,9 +277,11 @@ bool MarkupParser::ParseAttributes(wchar_t*& pos) {
     *name_end = 0;
     SkipWhitespace(pos);
     if (*pos != L'"') return Fail(L"Expected attribute value", pos);
-    wchar_t* write = ++pos;
+    wchar_t* value = ++pos;
+    wchar_t* write = value;
     ParseData(pos, write, L'"');
     if (*pos == 0) return Fail(L"Error while parsing attribute string", pos);
+    BoundValue(value, write);
     *write = 0;
     if (pos != write) *pos = L' ';
     ++pos;
@@ -267,6 +309,15 @@ void MarkupParser::ParseData(wchar_t*& pos, wchar_t*& write, wchar_t end) {
   }
   // What the decoding left behind stays harmless for later scans.
   for (wchar_t* blank = write + 1; blank < pos; ++blank) *blank = L' ';
+}
+
+void MarkupParser::BoundValue(wchar_t* value, wchar_t*& write) {
+  const size_t length = static_cast<size_t>(write - value);
+  const size_t kept = BoundedTextLength(value, length);
+  if (kept == length) return;
+  // What is cut goes the way of what decoding left behind.
+  for (wchar_t* blank = value + kept + 1; blank <= write; ++blank) *blank = L' ';
+  write = value + kept;
 }
 
 uint32_t MarkupParser::AddElement(uint32_t name, uint32_t parent) {

@@ -14,9 +14,11 @@ namespace ui {
 // attribute values and element texts are cut into zero-terminated pieces of that buffer, and the
 // element tree is a flat table of records that refer to them by offset; MarkupNode walks it.
 // Supported: elements, attributes in double quotes, element text before the first child, the
-// five predefined entities (numeric references stay as they are), comments and processing
-// instructions (skipped). Whitespace is kept. Nothing is thrown: a failed load returns false and
-// leaves a message and the text where it happened.
+// five predefined entities (numeric references and any other name stay as they are), comments,
+// CDATA sections, processing instructions and declarations such as a document type with its
+// internal subset (all skipped: an entity a document declares is never expanded). An attribute
+// value longer than a skin's text may be (text_bounds.h) is cut. Whitespace is kept. Nothing is
+// thrown: a failed load returns false and leaves a message and the text where it happened.
 class MarkupParser {
  public:
   MarkupParser();
@@ -74,6 +76,8 @@ class MarkupParser {
   bool ParseAttributes(wchar_t*& pos);
   // Decodes text up to end (or the end of the text) towards write, in place.
   void ParseData(wchar_t*& pos, wchar_t*& write, wchar_t end);
+  // Cuts the decoded value [value, write) to the bounds of a skin's text (text_bounds.h).
+  static void BoundValue(wchar_t* value, wchar_t*& write);
   uint32_t AddElement(uint32_t name, uint32_t parent);
   uint32_t Offset(const wchar_t* pos) const { return static_cast<uint32_t>(pos - text_.get()); }
   bool Fail(const wchar_t* message, const wchar_t* location);

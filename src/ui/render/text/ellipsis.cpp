@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ui/core/text_bounds.h"
+
 namespace ui {
 
 namespace {
@@ -42,14 +44,6 @@ class FitTest {
   std::unique_ptr<Gdiplus::StringFormat> format_;
   bool single_line_ = false;
 };
-
-// Whether the character belongs to the one before it: the second half of a surrogate pair, or a
-// mark drawn over or under its letter (Thai vowels and tone marks, Arabic harakat).
-bool ContinuesCluster(wchar_t c) {
-  if (IS_LOW_SURROGATE(c)) return true;
-  WORD type = 0;
-  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
-}
 
 // The prefix of `length` characters, moved back off the middle of a cluster, without trailing
 // blanks.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_paths.h"
+#include "ui/core/text_bounds.h"
 
 namespace {
 
@@ -112,11 +113,28 @@ TEST(LanguageTable, LongLinesFromDiskAreReadAsSeveralLines) {
   EXPECT_EQ(table.GetString(L"STRING_B"), L"y");
   EXPECT_EQ(table.GetString(L"STRING_C"), L"w");
 
-  // From memory a line has no limit: a megabyte-long text stays whole.
+  // From memory a line has no limit: a megabyte-long text is read whole, and cut to what a text
+  // may be.
   const std::string big(1 << 20, 'q');
   LoadBytes(table, "STRING_BIG = " + big + "\nSTRING_D = d");
-  EXPECT_EQ(table.GetString(L"STRING_BIG").size(), big.size());
+  EXPECT_EQ(table.GetString(L"STRING_BIG"), std::wstring(ui::kMaxTextLength, L'q'));
   EXPECT_EQ(table.GetString(L"STRING_D"), L"d");
+}
+
+// However many lines a text's escapes or an override make, it shows at most as many as a text may
+// have, in both lookups.
+TEST(LanguageTable, TextsShowNoMoreLinesThanATextMayHave) {
+  std::string escaped;
+  std::wstring shown;
+  for (int i = 0; i < 50000; ++i) escaped += "x\\r\\n";
+  for (size_t i = 1; i < ui::kMaxTextLines; ++i) shown += L"x\r\n";
+  shown += L"x";
+  ui::LanguageTable table;
+  LoadBytes(table, "STRING_A = " + escaped + "\nSTRING_B = b");
+  EXPECT_EQ(table.GetString(L"STRING_A"), shown);
+  EXPECT_EQ(table.GetStringNarrow("STRING_A"), std::string(shown.begin(), shown.end()));
+  table.SetOverride(L"STRING_B", std::wstring(50000, L'\n'));
+  EXPECT_EQ(table.GetString(L"STRING_B"), std::wstring(ui::kMaxTextLines - 1, L'\n'));
 }
 
 TEST(LanguageTable, NarrowLookupsConvertKeyAndText) {

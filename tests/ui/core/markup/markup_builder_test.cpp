@@ -11,6 +11,7 @@
 #include "support/context_fixture.h"
 #include "support/control_dump.h"
 #include "support/nested_markup.h"
+#include "ui/controls/label/label.h"
 #include "ui/core/box/box.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/global_resources.h"
@@ -130,6 +131,21 @@ TEST_F(MarkupBuilderTest, UnparsableMarkupGivesNull) {
   EXPECT_STREQ(builder_.parser().GetErrorText(), L"Unmatched closing tag");
   EXPECT_EQ(Build(L"missing.xml"), nullptr);
   EXPECT_STREQ(builder_.parser().GetErrorText(), L"Error opening file");
+}
+
+// A document type is no part of the window: the window is built as written after it, and the
+// entities it declares stay as written where they are used.
+TEST_F(MarkupBuilderTest, ADocumentTypeIsSkippedAndItsEntitiesAreNotExpanded) {
+  std::unique_ptr<ui::Control> tree = Build(
+      L"<?xml version=\"1.0\"?>\n<!DOCTYPE Window [\n  <!ENTITY a \"aaaa\">\n  <!ENTITY b \"&a;&a;\">\n]>\n"
+      L"<Window><VBox name=\"v\"><Label name=\"l\" text=\"&b; &amp;\"/></VBox></Window>");
+  EXPECT_EQ(Dump(tree.get()), "VBox:v[Control:l]");
+  auto* box = dynamic_cast<ui::Box*>(tree.get());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->children().size(), 1u);
+  auto* label = dynamic_cast<ui::LabelTemplate<ui::Control>*>(box->children()[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetText(), L"&b; &");
 }
 
 TEST_F(MarkupBuilderTest, AttributesApplyInDocumentOrderAfterTheirClass) {
@@ -394,6 +410,15 @@ TEST(LayoutCheck, UsableLayouts) {
       {"only resources", "<Window><Class name=\"c\" value=\"\"/></Window>", false},
       {"no element any factory knows", "<Window><NoSuchControl/></Window>", false},
       {"not markup", "\x89PNG\r\n\x1a\n", false},
+      // A document type is skipped whole, with the entities it declares.
+      {"a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE Window>\n<Window><!-- the bar --><VBox/></Window>", true},
+      {"entities of a billion laughs",
+       "<!DOCTYPE Window [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;\">]>"
+       "<Window><Label text=\"&c;\"/></Window>",
+       true},
+      // One that never ends leaves no window; nor does the tail of a window whose start was lost.
+      {"a document type that never ends", "<!DOCTYPE Window [ <!ENTITY a \"b\">\n<Window><VBox/></Window>", false},
+      {"closing tags that no element opened", "<HBox><Label/></HBox>\n</VBox></Window>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

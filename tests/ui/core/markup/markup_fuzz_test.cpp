@@ -16,6 +16,10 @@ const std::set<std::wstring> kMessages = {
     L"Expected attribute value", L"Error while parsing attribute string", L"Elements nested too deeply",
 };
 
+// With an internal subset whose strings, comments and instructions hold brackets and ">".
+const char kDocumentType[] =
+    "<!DOCTYPE Window [ <!ENTITY a \"]>\"> <!ENTITY b '&a;&a;'> <!-- ]> --> <?pi ]> ?> [<!ELEMENT x ANY>] ]>";
+
 bool IsNameText(const wchar_t* text) {
   for (; *text; ++text) {
     if (*text <= 32 || wcschr(L"<>=\"/&!?", *text)) return false;
@@ -72,6 +76,12 @@ TEST(MarkupFuzz, MutatedSkinsParseOrFailCleanly) {
     const bool loaded = parser.LoadFromUtf8(input.data(), input.size());
     Check(parser, loaded, input.size(), seen);
     EXPECT_EQ(again.LoadFromUtf8(input.data(), input.size()), loaded);
+    EXPECT_EQ(markup_test::Dump(again), markup_test::Dump(parser));
+
+    // A document type before it (after a byte-order mark) changes nothing.
+    std::string declared = input;
+    declared.insert(input.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0, kDocumentType);
+    EXPECT_EQ(again.LoadFromUtf8(declared.data(), declared.size()), loaded);
     EXPECT_EQ(markup_test::Dump(again), markup_test::Dump(parser));
 
     // The same bytes as UTF-16 units one by one, high ones as unpaired surrogates.

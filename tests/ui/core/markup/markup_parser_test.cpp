@@ -8,6 +8,7 @@
 #include "markup_dump.h"
 #include "support/test_paths.h"
 #include "ui/core/global_resources.h"
+#include "ui/core/text_bounds.h"
 
 namespace {
 
@@ -44,6 +45,22 @@ TEST(MarkupParser, DocumentsGiveTheirTree) {
       {L"", L""},
       {L"  \r\n ", L""},
       {L"<!-- only a comment -->", L""},
+      // A comment ends at "-->", whatever it holds before.
+      {L"<a><!-- x -> y <b/> --><b/></a>", L"a(b)"},
+      // Document types and other declarations are skipped whole: an internal subset with nested
+      // brackets, and quoted strings, comments and instructions that hold "]" and ">". Entities
+      // they declare are not expanded.
+      {L"<?xml version=\"1.0\"?>\n<!DOCTYPE Window>\n<Window><Box/></Window>", L"Window(Box)"},
+      {L"<!DOCTYPE html PUBLIC \"-//A//DTD B//EN\" 'c>d'><a/>", L"a"},
+      {L"<!DOCTYPE Window [\n <!ENTITY lol \"lol\">\n <!ENTITY lol2 \"&lol;&lol;\">\n"
+       L" <!ENTITY % p '<!ENTITY q \"]>\">'> %p;\n <!ATTLIST Box x CDATA \"[]\">\n"
+       L" <!-- ]> --> <?pi ]> ?> [<!ELEMENT x ANY>]\n]>\n<Window t=\"&lol2;\"><Box t=\"&lol;&amp;\"/></Window>",
+       L"Window t=\"&lol2;\"(Box t=\"&lol;&\")"},
+      {L"<a><![CDATA[ <b> ]> ]]><c/></a>", L"a(c)"},
+      {L"<a><!ELEMENT b ANY><c/></a>", L"a(c)"},
+      // One that never ends takes the rest of the text with it.
+      {L"<!DOCTYPE Window [ <!ENTITY a \"b\"> <Window><Box/></Window>", L""},
+      {L"<!DOCTYPE Window \"<Window/>", L""},
   };
   ui::MarkupParser parser;
   for (const ParseCase& c : cases) {
@@ -86,8 +103,9 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirPlace) {
       {L"\uFEFF<a/>", L"Expected start tag", L"\uFEFF<a/>"},
       {L"<a><b/>text</a>", L"Expected start tag", L"text</a>"},
       {L"<a><b/></a>tail", L"Expected start tag", L"tail"},
-      // A comment ends at the first "->"; the rest is then text.
-      {L"<a><!-- x -> y --><b/></a>", L"Expected start tag", L"y --><b/></a>"},
+      // A closing tag that no element opened, and whatever follows it.
+      {L"<a/></b>", L"Unmatched closing tag", L"</b>"},
+      {L"<!-- title -> --><HBox><Label/></HBox></VBox></Window>", L"Unmatched closing tag", L"</VBox></Window>"},
       {L"<a></b>", L"Unmatched closing tag", L"b>"},
       {L"<ab></abc>", L"Unmatched closing tag", L"c>"},
       {L"<abc></ab>", L"Unmatched closing tag", L"ab>"},
@@ -203,12 +221,30 @@ TEST(MarkupParser, LargeDocumentsGrowTheTable) {
   EXPECT_EQ(count, 5000);
   EXPECT_EQ(last, L"c4999");
 
-  // A value of a million entities decodes in place to a million characters.
+  // A value of a million entities decodes in place, to the length a value may have.
   std::wstring huge = L"<a v=\"";
   for (int i = 0; i < 1000000; ++i) huge += L"&amp;";
   ASSERT_TRUE(parser.LoadFromText((huge + L"\" w=\"1\"/>").c_str()));
-  EXPECT_EQ(std::wstring(parser.GetRoot().GetAttributeValue(L"v")), std::wstring(1000000, L'&'));
+  EXPECT_EQ(std::wstring(parser.GetRoot().GetAttributeValue(L"v")), std::wstring(ui::kMaxTextLength, L'&'));
   EXPECT_STREQ(parser.GetRoot().GetAttributeValue(L"w"), L"1");
+}
+
+// A value is a skin's text: megabytes, or tens of thousands of lines, are cut to what a text may
+// be, and what is cut stays out of the attributes around it.
+TEST(MarkupParser, LongValuesAreCut) {
+  std::wstring lines;
+  for (int i = 0; i < 50000; ++i) lines += L"a x=&quot;1&quot; \n";
+  const std::wstring megabytes(5 * 1024 * 1024, L'x');
+  ui::MarkupParser parser;
+  ASSERT_TRUE(parser.LoadFromText((L"<Window a=\"" + megabytes + L"\" b=\"" + lines + L"\" c=\"3\"><Box/></Window>").c_str()));
+  const ui::MarkupNode root = parser.GetRoot();
+  ASSERT_EQ(root.GetAttributeCount(), 3);
+  EXPECT_EQ(std::wstring(root.GetAttributeValue(L"a")), megabytes.substr(0, ui::kMaxTextLength));
+  const std::wstring b = root.GetAttributeValue(L"b");
+  EXPECT_EQ(b.size(), ui::kMaxTextLines * 9 - 1);
+  EXPECT_EQ(b.substr(0, 9), L"a x=\"1\" \n");
+  EXPECT_STREQ(root.GetAttributeValue(L"c"), L"3");
+  EXPECT_STREQ(root.GetChild().GetName(), L"Box");
 }
 
 TEST(MarkupParser, Utf8BytesAreConverted) {
