@@ -35,7 +35,7 @@ void PostBrokenSkinNotice(LauncherContext& context) {
   const std::wstring text = hooks.languageString ? hooks.languageString(key) : std::wstring();
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {name});
+  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {ui::CuttableValue(name)});
   request.yesKey = L"STRING_CONFIRM";
   context.PostMessageBoxRequest(std::move(request));
 }

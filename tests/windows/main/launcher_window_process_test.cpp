@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -13,19 +15,23 @@
 #include "app/records/launcher_settings.h"
 #include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
+#include "main_form_test_kit.h"
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
 #include "ui/render/render_context_gdiplus.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
+#include "support/xdotool.h"
 #include "support/zip_writer.h"
 
 namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
+using testing_support::PointerTo;
 using testing_support::ReadFileBytes;
+using testing_support::RunXdotool;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
@@ -227,6 +233,45 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
   }
+}
+
+// A publisher's layout naming an image that its resources.zip lacks, by a path of 328 characters:
+// the notice that names it shows its button on the screen, inside its card, where the skin puts
+// it (centred, 28 pixels above the card's foot).
+TEST_F(LauncherWindowProcessTest, TheNoticeOfAnImageWithALongPathShowsItsButton) {
+  std::map<std::string, std::string> built;
+  ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
+  std::string layout = built.at("resources/themes/default/main/skin.xml");
+  const size_t background = layout.find("bk_main.png");
+  ASSERT_NE(background, std::string::npos);
+  layout.replace(background, strlen("bk_main.png"), main_form_test::LongSkinImagePath());
+  ASSERT_TRUE(
+      testing_support::WriteSkinArchive(Path(L"resources.zip"), {{"resources/themes/default/main/skin.xml", layout}}));
+  ASSERT_TRUE(RunXdotool(PointerTo(1900, 1060)));  // off the windows: the button is not hot
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  const HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  HWND notice = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
+      kPatience));
+  RECT box = {};
+  GetWindowRect(notice, &box);
+  // Left of the button's text, on its blue face: the card is the window, its padding 28 at the
+  // foot, the button 52 high.
+  const POINT onButton{(box.left + box.right) / 2 - 50, box.bottom - 28 - 26};
+  EXPECT_TRUE(testing_support::WaitForCondition(
+      folder_.path(),
+      [&] {
+        const uint32_t pixel = CaptureScreen(onButton.x, onButton.y, 1, 1).At(0, 0);
+        return (pixel & 0xFF) > 0xC0 && ((pixel >> 16) & 0xFF) < 0x80;
+      },
+      kPatience));
+  testing_support::SaveScreenshot(CaptureScreen(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                                  L"launcher_long_path_notice.png");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
 }
 
 // A settings record that is JSON of the wrong shape is damaged, as a cut one is: the launcher
