@@ -117,7 +117,7 @@ ELEMENTS = {
 _CONTROL = set("""class halign valign margin bkcolor bkcolor1 bordersize borderround width height maxwidth
     maxheight state cursortype renderoffset normalcolor hotcolor pushedcolor disabledcolor bordercolor
     leftbordersize topbordersize rightbordersize bottombordersize bkimage bkimageadaptlanguage minwidth
-    minheight name tooltiptext tooltiptextid dataid enabled mouse keyboard visible fadevisible float menu
+    minheight name tooltiptext tooltiptextid dataid enabled mouse keyboard visible fadevisible float shrink menu
     cache nofocus alpha normalimage hotimage pushedimage disabledimage forenormalimage forehotimage
     forepushedimage foredisabledimage fadealpha fadehot fadewidth fadeheight fadeinoutxfromleft
     fadeinoutxfromright fadeinoutyfromtop fadeinoutyfrombottom receivepointer channel""".split())

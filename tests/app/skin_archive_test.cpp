@@ -232,8 +232,9 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   threads.Drain();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].titleKey, L"STRING_ERROR_NOTICE");
-  // A line may break after each folder of the path.
-  EXPECT_EQ(boxes[0].contentText, L"Bad file: resources/\u200Bthemes/\u200Bdefault/\u200Bmain/\u200Bskin.xml.");
+  // A line may break after each folder of the path; the path is what gives way to the room.
+  EXPECT_EQ(boxes[0].contentText,
+            L"Bad file: \u2068resources/\u200Bthemes/\u200Bdefault/\u200Bmain/\u200Bskin.xml\u2069.");
   EXPECT_EQ(boxes[0].yesKey, L"STRING_CONFIRM");
   EXPECT_TRUE(boxes[0].noKey.empty());
   // Not an update error: an unfinished download still continues by itself.
@@ -244,7 +245,7 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
   PostBrokenSkinNotice(context);
   threads.Drain();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].contentText, L"Bad archive: resources.zip.");
+  EXPECT_EQ(boxes[1].contentText, L"Bad archive: \u2068resources.zip\u2069.");
 
   // Images that do not load: the first two, by their names below the theme folder, and that
   // there are more.
@@ -258,9 +259,9 @@ TEST_F(SkinArchiveCheckTest, TheNoticeNamesTheBadFile) {
     return boxes.back();
   };
   EXPECT_EQ(imagesNotice({"resources/a.png", "resources/themes/default/main/b.png", "resources/x.png"}).contentText,
-            L"Images: resources/\u200Ba.png, main/\u200Bb.png, \u2026.");
+            L"Images: \u2068resources/\u200Ba.png, main/\u200Bb.png, \u2026\u2069.");
   const MessageBoxRequest two = imagesNotice({"resources/a.png", "resources/themes/default/main/b.png"});
-  EXPECT_EQ(two.contentText, L"Images: resources/\u200Ba.png, main/\u200Bb.png.");
+  EXPECT_EQ(two.contentText, L"Images: \u2068resources/\u200Ba.png, main/\u200Bb.png\u2069.");
   EXPECT_EQ(two.titleKey, L"STRING_ERROR_NOTICE");
   EXPECT_EQ(boxes.size(), 4u);
 }

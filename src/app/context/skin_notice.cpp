@@ -51,7 +51,7 @@ void PostSkinNotice(LauncherContext& context, const wchar_t* key, const std::wst
   const std::wstring text = hooks.languageString ? hooks.languageString(key) : std::wstring();
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {value});
+  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {ui::CuttableValue(value)});
   request.yesKey = L"STRING_CONFIRM";
   context.PostMessageBoxRequest(std::move(request));
 }

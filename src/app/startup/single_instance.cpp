@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/system/window_marks.h"
+#include "ui/core/window/owned_windows.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ bool HandOverToRunningLauncher() {
   HWND window = FindFirstMarkedWindow(kLauncherWindowProperty);
   if (window == nullptr) return false;
   if (!IsWindowVisible(window)) PostMessageW(window, kShowMainMessage, 0, 0);
-  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window);
-  SetForegroundWindow(GetLastActivePopup(window));
+  // With the box it waits on in front, and the keyboard there.
+  ui::BringWindowForward(window);
   return true;
 }

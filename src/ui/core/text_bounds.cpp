@@ -36,7 +36,7 @@ bool InsideCluster(const wchar_t* text, size_t at) {
 }  // namespace
 
 bool ContinuesCluster(wchar_t c) {
-  if (IS_LOW_SURROGATE(c)) return true;
+  if (IS_LOW_SURROGATE(c) || c == 0x0E33) return true;
   WORD type = 0;
   return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
 }

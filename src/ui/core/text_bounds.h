@@ -13,7 +13,8 @@ constexpr size_t kMaxTextLength = 4096;  // UTF-16 code units
 constexpr size_t kMaxTextLines = 40;     // lines end at LF, CR or CR LF
 
 // Whether the code unit belongs to the character before it: the second half of a surrogate pair,
-// or a mark drawn over or under its letter (Thai vowels and tone marks, Arabic harakat).
+// a mark drawn over or under its letter (Thai vowels and tone marks, Arabic harakat), or the Thai
+// vowel SARA AM, which follows its consonant.
 bool ContinuesCluster(wchar_t c);
 
 // The length of the longest start of text[0, length) that holds at most max_length code units and

@@ -82,6 +82,9 @@ class RenderContext_GdiPlus : public IRenderContext {
 
   RECT MeasureText(const std::wstring& text, const std::wstring& font_id, UINT style,
                    int width = -1) override;
+  // The text as DrawText shows it in the rectangle: without isolate marks and, with
+  // DT_END_ELLIPSIS, cut to what fits there (see CutWithEllipsis); empty for an unknown font.
+  std::wstring ShownText(const RECT& rect, const std::wstring& text, const std::wstring& font_id, UINT style);
 
   void DrawPath(const IPath* path, const IPen* pen) override;
   void FillPath(const IPath* path, const IBrush* brush) override;
@@ -93,6 +96,9 @@ class RenderContext_GdiPlus : public IRenderContext {
   void CopyImagePart(HDC source_dc, bool has_alpha, BYTE fade, const ImagePart& part);
   // Copies an unscaled part of a frame's DIB, cut to the paint rectangle.
   void CopyUnscaledPart(HDC source_dc, bool opaque, const RECT& paint, const ImagePart& part);
+  // The text as shown in the rectangle, cut by the shaped layout or by GDI+'s, as drawn.
+  std::wstring CutToRoom(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
+                         const std::wstring& font_id, UINT style, bool shaped);
   void DrawShapedText(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
                       const std::wstring& font_id, UINT style, bool line_limit, const Gdiplus::Brush& brush);
 

@@ -48,7 +48,7 @@ bool LaysOutShaped(ShapedText& shaped, const std::wstring& text, const std::wstr
   const std::wstring identity = FontIdentity(*record);
   if (!FontCoverage::Of(record->font, identity).CoversAll(text.c_str(), static_cast<int>(text.size()))) return true;
   if ((style & DT_SINGLELINE) || width <= 0 || !HasJapaneseOrChinese(text)) return false;
-  const auto unwrapped = shaped.ForMeasuring(text, *record, identity, 0);
+  const auto unwrapped = shaped.Lay(text, *record, identity, 0);
   return unwrapped && unwrapped->width() > width;
 }
 
@@ -83,6 +83,29 @@ void ApplyTextQuality(Gdiplus::Graphics& graphics, bool for_effect) {
 
 }  // namespace
 
+std::wstring RenderContext_GdiPlus::CutToRoom(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
+                                             const std::wstring& font_id, UINT style, bool shaped) {
+  // Isolate marks set values off for the cut; a text never cut shows without them.
+  if (!(style & DT_END_ELLIPSIS)) return WithoutIsolateMarks(text);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (shaped) return shaped_text_.Cut(text, *GlobalResources::GetFont(font_id), FontKey(font_id), style, width, height);
+  auto format = MakeDrawFormat(style, false);
+  if (!format) return WithoutIsolateMarks(text);
+  return ellipsis_cache_.Fit(graphics, text, *FindFont(font_id), FontKey(font_id), *format, LayoutOf(rect));
+}
+
+std::wstring RenderContext_GdiPlus::ShownText(const RECT& rect, const std::wstring& whole, const std::wstring& font_id,
+                                              UINT style) {
+  if (!FindFont(font_id)) return std::wstring();
+  std::wstring cut;
+  const std::wstring& text = LaidOutPart(whole, cut);
+  Gdiplus::Graphics graphics(dc_);
+  ApplyTextQuality(graphics, false);
+  const bool shaped = LaysOutShaped(shaped_text_, WithoutIsolateMarks(text), font_id, style, rect.right - rect.left);
+  return CutToRoom(graphics, rect, text, font_id, style, shaped);
+}
+
 void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& whole, DWORD argb,
                                      const std::wstring& font_id, UINT style, BYTE fade, bool line_limit) {
   if (whole.empty()) return;
@@ -96,25 +119,26 @@ void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& whole
   ApplyTextQuality(*graphics.get(), false);
   Gdiplus::SolidBrush brush{Gdiplus::Color(TextAlpha(argb, fade), static_cast<BYTE>(argb >> 16),
                                            static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb))};
-  if (LaysOutShaped(shaped_text_, text, font_id, style, rect.right - rect.left)) {
-    DrawShapedText(*graphics.get(), rect, text, font_id, style, line_limit, brush);
+  // One engine lays the text out for its cut and for drawing, chosen by the whole text.
+  const bool shaped =
+      LaysOutShaped(shaped_text_, WithoutIsolateMarks(text), font_id, style, rect.right - rect.left);
+  const std::wstring shown = CutToRoom(*graphics.get(), rect, text, font_id, style, shaped);
+  if (shown.empty()) return;
+  if (shaped) {
+    DrawShapedText(*graphics.get(), rect, shown, font_id, style, line_limit, brush);
     return;
   }
   auto format = MakeDrawFormat(style, line_limit);
   if (!format) return;
-  const Gdiplus::RectF layout = LayoutOf(rect);
-  const std::wstring& shown =
-      (style & DT_END_ELLIPSIS) ? ellipsis_cache_.Fit(*graphics.get(), text, *font, FontKey(font_id), *format, layout)
-                                : text;
-  graphics->DrawString(shown.c_str(), static_cast<INT>(shown.size()), font, layout, format.get(), &brush);
+  graphics->DrawString(shown.c_str(), static_cast<INT>(shown.size()), font, LayoutOf(rect), format.get(), &brush);
 }
 
 void RenderContext_GdiPlus::DrawShapedText(Gdiplus::Graphics& graphics, const RECT& rect, const std::wstring& text,
                                            const std::wstring& font_id, UINT style, bool line_limit,
                                            const Gdiplus::Brush& brush) {
   const FontRecord* record = GlobalResources::GetFont(font_id);
-  auto layout = shaped_text_.ForDrawing(text, *record, FontKey(font_id), style, rect.right - rect.left,
-                                        rect.bottom - rect.top);
+  const int wrap = (style & DT_SINGLELINE) ? 0 : std::max<int>(rect.right - rect.left, 1);
+  auto layout = shaped_text_.Lay(text, *record, FontKey(font_id), wrap);
   if (layout) DrawShapedLayout(graphics, *layout, rect, style, line_limit, *record, brush);
 }
 
@@ -131,7 +155,7 @@ void RenderContext_GdiPlus::DrawTextEx(const RECT& rect, const std::wstring& who
   ApplyTextQuality(*graphics.get(), true);
   auto format = MakeDrawFormat(style, line_limit);
   if (!format) return;
-  effect->DrawText(rect, text, argb, graphics.get(), font, format.get());
+  effect->DrawText(rect, WithoutIsolateMarks(text), argb, graphics.get(), font, format.get());
 }
 
 RECT RenderContext_GdiPlus::MeasureText(const std::wstring& whole, const std::wstring& font_id, UINT style,
@@ -139,11 +163,11 @@ RECT RenderContext_GdiPlus::MeasureText(const std::wstring& whole, const std::ws
   Gdiplus::Font* font = FindFont(font_id);
   if (!font) return RECT{0, 0, 1, 1};
   std::wstring cut;
-  const std::wstring& text = LaidOutPart(whole, cut);
+  const std::wstring text = WithoutIsolateMarks(LaidOutPart(whole, cut));
   if (LaysOutShaped(shaped_text_, text, font_id, style, width)) {
     // Measured as drawn: the same layout, wrapped at the width unless single-line.
     const int wrap = (width > 0 && !(style & DT_SINGLELINE)) ? width : 0;
-    auto layout = shaped_text_.ForMeasuring(text, *GlobalResources::GetFont(font_id), FontKey(font_id), wrap);
+    auto layout = shaped_text_.Lay(text, *GlobalResources::GetFont(font_id), FontKey(font_id), wrap);
     if (!layout) return RECT{0, 0, 1, 1};
     return RECT{0, 0, layout->width() + 1, layout->height() + 1};
   }

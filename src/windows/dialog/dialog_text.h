@@ -4,6 +4,12 @@
 
 #include "ui/controls/label/label.h"
 
+// A literal text as a dialog hands it to a label: a text far longer than any dialog can show (a
+// server's reply, a list of files) is cut first, never inside a character, with "…" at the cut.
+// The label then cuts it again to the room it has; without this it would lay all of it out to
+// find that place.
+std::wstring ShowableDialogText(const std::wstring& text);
+
 // A text a dialog shows: literal, or a language id looked up when shown (so it follows the
 // current language). UI thread only.
 struct DialogText {
@@ -23,7 +29,7 @@ struct DialogText {
     if (isId) {
       label->SetTextId(text, false);
     } else {
-      label->SetText(text);
+      label->SetText(ShowableDialogText(text));
     }
   }
 };

@@ -10,6 +10,7 @@
 #include "app/versions/version_text.h"
 #include "browser/modal/async_modal_runner_manager.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/language/placeholder_text.h"
 #include "windows/asset_tabs/asset_texts.h"
 #include "windows/dialog/enter_key.h"
 #include "windows/folder_picker/folder_dialog.h"
@@ -91,7 +92,9 @@ bool SetupPathForm::CanInstallInto(const std::wstring& folder) {
   if (CanWriteFolder(folder, nullptr)) return true;
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = MainComponents::FormatLanguageText(L"STRING_ERROR_FOLDER_NOT_WRITABLE", folder);
+  // Whole, however long the folder: the box cuts the folder to its room, never the message.
+  const std::wstring message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_FOLDER_NOT_WRITABLE");
+  request.contentText = ui::FillPlaceholders(message, {ui::CuttableValue(folder)});
   request.yesKey = L"STRING_CONFIRM";
   LauncherContext::Instance().PostMessageBoxRequest(std::move(request));
   return false;

@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/game/game_launch.h"
 #include "ui/controls/tab/tab_box.h"
+#include "ui/core/window/owned_windows.h"
 #include "windows/main/main_form.h"
 #include "windows/settings/setting_form.h"
 
@@ -89,9 +90,8 @@ bool MainForm::HandleTableMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void MainForm::OnShowMain(WPARAM wparam, LPARAM lparam) {
-  HWND window = GetHWND();
-  ::ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window);
+  // A box the window owns (a notice shown at start) comes forward with it.
+  ui::BringWindowForward(GetHWND());
   // The window may have been hidden while the pointer was over the close button.
   if (closeButton_) {
     closeButton_->SetState(0);

@@ -9,18 +9,6 @@ namespace {
 constexpr int kControlStates[] = {ui::kControlStateNormal, ui::kControlStateHot, ui::kControlStatePushed,
                                   ui::kControlStateDisabled};
 
-// The detail has the box's free height, a few lines: it is cut there with an ellipsis. Far more
-// text than those lines could show is cut before it reaches the label, which would otherwise
-// lay it all out to find the cut.
-constexpr size_t kMaxDetailCharacters = 1000;
-
-std::wstring CutToShowableLength(const std::wstring& text) {
-  if (text.size() <= kMaxDetailCharacters) return text;
-  size_t keep = kMaxDetailCharacters;
-  if (IS_LOW_SURROGATE(text[keep])) --keep;  // never half a character
-  return text.substr(0, keep) + L"\u2026";
-}
-
 }  // namespace
 
 MsgBox::MsgBox() = default;
@@ -31,9 +19,7 @@ void MsgBox::SetTitle(const std::wstring& text, bool isId) { title_.Set(text, is
 
 void MsgBox::SetContent(const std::wstring& text, bool isId) { content_.Set(text, isId); }
 
-void MsgBox::SetDetail(const std::wstring& text, bool isId) {
-  detail_.Set(isId ? text : CutToShowableLength(text), isId);
-}
+void MsgBox::SetDetail(const std::wstring& text, bool isId) { detail_.Set(text, isId); }
 
 void MsgBox::SetButtonTexts(const std::wstring& noText, const std::wstring& yesText) {
   noText_.Set(noText, false);

@@ -1,5 +1,7 @@
 #include "windows/tray/tray_menu.h"
 
+#include "ui/core/window/owned_windows.h"
+
 TrayMenu::~TrayMenu() { Destroy(); }
 
 bool TrayMenu::Create() {
@@ -34,8 +36,11 @@ void TrayMenu::Track(HWND owner) const {
   if (!popup_) return;
   POINT cursor = {};
   GetCursorPos(&cursor);
+  // The menu needs its owner in the foreground; the boxes the owner shows stay in front of it.
+  const HWND popup = ui::ActivePopupOf(owner);
   SetForegroundWindow(owner);
   TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN, cursor.x, cursor.y, owner, nullptr);
   // Lets the menu close properly when the player clicks elsewhere.
   SendMessageW(owner, WM_NULL, 0, 0);
+  ui::KeepPopupsInFront(owner, popup);
 }

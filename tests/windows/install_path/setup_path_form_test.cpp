@@ -241,7 +241,8 @@ TEST_F(SetupPathFormTest, APickedFolderBecomesTheGameFolderAndIsSavedAtOnce) {
 // asked for; nothing changes and the install does not start.
 TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   auto notice = [](const std::wstring& folder) {
-    return L"The folder " + folder + L" cannot be created or written to. Select another directory.";
+    // The folder set off as the part of the text that gives way to the box's room.
+    return L"The folder \u2068" + folder + L"\u2069 cannot be created or written to. Select another directory.";
   };
   WriteFile(L"taken", "a file where the folder would go");
   std::vector<std::wstring> parents = {PathOf(L"taken")};
@@ -263,8 +264,10 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   EXPECT_EQ(RefreshesPosted(), 0u);
 
   // A stored folder is checked when the install is asked for: the form stays, without an answer.
+  // One longer than a picked folder may be (the settings file was edited) is named whole, and so
+  // is the message around it.
   LauncherSettings settings = context().settings.Get();
-  settings.gamePath = PathOf(L"taken\\Vornak Game");
+  settings.gamePath = PathOf(L"taken\\" + std::wstring(240, L'g') + L"\\Vornak Game");
   context().settings.Set(settings);
   {
     std::lock_guard<std::mutex> hold(lock_);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "app/startup/fonts.h"
 #include "app/system/window_marks.h"
 #include "declared_layouts.h"
+#include "main_form_test_kit.h"
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
@@ -22,13 +26,18 @@
 #include "ui/render/render_context_gdiplus.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
+#include "support/plain_window.h"
+#include "support/xdotool.h"
 #include "support/zip_writer.h"
 
 namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
+using testing_support::FocusXWindowOf;
+using testing_support::PointerTo;
 using testing_support::ReadFileBytes;
+using testing_support::RunXdotool;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
@@ -150,6 +159,35 @@ class LauncherWindowProcessTest : public ::testing::Test {
       }
     }
     return count;
+  }
+
+  // Starts the launcher on a settings record of the wrong shape (restored from its copy, with a
+  // notice) against the gate; its main window, or null.
+  HWND StartWithRestoredSettings(test_servers::UpdateServiceServer& gate) {
+    if (!WriteServiceSettings(gate.HostUrl(0))) return nullptr;
+    LauncherSettings saved;
+    saved.gamePath = Path(L"installed game");
+    if (!WriteFileBytes(Path(L"save\\EnvConfig.json"), R"({"foo": "bar"})") ||
+        !WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved)) ||
+        !launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path())) {
+      return nullptr;
+    }
+    return WaitForMainWindow();
+  }
+
+  // Opens the notification-area icon's menu as the shell asks for it (the test display has no
+  // tray to click) and presses the keys (xdotool words) into it.
+  bool ChooseFromTrayMenu(HWND window, const std::wstring& keys) {
+    if (!FocusXWindowOf(window)) return false;
+    PostMessageW(window, 2025, 0, MAKELPARAM(WM_RBUTTONDOWN, 0));
+    const bool open = testing_support::WaitForCondition(
+        folder_.path(),
+        [] {
+          HWND menu = FindWindowW(L"#32768", nullptr);
+          return menu && IsWindowVisible(menu);
+        },
+        kPatience);
+    return open && RunXdotool(keys);
   }
 
   TempDir folder_;
@@ -348,6 +386,45 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
   }
 }
 
+// A publisher's layout naming an image that its resources.zip lacks, by a path of 328 characters:
+// the notice that names it shows its button on the screen, inside its card, where the skin puts
+// it (centred, 28 pixels above the card's foot).
+TEST_F(LauncherWindowProcessTest, TheNoticeOfAnImageWithALongPathShowsItsButton) {
+  std::map<std::string, std::string> built;
+  ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
+  std::string layout = built.at("resources/themes/default/main/skin.xml");
+  const size_t background = layout.find("bk_main.png");
+  ASSERT_NE(background, std::string::npos);
+  layout.replace(background, strlen("bk_main.png"), main_form_test::LongSkinImagePath());
+  ASSERT_TRUE(
+      testing_support::WriteSkinArchive(Path(L"resources.zip"), {{"resources/themes/default/main/skin.xml", layout}}));
+  ASSERT_TRUE(RunXdotool(PointerTo(1900, 1060)));  // off the windows: the button is not hot
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  const HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  HWND notice = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
+      kPatience));
+  RECT box = {};
+  GetWindowRect(notice, &box);
+  // Left of the button's text, on its blue face: the card is the window, its padding 28 at the
+  // foot, the button 52 high.
+  const POINT onButton{(box.left + box.right) / 2 - 50, box.bottom - 28 - 26};
+  EXPECT_TRUE(testing_support::WaitForCondition(
+      folder_.path(),
+      [&] {
+        const uint32_t pixel = CaptureScreen(onButton.x, onButton.y, 1, 1).At(0, 0);
+        return (pixel & 0xFF) > 0xC0 && ((pixel >> 16) & 0xFF) < 0x80;
+      },
+      kPatience));
+  testing_support::SaveScreenshot(CaptureScreen(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                                  L"launcher_long_path_notice.png");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
+}
+
 // The launcher asked the gate for the version installed in "installed game": it uses that folder
 // rather than installing the game again in a new one.
 bool AsksForTheInstalledGame(const std::vector<test_servers::HttpRequest>& requests) {
@@ -449,6 +526,121 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
       EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
     }
   }
+}
+
+
+// Lets this thread's windows paint while a test waits.
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+constexpr COLORREF kCoverColour = RGB(255, 0, 255);
+
+// Another program's window over the launcher's, in one colour.
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_ERASEBKGND) return DefWindowProcW(window, message, wparam, lparam);
+  RECT client = {};
+  GetClientRect(window, &client);
+  HBRUSH brush = CreateSolidBrush(kCoverColour);
+  FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+  DeleteObject(brush);
+  return 1;
+}
+
+// The notice the launcher shows at start (a settings record restored from its copy) stays in front
+// of its main window whichever way the window is brought forward, from behind another program's
+// window: the shown window's own messages (the game pass and the launcher pass asked for), the
+// notification-area icon's double click, its menu (which brings the window forward to open) with
+// "Open main window" chosen and closed without a choice, and a second launcher started. The
+// screen shows the notice where it stands, over the window, and the keyboard is with it.
+TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBroughtForward) {
+  // The gate holds the launcher pass at its first request: no pass ends, none starts, no other box
+  // shows while the test runs.
+  test_servers::UpdateServiceServer gate;
+  gate.AddFault({test_servers::FaultKind::kStall, 0});
+  ASSERT_TRUE(RunXdotool(PointerTo(1900, 1060)));  // off the windows: no control is hot
+  const HWND window = StartWithRestoredSettings(gate);
+  ASSERT_NE(window, nullptr);
+  HWND notice = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
+      kPatience));
+  RECT frame = {}, box = {};
+  GetWindowRect(window, &frame);
+  GetWindowRect(notice, &box);
+  // A point of the notice's card (left of its title, above its text) and one of the window beside
+  // the notice.
+  const POINT onCard{box.left + 40, box.top + 36};
+  const POINT onWindow{frame.left + 120, frame.top + 120};
+  ASSERT_FALSE(PtInRect(&box, onWindow));
+  auto screenAt = [](POINT at) { return CaptureScreen(at.x, at.y, 1, 1).At(0, 0) & 0xFFFFFF; };
+  uint32_t card = 0;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(),
+      [&] {
+        const uint32_t previous = card;
+        card = screenAt(onCard);
+        return card == previous && (card & 0xFF) > 0xC0;  // the card's light face, as it holds still
+      },
+      kPatience));
+
+  const HWND cover = testing_support::CreatePlainWindow(L"LauncherCover", CoverProcedure, 0, 10);
+  ASSERT_NE(cover, nullptr);
+  SetWindowPos(cover, HWND_TOP, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_SHOWWINDOW);
+  constexpr uint32_t kCover = 0xFF00FF;
+
+  const struct {
+    const char* road;
+    std::function<bool()> take;
+  } roads[] = {
+      {"message 2026, a game pass asked for", [&] { return SendMessageW(window, 2026, 1, 0) == 0; }},
+      {"message 2026, a launcher pass asked for", [&] { return SendMessageW(window, 2026, 2, 0) == 0; }},
+      {"the icon double-clicked", [&] { return SendMessageW(window, 2025, 0, MAKELPARAM(WM_LBUTTONDBLCLK, 0)) == 0; }},
+      {"the icon's menu, Open main window", [&] { return ChooseFromTrayMenu(window, L"key Down Return"); }},
+      {"the icon's menu, closed without a choice", [&] { return ChooseFromTrayMenu(window, L"key Escape"); }},
+      {"a second launcher started",
+       [&] {
+         ChildProcess second;
+         return second.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()) &&
+                second.WaitWhilePumping(kPatience) && second.ExitCode() == 0;
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    SetForegroundWindow(cover);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          PumpMessages();
+          return screenAt(onCard) == kCover && screenAt(onWindow) == kCover;
+        },
+        kPatience))
+        << "the other program's window covers the launcher";
+    ASSERT_TRUE(road.take());
+    // The screen shows it: the window over the other program's, the notice's card over the window,
+    // and the keyboard with the notice. (Wine's order of windows does not follow what another
+    // process's windows do on the screen: the pixels tell.)
+    EXPECT_TRUE(testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          PumpMessages();
+          return screenAt(onWindow) != kCover && screenAt(onCard) == card && GetForegroundWindow() == notice;
+        },
+        kPatience))
+        << "the window is in front, the notice in front of it";
+    EXPECT_TRUE(IsWindowVisible(notice));
+  }
+  testing_support::SaveScreenshot(
+      CaptureScreen(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+      L"launcher_notice_in_front.png");
+  DestroyWindow(cover);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "app/startup/fonts.h"
 #include "declared_layouts.h"
 #include "main_form_test_kit.h"
+#include "support/dialog_card.h"
+#include "support/encoded_images.h"
 #include "support/skinned_ui.h"
 #include "support/test_paths.h"
 #include "support/zip_writer.h"
@@ -67,6 +69,8 @@ const Language kThai{"th", L"Loma"};
 const Language kJapanese{"ja", kFace};
 const Language kRussian{"ru", kFace};
 const Language kGerman{"de", kFace};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
 
 std::string Cut(const std::string& bytes) { return bytes.substr(0, bytes.size() / 3); }
 
@@ -519,6 +523,61 @@ std::vector<KeptSkin> KeptSkins() {
 
 INSTANTIATE_TEST_SUITE_P(Skins, KeptSkinTest, testing::ValuesIn(KeptSkins()),
                          [](const testing::TestParamInfo<KeptSkin>& info) { return CaseName(info.param); });
+// A layout naming an image the archive lacks by a path of 328 characters: the notice shows its
+// whole message with the image's name cut in its middle (its start and the file's name kept),
+// inside its card with its button, in each of the launcher's scripts.
+class LongPathNoticeTest : public PublisherSkinTest, public testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    SetUpSkin(
+        [](Items& items) {
+          std::string& layout = items.at(std::string(kTheme) + "main/skin.xml");
+          layout = Replaced(layout, "bkimage=\"bk_main.png\"", "bkimage=\"" + LongSkinImagePath() + "\"");
+        },
+        nullptr);
+  }
+};
+
+TEST_P(LongPathNoticeTest, TheNoticeShowsItsWholeMessageAndItsButtonWithThePathCut) {
+  UseLanguage(GetParam());
+  ASSERT_TRUE(Open());
+  const HWND notice = WaitForNotice();
+  ASSERT_NE(notice, nullptr);
+  std::wstring message, shown;
+  bool inCard = false, stacked = false;
+  OnUi([&] {
+    message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_SKIN_IMAGES");
+    const testing_support::DialogCard card(FindFrameworkWindow(notice));
+    inCard = card.InCard(L"title") && card.InCard(L"content") && card.InCard(L"btn_yes");
+    stacked = card.Place(L"title").bottom <= card.Place(L"content").top &&
+              card.Place(L"content").bottom <= card.Place(L"btn_yes").top;
+    shown = card.ShownText(L"content");
+  });
+  EXPECT_TRUE(inCard);
+  EXPECT_TRUE(stacked);
+  const size_t slot = message.find(L"%ls");
+  ASSERT_NE(slot, std::wstring::npos);
+  const std::wstring before = message.substr(0, slot);
+  const std::wstring after = message.substr(slot + 3);
+  ASSERT_GT(shown.size(), before.size() + after.size());
+  EXPECT_EQ(shown.substr(0, before.size()), before);
+  EXPECT_EQ(shown.substr(shown.size() - after.size()), after);
+  std::wstring named = shown.substr(before.size(), shown.size() - before.size() - after.size());
+  named.erase(std::remove(named.begin(), named.end(), L'\u200B'), named.end());
+  ASSERT_EQ(strlen(kTheme) + strlen("main/") + LongSkinImagePath().size(), 328u);
+  const std::string path = "main/" + LongSkinImagePath();  // named below the theme folder
+  const size_t cut = named.find(L'\u2026');
+  ASSERT_NE(cut, std::wstring::npos) << "the path is cut";
+  EXPECT_EQ(named.substr(0, cut), std::wstring(path.begin(), path.begin() + cut));
+  const std::wstring end = named.substr(cut + 1);
+  EXPECT_EQ(end, std::wstring(path.end() - end.size(), path.end()));
+  EXPECT_GE(end.size(), 5u) << "the file's name shows";
+
+  SaveShot(std::string("long_path_notice_") + GetParam().code + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LongPathNoticeTest, testing::Values(kEnglish, kArabic, kThai, kJapanese),
+                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 // The texts the launcher gained since its previous release.
 const char* const kAddedKeys[] = {"STRING_ERROR_UPDATE_IN_PROGRESS", "STRING_ERROR_GAME_RUNNING",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/startup/fonts.h"
@@ -249,6 +251,17 @@ testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int
     }
   }
   return small;
+}
+
+std::string LongSkinImagePath() {
+  const size_t length = 328 - strlen("resources/themes/default/main/");
+  const std::string file = "winter_sky.png";
+  std::string path = "backgrounds/season_2026_winter_festival/high_resolution/";
+  for (int n = 10; path.size() + strlen("layer_10/") + file.size() <= length; ++n) {
+    path += "layer_" + std::to_string(n) + "/";
+  }
+  // The file's name takes what the folders leave.
+  return path + std::string(length - path.size() - file.size(), 'x') + file;
 }
 
 }  // namespace main_form_test

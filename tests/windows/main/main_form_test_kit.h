@@ -121,6 +121,11 @@ class MainFormTest : public WorkingFolderTest {
   HWND hwnd_ = nullptr;
 };
 
+// An image that the main layout may name, by a path that makes its whole name in the skin archive
+// ("resources/themes/default/main/" and it) 328 characters long: folders in folders, as a
+// publisher's build tool may make them.
+std::string LongSkinImagePath();
+
 // The image reduced by a whole factor (box filter), for small goldens that keep the layout and
 // colours but not the glyph edges.
 testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int factor);

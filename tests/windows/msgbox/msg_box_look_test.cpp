@@ -16,6 +16,7 @@
 
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
+#include "support/dialog_card.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/text_fit.h"
@@ -25,6 +26,7 @@
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/language/placeholder_text.h"
 #include "windows/msgbox/msg_box_request.h"
 
 namespace {
@@ -109,55 +111,54 @@ TEST_F(MsgBoxLookTest, TheUpdateErrorWithItsDetail) {
   ExpectLooksAsGolden(box, L"update_error.png");
 }
 
-// The update error with a detail far longer than the box (a failure's text in the language, many
-// times over): the title, the content and both buttons stay inside the box, and the detail is cut
-// in the place left between the content and the buttons. In the launcher's own faces.
-class MsgBoxLongDetailTest : public testing_support::WithLauncherFonts<MsgBoxLookTest>,
-                             public ::testing::WithParamInterface<const wchar_t*> {
+// A box whose texts come from outside the launcher (a failure's text, a folder in its message),
+// in each of the launcher's scripts, in its own faces: however long they are, the title, the
+// message and the buttons show inside the card, and what is too long is cut in its own place.
+class MsgBoxVariableTextTest : public testing_support::WithLauncherFonts<MsgBoxLookTest>,
+                               public ::testing::WithParamInterface<const wchar_t*> {
  protected:
   void SetUp() override {
     SetLanguage(GetParam());
     WithLauncherFonts<MsgBoxLookTest>::SetUp();
   }
 
-  // Where each control is, once the box is laid out.
-  struct Places {
-    RECT card, title, content, detail, yes, no;
-    bool buttonsShown;
-  };
-  Places PlacesIn(ui::Window* box) {
-    Places places{};
+  // The controls named are all inside the card, one below the other in that order.
+  void ExpectStackedInCard(ui::Window* box, const std::vector<const wchar_t*>& names) {
     RunOnUi([&] {
-      auto pos = [box](const wchar_t* name) { return box->FindControlByName(name)->GetPos(); };
-      auto* root = dynamic_cast<ui::Box*>(box->GetRoot());
-      places.card = root->GetItemAt(0)->GetPos();
-      places.title = pos(L"title");
-      places.content = pos(L"content");
-      places.detail = pos(L"detail");
-      places.yes = pos(L"btn_yes");
-      places.no = pos(L"btn_no");
-      places.buttonsShown =
-          box->FindControlByName(L"btn_yes")->IsVisible() && box->FindControlByName(L"btn_no")->IsVisible();
-    });
-    return places;
-  }
-  static bool Inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
-  }
-  // Whether every pixel of the area is the colour of its first: no text drawn over it.
-  static bool Plain(const testing_support::PixelImage& image, const RECT& area) {
-    const uint32_t first = image.At(area.left, area.top);
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) {
-        if (image.At(x, y) != first) return false;
+      const testing_support::DialogCard card(box);
+      for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(card.InCard(names[i])) << testing::PrintToString(std::wstring(names[i]));
+        if (i > 0) EXPECT_LE(card.Place(names[i - 1]).bottom, card.Place(names[i]).top);
       }
-    }
-    return true;
+    });
+  }
+  // Beside the buttons, from the last text down, nothing is drawn: no text runs past its place.
+  void ExpectBareBesideTheButtons(ui::Window* box, const wchar_t* lastText, const wchar_t* leftButton) {
+    RECT bare{};
+    RunOnUi([&] {
+      const testing_support::DialogCard card(box);
+      const RECT text = card.Place(lastText);
+      const RECT button = card.Place(leftButton);
+      bare = RECT{text.left, text.bottom, button.left - 2, button.bottom};
+    });
+    const testing_support::PixelImage image = CaptureSurface(box);
+    ASSERT_GT(image.width, 0);
+    EXPECT_TRUE(testing_support::IsPlain(image, bare));
+  }
+  void SaveShot(ui::Window* box, const std::wstring& name) {
+    testing_support::SaveScreenshot(testing_support::OverBackground(CaptureSurface(box), 0x202428),
+                                    name + L"_" + GetParam() + L".png");
+  }
+  std::wstring ShownText(ui::Window* box, const wchar_t* name) {
+    std::wstring shown;
+    RunOnUi([&] { shown = testing_support::DialogCard(box).ShownText(name); });
+    return shown;
   }
 };
 
-TEST_P(MsgBoxLongDetailTest, TheMessageAndBothButtonsShowAndTheDetailIsCutInItsPlace) {
+// The update error with a detail far longer than the box (a failure's text in the language, many
+// times over): the detail is cut in the place left between the message and the buttons.
+TEST_P(MsgBoxVariableTextTest, TheUpdateErrorCutsItsDetailInItsPlace) {
   const std::wstring failure = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_UPDATE");
   std::wstring detail = L"-3\nLoad Failed:negative size in version map entry: Data/";
   while (detail.size() < 3000) detail += failure + L" ";
@@ -170,28 +171,50 @@ TEST_P(MsgBoxLongDetailTest, TheMessageAndBothButtonsShowAndTheDetailIsCutInItsP
   ui::Window* box = Show(request);
   ASSERT_NE(box, nullptr);
 
-  const Places places = PlacesIn(box);
-  EXPECT_TRUE(places.buttonsShown);
-  for (const RECT* place : {&places.title, &places.content, &places.detail, &places.yes, &places.no}) {
-    EXPECT_TRUE(Inside(*place, places.card)) << place->left << "," << place->top << "," << place->right << ","
-                                             << place->bottom;
-  }
-  EXPECT_LE(places.title.bottom, places.content.top);
-  EXPECT_LE(places.content.bottom, places.detail.top);
-  EXPECT_LE(places.detail.bottom, std::min(places.yes.top, places.no.top));
-  // Only what could ever show reaches the label; it draws no further than its place: beside the
-  // buttons, below it, the card is bare.
+  ExpectStackedInCard(box, {L"title", L"content", L"detail", L"btn_yes"});
+  ExpectStackedInCard(box, {L"detail", L"btn_no"});
+  EXPECT_EQ(ShownText(box, L"content"), failure);
+  // Only what could ever show reaches the label.
   EXPECT_LE(LabelText(box, L"detail").size(), 1001u);
-  const testing_support::PixelImage image = CaptureSurface(box);
-  ASSERT_GT(image.width, 0);
-  const RECT besideTheButtons = {places.detail.left, places.detail.bottom,
-                                 std::min(places.yes.left, places.no.left) - 2, places.yes.bottom};
-  EXPECT_TRUE(Plain(image, besideTheButtons));
-  testing_support::SaveScreenshot(testing_support::OverBackground(image, 0x202428),
-                                  std::wstring(L"msgbox_long_detail_") + GetParam() + L".png");
+  EXPECT_EQ(ShownText(box, L"detail").back(), L'\u2026');
+  ExpectBareBesideTheButtons(box, L"detail", L"btn_yes");
+  SaveShot(box, L"msgbox_long_detail");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxLongDetailTest, ::testing::Values(L"en", L"ar", L"th", L"ja"),
+// A notice naming a folder of 328 characters: the folder loses its middle, and the message around
+// it shows whole, with its one button.
+TEST_P(MsgBoxVariableTextTest, ANoticeCutsTheFolderItNamesAndShowsItsWholeMessage) {
+  std::wstring folder = L"D:\\Games";
+  while (folder.size() < 316) folder += L"\\Season " + std::to_wstring(folder.size());
+  folder = folder.substr(0, 316) + L"\\Vornak Game";
+  ASSERT_EQ(folder.size(), 328u);
+  const std::wstring message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_FOLDER_NOT_WRITABLE");
+  const size_t slot = message.find(L"%ls");
+  ASSERT_NE(slot, std::wstring::npos);
+  MessageBoxRequest request;
+  request.titleKey = L"STRING_ERROR_NOTICE";
+  request.contentText = ui::FillPlaceholders(message, {ui::CuttableValue(folder)});
+  request.yesKey = L"STRING_CONFIRM";
+  ui::Window* box = Show(request);
+  ASSERT_NE(box, nullptr);
+
+  ExpectStackedInCard(box, {L"title", L"content", L"btn_yes"});
+  const std::wstring shown = ShownText(box, L"content");
+  const std::wstring before = message.substr(0, slot);
+  const std::wstring after = message.substr(slot + 3);
+  EXPECT_EQ(shown.compare(0, before.size(), before), 0) << "the message's start";
+  ASSERT_GT(shown.size(), before.size() + after.size());
+  EXPECT_EQ(shown.compare(shown.size() - after.size(), after.size(), after), 0) << "the message's end";
+  const std::wstring named = shown.substr(before.size(), shown.size() - before.size() - after.size());
+  EXPECT_LT(named.size(), folder.size());
+  EXPECT_NE(named.find(L'\u2026'), std::wstring::npos);
+  EXPECT_EQ(named.compare(0, 9, folder, 0, 9), 0) << "the folder's start";
+  EXPECT_EQ(named.substr(named.size() - 11), L"Vornak Game") << "and its end";
+  ExpectBareBesideTheButtons(box, L"content", L"btn_yes");
+  SaveShot(box, L"msgbox_long_folder");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxVariableTextTest, ::testing::Values(L"en", L"ar", L"th", L"ja"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                            return std::string(info.param, info.param + wcslen(info.param));
                          });

@@ -1,6 +1,7 @@
 #include "ui/core/box/linear_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/core/box/child_limits.h"
 #include "ui/core/control/control.h"
@@ -28,6 +29,9 @@ class AxisView {
   int ClampMain(const Control* child, int value) const {
     return vertical_ ? ClampHeight(child, value) : ClampWidth(child, value);
   }
+  int MinMain(const Control* child) const {
+    return std::max(0, vertical_ ? child->GetMinHeight() : child->GetMinWidth());
+  }
   int ClampCross(const Control* child, int value) const {
     return vertical_ ? ClampWidth(child, value) : ClampHeight(child, value);
   }
@@ -49,18 +53,36 @@ int CrossStart(int align, int near_edge, int far_edge, const RECT& m, int extent
   return near_edge + m.left;
 }
 
-// What the stretch children share, from the first pass over the placed children.
-struct StretchShare {
+// How the main length is shared out, from a first pass over the children: what each stretch child
+// gets, and what each shrinkable child gives up when the others ask for more than the space.
+struct Shares {
   int each = 0;
   int leftover = 0;
+  std::vector<int> given_up;  // by index in the children
 };
 
-StretchShare ShareStretch(const AxisView& axis, const std::vector<Control*>& children,
-                          SIZE space, int child_margin) {
+// The room the sized children ask for beyond the space is taken from the shrinkable ones, the last
+// first (an earlier text, such as a message above its detail, matters more), each down to its
+// minimum. Returns what is still missing.
+int GiveUpRoom(const AxisView& axis, const std::vector<Control*>& children, const std::vector<int>& asked,
+               int missing, std::vector<int>& given_up) {
+  for (size_t i = children.size(); i-- > 0 && missing > 0;) {
+    Control* child = children[i];
+    if (!IsPlaced(child) || !child->IsShrinkable() || asked[i] < 0) continue;
+    const int give = std::min(missing, std::max(0, asked[i] - axis.MinMain(child)));
+    given_up[i] = give;
+    missing -= give;
+  }
+  return missing;
+}
+
+Shares ShareSpace(const AxisView& axis, const std::vector<Control*>& children, SIZE space, int child_margin) {
   int fixed_total = 0;
   int stretch_count = 0;
   int placed = 0;
-  for (Control* child : children) {
+  std::vector<int> asked(children.size(), -1);
+  for (size_t i = 0; i < children.size(); ++i) {
+    Control* child = children[i];
     if (!IsPlaced(child)) continue;
     ++placed;
     const RECT m = axis.Margin(child);
@@ -69,14 +91,21 @@ StretchShare ShareStretch(const AxisView& axis, const std::vector<Control*>& chi
     if (estimate.cy == -1) {
       ++stretch_count;
     } else {
-      fixed_total += axis.ClampMain(child, estimate.cy);
+      asked[i] = axis.ClampMain(child, estimate.cy);
+      fixed_total += asked[i];
     }
   }
   fixed_total += child_margin * (placed - 1);
-  StretchShare share;
-  if (stretch_count > 0) share.each = std::max(0, (static_cast<int>(space.cy) - fixed_total) / stretch_count);
-  share.leftover = static_cast<int>(space.cy) - share.each * stretch_count - fixed_total;
-  return share;
+  Shares shares;
+  shares.given_up.assign(children.size(), 0);
+  const int missing = fixed_total - static_cast<int>(space.cy);
+  if (missing > 0) {
+    const int still_missing = GiveUpRoom(axis, children, asked, missing, shares.given_up);
+    fixed_total -= missing - still_missing;
+  }
+  if (stretch_count > 0) shares.each = std::max(0, (static_cast<int>(space.cy) - fixed_total) / stretch_count);
+  shares.leftover = static_cast<int>(space.cy) - shares.each * stretch_count - fixed_total;
+  return shares;
 }
 
 }  // namespace
@@ -86,14 +115,15 @@ SIZE LinearLayout::ArrangeChild(const std::vector<Control*>& children, RECT oute
   const RECT rect = axis.Flip(outer);
   const SIZE space{rect.right - rect.left, rect.bottom - rect.top};
   const int child_margin = GetChildMargin();
-  StretchShare share = ShareStretch(axis, children, space, child_margin);
+  Shares share = ShareSpace(axis, children, space, child_margin);
 
   int pos = rect.top;
   int remaining = space.cy;
   int widest = 0;
   int total = 0;
   int placed = 0;
-  for (Control* child : children) {
+  for (size_t i = 0; i < children.size(); ++i) {
+    Control* child = children[i];
     if (!child->IsVisible()) continue;
     if (child->IsFloat()) {
       SetFloatPos(child, outer);
@@ -111,7 +141,7 @@ SIZE LinearLayout::ArrangeChild(const std::vector<Control*>& children, RECT oute
         --share.leftover;
       }
     }
-    main = axis.ClampMain(child, main);
+    main = std::max(0, axis.ClampMain(child, main) - share.given_up[i]);
     int cross = estimate.cx == -1 ? space.cx - m.left - m.right : estimate.cx;
     cross = axis.ClampCross(child, std::max(cross, 0));
     const int start = CrossStart(axis.CrossAlign(child), rect.left, rect.right, m, cross);

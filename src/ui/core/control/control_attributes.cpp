@@ -228,6 +228,13 @@ AttributeTable MakeControlAttributeTable() {
       c.ArrangeAncestor();
     });
   });
+  t.Add(L"shrink", [](Control& c, const std::wstring& v) {
+    return SetBool(v, [&c](bool b) {
+      if (b == c.IsShrinkable()) return;
+      c.SetShrinkable(b);
+      c.ArrangeAncestor();
+    });
+  });
   t.Add(L"menu", [](Control& c, const std::wstring& v) { return SetBool(v, [&c](bool b) { c.SetContextMenuUsed(b); }); });
   t.Add(L"cache", [](Control& c, const std::wstring& v) { return SetBool(v, [&c](bool b) { c.SetUseCache(b); }); });
   t.Add(L"nofocus", [](Control& c, const std::wstring&) { c.SetNoFocus(); return Result::Applied(); });

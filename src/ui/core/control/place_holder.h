@@ -77,6 +77,10 @@ class PlaceHolder : public virtual nbase::SupportWeakCallback {
   void SetVerAlignType(int align) { ver_align_ = align; }
   bool IsFloat() const { return float_; }
   void SetFloat(bool is_float) { float_ = is_float; }
+  // Whether a linear layout that lacks room may give the control less than it asks along the
+  // layout's axis (down to its minimum); a text control then cuts its text to what it gets.
+  bool IsShrinkable() const { return shrinkable_; }
+  void SetShrinkable(bool shrinkable) { shrinkable_ = shrinkable; }
 
   bool IsReEstimateSize() const { return re_estimate_size_; }
   void SetReEstimateSize(bool re_estimate) { re_estimate_size_ = re_estimate; }
@@ -111,6 +115,7 @@ class PlaceHolder : public virtual nbase::SupportWeakCallback {
   int hor_align_ = kHorAlignLeft;
   int ver_align_ = kVerAlignTop;
   bool float_ = false;
+  bool shrinkable_ = false;
   bool re_estimate_size_ = true;
   bool visible_ = true;
   bool intern_visible_ = true;

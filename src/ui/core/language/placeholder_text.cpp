@@ -2,8 +2,12 @@
 
 #include <cwctype>
 
+#include "ui/render/text/ellipsis.h"
+
 namespace ui {
 namespace {
+
+constexpr size_t kLongestCuttableValue = 512;
 
 bool StartsAt(const std::wstring& text, size_t at, const wchar_t* prefix) {
   return text.compare(at, std::char_traits<wchar_t>::length(prefix), prefix) == 0;
@@ -43,6 +47,15 @@ std::wstring FillPlaceholders(const std::wstring& text, const std::vector<std::w
     }
   }
   return filled;
+}
+
+std::wstring CuttableValue(const std::wstring& value) {
+  const std::wstring marked = L"\u2068" + value + L"\u2069";
+  if (value.size() <= kLongestCuttableValue) return marked;
+  // More than any room shows (a name in an archive may be 65535 bytes long): its middle goes at
+  // once, as it would in the cut to the room, and the message around it stays whole.
+  const auto fits = [](const std::wstring& cut) { return cut.size() <= kLongestCuttableValue; };
+  return L"\u2068" + CutWithEllipsis(marked, fits) + L"\u2069";
 }
 
 }  // namespace ui

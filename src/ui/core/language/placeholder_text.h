@@ -17,4 +17,10 @@ namespace ui {
 // Inserted values are never searched for placeholders again. Safe on any thread.
 std::wstring FillPlaceholders(const std::wstring& text, const std::vector<std::wstring>& values);
 
+// A value (a path, a file name) as it is set into a message that may not fit its room: between
+// isolate marks (U+2068 ... U+2069), which the render layer does not show. A text cut to its
+// room loses the middle of such a value first, so that the message around it stays whole. A value
+// longer than 512 characters loses its middle at once, down to 512 with the "…".
+std::wstring CuttableValue(const std::wstring& value);
+
 }  // namespace ui

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ui/core/text_bounds.h"
 
@@ -11,6 +13,8 @@ namespace ui {
 namespace {
 
 constexpr wchar_t kEllipsis[] = L"\u2026";
+constexpr wchar_t kIsolateStart = 0x2068;
+constexpr wchar_t kIsolateEnd = 0x2069;
 // Measurements are floats; a hair over the edge still fits.
 constexpr Gdiplus::REAL kSlack = 0.5f;
 
@@ -45,30 +49,109 @@ class FitTest {
   bool single_line_ = false;
 };
 
-// The prefix of `length` characters, moved back off the middle of a cluster, without trailing
-// blanks.
+// A Thai vowel written before the consonant it follows in speech: it belongs to what comes after.
+bool LeadsCluster(wchar_t c) { return c >= 0x0E40 && c <= 0x0E44; }
+
+// Whether the text may be cut at `at`: neither inside a cluster nor after a vowel of the next one.
+bool IsCutPlace(const std::wstring& text, size_t at) {
+  if (at == 0 || at >= text.size()) return true;
+  return !ContinuesCluster(text[at]) && !LeadsCluster(text[at - 1]);
+}
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The prefix of `length` characters, moved back to a cut place, without trailing blanks.
 std::wstring Prefix(const std::wstring& text, size_t length) {
-  while (length > 0 && length < text.size() && ContinuesCluster(text[length])) --length;
+  while (length > 0 && !IsCutPlace(text, length)) --length;
   std::wstring prefix = text.substr(0, length);
-  while (!prefix.empty() && (prefix.back() == L' ' || prefix.back() == L'\t')) prefix.pop_back();
+  while (!prefix.empty() && IsBlank(prefix.back())) prefix.pop_back();
   return prefix;
 }
 
-}  // namespace
+// The start of the suffix of at most `length` characters, moved on to a cut place.
+size_t SuffixStart(const std::wstring& text, size_t length) {
+  size_t start = text.size() - std::min(length, text.size());
+  while (start < text.size() && !IsCutPlace(text, start)) ++start;
+  return start;
+}
 
-std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
-  if (fits(text)) return text;
-  // Binary search for the longest prefix that fits with the ellipsis.
-  size_t low = 0, high = text.size();
+// The longest n in [0, most] for which make(n) fits, found by halving (what fits for n fits for
+// less); -1 when not even make(0) fits.
+int LongestFitting(size_t most, const std::function<std::wstring(size_t)>& make,
+                   const std::function<bool(const std::wstring&)>& fits) {
+  if (!fits(make(0))) return -1;
+  size_t low = 0, high = most;
   while (low < high) {
     const size_t middle = low + (high - low + 1) / 2;
-    if (fits(Prefix(text, middle) + kEllipsis)) {
+    if (fits(make(middle))) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
-  return Prefix(text, low) + kEllipsis;
+  return static_cast<int>(low);
+}
+
+// A value of a text set off by isolate marks, as found in the text without the marks.
+struct Span {
+  size_t start;
+  size_t length;
+};
+
+// The text without its isolate marks, and where the values they set off stand in it.
+std::wstring WithoutMarks(const std::wstring& text, std::vector<Span>* spans) {
+  std::wstring plain;
+  size_t open = std::wstring::npos;
+  for (wchar_t c : text) {
+    if (c == kIsolateStart) {
+      open = plain.size();
+    } else if (c == kIsolateEnd) {
+      if (open != std::wstring::npos && spans && plain.size() > open) spans->push_back({open, plain.size() - open});
+      open = std::wstring::npos;
+    } else {
+      plain += c;
+    }
+  }
+  return plain;
+}
+
+// The value at `span` of the text cut in its middle to `kept` characters around "…": its start
+// and its end stay (a path keeps its first folders and its file name).
+std::wstring CutInside(const std::wstring& text, const Span& span, size_t kept) {
+  const std::wstring value = text.substr(span.start, span.length);
+  if (kept >= value.size()) return text;
+  const std::wstring head = Prefix(value, kept - kept / 2);
+  const std::wstring tail = value.substr(SuffixStart(value, kept / 2));
+  return text.substr(0, span.start) + head + kEllipsis + tail + text.substr(span.start + span.length);
+}
+
+// The text cut with "…" at its end to what fits, as for a text without values.
+std::wstring CutAtEnd(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
+  const int kept = LongestFitting(text.size(), [&text](size_t n) { return Prefix(text, n) + kEllipsis; }, fits);
+  return Prefix(text, kept < 0 ? 0 : static_cast<size_t>(kept)) + kEllipsis;
+}
+
+}  // namespace
+
+std::wstring WithoutIsolateMarks(const std::wstring& text) {
+  if (text.find_first_of(L"\u2068\u2069") == std::wstring::npos) return text;
+  return WithoutMarks(text, nullptr);
+}
+
+std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
+  std::vector<Span> spans;
+  std::wstring cut = WithoutMarks(text, &spans);
+  if (fits(cut)) return cut;
+  // The values give way first, the last first; each keeps what fits of its start and end.
+  for (size_t i = spans.size(); i-- > 0;) {
+    const std::wstring whole = cut;
+    const Span span = spans[i];
+    const int kept =
+        LongestFitting(span.length, [&whole, span](size_t n) { return CutInside(whole, span, n); }, fits);
+    cut = CutInside(whole, span, kept < 0 ? 0 : static_cast<size_t>(kept));
+    if (kept >= 0) return cut;
+  }
+  return CutAtEnd(cut, fits);
 }
 
 std::wstring FitWithEllipsis(Gdiplus::Graphics& graphics, const std::wstring& text,

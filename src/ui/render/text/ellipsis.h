@@ -8,10 +8,18 @@
 
 namespace ui {
 
-// The text unchanged when `fits` accepts it, else its longest prefix that `fits` accepts with
-// "…" appended (never cut inside a cluster: a surrogate pair, or a letter and its marks;
-// trailing blanks dropped); just "…" when no prefix fits.
+// The text unchanged when `fits` accepts it, else cut with "…" to what `fits` accepts. A value
+// set off in the text by isolate marks (U+2068 ... U+2069, the way a path or a name is set into
+// a message) gives way first: it is cut in its middle, keeping what fits of its start and end, the
+// last value first, so that the message around it stays whole. Only when the values are down to
+// "…" is the text cut at its end: its longest prefix that fits with "…" appended, just "…" when
+// none does. Never cut inside a cluster (a surrogate pair, a letter and its marks, a Thai
+// consonant and its vowels); blanks before an ending "…" are dropped. The marks are not in the
+// result.
 std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
+
+// The text as it is shown: without isolate marks.
+std::wstring WithoutIsolateMarks(const std::wstring& text);
 
 // The text cut to fit the layout rectangle with "…" at its end, or unchanged when it fits.
 // GDI+ under Wine ignores ellipsis trimming and only clips, so the cut is made here: the

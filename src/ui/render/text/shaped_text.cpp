@@ -13,11 +13,6 @@ namespace {
 
 constexpr size_t kRememberedLayouts = 512;
 
-std::shared_ptr<const ComplexTextLayout> Lay(const std::wstring& text, const ShapingFont& font, FontChain& chain,
-                                             int wrap_width) {
-  return std::make_shared<const ComplexTextLayout>(text, font, wrap_width, &chain);
-}
-
 std::wstring Key(const std::wstring& font_key, wchar_t kind, int width, int height, const std::wstring& text) {
   return font_key + L'\n' + kind + std::to_wstring(width) + L'x' + std::to_wstring(height) + L'\n' + text;
 }
@@ -52,43 +47,36 @@ Gdiplus::RectF DrawableArea(Gdiplus::Graphics& graphics, const RECT& rect, int l
 
 }  // namespace
 
-std::shared_ptr<const ComplexTextLayout> ShapedText::ForDrawing(const std::wstring& text, const FontRecord& font,
-                                                                const std::wstring& font_key, UINT style, int width,
-                                                                int height) {
+std::wstring ShapedText::Cut(const std::wstring& text, const FontRecord& font, const std::wstring& font_key,
+                             UINT style, int width, int height) {
   const bool single_line = (style & DT_SINGLELINE) != 0;
-  const bool ellipsis = (style & DT_END_ELLIPSIS) != 0;
-  std::wstring key = Key(font_key, single_line ? (ellipsis ? L'E' : L'S') : (ellipsis ? L'e' : L'w'), width,
-                         ellipsis ? height : 0, text);
-  auto found = layouts_.find(key);
-  if (found != layouts_.end()) return found->second;
+  std::wstring key = Key(font_key, single_line ? L'E' : L'e', width, height, text);
+  auto found = cuts_.find(key);
+  if (found != cuts_.end()) return found->second;
+  std::wstring cut = WithoutIsolateMarks(text);
   ShapingFont shaping(font.font, font_key);
-  if (!shaping.valid()) return nullptr;
-  FontChain chain(font);
-  const int wrap = single_line ? 0 : std::max(width, 1);
-  Layout layout = Lay(text, shaping, chain, wrap);
-  if (ellipsis) {
-    const auto fits = [&](const ComplexTextLayout& candidate) {
-      return single_line ? candidate.width() <= width : candidate.height() <= height;
-    };
-    if (!fits(*layout)) {
-      const std::wstring cut = CutWithEllipsis(text, [&](const std::wstring& candidate) {
-        return fits(*Lay(candidate, shaping, chain, wrap));
-      });
-      layout = Lay(cut, shaping, chain, wrap);
-    }
+  if (shaping.valid()) {
+    FontChain chain(font);
+    const int wrap = single_line ? 0 : std::max(width, 1);
+    cut = CutWithEllipsis(text, [&](const std::wstring& candidate) {
+      const ComplexTextLayout laid(candidate, shaping, wrap, &chain);
+      return single_line ? laid.width() <= width : laid.height() <= height;
+    });
   }
-  return Remember(std::move(key), std::move(layout));
+  // Bounded like the layouts.
+  if (cuts_.size() >= kRememberedLayouts) cuts_.clear();
+  return cuts_.emplace(std::move(key), std::move(cut)).first->second;
 }
 
-std::shared_ptr<const ComplexTextLayout> ShapedText::ForMeasuring(const std::wstring& text, const FontRecord& font,
-                                                                  const std::wstring& font_key, int wrap_width) {
+std::shared_ptr<const ComplexTextLayout> ShapedText::Lay(const std::wstring& text, const FontRecord& font,
+                                                         const std::wstring& font_key, int wrap_width) {
   std::wstring key = Key(font_key, L'm', wrap_width, 0, text);
   auto found = layouts_.find(key);
   if (found != layouts_.end()) return found->second;
   ShapingFont shaping(font.font, font_key);
   if (!shaping.valid()) return nullptr;
   FontChain chain(font);
-  return Remember(std::move(key), Lay(text, shaping, chain, wrap_width));
+  return Remember(std::move(key), std::make_shared<const ComplexTextLayout>(text, shaping, wrap_width, &chain));
 }
 
 ShapedText::Layout ShapedText::Remember(std::wstring key, Layout layout) {

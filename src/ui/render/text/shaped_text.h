@@ -20,20 +20,22 @@ struct FontRecord;
 // recent texts are kept: a label repainted frame after frame is shaped once.
 class ShapedText {
  public:
-  // The layout of `text` as drawn in a rectangle of `width` x `height` with the DrawText
-  // style: wrapped at the width unless DT_SINGLELINE, cut with "…" to fit when
-  // DT_END_ELLIPSIS. Null when the font cannot be used.
-  std::shared_ptr<const ComplexTextLayout> ForDrawing(const std::wstring& text, const FontRecord& font,
-                                                      const std::wstring& font_key, UINT style, int width, int height);
-  // The layout of `text` wrapped at `wrap_width` (0: lines end only at line feeds).
-  std::shared_ptr<const ComplexTextLayout> ForMeasuring(const std::wstring& text, const FontRecord& font,
-                                                        const std::wstring& font_key, int wrap_width);
+  // The text as shown in a rectangle of `width` x `height` with the DrawText style: without
+  // isolate marks, cut with "…" to what its layout fits (see CutWithEllipsis), by its width when
+  // DT_SINGLELINE, else by its height wrapped at the width.
+  std::wstring Cut(const std::wstring& text, const FontRecord& font, const std::wstring& font_key, UINT style,
+                   int width, int height);
+  // The layout of `text` wrapped at `wrap_width` (0: lines end only at line feeds). Null when the
+  // font cannot be used.
+  std::shared_ptr<const ComplexTextLayout> Lay(const std::wstring& text, const FontRecord& font,
+                                               const std::wstring& font_key, int wrap_width);
 
  private:
   using Layout = std::shared_ptr<const ComplexTextLayout>;
   Layout Remember(std::wstring key, Layout layout);
 
   std::unordered_map<std::wstring, Layout> layouts_;
+  std::unordered_map<std::wstring, std::wstring> cuts_;
 };
 
 // Draws a layout into the rectangle, aligned by the DrawText style (DT_CENTER, DT_RIGHT,

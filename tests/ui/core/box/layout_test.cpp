@@ -22,6 +22,8 @@ struct Child {
   bool floating = false;
   int max_height = 9999999;
   bool visible = true;
+  bool shrink = false;
+  int min_height = -1;
 };
 
 struct Case {
@@ -58,6 +60,18 @@ ui::Control* MakeChild(const Child& wanted) {
     child->SetAttribute(L"maxheight", wanted.max_height == -1 ? L"stretch" : L"auto");
   }
   if (!wanted.visible) child->SetVisible(false);
+  if (wanted.shrink) child->SetAttribute(L"shrink", L"true");
+  if (wanted.min_height >= 0) child->SetAttribute(L"minheight", std::to_wstring(wanted.min_height));
+  return child;
+}
+
+// A child that may give up room: height (the width for a horizontal box) asked, and its minimum.
+Child Shrinking(int height, int min_height = -1, int width = -1) {
+  Child child;
+  child.width = width;
+  child.height = height;
+  child.shrink = true;
+  child.min_height = min_height;
   return child;
 }
 
@@ -131,6 +145,22 @@ TEST_F(LayoutTest, PlacesChildrenAsTheLayoutsSay) {
        {0, 0, 200, 100}, {{L"columns", L"2"}},
        {{50, 10}, {50, 30}, {50, 10}},
        {{25, 10, 75, 20}, {125, 0, 175, 30}, {25, 30, 75, 40}}},
+      {"a shrinkable child gives up what the others lack, and a stretch child gets nothing", L"v",
+       {0, 0, 100, 100}, {{L"childmargin", L"5"}},
+       {{-1, 20}, Shrinking(90), stretch, {-1, 30}},
+       {{0, 0, 100, 20}, {0, 25, 100, 60}, {0, 65, 100, 65}, {0, 70, 100, 100}}},
+      {"a shrinkable child that fits keeps its size", L"v", {0, 0, 100, 100}, {},
+       {{-1, 20}, Shrinking(50), {-1, 30}},
+       {{0, 0, 100, 20}, {0, 20, 100, 70}, {0, 70, 100, 100}}},
+      {"the last shrinkable child gives first, none below its minimum", L"v", {0, 0, 100, 100}, {},
+       {Shrinking(60), Shrinking(60, 30), {-1, 30}},
+       {{0, 0, 100, 40}, {0, 40, 100, 70}, {0, 70, 100, 100}}},
+      {"horizontal: a shrinkable child gives up width", L"h", {0, 0, 100, 50}, {},
+       {{40, 10}, Shrinking(20, -1, 80)},
+       {{0, 0, 40, 10}, {40, 0, 100, 20}}},
+      {"without a shrinkable child the others still run past the box", L"v", {0, 0, 100, 100}, {},
+       {{-1, 80}, {-1, 40}},
+       {{0, 0, 100, 80}, {0, 80, 100, 120}}},
       {"a \"stretch\" height limit does not collapse the child", L"v", {0, 0, 100, 100}, {},
        {{-1, 40, {0, 0, 0, 0}, 0, 0, false, -1}, {-1, -1, {0, 0, 0, 0}, 0, 0, false, -2}},
        {{0, 0, 100, 40}, {0, 40, 100, 100}}},

@@ -118,6 +118,8 @@ TEST(ControlAttributes, EveryAttributeFromTextAndItsEffect) {
       {{{L"visible", L"false"}}, L"visible", L"true", ok, [](Control& c) { EXPECT_TRUE(c.IsVisible()); }},
       {{}, L"fadevisible", L"false", ok, [](Control& c) { EXPECT_FALSE(c.IsVisible()); }},
       {{}, L"float", L"true", ok, [](Control& c) { EXPECT_TRUE(c.IsFloat()); }},
+      {{}, L"shrink", L"true", ok, [](Control& c) { EXPECT_TRUE(c.IsShrinkable()); }},
+      {{{L"shrink", L"true"}}, L"shrink", L"yes", ok, [](Control& c) { EXPECT_FALSE(c.IsShrinkable()); }},
       {{}, L"menu", L"true", ok, [](Control& c) { EXPECT_TRUE(c.IsContextMenuUsed()); }},
       {{}, L"cache", L"true", ok, [](Control& c) { EXPECT_TRUE(c.IsUseCache()); }},
       {{}, L"nofocus", L"false", ok, [](Control& c) { EXPECT_TRUE(c.IsNoFocus()); }},

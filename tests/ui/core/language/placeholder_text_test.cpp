@@ -45,4 +45,22 @@ TEST(FillPlaceholders, LongHostileTextStaysBounded) {
   EXPECT_EQ(filled.substr(0, 8), L"%nab%nab");
 }
 
+// A value set off to give way to the room: between isolate marks, and, when no room could show
+// it whole, already without its middle, its start and end kept.
+TEST(CuttableValue, IsSetOffAndBoundedByItsMiddle) {
+  EXPECT_EQ(ui::CuttableValue(L"D:\\Games"), L"\u2068D:\\Games\u2069");
+  std::wstring name = L"themes/";
+  while (name.size() < 5000) name += L"folder/";
+  name += L"sky.png";
+  const std::wstring value = ui::CuttableValue(name);
+  ASSERT_LE(value.size(), 514u);
+  EXPECT_EQ(value.front(), L'\u2068');
+  EXPECT_EQ(value.back(), L'\u2069');
+  EXPECT_EQ(value.substr(1, 14), L"themes/folder/");
+  EXPECT_EQ(value.substr(value.size() - 15, 14), L"folder/sky.png");
+  EXPECT_NE(value.find(L'\u2026'), std::wstring::npos);
+  EXPECT_EQ(ui::FillPlaceholders(L"The file %ls was not found.", {value}).substr(9 + value.size()),
+            L" was not found.");
+}
+
 }  // namespace

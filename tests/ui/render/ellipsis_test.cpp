@@ -1,0 +1,68 @@
+// Cutting a text to its room: a value set into a message gives way before the message does, and
+// no cut leaves half a character or half a Thai syllable.
+#include "ui/render/text/ellipsis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/core/language/placeholder_text.h"
+
+namespace {
+
+using ui::CuttableValue;
+
+// A text cut to a room of so many characters, and what shows.
+struct Cut {
+  const char* what;
+  std::wstring text;
+  size_t room;
+  std::wstring shown;
+};
+
+void ExpectCuts(const std::vector<Cut>& cuts) {
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    const std::wstring shown =
+        ui::CutWithEllipsis(cut.text, [&cut](const std::wstring& candidate) { return candidate.size() <= cut.room; });
+    EXPECT_EQ(shown, cut.shown);
+    EXPECT_EQ(shown.find_first_of(L"\u2068\u2069"), std::wstring::npos) << "no isolate marks";
+  }
+}
+
+TEST(EllipsisTest, AValueInAMessageGivesWayBeforeTheMessage) {
+  const std::wstring path = L"themes/default/main/backgrounds/winter/layer_1/layer_2/sky.png";
+  const std::wstring message = L"The file " + CuttableValue(path) + L" could not be loaded.";
+  ExpectCuts({
+      {"a text that fits is shown whole, without the marks", message, 200,
+       L"The file " + path + L" could not be loaded."},
+      {"the value loses its middle, keeping its start and its file name", message, 50,
+       L"The file themes/def…2/sky.png could not be loaded."},
+      {"a value down to its ellipsis, then the message's end", message, 20, L"The file … could no…"},
+      {"of two values the last gives way first", L"From " + CuttableValue(L"C:\\Games\\Old") + L" to " +
+                                                     CuttableValue(L"D:\\Games\\New Folder"),
+       32, L"From C:\\Games\\Old to D:\\Ga…older"},
+      {"a text without values is cut at its end", L"The file could not be loaded.", 12, L"The file co…"},
+      {"no room at all leaves the ellipsis", message, 0, L"\u2026"},
+  });
+}
+
+// Thai: a consonant keeps its vowels and tone marks, before it (SARA E) and after it (SARA AM,
+// MAI EK); a surrogate pair stays whole.
+TEST(EllipsisTest, NoCutLeavesHalfACluster) {
+  const std::wstring play = L"\u0E17\u0E33\u0E40\u0E01\u0E21";  // "ทำเกม": THO THAHAN SARA AM, SARA E KO KAI, MO MA
+  const std::wstring tone = L"\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49";  // "ไม่ได้"
+  ExpectCuts({
+      {"not between a consonant and SARA AM", play, 2, L"\u2026"},
+      {"not after SARA E, which goes with the consonant after it", play, 4, L"\u0E17\u0E33\u2026"},
+      {"between syllables", play, 5, play},
+      {"not between a consonant and its tone mark", tone, 3, L"\u2026"},
+      {"a syllable with its vowel before and its tone mark after", tone, 4, L"\u0E44\u0E21\u0E48\u2026"},
+      {"a value keeps whole clusters at both ends", L"x " + CuttableValue(play + play) + L" y", 10,
+       L"x \u0E17\u0E33\u2026\u0E40\u0E01\u0E21 y"},
+      {"a surrogate pair stays whole", L"\U0001F600\U0001F600\U0001F600", 4, L"\U0001F600\u2026"},
+  });
+}
+
+}  // namespace
