@@ -3,7 +3,7 @@
 
 Usage (from a clone, after scripts/build.sh):
 
-    bench/run_all.py [--runs N] [--benches NAME,NAME...] [--out FOLDER]
+    bench/run_all.py [--runs N] [--benches NAME,NAME...] [--out FOLDER] [--timeout MINUTES]
 
   --runs N      runs of each bench (default 3); the benches take turns, run 1 of every bench
                 first, then run 2 of every bench, and so on, so that a change of load falls on
@@ -12,6 +12,8 @@ Usage (from a clone, after scripts/build.sh):
                 startup, exit, webview, content (default: all of them, in that order)
   --out FOLDER  where each run's whole output is kept, one file per bench and run (default: a
                 new folder bench-results/<date>-<time> in the clone)
+  --timeout M   minutes a run of one bench may take (default 30, three times the longest run
+                seen under load); a run still going then is killed with everything it started
 
 The build measured is $LAUNCHER_BUILD_DIR, default build/ in the clone (as for every run.sh).
 
@@ -30,7 +32,8 @@ run, and the folder holding the outputs.
 
 A run whose process crashed or ended with an exit code other than 0 (every bench's run.sh fails
 then, and so does every measured program in it) makes its rows say "FAILED (run k, exit c, see
-<file>)", and the script ends with exit code 1 after printing everything else. A figure the
+<file>)", and the script ends with exit code 1 after printing everything else; a run killed at
+its time limit says "FAILED (run k, hung: killed after M min, see <file>)" and fails alike. A figure the
 script cannot find in an output that ended well is "?" (and the script ends with 1 too): the
 bench's printing changed and the pattern here must follow it.
 
@@ -42,6 +45,7 @@ import argparse
 import datetime
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -177,7 +181,7 @@ def load_average():
 
 
 class Run:
-    def __init__(self, bench, index, log, returncode, output, load_before, load_after):
+    def __init__(self, bench, index, log, returncode, output, load_before, load_after, hung_minutes=None):
         self.bench = bench
         self.index = index
         self.log = log
@@ -185,25 +189,43 @@ class Run:
         self.output = output
         self.load_before = load_before
         self.load_after = load_after
+        self.hung_minutes = hung_minutes  # the time limit the run was killed at, if it was
 
 
-def run_bench(bench, index, out):
-    log = os.path.join(out, "%s-%d.txt" % (bench, index))
-    before = load_average()
-    print("run %d of %s ... (load %.1f)" % (index, bench, before), flush=True)
+def run_script(script, log, minutes):
+    """Runs a bench's run.sh into log; its exit code, or None when it was still running after
+    minutes and was killed with every process it started (its own session)."""
     with open(log, "w") as f:
         # Every bench's run.sh makes its own Wine prefix and, where it needs one, its own X screen.
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        result = subprocess.run(["bash", os.path.join(HERE, bench, "run.sh")], cwd=ROOT, stdout=f,
-                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
+        process = subprocess.Popen(["bash", script], cwd=ROOT, stdout=f, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, env=env, start_new_session=True)
+        try:
+            return process.wait(minutes * 60)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            f.write("\nrun_all.py: still running after %g min: killed\n" % minutes)
+            return None
+
+
+def run_bench(bench, index, out, minutes):
+    log = os.path.join(out, "%s-%d.txt" % (bench, index))
+    before = load_average()
+    print("run %d of %s ... (load %.1f)" % (index, bench, before), flush=True)
+    returncode = run_script(os.path.join(HERE, bench, "run.sh"), log, minutes)
     with open(log, errors="replace") as f:
         output = f.read()
-    return Run(bench, index, log, result.returncode, output, before, load_average())
+    if returncode is None:
+        return Run(bench, index, log, -signal.SIGKILL, output, before, load_average(), minutes)
+    return Run(bench, index, log, returncode, output, before, load_average())
 
 
 def figure_of(row, run):
     """(figure text, floor text, met) of a row in one run; met is None when the row has no check."""
+    if run.hung_minutes is not None:
+        return "FAILED (run %d, hung: killed after %g min, see %s)" % (run.index, run.hung_minutes, run.log), "", False
     if run.returncode != 0:
         return "FAILED (run %d, exit %d, see %s)" % (run.index, run.returncode, run.log), "", False
     found = row.pattern.search(run.output)
@@ -232,12 +254,13 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--benches", default=",".join(BENCHES))
     parser.add_argument("--out")
+    parser.add_argument("--timeout", type=float, default=30)
     args = parser.parse_args()
     benches = [b for b in args.benches.split(",") if b]
     unknown = [b for b in benches if b not in BENCHES]
-    if unknown or args.runs < 1:
+    if unknown or args.runs < 1 or args.timeout <= 0:
         sys.exit("unknown bench %s (known: %s)" % (", ".join(unknown), ", ".join(BENCHES)) if unknown
-                 else "--runs must be at least 1")
+                 else "--runs must be at least 1 and --timeout above 0")
     build = os.environ.get("LAUNCHER_BUILD_DIR", os.path.join(ROOT, "build"))
     if not os.path.exists(os.path.join(build, "bin", "launcher.exe")):
         sys.exit("no %s: build first (scripts/build.sh)" % os.path.join(build, "bin", "launcher.exe"))
@@ -249,7 +272,7 @@ def main():
     started = datetime.datetime.now()
     for index in range(1, args.runs + 1):
         for bench in benches:
-            runs[bench].append(run_bench(bench, index, out))
+            runs[bench].append(run_bench(bench, index, out, args.timeout))
 
     failed = False
     print("\n%s, %d run(s) of each bench in %.0f min; outputs in %s" % (

@@ -27,6 +27,7 @@
 #include "app/context/skin_archive.h"
 #include "app/startup/framework_hooks.h"
 #include "../support/bench_clock.h"
+#include "../support/bench_patience.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -294,11 +295,7 @@ int main() {
   HWND bare = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
                               kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   // The first paint (layout, images, the whole surface) is not part of the measure.
-  const double opened = bench_support::Seconds();
-  while (panel->paints == 0 && bench_support::Seconds() - opened < 30) {
-    PumpPending();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
+  bench_support::PumpUntil([&] { return panel->paints > 0; }, "the panel's first paint");
   PumpPending();
 
   std::vector<double> panel_totals, bare_totals, panel_handling, bare_handling;
@@ -309,10 +306,7 @@ int main() {
     Times panel_times = Run(panel->GetHWND());
     // The frame the last messages asked for belongs to the panel's time (not the wait for it).
     const double painting = panel->paint_seconds;
-    while (panel->IsPaintPending()) {
-      PumpPending();
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
+    bench_support::PumpUntil([&] { return !panel->IsPaintPending(); }, "the frame the messages asked for");
     panel_times.total += (panel->paint_seconds - painting) / kMessages;
     panel_seconds += panel_times.total * kMessages;
     const Times bare_times = Run(bare);

@@ -9,6 +9,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 from dataclasses import dataclass, field
 
@@ -75,15 +76,28 @@ def _values(lines):
     return values
 
 
-def run(command, cwd=None, stop_when=None, quiet=False):
+# Far above any program a bench measures, even on a loaded machine.
+PATIENCE_SECONDS = 900
+
+
+def run(command, cwd=None, stop_when=None, quiet=False, timeout=PATIENCE_SECONDS):
     """Runs command to its end (or until stop_when(line) is true for a printed line: then the
     process is killed with SIGKILL, as a crash would end it) and measures it. quiet drops what
-    it writes to stderr."""
+    it writes to stderr. A program still running after timeout seconds is killed and raises
+    RuntimeError: a hang is no measure."""
     server = wineserver_pid() if command[0] == "wine" else None
     server_before = cpu_ticks(server) if server else 0
     start = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL if quiet else None, text=True)
+    hung = threading.Event()
+
+    def kill_hung():
+        hung.set()
+        process.kill()
+
+    watchdog = threading.Timer(timeout, kill_hung)
+    watchdog.start()
     lines = []
     for line in process.stdout:
         lines.append(line.rstrip("\n"))
@@ -92,7 +106,10 @@ def run(command, cwd=None, stop_when=None, quiet=False):
             break
     process.stdout.close()
     _, status, usage = os.wait4(process.pid, 0)
+    watchdog.cancel()
     process.returncode = os.waitstatus_to_exitcode(status)
+    if hung.is_set():
+        raise RuntimeError("%s did not end within %d s" % (" ".join(command[:2]), timeout))
     wall = time.perf_counter() - start
     server_cpu = ((cpu_ticks(server) - server_before) if server else 0) / os.sysconf("SC_CLK_TCK")
     cpu = usage.ru_utime + usage.ru_stime + server_cpu

@@ -24,6 +24,8 @@
 
 #include "app/context/skin_archive.h"
 #include "app/startup/framework_hooks.h"
+#include "../support/bench_clock.h"
+#include "../support/bench_patience.h"
 #include "ui/core/box/box_kinds.h"
 #include "ui/core/dpi_scaler.h"
 #include "ui/core/global_resources.h"
@@ -33,6 +35,9 @@
 
 namespace {
 
+using bench_support::PumpUntil;
+using bench_support::Seconds;
+
 constexpr int kWidth = 1340;
 constexpr int kHeight = 750;
 constexpr int kRows = 20;
@@ -40,32 +45,9 @@ constexpr int kPerRow = 24;  // 20 rows of 24 plus the 20 rows: 500 controls
 constexpr int kRounds = 7;
 constexpr int kRepaints = 30;
 
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-void PumpUntil(const std::function<bool()>& done) {
-  MSG msg;
-  while (!done()) {
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
-    }
-  }
 }
 
 // A layered window with a surface of its own: one premultiplied ARGB DIB, handed over as the
@@ -234,7 +216,7 @@ double MeasureRepaints(W& window) {
     const int before = window.paints;
     InvalidateRect(window.GetHWND(), nullptr, FALSE);
     UpdateWindow(window.GetHWND());
-    PumpUntil([&] { return window.paints > before; });
+    PumpUntil([&] { return window.paints > before; }, "a repaint");
   }
   return (Seconds() - repaint_start) / kRepaints;
 }
@@ -247,7 +229,7 @@ Timings MeasureFramework() {
   window.InitWnd(window.GetHWND());
   window.AttachRoot(FilledTree());
   window.ShowWindow(true, false);
-  PumpUntil([&] { return window.paints > 0; });
+  PumpUntil([&] { return window.paints > 0; }, "the first paint");
   const double open = Seconds() - start;
   const double repaint = MeasureRepaints(window);
   DestroyWindow(window.GetHWND());
@@ -260,7 +242,7 @@ Timings MeasureMainSkin(SIZE& size) {
   auto* window = new MainSkinWindow();
   window->Create(nullptr, L"", WS_POPUP, WS_EX_TOOLWINDOW, true, RECT{0, 0, 0, 0});
   window->ShowWindow(true, false);
-  PumpUntil([&] { return window->paints > 0; });
+  PumpUntil([&] { return window->paints > 0; }, "the main window's first paint");
   const double open = Seconds() - start;
   RECT rect;
   GetWindowRect(window->GetHWND(), &rect);
