@@ -29,10 +29,14 @@ HWND FindProcessWindow(DWORD processId, Matches matches) {
   return search.found;
 }
 
+inline bool IsOfClass(HWND window, const wchar_t* wanted) {
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  return wcscmp(className, wanted) == 0;
+}
+
 inline bool IsVisibleOfClass(HWND window, const wchar_t* wanted) {
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  return IsWindowVisible(window) && wcscmp(className, wanted) == 0;
+  return IsWindowVisible(window) && IsOfClass(window, wanted);
 }
 
 // A visible standard dialog window (class "#32770"), as the shell's folder picker is.

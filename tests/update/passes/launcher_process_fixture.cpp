@@ -8,6 +8,7 @@
 #include "app/startup/main_thread.h"
 #include "support/ascii_text.h"
 #include "support/golden_image.h"
+#include "support/process_windows.h"
 
 namespace pass_testing {
 
@@ -40,24 +41,8 @@ FileEntry EntryOf(const std::string& path, const std::string& bytes) {
 
 HWND LauncherWindow(const ChildProcess& launcher, const wchar_t* className) {
   if (WaitForInputIdle(launcher.handle(), LauncherProcessTest::kRunTimeoutMs) != 0) return nullptr;
-  struct Search {
-    DWORD process;
-    const wchar_t* className;
-    HWND found;
-  } search = {launcher.id(), className, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (process != search->process || std::wstring(name) != search->className) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return testing_support::FindProcessWindow(
+      launcher.id(), [className](HWND window) { return testing_support::IsOfClass(window, className); });
 }
 
 bool ShowsBothButtons(HWND box) {

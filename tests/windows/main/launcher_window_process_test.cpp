@@ -22,6 +22,7 @@
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
+#include "support/process_windows.h"
 #include "ui/core/text_util.h"
 #include "ui/render/render_context_gdiplus.h"
 #include "support/skinned_ui.h"
@@ -79,24 +80,8 @@ class LauncherWindowProcessTest : public ::testing::Test {
 
   // A top-level window of the launcher's process with that class, or null.
   HWND WindowOfClass(const wchar_t* class_name) {
-    struct Search {
-      DWORD process;
-      const wchar_t* class_name;
-      HWND found;
-    } search = {launcher_.id(), class_name, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          auto* search = reinterpret_cast<Search*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          wchar_t name[64] = {};
-          GetClassNameW(window, name, 64);
-          if (owner != search->process || wcscmp(name, search->class_name) != 0) return TRUE;
-          search->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return testing_support::FindProcessWindow(
+        launcher_.id(), [class_name](HWND window) { return testing_support::IsOfClass(window, class_name); });
   }
 
   // The top left of the window as the screen shows it (the title and version labels), once
