@@ -308,6 +308,13 @@ TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
        R"({"languageType": 6, "gamePath": "C:\\Old"})", true, SettingsRepair::kRestored, After::kSound,
        After::kSound, false},
       {"cut beside a good copy", cut, good, true, SettingsRepair::kRestored, After::kSound, After::kSound, false},
+      // Cut short with no copy: the members before the cut are kept.
+      {"cut after the game folder", good.substr(0, good.find("\"languageType\"") + 5), "", true,
+       SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
+      {"spoilt after the game folder", good.substr(0, good.find("\"languageType\"")) + "languageType: ?\n}", "",
+       true, SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
+      {"cut in the game folder", good.substr(0, good.find("Vornak")), "", false, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, false},
       {"other members only", R"({"foo": "bar"})", "", false, SettingsRepair::kSalvaged, After::kSound,
        After::kMissing, true},
       {"an empty object", "{}", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},

@@ -3,6 +3,7 @@
 
 #include "app/system/command_line.h"
 #include "app/files/config_file.h"
+#include "app/json/cut_json_object.h"
 #include "app/files/file_util.h"
 #include "app/startup/fonts.h"
 #include "app/records/language_tables.h"
@@ -38,10 +39,17 @@ struct SettingsFileRead {
   bool Good() const { return file == ConfigRead::kObject && members.Good(); }
 };
 
+// The members a record cut short (or spoilt after some of them) still holds before the cut.
+bool ReadCutRecord(const std::wstring& path, Json::Value& root) {
+  std::string text;
+  return ReadSmallFile(path, text) && ParseCutJsonObject(text, root);
+}
+
 SettingsFileRead ReadSettingsFile(const std::wstring& path, LauncherSettings& settings) {
   Json::Value root;
   SettingsFileRead read{ReadConfigObject(path, root), {}};
-  if (read.file == ConfigRead::kObject) read.members = ReadEnvConfig(root, settings);
+  if (read.file == ConfigRead::kObject || (read.file == ConfigRead::kInvalid && ReadCutRecord(path, root)))
+    read.members = ReadEnvConfig(root, settings);
   return read;
 }
 

@@ -469,6 +469,7 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
       {"the game folder a number, beside a good copy", nine_with("gamePath", 123), good, true, true},
       {"other members beside a good copy", R"({"foo": "bar"})", good, true, true},
       {"cut beside a good copy", cut, good, true, true},
+      {"cut after the game folder, with no copy", good.substr(0, good.find("\"languageType\"") + 5), "", true, true},
       {"other members beside a cut copy", R"({"foo": 1})", cut, false, true},
   };
   for (const auto& c : cases) {
