@@ -5,7 +5,8 @@
 #include "ui/controls/label/label.h"
 
 // A literal text as a dialog hands it to a label: a text far longer than any dialog can show (a
-// server's reply, a list of files) is cut first, never inside a character, with "…" at the cut.
+// server's reply, a list of files, in characters or in lines) is cut first, between characters,
+// with "…" at the cut.
 // The label then cuts it again to the room it has; without this it would lay all of it out to
 // find that place.
 std::wstring ShowableDialogText(const std::wstring& text);
