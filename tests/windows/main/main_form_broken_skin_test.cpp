@@ -491,7 +491,7 @@ std::vector<KeptSkin> KeptSkins() {
                    kEnglish, {closeDisabled, placeholder}, false, L""});
   // More than the notice has room for.
   const std::vector<std::string> disabled = {closeDisabled, theme + "main/btn_min_disabled.png", placeholder};
-  for (Language language : {kEnglish, kArabic, kThai, kJapanese, kGerman}) {
+  for (Language language : {kEnglish, kArabic, kThai, kJapanese, kRussian, kGerman}) {
     skins.push_back({"three_images_removed",
                      [disabled](Items& items) {
                        for (const std::string& name : disabled) items.erase(name);
@@ -576,7 +576,7 @@ TEST_P(LongPathNoticeTest, TheNoticeShowsItsWholeMessageAndItsButtonWithThePathC
   SaveShot(std::string("long_path_notice_") + GetParam().code + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LongPathNoticeTest, testing::Values(kEnglish, kArabic, kThai, kJapanese),
+INSTANTIATE_TEST_SUITE_P(Languages, LongPathNoticeTest, testing::Values(kEnglish, kArabic, kThai, kJapanese, kRussian),
                          [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 // The texts the launcher gained since its previous release.

@@ -83,7 +83,8 @@ TEST_P(MainFormMinimiseTest, MinimisedByItsButtonTheWindowComesBackPaintingByEve
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainFormMinimiseTest,
                          testing::Values(Language{"en", L"WenQuanYi Micro Hei"}, Language{"ar", L"DejaVu Sans"},
-                                         Language{"th", L"Loma"}, Language{"ja", L"WenQuanYi Micro Hei"}),
+                                         Language{"th", L"Loma"}, Language{"ja", L"WenQuanYi Micro Hei"},
+                                         Language{"ru", L"WenQuanYi Micro Hei"}),
                          [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 }  // namespace

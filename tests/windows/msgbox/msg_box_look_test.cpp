@@ -214,7 +214,7 @@ TEST_P(MsgBoxVariableTextTest, ANoticeCutsTheFolderItNamesAndShowsItsWholeMessag
   SaveShot(box, L"msgbox_long_folder");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxVariableTextTest, ::testing::Values(L"en", L"ar", L"th", L"ja"),
+INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxVariableTextTest, ::testing::Values(L"en", L"ar", L"th", L"ja", L"ru"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                            return std::string(info.param, info.param + wcslen(info.param));
                          });

@@ -163,14 +163,14 @@ TEST_F(SettingKeysTest, TheKeysWorkTheFocusedControl) {
   EXPECT_EQ(context_.settings.Get().automaticStart, started);
 }
 
-// The focused language list and its open list as the player sees them, in four languages, for
+// The focused language list and its open list as the player sees them, in five languages, for
 // people to look at.
-TEST_F(SettingKeysTest, TheFocusedLanguageListInFourLanguages) {
+TEST_F(SettingKeysTest, TheFocusedLanguageListInFiveLanguages) {
   const struct {
     int index;
     const wchar_t* code;
     const wchar_t* move;  // to a neighbour in the open list (Japanese is the last)
-  } languages[] = {{0, L"en", L"Down"}, {13, L"ar", L"Down"}, {11, L"th", L"Down"}, {2, L"ja", L"Up"}};
+  } languages[] = {{0, L"en", L"Down"}, {13, L"ar", L"Down"}, {11, L"th", L"Down"}, {2, L"ja", L"Up"}, {14, L"ru", L"Down"}};
   ASSERT_TRUE(Open());
   for (const auto& language : languages) {
     SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
