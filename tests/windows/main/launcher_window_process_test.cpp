@@ -347,17 +347,19 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
   ASSERT_NE(normal, 0u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // A normal start just before, so that the bound follows the machine's load.
+    // A normal start just before, so that the bound follows the machine's load; a load that
+    // changes between the two starts can make one take a few times the other, while the faults
+    // this catches held the window up for tens of seconds and more.
     const DWORD before = normalStart(normalTitle);
     ASSERT_NE(before, 0u);
-    const DWORD bound = 3 * std::max(normal, before);
+    const DWORD bound = 10 * std::max(normal, before);
     normal = before;
 
     ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
     testing_support::PixelImage titleArea;
     const DWORD took = start(titleArea);
     ASSERT_NE(took, 0u);
-    EXPECT_LE(took, bound) << "normal starts took up to a third of that";
+    EXPECT_LE(took, bound) << "normal starts took up to a tenth of that";
     EXPECT_EQ(titleArea.bgra != normalTitle.bgra, c.marked);
     if (c.refused) {
       EXPECT_TRUE(testing_support::WaitForCondition(
