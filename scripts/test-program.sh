@@ -73,6 +73,9 @@ generation=$(wine_desktop_generation)
 
 LAUNCHER_TEST_PROGRAM=${mark#LAUNCHER_TEST_PROGRAM=} wine "$program" "$@"
 status=$?
+# Wine's own messages are off in a test run: a program that could not start, or crashed before
+# it wrote a line, leaves nothing else to go on.
+[ "$status" -eq 0 ] || say "$name ended with exit status $status"
 
 end_own_strays
 wine_desktop_locked check_desktop after
