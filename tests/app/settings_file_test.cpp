@@ -21,6 +21,16 @@ LauncherSettings Before() {
   return settings;
 }
 
+// The text's UTF-16 code units as bytes, in either order.
+std::string Utf16(const std::wstring& text, bool big_endian) {
+  std::string bytes;
+  for (wchar_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
 class SettingsFileTest : public WorkingFolderTest {
  protected:
   SettingsFileRead Read(const std::string& bytes, UINT code_page, bool doubtful_to_settings = false) {
@@ -50,6 +60,9 @@ TEST_F(SettingsFileTest, AFolderIsReadWholeOrNotAtAll) {
       {"Shift-JIS on a Japanese system", "{\"gamePath\": \"C:\\\\\x83\x51\x81\x5B\x83\x80\"}", kJapanese,
        L"C:\\\u30B2\u30FC\u30E0"},
       {"Shift-JIS on a Western system", "{\"gamePath\": \"C:\\\\\x83\x51\x81\x5B\x83\x80\"}", kWestern, nullptr},
+      {"UTF-16 as Notepad saves it", Utf16(L"\uFEFF{\"gamePath\": \"C:\\\\\u30B2\u30FC\u30E0\"}", false), kWestern,
+       L"C:\\\u30B2\u30FC\u30E0"},
+      {"UTF-16, big endian", Utf16(L"\uFEFF{\"gamePath\": \"C:\\\\Caf\u00E9\"}", true), kWestern, L"C:\\Caf\u00E9"},
       {"half a surrogate pair", "{\"gamePath\": \"C:\\\\\\udc00\"}", kWestern, nullptr},
       {"a zero character", "{\"gamePath\": \"C:\\\\Ga\\u0000mes\"}", kWestern, nullptr},
   };
