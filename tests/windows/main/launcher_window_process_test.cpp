@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -721,6 +722,86 @@ TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysIn
   EXPECT_EQ(GameFolderIn(ReadFileBytes(on_disk(L"save\\EnvConfig.json"))), installed);
   EXPECT_EQ(ReadFileBytes(on_disk(L"save\\EnvConfig.json.corrupt")), damaged);
   EXPECT_EQ(GameFolderIn(ReadFileBytes(on_disk(L"save\\EnvConfig.json.bak"))), installed);
+}
+
+// A kill between the writes of a mend: the file one write replaces is held open (without delete
+// sharing) by another program, so the launcher stops there, and it is killed as soon as it
+// tries that write (or, at the latest, once its window shows). Whatever came before stays
+// done, nothing after it is written, the record never leaves its place without its replacement,
+// and the next start keeps the game folder and finishes the mend.
+TEST_F(LauncherWindowProcessTest, AKillBetweenTheWritesOfAMendLosesNothing) {
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  const std::wstring installed = Path(L"installed game");
+  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  Json::Value nine;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(good, nine, error));
+  nine["autoUpdate"] = 1;
+  const std::string damaged = FormatJsonText(nine);
+  const std::string earlier_corrupt = "{\"an earlier\": \"damage\"}";
+  const struct {
+    const char* what;
+    const wchar_t* held;      // the file the stopped write replaces
+    std::string copy;         // "" for none
+    bool record_mended;       // the record is the mended one when killed
+    bool corrupt_written;     // the copy of the damaged record is kept aside when killed
+  } stops[] = {
+      {"before the damaged record is kept aside", L"save\\EnvConfig.json.corrupt", "", false, false},
+      {"between keeping it aside and the mended record", L"save\\EnvConfig.json", "", false, true},
+      {"between the mended record and its copy", L"save\\EnvConfig.json.bak", good, true, true},
+  };
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.what);
+    DeleteFileW(Path(L"save\\EnvConfig.json.bak").c_str());
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.corrupt"), earlier_corrupt));
+    if (!stop.copy.empty()) {
+      ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), stop.copy));
+    }
+    HANDLE held = CreateFileW(Path(stop.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    // The write's temporary: <name>.<process>-<thread>-<n>.tmp.
+    const std::wstring tried = std::wstring(stop.held).substr(5) + L".";
+    auto trying = [&] {
+      std::vector<std::wstring> names;
+      ListFileNamesW(Path(L"save"), tried + L"*.tmp", names);
+      return std::any_of(names.begin(), names.end(),
+                         [&](const std::wstring& name) { return iswdigit(name[tried.size()]) != 0; });
+    };
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        Path(L"save"), [&] { return trying() || FindFirstMarkedWindow(kLauncherWindowProperty) != nullptr; },
+        kPatience));
+    ASSERT_TRUE(TerminateProcess(launcher_.handle(), 9));
+    ASSERT_TRUE(launcher_.Wait(kPatience));
+    CloseHandle(held);
+
+    const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
+    EXPECT_EQ(record == damaged, !stop.record_mended);
+    if (stop.record_mended) {
+      EXPECT_EQ(GameFolderIn(record), installed) << record;
+    }
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), stop.corrupt_written ? damaged : earlier_corrupt);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), stop.copy);
+
+    gate.ClearLog();
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))), installed);
+    EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
+    std::vector<std::wstring> left;
+    ListFileNamesW(Path(L"save"), L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+  }
 }
 
 // Lets this thread's windows paint while a test waits.
