@@ -48,6 +48,12 @@ class LauncherStartupTest : public WorkingFolderTest {
     return context_.settings.Get();
   }
 
+  // The file opened by another program that lets no one else open it.
+  HANDLE HeldFile(const std::wstring& relative) const {
+    return CreateFileW(PathOf(relative).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  }
+
   // The game folder each record named is the one the launcher uses, a damaged record is kept
   // aside and the player told, and the copy is written only from what was read from a file.
   void ExpectEachStartUp(const std::vector<RecordCase>& cases);
@@ -175,8 +181,7 @@ TEST_F(LauncherStartupTest, HugeSettingsFileIsNotReadButKept) {
 TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
   const std::string stored = R"({"languageType": 5})";
   WriteFile(L"save\\EnvConfig.json", stored);
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   LauncherSettings settings = Loaded();
   CloseHandle(locked);
@@ -548,8 +553,7 @@ TEST_F(LauncherStartupTest, AGoodRecordBringsItsCopyInStep) {
 // rather than written over it.
 TEST_F(LauncherStartupTest, ARecordThatCannotBeReadNowIsStoodInForByItsCopy) {
   const LauncherSettings saved = SavedEarlier();
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(saved) + "\n");
   context_.LoadOnStartup();
@@ -588,8 +592,7 @@ TEST_F(LauncherStartupTest, AFolderThatStoodInForAnUnreadCopyIsNeverSaved) {
   const LauncherSettings saved = SavedEarlier();
   const std::string damaged = R"({"languageType": 6, "autoUpdate": 1})";
   WriteFile(L"save\\EnvConfig.json", damaged);
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   context_.LoadOnStartup();
   CloseHandle(locked);
@@ -622,8 +625,7 @@ TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftFo
   SavedEarlier();
   const std::string damaged = NineMembersWith("autoUpdate", "1");
   WriteFile(L"save\\EnvConfig.json", damaged);
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   context_.LoadOnStartup();
   CloseHandle(locked);

@@ -67,6 +67,17 @@ class LauncherWindowProcessTest : public ::testing::Test {
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
 
+  // A game folder of the test's folder holding an installed version map (10077_3_0), which the
+  // launcher asks the gate about when it uses that folder; its path, or "" when it could not be made.
+  std::wstring InstalledGame(const std::wstring& name = L"installed game") {
+    const std::wstring folder = Path(name);
+    if (!CreateDirectoryW(folder.c_str(), nullptr) ||
+        !WriteFileBytes(folder + L"\\version_map.txt", "{\"version\": \"10077_3_0\"}")) {
+      return L"";
+    }
+    return folder;
+  }
+
   // The launcher's main window, found by its mark as a second launcher finds it.
   HWND WaitForMainWindow() {
     HWND found = nullptr;
@@ -96,6 +107,21 @@ class LauncherWindowProcessTest : public ::testing::Test {
   // A message box as the screen shows it, once painted with dark text, placed and still.
   testing_support::PixelImage CaptureBox(HWND box) {
     return CaptureWhenStill(box, [](RECT frame) { return frame; }, HasDarkText);
+  }
+
+  // The launcher's notice box once it is shown and painted; null when none came. Its picture goes
+  // to `shot` when given.
+  HWND WaitForNotice(testing_support::PixelImage* shot = nullptr) {
+    HWND notice = nullptr;
+    if (!testing_support::WaitForCondition(
+            folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
+            kPatience)) {
+      return nullptr;
+    }
+    const testing_support::PixelImage image = CaptureBox(notice);
+    if (!HasDarkText(image)) return nullptr;
+    if (shot) *shot = image;
+    return notice;
   }
 
   // A part of the window, looked up again at each look (a new window may still be placed).
@@ -457,12 +483,9 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
   ASSERT_EQ(GetACP(), 1252u) << "the records below are written as a Western system's editor writes them";
   test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = Path(L"installed game");
-  const std::wstring cafe = Path(L"installed caf\u00E9");
-  for (const std::wstring& folder : {installed, cafe}) {
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    ASSERT_TRUE(WriteFileBytes(folder + L"\\version_map.txt", "{\"version\": \"10077_3_0\"}"));
-  }
+  const std::wstring installed = InstalledGame();
+  const std::wstring cafe = InstalledGame(L"installed caf\u00E9");
+  ASSERT_FALSE(installed.empty() || cafe.empty());
   const std::wstring first_run = Path(L"Vornak Game");
   const std::string good = WriteEnvConfig(SavedWith(installed));
   Json::Value nine;
@@ -536,11 +559,8 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
       EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
     }
     if (c.notice) {
-      HWND notice = nullptr;
-      ASSERT_TRUE(testing_support::WaitForCondition(
-          folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
-      const testing_support::PixelImage shot = CaptureBox(notice);
-      EXPECT_TRUE(HasDarkText(shot));
+      testing_support::PixelImage shot;
+      ASSERT_NE(WaitForNotice(&shot), nullptr);
       testing_support::SaveScreenshot(shot, L"settings_record_notice_" + std::to_wstring(&c - cases) + L".png");
     } else {
       // The window has painted its title by now, and a notice it was asked for with it.
@@ -573,9 +593,8 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
 TEST_F(LauncherWindowProcessTest, AFolderInTheSettingsRecordsPlaceIsToldAndItsCopyStandsIn) {
   test_servers::UpdateServiceServer gate;
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = Path(L"installed game");
-  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
   const std::string good = WriteEnvConfig(SavedWith(installed));
   ASSERT_TRUE(CreateDirectoryW(Path(L"save\\EnvConfig.json").c_str(), nullptr));
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
@@ -583,10 +602,7 @@ TEST_F(LauncherWindowProcessTest, AFolderInTheSettingsRecordsPlaceIsToldAndItsCo
   HWND window = WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
-  HWND notice = nullptr;
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
-  EXPECT_TRUE(HasDarkText(CaptureBox(notice)));
+  EXPECT_NE(WaitForNotice(), nullptr);
   PostMessageW(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
   EXPECT_EQ(launcher_.ExitCode(), 0u);
@@ -607,24 +623,21 @@ constexpr POINT kGear = {14 + 1340 - 100, 14 + 15};
 TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTheCopysFolder) {
   test_servers::UpdateServiceServer gate;
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = Path(L"installed game");
-  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
   const std::string good = WriteEnvConfig(SavedWith(installed));
   const std::string damaged = R"({"languageType": 0, "autoUpdate": 1})";
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  // Another program holds the copy, letting no one open it.
   HANDLE held = CreateFileW(Path(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
   HWND window = WaitForMainWindow();
   ASSERT_NE(window, nullptr);
-  HWND notice = nullptr;
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
-      kPatience));
-  CaptureBox(notice);
+  const HWND notice = WaitForNotice();
+  ASSERT_NE(notice, nullptr);
   ASSERT_TRUE(testing_support::PressKeysThroughX(notice, L"Return"));
   ASSERT_TRUE(testing_support::WaitForCondition(
       folder_.path(), [&] { return WindowOfClass(L"MsgBox") == nullptr; }, kPatience));
@@ -671,9 +684,8 @@ TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysIn
   testing_support::FillableDisk disk;
   if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
   test_servers::UpdateServiceServer gate;
-  const std::wstring installed = Path(L"installed game");
-  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
   Json::Value record;
   std::string error;
   ASSERT_TRUE(ParseJsonText(WriteEnvConfig(SavedWith(installed)), record, error));
@@ -694,11 +706,8 @@ TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysIn
     HWND window = WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
-    HWND notice = nullptr;
-    ASSERT_TRUE(testing_support::WaitForCondition(
-        folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
-    const testing_support::PixelImage box = CaptureBox(notice);
-    EXPECT_TRUE(HasDarkText(box));
+    testing_support::PixelImage box;
+    ASSERT_NE(WaitForNotice(&box), nullptr);
     testing_support::SaveScreenshot(box, shot);
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
@@ -732,9 +741,8 @@ TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysIn
 TEST_F(LauncherWindowProcessTest, AKillBetweenTheWritesOfAMendLosesNothing) {
   test_servers::UpdateServiceServer gate;
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = Path(L"installed game");
-  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
   const std::string good = WriteEnvConfig(SavedWith(installed));
   Json::Value nine;
   std::string error;
