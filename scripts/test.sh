@@ -7,19 +7,22 @@ build=$("$root/scripts/build.sh")
 if [ -z "${LAUNCHER_IN_XVFB:-}" ] && [ -z "${DISPLAY:-}" ]; then
   LAUNCHER_IN_XVFB=1 exec "$root/scripts/virtual-display.sh" "$0" "$@"
 fi
-# Two small disks for the tests of a full and of a read-only disk, mounted in a mount namespace of
-# this run's own (the Wine server opens files itself, so the whole run lives in it): a full tmpfs
-# and a read-only one holding an empty folder. Without the rights to make one, those tests skip.
+# Small disks for the tests of a full and of a read-only disk, mounted in a mount namespace of this
+# run's own (the Wine server opens files itself, so the whole run lives in it): a full tmpfs, a
+# read-only one holding an empty folder, and an empty one that a test fills itself to make a chosen
+# write fail. Without the rights to make them, those tests
+# skip.
 disks=$build/test-disks
 if [ -z "${LAUNCHER_TEST_DISKS:-}" ]; then
-  mkdir -p "$disks/full" "$disks/readonly"
+  mkdir -p "$disks/full" "$disks/readonly" "$disks/fillable"
   if unshare -m true 2>/dev/null; then LAUNCHER_TEST_DISKS=$disks exec unshare -m "$0" "$@"; fi
   echo "test.sh: no mount namespace here; the full-disk and read-only-disk tests skip" >&2
 elif ! mountpoint -q "$disks/full"; then
   { mount -t tmpfs -o size=64k tmpfs "$disks/full" &&
     { dd if=/dev/zero of="$disks/full/filler" bs=4k 2>/dev/null || true; } &&
     mount -t tmpfs -o size=64k tmpfs "$disks/readonly" && mkdir "$disks/readonly/folder" &&
-    mount -o remount,ro "$disks/readonly"; } ||
+    mount -o remount,ro "$disks/readonly" &&
+    mount -t tmpfs -o size=48m tmpfs "$disks/fillable"; } ||
     echo "test.sh: the small disks could not be mounted; the full-disk and read-only-disk tests skip" >&2
 fi
 . "$root/scripts/wine-env.sh"

@@ -3,16 +3,38 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/system/command_line.h"
 #include "app/records/download_record.h"
 #include "app/context/launcher_context.h"
 #include "app/context/settings_notice.h"
 #include "app/json/json_util.h"
+#include "app/files/file_util.h"
 #include "app/files/working_folders.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
+#include "support/test_disks.h"
 
 namespace {
+
+// What the record and its copy are after the start-up: kept as they were, or the sound record the
+// launcher now runs with.
+enum class After { kKept, kSound, kMissing };
+
+// A record (and copy) a player, an editor or an earlier launcher may have left, and what the
+// start-up makes of it.
+struct RecordCase {
+  const char* what;
+  std::string record;
+  std::string copy;     // "" for none
+  std::wstring folder;  // "" for the first-run folder
+  SettingsRepair repair;
+  After record_after, copy_after;
+  bool offer;
+};
 
 class LauncherStartupTest : public WorkingFolderTest {
  protected:
@@ -26,8 +48,42 @@ class LauncherStartupTest : public WorkingFolderTest {
     return context_.settings.Get();
   }
 
+  // The file opened by another program that lets no one else open it.
+  HANDLE HeldFile(const std::wstring& relative) const {
+    return CreateFileW(PathOf(relative).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  }
+
+  // The game folder each record named is the one the launcher uses, a damaged record is kept
+  // aside and the player told, and the copy is written only from what was read from a file.
+  void ExpectEachStartUp(const std::vector<RecordCase>& cases);
+
   LauncherContext context_;
 };
+
+void LauncherStartupTest::ExpectEachStartUp(const std::vector<RecordCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.corrupt").c_str());
+    WriteFile(L"save\\EnvConfig.json", c.record);
+    if (!c.copy.empty()) WriteFile(L"save\\EnvConfig.json.bak", c.copy);
+    LauncherContext context;
+    context.LoadOnStartup();
+    const LauncherSettings loaded = context.settings.Get();
+    EXPECT_EQ(loaded.gamePath, c.folder.empty() ? GetDefaultInstallFolder() : c.folder);
+    EXPECT_EQ(context.settingsRepair, c.repair);
+    EXPECT_EQ(context.offerCloseOptions, c.offer);
+    const bool damaged = c.repair != SettingsRepair::kNone;
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged ? c.record : "<missing>");
+    const std::string sound = WriteEnvConfig(loaded);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record_after == After::kSound ? sound : c.record);
+    const std::string copy_after = c.copy_after == After::kSound  ? sound
+                                   : c.copy_after == After::kKept ? c.copy
+                                                                  : "<missing>";
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), copy_after);
+  }
+}
 
 TEST_F(LauncherStartupTest, FirstRunWritesBothFilesAndOffersTheCloseOptions) {
   LauncherSettings settings = Loaded();
@@ -125,8 +181,7 @@ TEST_F(LauncherStartupTest, HugeSettingsFileIsNotReadButKept) {
 TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
   const std::string stored = R"({"languageType": 5})";
   WriteFile(L"save\\EnvConfig.json", stored);
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   LauncherSettings settings = Loaded();
   CloseHandle(locked);
@@ -134,6 +189,7 @@ TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(settings.gamePath, GetDefaultInstallFolder());
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kUnreadable);
 }
 
 // What an earlier session saved: the record and its copy, with the game installed elsewhere.
@@ -260,89 +316,179 @@ std::string NineMembersWith(const std::string& key, const std::string& value) {
   return text.replace(start, text.find_first_of(",\n", start) - start, value);
 }
 
-// What the record and its copy are after the start-up: kept as they were, or the sound record the
-// launcher now runs with.
-enum class After { kKept, kSound, kMissing };
+// The launcher's own record of the game in kGameFolder, in Russian.
+std::string GoodRecord() {
+  LauncherSettings s;
+  s.languageType = 14;
+  s.gamePath = kGameFolder;
+  return WriteEnvConfig(s);
+}
 
-// Every record a player or an earlier launcher may have left, with and without a copy: the game
-// folder it named is the one the launcher uses, a damaged record is kept aside and the player told,
-// and the copy is written only from what was read from a file.
 TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
-  const std::string good = WriteEnvConfig([] {
-    LauncherSettings s;
-    s.languageType = 14;
-    s.gamePath = kGameFolder;
-    return s;
-  }());
+  const std::string good = GoodRecord();
+  const std::wstring folder_of_good = kGameFolder;
   const std::string folder = kGameFolderJson;
   const std::string cut = good.substr(0, good.size() / 2);
-  const struct {
-    const char* what;
-    std::string record;
-    std::string copy;  // "" for none
-    bool gameFolder;   // false: the first-run folder
-    SettingsRepair repair;
-    After record_after, copy_after;
-    bool offer;
-  } cases[] = {
-      {"only the game folder", "{\"gamePath\": " + folder + "}", "", true, SettingsRepair::kNone, After::kKept,
-       After::kSound, false},
+  const std::vector<RecordCase> cases = {
+      {"only the game folder", "{\"gamePath\": " + folder + "}", "", folder_of_good, SettingsRepair::kNone,
+       After::kKept, After::kSound, false},
       {"the first two members of an older launcher", "{\"languageType\": 14, \"gamePath\": " + folder + "}", "",
-       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
-      {"no language", "{\"gamePath\": " + folder + ", \"closeToHide\": true, \"autoUpdate\": false}", "", true,
-       SettingsRepair::kNone, After::kKept, After::kSound, false},
+       folder_of_good, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"no language", "{\"gamePath\": " + folder + ", \"closeToHide\": true, \"autoUpdate\": false}", "",
+       folder_of_good, SettingsRepair::kNone, After::kKept, After::kSound, false},
       {"unknown members", "{\"gamePath\": " + folder + ", \"skin\": {\"dark\": 1}, \"foo\": [1, \"x\"]}", "",
-       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
-      {"a byte-order mark, CRLF and no final line break", "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + "\r\n}", "",
-       true, SettingsRepair::kNone, After::kKept, After::kSound, false},
+       folder_of_good, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"a byte-order mark, CRLF and no final line break", "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + "\r\n}",
+       "", folder_of_good, SettingsRepair::kNone, After::kKept, After::kSound, false},
       {"only the game folder beside an older copy", "{\"gamePath\": " + folder + "}",
-       R"({"languageType": 6, "gamePath": "C:\\Old"})", true, SettingsRepair::kNone, After::kKept, After::kSound,
-       false},
-      {"autoUpdate 1", NineMembersWith("autoUpdate", "1"), "", true, SettingsRepair::kSalvaged, After::kSound,
+       R"({"languageType": 6, "gamePath": "C:\\Old"})", folder_of_good, SettingsRepair::kNone, After::kKept,
        After::kSound, false},
-      {"closeToHide \"no\"", NineMembersWith("closeToHide", "\"no\""), "", true, SettingsRepair::kSalvaged,
-       After::kSound, After::kSound, true},
-      {"autoUpdate 1 beside a cut copy", NineMembersWith("autoUpdate", "1"), cut, true, SettingsRepair::kSalvaged,
+      {"autoUpdate 1", NineMembersWith("autoUpdate", "1"), "", folder_of_good, SettingsRepair::kSalvaged,
        After::kSound, After::kSound, false},
+      {"closeToHide \"no\"", NineMembersWith("closeToHide", "\"no\""), "", folder_of_good, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, true},
+      {"autoUpdate 1 beside a cut copy", NineMembersWith("autoUpdate", "1"), cut, folder_of_good,
+       SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
       {"autoUpdate 1 beside a good copy of another folder", NineMembersWith("autoUpdate", "1"),
-       R"({"languageType": 6, "gamePath": "C:\\Old"})", true, SettingsRepair::kRestored, After::kSound,
+       R"({"languageType": 6, "gamePath": "C:\\Old"})", folder_of_good, SettingsRepair::kRestored, After::kSound,
        After::kSound, false},
-      {"cut beside a good copy", cut, good, true, SettingsRepair::kRestored, After::kSound, After::kSound, false},
-      // Cut short with no copy: the members before the cut are kept.
-      {"cut after the game folder", good.substr(0, good.find("\"languageType\"") + 5), "", true,
+      {"cut beside a good copy", cut, good, folder_of_good, SettingsRepair::kRestored, After::kSound, After::kSound,
+       false},
+      // Cut short with no copy: the members before the one at the cut are kept.
+      {"cut after the game folder", good.substr(0, good.find("\"languageType\"") + 5), "", folder_of_good,
        SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
       {"spoilt after the game folder", good.substr(0, good.find("\"languageType\"")) + "languageType: ?\n}", "",
-       true, SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
-      {"cut in the game folder", good.substr(0, good.find("Vornak")), "", false, SettingsRepair::kSalvaged,
+       folder_of_good, SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
+      {"cut in the game folder", good.substr(0, good.find("Vornak")), "", L"", SettingsRepair::kSalvaged,
        After::kSound, After::kSound, false},
-      {"other members only", R"({"foo": "bar"})", "", false, SettingsRepair::kSalvaged, After::kSound,
-       After::kMissing, true},
-      {"an empty object", "{}", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
-      {"other members beside a cut copy", R"({"foo": 1})", cut, false, SettingsRepair::kSalvaged, After::kSound,
+      {"other members only", R"({"foo": "bar"})", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing,
+       true},
+      {"an empty object", "{}", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"other members beside a cut copy", R"({"foo": 1})", cut, L"", SettingsRepair::kSalvaged, After::kSound,
        After::kKept, true},
-      {"an array", "[1]", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
-      {"a text", "\"x\"", "", false, SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"an array", "[1]", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"a text", "\"x\"", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
-    DeleteFileW(PathOf(L"save\\EnvConfig.json.corrupt").c_str());
-    WriteFile(L"save\\EnvConfig.json", c.record);
-    if (!c.copy.empty()) WriteFile(L"save\\EnvConfig.json.bak", c.copy);
+  ExpectEachStartUp(cases);
+}
+
+// The records a hostile tester wrote: a folder saved in the system's code page (Windows-1252 here)
+// and in another one, records far over the read limit, a setting named twice. A folder read in the
+// code page is the folder the record meant; one that is not text there is damage, and a good copy
+// is never written over with anything it did not say.
+TEST_F(LauncherStartupTest, TheGameFolderOfARecordInAnotherFormIsKept) {
+  ASSERT_EQ(GetACP(), 1252u) << "the records below are written as a Western system's editor writes them";
+  const std::string good = GoodRecord();
+  const std::string cafe_1252 = "{\"languageType\": 6, \"gamePath\": \"D:\\\\Games\\\\Caf\xE9\"}";
+  const std::wstring cafe = L"D:\\Games\\Caf\u00E9";
+  const std::string shift_jis = "{\"languageType\": 2, \"gamePath\": \"D:\\\\\x83\x51\x81\x5B\x83\x80\"}";
+  const std::string padded = "{\"gamePath\": " + std::string(kGameFolderJson) + ", \"pad\": \"";
+  const std::string two_folders = R"({"gamePath": "E:\\First", "gamePath": )" + std::string(kGameFolderJson) + "}";
+  const std::vector<RecordCase> cases = {
+      {"Windows-1252", cafe_1252, "", cafe, SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"Windows-1252 beside a good copy of another folder", cafe_1252, good, cafe, SettingsRepair::kNone,
+       After::kKept, After::kSound, false},
+      {"Shift-JIS", shift_jis, "", L"", SettingsRepair::kSalvaged, After::kSound, After::kSound, true},
+      {"Shift-JIS beside a good copy", shift_jis, good, kGameFolder, SettingsRepair::kRestored, After::kSound,
+       After::kSound, false},
+      {"2 MB", padded + std::string(2 << 20, 'x') + "\"}", "", kGameFolder, SettingsRepair::kSalvaged, After::kSound,
+       After::kSound, true},
+      {"50 MB", padded + std::string(50 << 20, 'x') + "\"}", "", kGameFolder, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, true},
+      {"the game folder twice", two_folders, "", kGameFolder, SettingsRepair::kSalvaged, After::kSound,
+       After::kSound, true},
+      {"the game folder twice beside a good copy", two_folders, GoodRecord(), kGameFolder, SettingsRepair::kRestored,
+       After::kSound, After::kSound, false},
+      {"two other folders beside a good copy", R"({"gamePath": "E:\\First", "gamePath": "E:\\Second"})", good,
+       kGameFolder, SettingsRepair::kRestored, After::kSound, After::kKept, false},
+  };
+  ExpectEachStartUp(cases);
+}
+
+// A record cut short inside a member's value does not trust that member, whatever the cut left
+// ("languageType": 14 cut to 1 reads as Simplified Chinese): the copy's value takes its place, or
+// the default without a copy; the members before it are kept.
+TEST_F(LauncherStartupTest, TheMemberARecordIsCutInsideIsNotTrusted) {
+  LauncherSettings record_settings;
+  record_settings.languageType = 14;
+  record_settings.gamePath = kGameFolder;
+  record_settings.closeToHide = true;
+  record_settings.downloadSpeed = 4096;
+  record_settings.predlcSpeed = 2048;
+  record_settings.autoUpdate = false;
+  const std::string record = WriteEnvConfig(record_settings);
+  LauncherSettings copy_settings;
+  copy_settings.languageType = 6;
+  copy_settings.gamePath = L"D:\\Copy";
+  copy_settings.downloadSpeed = 100;
+  copy_settings.predlcSpeed = 200;
+  const std::string copy = WriteEnvConfig(copy_settings);
+  Json::Value members;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(record, members, error));
+  for (const std::string& key : members.getMemberNames()) {
+    // Cut inside the value: a number after its first digit, a text or a word after two characters.
+    const size_t value = record.find("\"" + key + "\" : ") + key.size() + 5;
+    const std::string cut = record.substr(0, value + (members[key].isIntegral() ? 1 : 2));
+    for (const bool with_copy : {false, true}) {
+      SCOPED_TRACE(key + (with_copy ? " beside a copy" : ""));
+      DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
+      WriteFile(L"save\\EnvConfig.json", cut);
+      if (with_copy) WriteFile(L"save\\EnvConfig.json.bak", copy);
+      LauncherContext context;
+      context.LoadOnStartup();
+      const LauncherSettings loaded = context.settings.Get();
+      Json::Value read;
+      ASSERT_TRUE(ParseJsonText(WriteEnvConfig(loaded), read, error));
+      Json::Value fallback;
+      ASSERT_TRUE(ParseJsonText(with_copy ? copy : WriteEnvConfig([] {
+        LauncherSettings first_run;
+        first_run.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+        first_run.gamePath = GetDefaultInstallFolder();
+        return first_run;
+      }()),
+                                fallback, error));
+      EXPECT_EQ(read[key], fallback[key]);
+      // The members before it in the file are the record's.
+      for (const std::string& before : members.getMemberNames()) {
+        if (before == key) break;
+        EXPECT_EQ(read[before], members[before]) << before;
+      }
+    }
+  }
+}
+
+// The states a kill between the writes of a mend can leave: the damaged record kept aside (its
+// replacement's temporary half written), or the mended record in place with its copy still to
+// write. The next start keeps the game folder from each.
+TEST_F(LauncherStartupTest, AKillBetweenTheWritesOfAMendLosesNothing) {
+  const std::string good = GoodRecord();
+  const std::string damaged = NineMembersWith("autoUpdate", "1");
+  const std::wstring half_written = L"save\\EnvConfig.json." + std::to_wstring(GetCurrentProcessId()) + L"-9-9.tmp";
+  const struct {
+    const char* what;
+    std::string record, corrupt, copy;  // "" for none
+    bool temporary;
+  } states[] = {
+      {"the damaged record kept aside", damaged, damaged, "", true},
+      {"the damaged record kept aside, beside a good copy", damaged, damaged, good, true},
+      {"the mended record written, its copy not", good, damaged, "", false},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    for (const wchar_t* name : {L"save\\EnvConfig.json.bak", L"save\\EnvConfig.json.corrupt"})
+      DeleteFileW(PathOf(name).c_str());
+    WriteFile(L"save\\EnvConfig.json", state.record);
+    WriteFile(L"save\\EnvConfig.json.corrupt", state.corrupt);
+    if (!state.copy.empty()) WriteFile(L"save\\EnvConfig.json.bak", state.copy);
+    if (state.temporary) WriteFile(half_written, good.substr(0, 20));
     LauncherContext context;
     context.LoadOnStartup();
-    const LauncherSettings loaded = context.settings.Get();
-    EXPECT_EQ(loaded.gamePath, c.gameFolder ? kGameFolder : GetDefaultInstallFolder());
-    EXPECT_EQ(context.settingsRepair, c.repair);
-    EXPECT_EQ(context.offerCloseOptions, c.offer);
-    const bool damaged = c.repair != SettingsRepair::kNone;
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged ? c.record : "<missing>");
-    const std::string sound = WriteEnvConfig(loaded);
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record_after == After::kSound ? sound : c.record);
-    const std::string copy_after = c.copy_after == After::kSound  ? sound
-                                   : c.copy_after == After::kKept ? c.copy
-                                                                  : "<missing>";
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), copy_after);
+    EXPECT_EQ(context.settings.Get().gamePath, kGameFolder);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(context.settings.Get()));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(context.settings.Get()));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged);
+    EXPECT_FALSE(Exists(half_written));
   }
 }
 
@@ -403,20 +549,74 @@ TEST_F(LauncherStartupTest, AGoodRecordBringsItsCopyInStep) {
 }
 
 // A record that cannot be read now (another program holds it) is no damage: the copy stands in
-// for this run, and neither file is written.
+// for this run, neither file is written, and the player is told; a save of this run is refused
+// rather than written over it.
 TEST_F(LauncherStartupTest, ARecordThatCannotBeReadNowIsStoodInForByItsCopy) {
   const LauncherSettings saved = SavedEarlier();
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(saved) + "\n");
   context_.LoadOnStartup();
   CloseHandle(locked);
   EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
-  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNone);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kUnreadable);
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved) + "\n");
+
+  context_.settings.Update([](LauncherSettings& s) { s.languageType = 6; });
+  EXPECT_FALSE(context_.SaveEnvConfig());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNotSaved);
+}
+
+// A folder in the record's place: the copy stands in, and the player is told.
+TEST_F(LauncherStartupTest, AFolderInTheRecordsPlaceIsToldAndStoodInForByTheCopy) {
+  const LauncherSettings saved = SavedEarlier();
+  ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"save\\EnvConfig.json").c_str(), nullptr));
+  context_.LoadOnStartup();
+  EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kUnreadable);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+  EXPECT_FALSE(context_.SaveEnvConfig());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+}
+
+// A copy that cannot be read now may hold the game folder: a damaged record without one beside it
+// leaves the first-run folder standing in for this run. A save of the run (the lock gone by then)
+// keeps the damaged record aside and writes the player's settings, but neither the copy nor the
+// folder that stood in: the next start takes the copy's folder. A folder the player chooses is
+// written into both.
+TEST_F(LauncherStartupTest, AFolderThatStoodInForAnUnreadCopyIsNeverSaved) {
+  const LauncherSettings saved = SavedEarlier();
+  const std::string damaged = R"({"languageType": 6, "autoUpdate": 1})";
+  WriteFile(L"save\\EnvConfig.json", damaged);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  context_.LoadOnStartup();
+  CloseHandle(locked);
+  EXPECT_EQ(context_.settings.Get().gamePath, GetDefaultInstallFolder());
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kSalvaged);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), damaged);
+
+  context_.settings.Update([](LauncherSettings& s) { s.downloadSpeed = 512; });
+  EXPECT_TRUE(context_.SaveEnvConfig());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json").find("gamePath"), std::string::npos);
+
+  LauncherContext next;
+  next.LoadOnStartup();
+  EXPECT_EQ(next.settings.Get().gamePath, saved.gamePath);
+  EXPECT_EQ(next.settings.Get().languageType, 6);
+  EXPECT_EQ(next.settings.Get().downloadSpeed, 512);
+  EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+
+  // The same run, then the player's own choice: the default folder itself, in the install form.
+  context_.ChangeGameFolder(GetDefaultInstallFolder());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(context_.settings.Get()));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(context_.settings.Get()));
 }
 
 // A copy that cannot be read now may be the good one: a damaged record beside it is used for this
@@ -425,8 +625,7 @@ TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftFo
   SavedEarlier();
   const std::string damaged = NineMembersWith("autoUpdate", "1");
   WriteFile(L"save\\EnvConfig.json", damaged);
-  HANDLE locked = CreateFileW(PathOf(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   context_.LoadOnStartup();
   CloseHandle(locked);
@@ -515,6 +714,81 @@ TEST_F(LauncherStartupTest, FrameworkTextsAreSet) {
   Loaded();
   EXPECT_EQ(channel, L"JP");
   EXPECT_EQ(image_language, L"ja");
+}
+
+// A disk that refuses one of the writes of a mend, in turn: the damaged record kept aside, the
+// mended record, its copy. Nothing is set aside or written over before what replaces it is in
+// place, the player is told what could not be written, and once the disk has room again the next
+// start mends the record with the game folder it held.
+TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
+  testing_support::FillableDisk disk;
+  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  const std::string damaged = NineMembersWith("autoUpdate", "1");  // one page, the game folder in it
+  const std::string good = GoodRecord();
+  const struct {
+    const char* what;
+    std::string record, copy;  // "" for none
+    uint64_t room;             // pages
+    SettingsRepair repair;
+    std::string record_after, corrupt_after, copy_after;  // "" for missing
+  } cases[] = {
+      {"no room: the damaged record cannot be kept aside", damaged, "", 0, SettingsRepair::kNotRepaired, damaged, "",
+       ""},
+      {"room for the kept copy only", damaged, "", 1, SettingsRepair::kNotRepaired, damaged, damaged, ""},
+      {"no room for the record gone from beside its copy", "", good, 0, SettingsRepair::kNotRepaired, "", "", good},
+      {"an empty record mended from its copy, no room for the copy", "<empty>", good, 1, SettingsRepair::kRestored,
+       good, "<empty>", good},
+      {"no room at a first run", "", "", 0, SettingsRepair::kNotSaved, "", "", ""},
+  };
+  const std::wstring previous = [] {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return std::wstring(folder);
+  }();
+  auto bytes = [](const std::string& text) { return text == "<empty>" ? std::string() : text; };
+  auto read = [&disk](const wchar_t* name) {
+    std::string text;
+    return ReadTextFileW(disk.Join(name), text) ? (text.empty() ? std::string("<empty>") : text) : std::string();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.MakeRoom();
+    for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.bak", L"save\\EnvConfig.json.corrupt"})
+      DeleteFileW(disk.Join(name).c_str());
+    ASSERT_TRUE(MakeDirectoryPathW(disk.Join(L"save")));
+    ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\Log.json"), WriteDownloadRecord(DownloadRecord())));
+    if (!c.record.empty()) ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json"), bytes(c.record)));
+    if (!c.copy.empty()) ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json.bak"), c.copy));
+    ASSERT_TRUE(SetCurrentDirectoryW(disk.folder().c_str()));
+    ASSERT_TRUE(disk.LeaveRoom(c.room));
+    LauncherContext context;
+    context.LoadOnStartup();
+    SetCurrentDirectoryW(previous.c_str());
+    EXPECT_EQ(context.settingsRepair, c.repair);
+    if (!c.record.empty() || !c.copy.empty()) EXPECT_EQ(context.settings.Get().gamePath, kGameFolder);
+    EXPECT_EQ(read(L"save\\EnvConfig.json"), c.record_after);
+    EXPECT_EQ(read(L"save\\EnvConfig.json.corrupt"), c.corrupt_after);
+    EXPECT_EQ(read(L"save\\EnvConfig.json.bak"), c.copy_after);
+    std::vector<std::wstring> left;
+    ListFileNamesW(disk.Join(L"save"), L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+
+    // A save of that run fails the same way, and says so.
+    if (c.repair == SettingsRepair::kNotRepaired) {
+      ASSERT_TRUE(SetCurrentDirectoryW(disk.folder().c_str()));
+      EXPECT_FALSE(context.SaveEnvConfig());
+      SetCurrentDirectoryW(previous.c_str());
+      EXPECT_EQ(read(L"save\\EnvConfig.json"), c.record_after);
+    }
+
+    disk.MakeRoom();
+    ASSERT_TRUE(SetCurrentDirectoryW(disk.folder().c_str()));
+    LauncherContext next;
+    next.LoadOnStartup();
+    SetCurrentDirectoryW(previous.c_str());
+    if (!c.record.empty() || !c.copy.empty()) EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
+    EXPECT_EQ(read(L"save\\EnvConfig.json"), WriteEnvConfig(next.settings.Get()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace testing_support {
@@ -10,5 +11,30 @@ namespace testing_support {
 // tests that need one skip then.
 std::wstring FullDiskFolder();
 std::wstring ReadOnlyDiskFolder();
+
+// A small empty disk of the run's own that a test fills itself, to fail the writes past the room
+// it leaves: a disk that is full at a chosen write. One program at a time uses it (CTest's
+// resource lock fillable_disk). What a test puts on it is removed when the object goes.
+class FillableDisk {
+ public:
+  static constexpr uint64_t kPage = 4096;  // the disk gives room in pages
+
+  FillableDisk();
+  ~FillableDisk();
+  FillableDisk(const FillableDisk&) = delete;
+  FillableDisk& operator=(const FillableDisk&) = delete;
+
+  // Empty when the run has no such disk.
+  const std::wstring& folder() const { return folder_; }
+  // A path on the disk, by a path relative to its root.
+  std::wstring Join(const std::wstring& relative) const { return folder_ + L"\\" + relative; }
+  // Fills the disk with a file of its own until only `pages` pages are free.
+  bool LeaveRoom(uint64_t pages);
+  // Removes that file.
+  void MakeRoom();
+
+ private:
+  std::wstring folder_;
+};
 
 }  // namespace testing_support

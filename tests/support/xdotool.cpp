@@ -65,8 +65,14 @@ bool ClickThroughX(POINT screen, int clicks) {
 }
 
 bool FocusXWindowOf(HWND window) {
-  const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
-  return xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
+  // A window just shown may not have its X window yet, or not mapped: the X server refuses the
+  // focus to an unmapped window.
+  return PollUntil(
+      [window] {
+        const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+        return IsWindow(window) && xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
+      },
+      kKeyboardPatienceMs);
 }
 
 bool PressKeysThroughX(HWND window, const std::wstring& keys) {

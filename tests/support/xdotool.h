@@ -33,7 +33,7 @@ bool ClickThroughX(POINT screen, int clicks = 1);
 // Gives the X keyboard focus to the X window behind `window` and waits until the X server has
 // moved it. Keys go where the X focus is; a window is often Wine's focus already while the X
 // focus is elsewhere, and the keys that the X server sends elsewhere are lost. False when the
-// window has no X window or xdotool failed.
+// window had no mapped X window within half a minute.
 bool FocusXWindowOf(HWND window);
 
 // Keys (xdotool key names separated by blanks: "Tab", "shift+Tab", "alt+F4") pressed into a

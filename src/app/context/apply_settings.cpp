@@ -43,6 +43,7 @@ void LauncherContext::ApplySettings(const LauncherSettings& changed) {
   }
   if (changed.gamePath != next.gamePath) {
     next.gamePath = changed.gamePath;
+    settingsFiles_.standInFolder.reset();  // the player's choice
     any_change = true;
   }
   if (changed.closeToHide != next.closeToHide) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,26 @@
 #include "app/versions/version_map.h"
 #include "update/states/state.h"
 
-// How the start-up load mended a settings record it found damaged (or gone from beside its copy).
+// What the player is told of the settings record: how the start-up load mended a record it found
+// damaged (or gone from beside its copy), or that it could not read or write it.
 enum class SettingsRepair {
   kNone,
-  kRestored,  // from the last good copy, with what the damaged record still held of its kind
-  kSalvaged,  // no good copy: what the damaged record still held kept, the rest reset
+  kRestored,     // from the last good copy, with what the damaged record still held of its kind
+  kSalvaged,     // no good copy: what the damaged record still held kept, the rest reset
+  kUnreadable,   // the record exists but cannot be read: the copy or the defaults stand in
+  kNotRepaired,  // damaged or gone, and the mended record could not be written: left as it was
+  kNotSaved,     // the settings could not be written (a first run, or a save)
+};
+
+// What the start-up found of the settings record and its copy, for every write of them in this
+// run (T0).
+struct SettingsFilesHeld {
+  bool recordUnread = false;   // the record exists but could not be read: never written over now
+  bool copyUnread = false;     // the copy exists but could not be read
+  bool damagedRecord = false;  // a damaged record stands, not yet kept aside as .corrupt
+  // The game folder this run took from no file while the copy could not be read: the copy may name
+  // the real one, so neither file gets it until the player chooses a folder.
+  std::optional<std::wstring> standInFolder;
 };
 
 // Thread ids of the two application threads.
@@ -123,8 +139,14 @@ class LauncherContext {
   // Reads save\EnvConfig.json into settings; false when it is missing, unreadable, invalid or
   // damaged (settings unchanged then).
   bool LoadEnvConfig();
-  // Writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
-  void SaveEnvConfig();
+  // T0: writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
+  // A record this start could not read is not written over, a damaged one is kept aside first,
+  // and a game folder that stood in for an unread copy is written into neither. False, with the
+  // player told, when the record was not written.
+  bool SaveEnvConfig();
+  // T0: the game folder the player chose: saved, the installed version read again, the main
+  // window's texts refreshed.
+  void ChangeGameFolder(const std::wstring& folder);
   // Reads save\Log.json into the download record; false when missing, unreadable or invalid.
   bool LoadDownloadLog();
   void SaveDownloadLog();
@@ -307,6 +329,9 @@ class LauncherContext {
  private:
   void LoadSettingsOnStartup();
   void KeepSettingsCopyInStep();
+  // The record (and the copy when asked) from the settings, as far as this run may write them;
+  // false when the record was not written.
+  bool WriteSettingsFiles(bool withCopy);
   ConfigRead ReadDownloadLogFile();
   void PublishStates();
   void PostBoxRequest(MessageBoxRequest request);
@@ -316,6 +341,7 @@ class LauncherContext {
   std::shared_ptr<DownloadContext> downloadContext_;  // what the download manager reads of us
   SharedValue<PassStateMakers> stateMakers_;
   SharedValue<UiHooks> uiHooks_;
+  SettingsFilesHeld settingsFiles_;  // T0
 };
 
 // The game folder of a first run: the launcher's folder (without its trailing separator) when

@@ -5,13 +5,31 @@
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
 
+namespace {
+
+const wchar_t* SettingsNoticeKey(SettingsRepair repair) {
+  switch (repair) {
+    case SettingsRepair::kRestored:
+      return L"STRING_ERROR_SETTINGS_RESTORED";
+    case SettingsRepair::kUnreadable:
+      return L"STRING_ERROR_SETTINGS_UNREADABLE";
+    case SettingsRepair::kNotRepaired:
+      return L"STRING_ERROR_SETTINGS_NOT_REPAIRED";
+    case SettingsRepair::kNotSaved:
+      return L"STRING_ERROR_SETTINGS_NOT_SAVED";
+    default:
+      return L"STRING_ERROR_SETTINGS_DAMAGED";
+  }
+}
+
+}  // namespace
+
 void PostSettingsNotice(LauncherContext& context) {
   const SettingsRepair repair = context.settingsRepair.exchange(SettingsRepair::kNone);
   if (repair == SettingsRepair::kNone) return;
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentKey =
-      repair == SettingsRepair::kRestored ? L"STRING_ERROR_SETTINGS_RESTORED" : L"STRING_ERROR_SETTINGS_DAMAGED";
+  request.contentKey = SettingsNoticeKey(repair);
   request.yesKey = L"STRING_CONFIRM";
   context.PostMessageBoxRequest(std::move(request));
 }

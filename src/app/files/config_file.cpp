@@ -43,10 +43,7 @@ ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root) {
   return ConfigRead::kObject;
 }
 
-bool SetAsideCorruptFile(const std::wstring& path) {
-  std::wstring aside = path + L".corrupt";
-  return MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
+bool KeepCorruptFileAside(const std::wstring& path) { return CopyFileContentsW(path, path + L".corrupt"); }
 
 bool CanOpenForReading(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -18,9 +18,11 @@ enum class ConfigRead {
 
 ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root);
 
-// Moves a file that could not be used to "<path>.corrupt" (replacing an older one), so that the
-// defaults written in its place do not destroy what the player had. False when it stays.
-bool SetAsideCorruptFile(const std::wstring& path);
+// Copies a file that could not be used to "<path>.corrupt" (replacing an older one), so that what
+// is written in its place does not destroy what the player had. The file itself stays until its
+// replacement is written over it: a failure or a kill at any step leaves it, or its replacement,
+// in place. False when the copy could not be written (the file must not be replaced then).
+bool KeepCorruptFileAside(const std::wstring& path);
 
 // The whole content of a small file; false when it is missing, unreadable or too large.
 bool ReadSmallFile(const std::wstring& path, std::string& content);

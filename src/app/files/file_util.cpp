@@ -1,5 +1,6 @@
 #include "app/files/file_util.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/files/replace_file.h"
@@ -150,28 +151,53 @@ int ListSubFolders(const std::string& folder, std::vector<std::string>& names) {
   return opened ? static_cast<int>(names.size()) : -1;
 }
 
-bool ReadTextFileW(const std::wstring& path, std::string& content) {
+bool ReadFileStartW(const std::wstring& path, uint64_t limit, std::string& content, bool* whole) {
   ScopedFileHandle file(OpenForReading(path));
   if (!file.valid()) return false;
   std::string bytes;
   LARGE_INTEGER size;
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<size_t>(size.QuadPart));
-  // Read to the end rather than trusting the size: the file may grow or shrink meanwhile.
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart), limit)));
+  // Read to the end rather than trusting the size: the file may grow or shrink meanwhile. One byte
+  // past the limit tells whether there is more.
   char block[64 * 1024];
   for (;;) {
+    const uint64_t wanted = std::min<uint64_t>(sizeof(block), limit - bytes.size() + 1);
     DWORD read = 0;
-    if (!ReadFile(file.get(), block, sizeof(block), &read, nullptr)) return false;
+    if (!ReadFile(file.get(), block, static_cast<DWORD>(wanted), &read, nullptr)) return false;
     if (read == 0) break;
     bytes.append(block, read);
+    if (bytes.size() > limit) break;
   }
+  const bool all = bytes.size() <= limit;
+  if (!all) bytes.resize(static_cast<size_t>(limit));
+  if (whole) *whole = all;
   content.swap(bytes);
   return true;
+}
+
+bool ReadTextFileW(const std::wstring& path, std::string& content) {
+  return ReadFileStartW(path, UINT64_MAX - 1, content, nullptr);
 }
 
 bool ReadTextFileA(const std::string& path, std::string& content) { return ReadTextFileW(AnsiToWide(path), content); }
 
 bool WriteTextFileW(const std::wstring& path, const std::string& content) {
   return ReplaceFileContents(path, [&content](HANDLE file) { return WriteAllBytes(file, content.data(), content.size()); });
+}
+
+bool CopyFileContentsW(const std::wstring& from, const std::wstring& to) {
+  ScopedFileHandle source(OpenForReading(from));
+  if (!source.valid()) return false;
+  return ReplaceFileContents(to, [&source](HANDLE file) {
+    char block[64 * 1024];
+    for (;;) {
+      DWORD read = 0;
+      if (!ReadFile(source.get(), block, sizeof(block), &read, nullptr)) return false;
+      if (read == 0) return true;
+      if (!WriteAllBytes(file, block, read)) return false;
+    }
+  });
 }
 
 bool WriteTextFileA(const std::string& path, const std::string& content) {

@@ -37,12 +37,16 @@ int ListSubFolders(const std::string& folder, std::vector<std::string>& names);
 // file cannot be opened or read.
 bool ReadTextFileA(const std::string& path, std::string& content);
 bool ReadTextFileW(const std::wstring& path, std::string& content);
+// At most the first `limit` bytes; *whole (when given) tells whether they are all the file holds.
+bool ReadFileStartW(const std::wstring& path, uint64_t limit, std::string& content, bool* whole);
 
 // Writes the bytes to a temporary file in the same folder and puts it in place of the original
 // only after the complete write, so a full disk or a failed write leaves the old file as it was.
 // True only when the new content is in place.
 bool WriteTextFileA(const std::string& path, const std::string& content);
 bool WriteTextFileW(const std::wstring& path, const std::string& content);
+// Copies a file's bytes the same way: `to` is replaced only once the whole copy is written.
+bool CopyFileContentsW(const std::wstring& from, const std::wstring& to);
 
 // Reads count bytes from an open file into a new buffer (one byte longer, zero-terminated) and
 // closes the handle in every case. Null when the read fails or comes up short. On success *size

@@ -6,10 +6,16 @@
 
 namespace {
 
-// Where the object's members end: after each comma between two of them (outside strings and
-// nested values), and where the text or the object ends.
-std::vector<size_t> MemberEnds(const std::string& text) {
-  std::vector<size_t> ends;
+// Where the members of an object text lie: the place of its opening brace, then of each comma
+// between two members (outside strings and nested values), then of its closing brace when the
+// text has one. A member spans from one place to the next.
+struct MemberPlaces {
+  std::vector<size_t> places;
+  bool closed = false;
+};
+
+MemberPlaces FindMemberPlaces(const std::string& text) {
+  MemberPlaces found;
   int depth = 0;
   bool in_string = false;
   bool escaped = false;
@@ -28,18 +34,26 @@ std::vector<size_t> MemberEnds(const std::string& text) {
     if (c == '"') {
       in_string = true;
     } else if (c == '{' || c == '[') {
-      ++depth;
+      if (++depth == 1 && c == '{') found.places.push_back(i);
     } else if (c == '}' || c == ']') {
       if (--depth <= 0) {
-        ends.push_back(i);
-        return ends;
+        found.closed = c == '}' && !found.places.empty();
+        if (found.closed) found.places.push_back(i);
+        return found;
       }
-    } else if (c == ',' && depth == 1) {
-      ends.push_back(i);
+    } else if (c == ',' && depth == 1 && !found.places.empty()) {
+      found.places.push_back(i);
     }
   }
-  ends.push_back(text.size());
-  return ends;
+  return found;
+}
+
+bool ParseObjectText(const std::string& text, Json::Value& root) {
+  Json::Value parsed;
+  std::string error;
+  if (!ParseJsonText(text, parsed, error) || !parsed.isObject()) return false;
+  root.swap(parsed);
+  return true;
 }
 
 // A record has a few members; a text of many is no record worth the tries.
@@ -48,19 +62,30 @@ constexpr size_t kMaxTries = 64;
 }  // namespace
 
 bool ParseCutJsonObject(const std::string& text, Json::Value& root) {
-  const std::vector<size_t> ends = MemberEnds(text);
+  const MemberPlaces found = FindMemberPlaces(text);
   size_t tries = 0;
-  // The longest start first: it holds the most members.
-  for (auto end = ends.rbegin(); end != ends.rend() && tries < kMaxTries; ++end, ++tries) {
-    Json::Value parsed;
-    std::string error;
-    try {
-      if (!ParseJsonText(text.substr(0, *end) + "}", parsed, error) || !parsed.isObject()) continue;
-    } catch (const std::exception&) {
-      continue;  // the reader gives up on absurdly deep nesting by throwing
-    }
-    root.swap(parsed);
-    return true;
+  // The longest start first: it holds the most members. A text that ends before its object does
+  // is cut inside its last member, which is not tried: a number cut short still reads ("4096" cut
+  // to "40").
+  for (auto end = found.places.rbegin(); end != found.places.rend() && tries < kMaxTries; ++end, ++tries) {
+    const bool opening = end + 1 == found.places.rend();
+    if (ParseObjectText(text.substr(0, *end + (opening ? 1 : 0)) + "}", root)) return true;
   }
   return false;
+}
+
+std::vector<JsonObjectMember> ReadJsonObjectMembers(const std::string& text) {
+  std::vector<JsonObjectMember> members;
+  const MemberPlaces found = FindMemberPlaces(text);
+  if (!found.closed) return members;
+  for (size_t i = 0; i + 1 < found.places.size(); ++i) {
+    const size_t start = found.places[i] + 1;
+    Json::Value one;
+    if (!ParseObjectText("{" + text.substr(start, found.places[i + 1] - start) + "}", one) || one.size() != 1) {
+      continue;
+    }
+    const std::string name = one.getMemberNames().front();
+    members.push_back({name, one[name]});
+  }
+  return members;
 }

@@ -56,9 +56,13 @@ bool TakeBool(const Json::Value& value, bool& field) {
   return true;
 }
 
+// A text is taken whole or not at all: bytes that are not UTF-8 would lose characters (a folder
+// named "Café" read as "Caf").
 bool TakeText(const Json::Value& value, std::wstring& field) {
-  if (!value.isString()) return false;
-  ui::TextUtil::Utf8ToWide(value.asString(), field);
+  if (!value.isString() || value.asString().find('\0') != std::string::npos) return false;
+  std::wstring text;
+  if (!ui::TextUtil::ExactCodePageToWide(value.asString(), text, CP_UTF8)) return false;
+  field.swap(text);
   return true;
 }
 
@@ -76,7 +80,7 @@ EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings)
     return kind;
   };
   take("languageType", settings.languageType, TakeInt32);
-  take("gamePath", settings.gamePath, TakeText);
+  read.gameFolder = take("gamePath", settings.gamePath, TakeText);
   read.closeChoice = take("closeToHide", settings.closeToHide, TakeBool);
   take("downloadLimit", settings.downloadLimit, TakeBool);
   take("downloadSpeed", settings.downloadSpeed, TakeInt32);
@@ -87,12 +91,23 @@ EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings)
   return read;
 }
 
-std::string WriteEnvConfig(const LauncherSettings& settings) {
+bool IsEnvConfigMember(const std::string& name) {
+  static const char* const kMembers[] = {"languageType", "gamePath",    "closeToHide",    "downloadLimit", "downloadSpeed",
+                                         "predlcLimit",  "predlcSpeed", "automaticStart", "autoUpdate"};
+  for (const char* member : kMembers) {
+    if (name == member) return true;
+  }
+  return false;
+}
+
+std::string WriteEnvConfig(const LauncherSettings& settings, bool withGameFolder) {
   Json::Value root(Json::objectValue);
-  std::string path;
-  ui::TextUtil::WideToUtf8(settings.gamePath, path);
   root["languageType"] = settings.languageType;
-  root["gamePath"] = path;
+  if (withGameFolder) {
+    std::string path;
+    ui::TextUtil::WideToUtf8(settings.gamePath, path);
+    root["gamePath"] = path;
+  }
   root["closeToHide"] = settings.closeToHide;
   root["downloadLimit"] = settings.downloadLimit;
   root["downloadSpeed"] = settings.downloadSpeed;

@@ -30,17 +30,22 @@ struct EnvConfigRead {
   int taken = 0;    // known members of their kind, taken
   int refused = 0;  // known members of another kind, skipped
   bool closeChoice = false;  // "closeToHide" was taken: the close question was answered
+  bool gameFolder = false;   // "gamePath" was taken
 
   // An object with at least one known member and none of another kind. Missing members are no
   // damage: a record of an older launcher, or edited by hand, keeps the fields it lacks.
   bool Good() const { return taken > 0 && refused == 0; }
 };
 
-// Takes every known member of a parsed EnvConfig.json value that has its kind, also from a
-// damaged record (what it still holds is the player's); the other fields stay as they are.
+// Takes every known member of a parsed EnvConfig.json value that has its kind (a text only when
+// it is UTF-8 without a zero character), also from a damaged record (what it still holds is the
+// player's); the other fields stay as they are.
 EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
-// The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
-std::string WriteEnvConfig(const LauncherSettings& settings);
+// Whether the name is one of the nine members of EnvConfig.json.
+bool IsEnvConfigMember(const std::string& name);
+// The bytes of EnvConfig.json for these settings (all nine members, tab-indented). Without the
+// game folder, "gamePath" is left out: a record lacking it keeps the folder its copy names.
+std::string WriteEnvConfig(const LauncherSettings& settings, bool withGameFolder = true);
 
 // The language index for a first run, from the user's default locale id; 0 ("en") for every
 // locale without a language of its own.

@@ -62,6 +62,25 @@ bool CodePageToWide(const std::string& text, std::wstring& out, UINT code_page) 
   return true;
 }
 
+bool ExactCodePageToWide(const std::string& text, std::wstring& out, UINT code_page) {
+  out.clear();
+  if (text.empty()) return true;
+  if (text.size() > static_cast<size_t>(INT_MAX)) return false;
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (needed < 1) return false;
+  std::wstring wide(static_cast<size_t>(needed), L'\0');
+  if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), length, &wide[0], needed) != needed)
+    return false;
+  if (code_page != CP_UTF8) {
+    std::string back;
+    WideToCodePage(wide, back, code_page);
+    if (back != text) return false;
+  }
+  out.swap(wide);
+  return true;
+}
+
 bool WideToUtf8(const wchar_t* wide, std::string& out) {
   out.clear();
   if (!wide) return false;

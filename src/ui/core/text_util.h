@@ -18,6 +18,10 @@ bool Utf8ToWide(const std::string& utf8, std::wstring& out);
 // The whole byte string, embedded zero bytes included; code page 0 is the system ANSI code page.
 // Always true: input that does not convert gives an empty result.
 bool CodePageToWide(const std::string& text, std::wstring& out, UINT code_page);
+// The whole byte string only when every byte belongs to a character of the code page and, for
+// code pages other than UTF-8, the characters give the same bytes back (no best-fit guess). False,
+// out empty, otherwise: such a text is not taken with characters dropped or replaced.
+bool ExactCodePageToWide(const std::string& text, std::wstring& out, UINT code_page);
 
 // Zero-terminated UTF-16 to UTF-8.
 bool WideToUtf8(const wchar_t* wide, std::string& out);

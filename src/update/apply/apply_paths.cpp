@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "ui/core/text_util.h"
+
 namespace {
 
 bool IsDeviceName(const std::string& component) {
@@ -51,14 +53,7 @@ bool IsSafeFileName(const std::string& name) {
 }
 
 bool Utf8PathToWide(const std::string& path, std::wstring* wide) {
-  wide->clear();
-  if (path.empty()) return true;
-  const int length = static_cast<int>(path.size());
-  const int size =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
-  if (size <= 0) return false;
-  wide->resize(size);
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, &(*wide)[0], size);
+  if (!ui::TextUtil::ExactCodePageToWide(path, *wide, CP_UTF8)) return false;
   for (wchar_t& c : *wide) {
     if (c == L'/') c = L'\\';
   }

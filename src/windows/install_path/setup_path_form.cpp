@@ -4,7 +4,6 @@
 
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
-#include "app/context/main_window_messages.h"
 #include "app/context/message_box_request.h"
 #include "app/files/disk_errors.h"
 #include "app/versions/version_text.h"
@@ -57,11 +56,7 @@ void SetupPathForm::ShowPath(const std::wstring& folder, bool commit) {
       return;
     }
     if (!CanInstallInto(shown)) return;
-    LauncherContext& context = LauncherContext::Instance();
-    context.settings.Update([&shown](LauncherSettings& settings) { settings.gamePath = shown; });
-    context.SaveEnvConfig();
-    context.ReadGameVersion();
-    context.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+    LauncherContext::Instance().ChangeGameFolder(shown);
   }
   if (path_label_) path_label_->SetText(shown);
   if (need_label_) need_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_NEED_SPACE", RequiredSpaceText()));

@@ -71,10 +71,7 @@ void TabPageResource::OnGamePathChosen(int code, const std::wstring& folder) {
   }
   if (gamePathLabel_) gamePathLabel_->SetText(folder);
   form_->settings().gamePath = folder;
-  launcher.settings.Update([&folder](LauncherSettings& settings) { settings.gamePath = folder; });
-  launcher.SaveEnvConfig();
-  launcher.ReadGameVersion();
-  launcher.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+  launcher.ChangeGameFolder(folder);
   launcher.PostUiClickEvent("setting_button", "game_path");
 }
 

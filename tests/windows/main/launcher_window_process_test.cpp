@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,6 +27,7 @@
 #include "ui/core/text_util.h"
 #include "ui/render/render_context_gdiplus.h"
 #include "support/skinned_ui.h"
+#include "support/test_disks.h"
 #include "support/test_paths.h"
 #include "support/plain_window.h"
 #include "support/xdotool.h"
@@ -65,6 +67,17 @@ class LauncherWindowProcessTest : public ::testing::Test {
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
 
+  // A game folder of the test's folder holding an installed version map (10077_3_0), which the
+  // launcher asks the gate about when it uses that folder; its path, or "" when it could not be made.
+  std::wstring InstalledGame(const std::wstring& name = L"installed game") {
+    const std::wstring folder = Path(name);
+    if (!CreateDirectoryW(folder.c_str(), nullptr) ||
+        !WriteFileBytes(folder + L"\\version_map.txt", "{\"version\": \"10077_3_0\"}")) {
+      return L"";
+    }
+    return folder;
+  }
+
   // The launcher's main window, found by its mark as a second launcher finds it.
   HWND WaitForMainWindow() {
     HWND found = nullptr;
@@ -94,6 +107,21 @@ class LauncherWindowProcessTest : public ::testing::Test {
   // A message box as the screen shows it, once painted with dark text, placed and still.
   testing_support::PixelImage CaptureBox(HWND box) {
     return CaptureWhenStill(box, [](RECT frame) { return frame; }, HasDarkText);
+  }
+
+  // The launcher's notice box once it is shown and painted; null when none came. Its picture goes
+  // to `shot` when given.
+  HWND WaitForNotice(testing_support::PixelImage* shot = nullptr) {
+    HWND notice = nullptr;
+    if (!testing_support::WaitForCondition(
+            folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
+            kPatience)) {
+      return nullptr;
+    }
+    const testing_support::PixelImage image = CaptureBox(notice);
+    if (!HasDarkText(image)) return nullptr;
+    if (shot) *shot = image;
+    return notice;
   }
 
   // A part of the window, looked up again at each look (a new window may still be placed).
@@ -431,19 +459,35 @@ std::wstring GameFolderIn(const std::string& record) {
   return folder;
 }
 
-// Every settings record a player or an earlier launcher may have left: the launcher keeps using
-// the game folder it names, sets a damaged one aside and tells the player with a painted notice,
-// and the record and its copy name the folder once the launcher has closed.
+// The game folder in "installed game", as the launcher writes it.
+LauncherSettings SavedWith(const std::wstring& folder) {
+  LauncherSettings saved;
+  saved.gamePath = folder;
+  saved.closeToHide = true;
+  return saved;
+}
+
+// A number member of a settings file; -1 when it has none.
+int NumberIn(const std::string& record, const char* key) {
+  Json::Value root;
+  std::string error;
+  if (!ParseJsonText(record, root, error) || !root.isObject() || !root[key].isInt()) return -1;
+  return root[key].asInt();
+}
+
+// Every settings record a player, an editor, an earlier launcher or a hostile tester may have left:
+// the launcher keeps using the game folder it names (or its good copy's), sets a damaged one aside
+// and tells the player with a painted notice, and the record and its copy name the folder once
+// the launcher has closed.
 TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
+  ASSERT_EQ(GetACP(), 1252u) << "the records below are written as a Western system's editor writes them";
   test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = Path(L"installed game");
-  ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
-  ASSERT_TRUE(WriteFileBytes(Path(L"installed game\\version_map.txt"), "{\"version\": \"10077_3_0\"}"));
-  LauncherSettings saved;
-  saved.gamePath = installed;
-  saved.closeToHide = true;
-  const std::string good = WriteEnvConfig(saved);
+  const std::wstring installed = InstalledGame();
+  const std::wstring cafe = InstalledGame(L"installed caf\u00E9");
+  ASSERT_FALSE(installed.empty() || cafe.empty());
+  const std::wstring first_run = Path(L"Vornak Game");
+  const std::string good = WriteEnvConfig(SavedWith(installed));
   Json::Value nine;
   std::string error;
   ASSERT_TRUE(ParseJsonText(good, nine, error));
@@ -454,25 +498,50 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
     return FormatJsonText(record);
   };
   const std::string cut = good.substr(0, good.size() / 2);
+  // The folder as Notepad saves it on this system: its "ANSI" code page, backslashes escaped.
+  std::string cafe_1252;
+  ui::TextUtil::WideToCodePage(cafe, cafe_1252, 1252);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_1252);
+  const std::string cafe_record = "{\"languageType\": 0, \"gamePath\": \"" + cafe_1252 + "\"}";
+  const std::string shift_jis = "{\"languageType\": 2, \"gamePath\": \"C:\\\\\x83\x51\x81\x5B\x83\x80\"}";
+  const std::string padded = "{\"gamePath\": " + folder + ", \"pad\": \"";
+  // The predlcSpeed of 2048 cut to its first digits, after the game folder.
+  LauncherSettings slower = SavedWith(installed);
+  slower.predlcSpeed = 2048;
+  const std::string slower_record = WriteEnvConfig(slower);
+  const std::string cut_number = slower_record.substr(0, slower_record.find("2048") + 2);
   const struct {
     const char* what;
     std::string record;
-    std::string copy;  // "" for none
-    bool installedFolder;  // false: the first-run folder
+    std::string copy;     // "" for none
+    std::wstring folder;  // the folder the launcher uses
     bool notice;
+    int predlcSpeed = -1;  // when not -1, what the record holds at the end
   } cases[] = {
-      {"only the game folder", "{\"gamePath\": " + folder + "}", "", true, false},
-      {"the first two members of an older launcher", "{\"languageType\": 0, \"gamePath\": " + folder + "}", "", true,
-       false},
+      {"only the game folder", "{\"gamePath\": " + folder + "}", "", installed, false},
+      {"the first two members of an older launcher", "{\"languageType\": 0, \"gamePath\": " + folder + "}", "",
+       installed, false},
       {"a byte-order mark, CRLF and no final line break",
-       "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + ",\r\n\t\"closeToHide\" : true\r\n}", "", true, false},
-      {"autoUpdate 1", nine_with("autoUpdate", 1), "", true, true},
-      {"closeToHide \"no\"", nine_with("closeToHide", "no"), "", true, true},
-      {"the game folder a number, beside a good copy", nine_with("gamePath", 123), good, true, true},
-      {"other members beside a good copy", R"({"foo": "bar"})", good, true, true},
-      {"cut beside a good copy", cut, good, true, true},
-      {"cut after the game folder, with no copy", good.substr(0, good.find("\"languageType\"") + 5), "", true, true},
-      {"other members beside a cut copy", R"({"foo": 1})", cut, false, true},
+       "\xEF\xBB\xBF{\r\n\t\"gamePath\" : " + folder + ",\r\n\t\"closeToHide\" : true\r\n}", "", installed, false},
+      {"autoUpdate 1", nine_with("autoUpdate", 1), "", installed, true},
+      {"closeToHide \"no\"", nine_with("closeToHide", "no"), "", installed, true},
+      {"the game folder a number, beside a good copy", nine_with("gamePath", 123), good, installed, true},
+      {"other members beside a good copy", R"({"foo": "bar"})", good, installed, true},
+      {"cut beside a good copy", cut, good, installed, true},
+      {"cut after the game folder, with no copy", good.substr(0, good.find("\"languageType\"") + 5), "", installed,
+       true},
+      {"other members beside a cut copy", R"({"foo": 1})", cut, first_run, true},
+      {"the game folder in Windows-1252", cafe_record, "", cafe, false},
+      {"the game folder in Windows-1252, beside a good copy of another", cafe_record, good, cafe, false},
+      {"the game folder in Shift-JIS", shift_jis, "", first_run, true},
+      {"the game folder in Shift-JIS, beside a good copy", shift_jis, good, installed, true},
+      {"2 MB", padded + std::string(2 << 20, 'x') + "\"}", "", installed, true},
+      {"50 MB", padded + std::string(50 << 20, 'x') + "\"}", "", installed, true},
+      {"cut inside a number, beside a good copy", cut_number, good, installed, true, 4096},
+      {"cut inside a number, with no copy", cut_number, "", installed, true, 4096},
+      {"the game folder twice", "{\"gamePath\": \"C:\\\\First\", \"gamePath\": " + folder + "}", "", installed, true},
+      {"the game folder twice, beside a good copy", "{\"gamePath\": " + folder + ", \"gamePath\": \"C:\\\\Second\"}",
+       good, installed, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -486,15 +555,12 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
     ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
     HWND window = WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    if (c.installedFolder) {
+    if (c.folder != first_run) {
       EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
     }
     if (c.notice) {
-      HWND notice = nullptr;
-      ASSERT_TRUE(testing_support::WaitForCondition(
-          folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr; }, kPatience));
-      const testing_support::PixelImage shot = CaptureBox(notice);
-      EXPECT_TRUE(HasDarkText(shot));
+      testing_support::PixelImage shot;
+      ASSERT_NE(WaitForNotice(&shot), nullptr);
       testing_support::SaveScreenshot(shot, L"settings_record_notice_" + std::to_wstring(&c - cases) + L".png");
     } else {
       // The window has painted its title by now, and a notice it was asked for with it.
@@ -505,17 +571,246 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
     ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
 
-    const std::wstring expected = c.installedFolder ? installed : Path(L"Vornak Game");
     const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
-    EXPECT_EQ(GameFolderIn(record), expected) << record;
+    const std::string copy = ReadFileBytes(Path(L"save\\EnvConfig.json.bak"));
     EXPECT_EQ(record == c.record, !c.notice);
+    // The record in the system's code page is kept as it is; its copy follows it, in UTF-8.
+    if (c.record != cafe_record) {
+      EXPECT_EQ(GameFolderIn(record), c.folder) << record;
+    }
     EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), c.notice ? c.record : "");
-    if (c.installedFolder) {
-      EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+    if (c.folder != first_run) {
+      EXPECT_EQ(GameFolderIn(copy), c.folder);
+    }
+    if (c.predlcSpeed != -1) {
+      EXPECT_EQ(NumberIn(record, "predlcSpeed"), c.predlcSpeed);
     }
   }
 }
 
+// A folder in the record's place: the player is told, the last good copy stands in for the run,
+// and neither is touched.
+TEST_F(LauncherWindowProcessTest, AFolderInTheSettingsRecordsPlaceIsToldAndItsCopyStandsIn) {
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  ASSERT_TRUE(CreateDirectoryW(Path(L"save\\EnvConfig.json").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+  EXPECT_NE(WaitForNotice(), nullptr);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
+  const DWORD attributes = GetFileAttributesW(Path(L"save\\EnvConfig.json").c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+}
+
+// The gear of the main window's title bar, from the window's top left: a shadow of 14 pixels round
+// content 1340 wide whose title bar ends in the settings, minimise and close buttons, 40 x 30 each.
+constexpr POINT kGear = {14 + 1340 - 100, 14 + 15};
+
+// A copy that cannot be read at the start may hold the game folder: a damaged record without one
+// leaves the first-run folder standing in for the run, with a notice. The player's save in the
+// settings window, once the copy can be read again, keeps the damaged record aside and writes the
+// choice made, but neither writes the copy nor puts the stand-in folder in the record: the next
+// start uses the copy's folder.
+TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTheCopysFolder) {
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  const std::string damaged = R"({"languageType": 0, "autoUpdate": 1})";
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  // Another program holds the copy, letting no one open it.
+  HANDLE held = CreateFileW(Path(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  const HWND notice = WaitForNotice();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(testing_support::PressKeysThroughX(notice, L"Return"));
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return WindowOfClass(L"MsgBox") == nullptr; }, kPatience));
+  CloseHandle(held);
+
+  // The gear, then the updates' "off" option (the tenth stop of Tab), chosen, and Enter.
+  RECT frame = {};
+  GetWindowRect(window, &frame);
+  ASSERT_TRUE(testing_support::ClickThroughX({frame.left + kGear.x, frame.top + kGear.y}));
+  HWND settings = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (settings = WindowOfClass(L"SettingForm")) != nullptr && IsWindowVisible(settings); },
+      kPatience));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(settings, L"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space Return"));
+  std::string saved;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (saved = ReadFileBytes(Path(L"save\\EnvConfig.json"))) != damaged; }, kPatience));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(launcher_.ExitCode(), 0u);
+  saved = ReadFileBytes(Path(L"save\\EnvConfig.json"));
+  EXPECT_EQ(GameFolderIn(saved), L"") << saved;
+  EXPECT_NE(saved.find("\"autoUpdate\" : false"), std::string::npos) << saved;
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+
+  gate.ClearLog();
+  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+  window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+  CaptureTitleArea(window);
+  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+}
+
+// A damaged record on a disk that refuses the writes of its mend, in turn: the copy of the record
+// kept aside, then the mended record. The record stays in its place and keeps the game folder
+// for the run, the player is told, and no half-written file is left; once the disk has room, the
+// next start mends it.
+TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysInPlace) {
+  testing_support::FillableDisk disk;
+  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  Json::Value record;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(WriteEnvConfig(SavedWith(installed)), record, error));
+  record["autoUpdate"] = 1;
+  const std::string damaged = FormatJsonText(record);  // one page of the disk
+  const std::wstring launcher = disk.Join(L"launcher");
+  auto on_disk = [&launcher](const std::wstring& relative) { return launcher + L"\\" + relative; };
+  ASSERT_TRUE(MakeDirectoryPathW(on_disk(L"save")));
+  ASSERT_TRUE(CopyFileW(BinaryPath(L"bin\\launcher.exe").c_str(), on_disk(L"launcher.exe").c_str(), FALSE));
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)) &&
+              CopyFileW(Path(L"save\\setting.json").c_str(), on_disk(L"save\\setting.json").c_str(), FALSE));
+  ASSERT_TRUE(WriteFileBytes(on_disk(L"save\\Log.json"), "{\"firstInstall\": false}"));
+
+  // Starts the launcher on the disk; whether it used the installed game and showed a notice.
+  auto run = [&](const wchar_t* shot) {
+    gate.ClearLog();
+    ASSERT_TRUE(launcher_.Start(L"\"" + on_disk(L"launcher.exe") + L"\"", launcher + L"\\"));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    testing_support::PixelImage box;
+    ASSERT_NE(WaitForNotice(&box), nullptr);
+    testing_support::SaveScreenshot(box, shot);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+  };
+  for (const uint64_t room : {0, 1}) {
+    SCOPED_TRACE(room == 0 ? "no room" : "room for the kept copy only");
+    DeleteFileW(on_disk(L"save\\EnvConfig.json.corrupt").c_str());
+    ASSERT_TRUE(WriteFileBytes(on_disk(L"save\\EnvConfig.json"), damaged));
+    ASSERT_TRUE(disk.LeaveRoom(room));
+    run(room == 0 ? L"settings_not_repaired_no_room.png" : L"settings_not_repaired_room_for_one.png");
+    disk.MakeRoom();
+    EXPECT_EQ(ReadFileBytes(on_disk(L"save\\EnvConfig.json")), damaged);
+    EXPECT_EQ(ReadFileBytes(on_disk(L"save\\EnvConfig.json.corrupt")), room == 0 ? "" : damaged);
+    EXPECT_EQ(ReadFileBytes(on_disk(L"save\\EnvConfig.json.bak")), "");
+    std::vector<std::wstring> left;
+    ListFileNamesW(on_disk(L"save"), L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+  }
+  run(L"settings_mended_once_there_is_room.png");
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(on_disk(L"save\\EnvConfig.json"))), installed);
+  EXPECT_EQ(ReadFileBytes(on_disk(L"save\\EnvConfig.json.corrupt")), damaged);
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(on_disk(L"save\\EnvConfig.json.bak"))), installed);
+}
+
+// A kill between the writes of a mend: the file one write replaces is held open (without delete
+// sharing) by another program, so the launcher stops there, and it is killed as soon as it
+// tries that write (or, at the latest, once its window shows). Whatever came before stays
+// done, nothing after it is written, the record never leaves its place without its replacement,
+// and the next start keeps the game folder and finishes the mend.
+TEST_F(LauncherWindowProcessTest, AKillBetweenTheWritesOfAMendLosesNothing) {
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  Json::Value nine;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(good, nine, error));
+  nine["autoUpdate"] = 1;
+  const std::string damaged = FormatJsonText(nine);
+  const std::string earlier_corrupt = "{\"an earlier\": \"damage\"}";
+  const struct {
+    const char* what;
+    const wchar_t* held;      // the file the stopped write replaces
+    std::string copy;         // "" for none
+    bool record_mended;       // the record is the mended one when killed
+    bool corrupt_written;     // the copy of the damaged record is kept aside when killed
+  } stops[] = {
+      {"before the damaged record is kept aside", L"save\\EnvConfig.json.corrupt", "", false, false},
+      {"between keeping it aside and the mended record", L"save\\EnvConfig.json", "", false, true},
+      {"between the mended record and its copy", L"save\\EnvConfig.json.bak", good, true, true},
+  };
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.what);
+    DeleteFileW(Path(L"save\\EnvConfig.json.bak").c_str());
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.corrupt"), earlier_corrupt));
+    if (!stop.copy.empty()) {
+      ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), stop.copy));
+    }
+    HANDLE held = CreateFileW(Path(stop.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    // The write's temporary: <name>.<process>-<thread>-<n>.tmp.
+    const std::wstring tried = std::wstring(stop.held).substr(5) + L".";
+    auto trying = [&] {
+      std::vector<std::wstring> names;
+      ListFileNamesW(Path(L"save"), tried + L"*.tmp", names);
+      return std::any_of(names.begin(), names.end(),
+                         [&](const std::wstring& name) { return iswdigit(name[tried.size()]) != 0; });
+    };
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        Path(L"save"), [&] { return trying() || FindFirstMarkedWindow(kLauncherWindowProperty) != nullptr; },
+        kPatience));
+    ASSERT_TRUE(TerminateProcess(launcher_.handle(), 9));
+    ASSERT_TRUE(launcher_.Wait(kPatience));
+    CloseHandle(held);
+
+    const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
+    EXPECT_EQ(record == damaged, !stop.record_mended);
+    if (stop.record_mended) {
+      EXPECT_EQ(GameFolderIn(record), installed) << record;
+    }
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), stop.corrupt_written ? damaged : earlier_corrupt);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), stop.copy);
+
+    gate.ClearLog();
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    HWND window = WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))), installed);
+    EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
+    std::vector<std::wstring> left;
+    ListFileNamesW(Path(L"save"), L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+  }
+}
 
 // Lets this thread's windows paint while a test waits.
 void PumpMessages() {

@@ -582,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, LongPathNoticeTest, testing::Values(kEnglish
 // The texts the launcher gained since its previous release.
 const char* const kAddedKeys[] = {"STRING_ERROR_UPDATE_IN_PROGRESS", "STRING_ERROR_GAME_RUNNING",
                                   "STRING_ERROR_SETTINGS_RESTORED", "STRING_ERROR_SETTINGS_DAMAGED",
-                                  "STRING_ERROR_SKIN_IMAGES"};
+                                  "STRING_ERROR_SKIN_IMAGES", "STRING_ERROR_SETTINGS_UNREADABLE",
+                                  "STRING_ERROR_SETTINGS_NOT_REPAIRED", "STRING_ERROR_SETTINGS_NOT_SAVED"};
 
 std::string LanguageFile(const std::string& code) { return "resources/lang/" + code + ".ini"; }
 

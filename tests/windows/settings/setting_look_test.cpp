@@ -56,8 +56,8 @@ TEST_F(SettingLookTest, ThePagesInFourLanguages) {
 
 // What the settings window says in the player's language: the open language list, the NOTICE
 // boxes of a folder picked during an update and of repair while the game runs without a window,
-// and the two of a damaged settings record (restored from its last good copy, or kept as far as
-// it could be read). Screenshots for people to look at; the texts are checked to be the language's
+// and those of the settings record (restored from its last good copy, kept as far as it could be
+// read, unreadable, not mended, not saved). Screenshots for people to look at; the texts are checked to be the language's
 // own.
 TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
   const struct {
@@ -108,9 +108,21 @@ TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
     context_.settingsRepair = SettingsRepair::kRestored;
     OnUi([this] { PostSettingsNotice(context_); });
     shoot(L"STRING_ERROR_SETTINGS_RESTORED", L"settings_restored");
-    context_.settingsRepair = SettingsRepair::kSalvaged;
-    OnUi([this] { PostSettingsNotice(context_); });
-    shoot(L"STRING_ERROR_SETTINGS_DAMAGED", L"settings_damaged");
+    const struct {
+      SettingsRepair repair;
+      const wchar_t* key;
+      const wchar_t* name;
+    } notices[] = {
+        {SettingsRepair::kSalvaged, L"STRING_ERROR_SETTINGS_DAMAGED", L"settings_damaged"},
+        {SettingsRepair::kUnreadable, L"STRING_ERROR_SETTINGS_UNREADABLE", L"settings_unreadable"},
+        {SettingsRepair::kNotRepaired, L"STRING_ERROR_SETTINGS_NOT_REPAIRED", L"settings_not_repaired"},
+        {SettingsRepair::kNotSaved, L"STRING_ERROR_SETTINGS_NOT_SAVED", L"settings_not_saved"},
+    };
+    for (const auto& notice : notices) {
+      context_.settingsRepair = notice.repair;
+      OnUi([this] { PostSettingsNotice(context_); });
+      shoot(notice.key, notice.name);
+    }
   }
 }
 
