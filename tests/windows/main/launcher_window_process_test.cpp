@@ -312,6 +312,8 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
       {"a document type", layoutName, declared("<!DOCTYPE Window>", "DOCTYPE"), false, true},
       {"entities of a billion laughs", layoutName, declared(main_form_test::BillionLaughs(), "&lol9;"), false, true},
       {"a declaration that never ends", layoutName, declared("<!DOCTYPE Window [ <!ENTITY a \"b\">", "X"), true, false},
+      // As earlier launchers read it: the window ends at its closing tag, the rest is not read.
+      {"a closing tag written twice", layoutName, declared("", "TWICE") + "</Window>\n</VBox> tail", false, true},
       {"a title of 5 MB", settingsName, titled(words), false, false},
       {"a title of 50,000 lines", settingsName, titled(lines), false, false},
   };
@@ -364,6 +366,9 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
     if (c.refused) {
       EXPECT_TRUE(testing_support::WaitForCondition(
           folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
+    } else {
+      // The window has painted its title by now, and a notice it was asked for with it.
+      EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
     }
     RECT frame = {};
     GetWindowRect(FindFirstMarkedWindow(kLauncherWindowProperty), &frame);
