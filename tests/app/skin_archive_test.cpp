@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,51 @@ TEST_F(SkinArchiveTest, DamagedItemIsNotReturned) {
   OpenSkinArchive();
   ASSERT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
   EXPECT_EQ(OpenedSource(), "<none>");
+}
+
+constexpr uint64_t kMiB = 1024 * 1024;
+
+// Each kind of skin file is read up to what such a file can be: one whose directory declares
+// more is refused without being inflated, and one that inflates past what it declares is cut at
+// the bound and fails its checksum.
+TEST_F(SkinArchiveTest, AnItemIsReadUpToTheBoundOfItsKind) {
+  const struct {
+    const char* name;
+    uint64_t bound;
+  } kinds[] = {
+      {"resources/themes/default/main/skin.xml", 4 * kMiB},
+      {"resources/lang/en.ini", 16 * kMiB},
+      {"resources/themes/default/common_config.json", 16 * kMiB},
+      {"resources/themes/default/main/poster.jpg", 64 * kMiB},
+      {"resources/themes/default/main/poster.webp", 64 * kMiB},
+  };
+  const testing_support::DeflatedZipItem twoGiB = testing_support::DeflatedZeros(2048 * kMiB);
+  ASSERT_EQ(twoGiB.size, 2048 * kMiB);
+  ASSERT_LT(twoGiB.deflated.size(), 4 * kMiB);
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    testing_support::DeflatedZipItem lying = twoGiB;
+    lying.size = kind.bound;
+    const struct {
+      const char* what;
+      testing_support::DeflatedZipItem item;
+      bool read;
+    } cases[] = {
+        {"at the bound", testing_support::DeflatedZeros(kind.bound), true},
+        {"a byte past it", testing_support::DeflatedZeros(kind.bound + 1), false},
+        {"2 GiB", twoGiB, false},
+        {"2 GiB declaring the bound", lying, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_TRUE(testing_support::WriteZip(PathOf(L"items.zip"), {}, {{kind.name, c.item}}));
+      std::unique_ptr<SkinArchive> archive = SkinArchive::OpenFile(PathOf(L"items.zip"));
+      ASSERT_NE(archive, nullptr);
+      std::string content = "before";
+      EXPECT_EQ(archive->ReadItem(kind.name, content), c.read);
+      EXPECT_EQ(content.size(), c.read ? kind.bound : 6u);
+    }
+  }
 }
 
 // The embedded fixture's language file, byte for byte.
@@ -195,6 +242,31 @@ TEST_F(SkinArchiveCheckTest, AnItemThatDoesNotLoadFallsBackToTheEmbeddedArchive)
   OpenZip({{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}});
   EXPECT_EQ(CurrentSkinArchiveSource(), SkinArchiveSource::kResourcesZip);
   EXPECT_EQ(BrokenSkinItem(), "");
+}
+
+// A skin file larger than its kind can be (a deflate stream of zeros that inflates to 2 GiB):
+// an image costs only itself, a layout, language file or presentation settings file the skin.
+TEST_F(SkinArchiveCheckTest, AnItemTooLargeForItsKindIsRefusedAsOneThatDoesNotLoad) {
+  const testing_support::DeflatedZipItem twoGiB = testing_support::DeflatedZeros(2048 * kMiB);
+  const struct {
+    std::string name;
+    bool image;
+  } cases[] = {
+      {"resources/themes/default/main/skin.xml", false},
+      {"resources/lang/ja.ini", false},
+      {"resources/themes/default/common_config.json", false},
+      {"resources/themes/default/public/bg.png", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testing_support::WriteZip(
+        PathOf(L"resources.zip"), {{"resources/source.txt", "resources.zip"}, {"resources/lang/en.ini", kEnglish}},
+        {{c.name, twoGiB}}));
+    OpenSkinArchive();
+    EXPECT_EQ(CurrentSkinArchiveSource(), c.image ? SkinArchiveSource::kResourcesZip : SkinArchiveSource::kEmbedded);
+    EXPECT_EQ(BrokenSkinItem(), c.image ? "" : c.name);
+    EXPECT_EQ(MissingSkinImages(), c.image ? std::vector<std::string>{c.name} : std::vector<std::string>());
+  }
 }
 
 TEST_F(SkinArchiveCheckTest, ALanguageFileOfTheBuiltInSkinMissingFromResourcesZipFallsBack) {

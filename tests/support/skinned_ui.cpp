@@ -46,11 +46,13 @@ bool testing_support::ReadSkinItems(const std::wstring& path, std::map<std::stri
   return true;
 }
 
-bool testing_support::WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced) {
+bool testing_support::WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced,
+                                       const std::map<std::string, DeflatedZipItem>& deflated) {
   std::map<std::string, std::string> items;
   if (!ReadBuiltSkinItems(items)) return false;
   for (const auto& item : replaced) items[item.first] = item.second;
-  return testing_support::WriteZip(target, items);
+  for (const auto& item : deflated) items.erase(item.first);
+  return testing_support::WriteZip(target, items, deflated);
 }
 
 

@@ -11,6 +11,7 @@
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "support/golden_image.h"
+#include "support/zip_writer.h"
 
 namespace ui {
 class Window;
@@ -23,9 +24,10 @@ bool ReadSkinItems(const std::wstring& archive, std::map<std::string, std::strin
 // Those of the skin archive the build made.
 bool ReadBuiltSkinItems(std::map<std::string, std::string>& items);
 
-// Writes the skin archive the build made, with the given items (archive name -> bytes) replaced
-// or added, as target; false on failure.
-bool WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced);
+// Writes the skin archive the build made, with the given items (archive name -> bytes, or
+// deflated as they are given) replaced or added, as target; false on failure.
+bool WriteSkinArchive(const std::wstring& target, const std::map<std::string, std::string>& replaced,
+                      const std::map<std::string, DeflatedZipItem>& deflated = {});
 
 }  // namespace testing_support
 

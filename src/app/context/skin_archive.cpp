@@ -5,9 +5,11 @@
 #include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/context/skin_check.h"
+#include "app/context/skin_item_bounds.h"
 #include "app/files/config_file.h"
 #include "app/files/file_util.h"
 #include "app/files/mapped_file.h"
@@ -154,18 +156,41 @@ bool SkinArchive::Locate(const std::string& path) {
   return !directoryWhole_ && unzLocateFile(zip_, path.c_str(), 0) == UNZ_OK;
 }
 
+namespace {
+
+// Makes room for more bytes without passing the bound: a string left to grow by itself could
+// take twice what it holds.
+void ReserveWithin(std::string& bytes, size_t needed, uint64_t bound) {
+  if (bytes.capacity() >= needed) return;
+  const uint64_t doubled = static_cast<uint64_t>(bytes.capacity()) * 2;
+  bytes.reserve(static_cast<size_t>(std::min(bound, std::max<uint64_t>(doubled, needed))));
+}
+
+}  // namespace
+
 bool SkinArchive::ReadItem(const std::string& path, std::string& content) {
   if (!Locate(path)) return false;
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  // An item the directory declares larger than its kind can be is refused before anything is
+  // inflated; the declared size is not trusted either, so reading stops at the bound too.
+  const uint64_t bound = MaxSkinItemBytes(path);
+  if (info.uncompressed_size > bound) return false;
   if (unzOpenCurrentFilePassword(zip_, nullptr) != UNZ_OK) return false;
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.uncompressed_size));
   char buffer[64 * 1024];
   int read = 0;
-  // The stored size is not trusted: reading stops at the limit whatever the header says.
+  bool complete = true;
   while ((read = unzReadCurrentFile(zip_, buffer, sizeof(buffer))) > 0) {
-    if (bytes.size() + read > kMaxItemBytes) break;
+    if (bytes.size() + read > bound) {
+      complete = false;
+      break;
+    }
+    ReserveWithin(bytes, bytes.size() + read, bound);
     bytes.append(buffer, read);
   }
-  bool complete = read == 0;
+  if (read < 0) complete = false;
   // A damaged item fails its CRC check when it is closed.
   if (unzCloseCurrentFile(zip_) != UNZ_OK) complete = false;
   if (!complete) return false;

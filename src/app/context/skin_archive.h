@@ -34,11 +34,10 @@ class SkinArchive {
   SkinArchive(const SkinArchive&) = delete;
   SkinArchive& operator=(const SkinArchive&) = delete;
 
-  // The whole item (empty password); false when it is missing, unreadable or larger than
-  // kMaxItemBytes.
+  // The whole item (empty password); false when it is missing, unreadable, or larger than a
+  // skin file of its kind can be (MaxSkinItemBytes), as the directory declares it or as it
+  // inflates.
   bool ReadItem(const std::string& path, std::string& content);
-
-  static constexpr size_t kMaxItemBytes = 256u * 1024 * 1024;
 
   // The items the archive's directory lists, in its order. whole, when given, tells whether the
   // directory could be read to its end: not when it is damaged, or lists more than kMaxItems;

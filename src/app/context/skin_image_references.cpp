@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/context/skin_item_bounds.h"
 #include "app/context/skin_item_check.h"
 #include "app/files/file_util.h"
 #include "ui/core/global_resources.h"
@@ -94,7 +95,7 @@ class ImageLookup {
   bool LoadsFromDisk(const std::string& key, const std::wstring& path) {
     uint64_t size = 0;
     std::string bytes;
-    if (!FileExistsW(path) || !GetFileSize64W(path, size) || size > SkinArchive::kMaxItemBytes) return false;
+    if (!FileExistsW(path) || !GetFileSize64W(path, size) || size > MaxSkinItemBytes(key)) return false;
     return ReadTextFileW(path, bytes) && check_.Loads(key, bytes);
   }
 

@@ -16,8 +16,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;  // over all frames
 constexpr PROPID kFrameDelayTag = 0x5100;
-// An image file larger than this is not a skin image.
-constexpr LONGLONG kMaxFileBytes = 64ll * 1024 * 1024;
 
 std::unique_ptr<ImageInfo> Refused(std::string* failure, const char* reason) {
   if (failure) *failure = reason;
@@ -166,7 +164,8 @@ std::unique_ptr<ImageInfo> ImageInfo::FromFile(const std::wstring& path, std::st
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Refused(failure, "the file cannot be opened");
   LARGE_INTEGER size = {};
-  const bool sized = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxFileBytes;
+  const bool sized = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+                     static_cast<uint64_t>(size.QuadPart) <= kMaxFileBytes;
   HGLOBAL block = sized ? GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart)) : nullptr;
   void* bytes = block ? GlobalLock(block) : nullptr;
   DWORD read = 0;

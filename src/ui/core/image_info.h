@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ class ImageInfo {
   static std::unique_ptr<ImageInfo> FromBytes(const void* bytes, size_t size, const std::wstring& path,
                                               std::string* failure = nullptr);
   static std::unique_ptr<ImageInfo> FromFile(const std::wstring& path, std::string* failure = nullptr);
+
+  // An image file larger than this is not a skin image: it is what the pixels of the largest
+  // one (kMaxImageSide on both sides, four bytes each) take unencoded.
+  static constexpr uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -2,6 +2,8 @@
 // game find it; closing that window saves the download record and ends the process with 0.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,6 +342,8 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
       {"a document type", layoutName, declared("<!DOCTYPE Window>", "DOCTYPE"), false, true},
       {"entities of a billion laughs", layoutName, declared(main_form_test::BillionLaughs(), "&lol9;"), false, true},
       {"a declaration that never ends", layoutName, declared("<!DOCTYPE Window [ <!ENTITY a \"b\">", "X"), true, false},
+      // As earlier launchers read it: the window ends at its closing tag, the rest is not read.
+      {"a closing tag written twice", layoutName, declared("", "TWICE") + "</Window>\n</VBox> tail", false, true},
       {"a title of 5 MB", settingsName, titled(words), false, false},
       {"a title of 50,000 lines", settingsName, titled(lines), false, false},
   };
@@ -392,12 +396,66 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
     if (c.refused) {
       EXPECT_TRUE(testing_support::WaitForCondition(
           folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
+    } else {
+      // The window has painted its title by now, and a notice it was asked for with it.
+      EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
     }
     RECT frame = {};
     GetWindowRect(FindFirstMarkedWindow(kLauncherWindowProperty), &frame);
     testing_support::SaveScreenshot(testing_support::ScreenPixels(frame),
                                     L"publisher_skin_" + std::to_wstring(&c - cases) + L".png");
     ASSERT_TRUE(close());
+  }
+}
+
+// A publisher's language file that inflates to 2 GiB, whether the archive declares that size
+// or one a language file may have: the launcher starts on its built-in skin with a notice that
+// names the file, and holds at its peak little more than a normal start does (reading it whole,
+// or up to any bound near its size, took hundreds of MB).
+TEST_F(LauncherWindowProcessTest, ALanguageFileThatInflatesTo2GiBCostsTheSkinAndNotTheMemory) {
+  constexpr uint64_t kMiB = 1024 * 1024;
+  // A language file's bound, and room for the notice and the check's other reads.
+  constexpr SIZE_T kSlack = 64 * kMiB;
+  const std::string language = "resources/lang/en.ini";
+  const testing_support::DeflatedZipItem inflating = testing_support::DeflatedZeros(2048 * kMiB);
+  testing_support::DeflatedZipItem declaredSmall = inflating;
+  declaredSmall.size = 16 * kMiB;
+
+  // The peak working set of a start on the archive, once its main window has painted its title
+  // and shown the notice when one is expected; 0 when it could not be read.
+  auto peakOfStart = [&](const std::map<std::string, testing_support::DeflatedZipItem>& deflated, bool notice) {
+    SIZE_T peak = 0;
+    EXPECT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {}, deflated));
+    EXPECT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
+    const HWND window = WaitForMainWindow();
+    EXPECT_NE(window, nullptr);
+    if (!window) return peak;
+    CaptureTitleArea(window);
+    HWND box = nullptr;
+    if (notice) {
+      EXPECT_TRUE(testing_support::WaitForCondition(
+          folder_.path(), [&] { return (box = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(box); },
+          kPatience));
+    } else {
+      EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+    }
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(launcher_.handle(), &counters, sizeof(counters))) peak = counters.PeakWorkingSetSize;
+    if (box) testing_support::SaveScreenshot(CaptureBox(box), L"inflating_language_notice.png");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+    return peak;
+  };
+
+  const SIZE_T normal = peakOfStart({}, false);
+  ASSERT_GT(normal, 0u);
+  for (const auto& declared : {inflating, declaredSmall}) {
+    SCOPED_TRACE(declared.size);
+    const SIZE_T peak = peakOfStart({{language, declared}}, true);
+    ASSERT_GT(peak, 0u);
+    EXPECT_LE(peak, normal + kSlack) << "a normal start's peak: " << normal;
   }
 }
 

@@ -183,11 +183,16 @@ bool MarkupParser::Parse() {
   if (elements_.capacity() == 0) elements_.reserve(kFirstCapacity);
   elements_.push_back(Element{});
   wchar_t* pos = text_.get();
-  // The top level stops only at its end or at a closing tag, which no element there opened (and
-  // what follows it would be lost).
-  if (ParseElement(pos, 0, 0) && (*pos == 0 || Fail(L"Unmatched closing tag", pos))) return true;
+  if (ParseElement(pos, 0, 0) && (*pos == 0 || EndsAtStrayClosingTag(pos))) return true;
   Discard();
   return false;
+}
+
+bool MarkupParser::EndsAtStrayClosingTag(const wchar_t* pos) {
+  // No element at the top level opened it. After the document element, skins made for earlier
+  // launchers may carry one (a closing tag written twice): the document ends there, unread
+  // beyond, as it did for them. Before any element there is no document to end.
+  return elements_.size() > 1 || Fail(L"Unmatched closing tag", pos);
 }
 
 bool MarkupParser::ParseElement(wchar_t*& pos, uint32_t parent, int depth) {

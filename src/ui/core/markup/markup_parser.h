@@ -16,9 +16,11 @@ namespace ui {
 // Supported: elements, attributes in double quotes, element text before the first child, the
 // five predefined entities (numeric references and any other name stay as they are), comments,
 // CDATA sections, processing instructions and declarations such as a document type with its
-// internal subset (all skipped: an entity a document declares is never expanded). An attribute
-// value longer than a skin's text may be (text_bounds.h) is cut. Whitespace is kept. Nothing is
-// thrown: a failed load returns false and leaves a message and the text where it happened.
+// internal subset (all skipped: an entity a document declares is never expanded). A closing tag
+// after the document element that no element opened ends the document: the rest of the text is
+// not read. An attribute value longer than a skin's text may be (text_bounds.h) is cut.
+// Whitespace is kept. Nothing is thrown: a failed load returns false and leaves a message and the
+// text where it happened.
 class MarkupParser {
  public:
   MarkupParser();
@@ -72,6 +74,9 @@ class MarkupParser {
   bool Parse();
   // A run of sibling elements and everything below them; stops before a closing tag.
   bool ParseElement(wchar_t*& pos, uint32_t parent, int depth);
+  // Whether the top level, stopped at a closing tag at pos, holds a document (which then ends
+  // there); fails otherwise.
+  bool EndsAtStrayClosingTag(const wchar_t* pos);
   // Positioned after an element name; stops at the end of the start tag.
   bool ParseAttributes(wchar_t*& pos);
   // Decodes text up to end (or the end of the text) towards write, in place.

@@ -416,9 +416,12 @@ TEST(LayoutCheck, UsableLayouts) {
        "<!DOCTYPE Window [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;\">]>"
        "<Window><Label text=\"&c;\"/></Window>",
        true},
-      // One that never ends leaves no window; nor does the tail of a window whose start was lost.
+      // One that never ends leaves no window.
       {"a document type that never ends", "<!DOCTYPE Window [ <!ENTITY a \"b\">\n<Window><VBox/></Window>", false},
-      {"closing tags that no element opened", "<HBox><Label/></HBox>\n</VBox></Window>", false},
+      // A closing tag written twice ends the window, as it did for earlier launchers; one before
+      // any element leaves none.
+      {"a closing tag written twice", "<Window><VBox/></Window>\n</Window>\n", true},
+      {"only closing tags", "<?xml version=\"1.0\"?>\n</VBox></Window>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -61,6 +61,10 @@ TEST(MarkupParser, DocumentsGiveTheirTree) {
       // One that never ends takes the rest of the text with it.
       {L"<!DOCTYPE Window [ <!ENTITY a \"b\"> <Window><Box/></Window>", L""},
       {L"<!DOCTYPE Window \"<Window/>", L""},
+      // A closing tag after the document element that no element opened (skins made for earlier
+      // launchers carry one written twice) ends the document; the rest is not read.
+      {L"<Window><Box/></Window></Window>", L"Window(Box)"},
+      {L"<a><b/></a>\n</a></Window> tail <c x='1'> <d/> <!-- <e/>", L"a(b)"},
   };
   ui::MarkupParser parser;
   for (const ParseCase& c : cases) {
@@ -78,7 +82,7 @@ TEST(MarkupParser, ADocumentThatEndsUnclosedIsMarked) {
   } cases[] = {
       {L"<Window><Box/>", true},   {L"<Window>", true},          {L"<Window><Box>tex", true},
       {L"<Window>\n  <Box/>\n", true}, {L"<a>\n  <b/>\n</a>\n", false}, {L"<a/><b/>", false},
-      {L"<a></a><!-- the e", false},   {L"", false},
+      {L"<a></a><!-- the e", false},   {L"", false},          {L"<a><b/></a></a>", false},
   };
   ui::MarkupParser parser;
   for (const auto& c : cases) {
@@ -103,9 +107,9 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirPlace) {
       {L"\uFEFF<a/>", L"Expected start tag", L"\uFEFF<a/>"},
       {L"<a><b/>text</a>", L"Expected start tag", L"text</a>"},
       {L"<a><b/></a>tail", L"Expected start tag", L"tail"},
-      // A closing tag that no element opened, and whatever follows it.
-      {L"<a/></b>", L"Unmatched closing tag", L"</b>"},
-      {L"<!-- title -> --><HBox><Label/></HBox></VBox></Window>", L"Unmatched closing tag", L"</VBox></Window>"},
+      // A closing tag before any element.
+      {L"</b><a/>", L"Unmatched closing tag", L"</b><a/>"},
+      {L"<?xml version=\"1.0\"?><!-- x --> </Window>", L"Unmatched closing tag", L"</Window>"},
       {L"<a></b>", L"Unmatched closing tag", L"b>"},
       {L"<ab></abc>", L"Unmatched closing tag", L"c>"},
       {L"<abc></ab>", L"Unmatched closing tag", L"ab>"},
