@@ -3,21 +3,16 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <exception>
 
 #include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/files/working_folders.h"
 
-namespace {
-
-bool IsMissing(const std::wstring& path) {
+bool IsMissingFile(const std::wstring& path) {
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
-
-}  // namespace
 
 bool ReadSmallFile(const std::wstring& path, std::string& content) {
   uint64_t size = 0;
@@ -26,21 +21,13 @@ bool ReadSmallFile(const std::wstring& path, std::string& content) {
 }
 
 ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root) {
-  if (IsMissing(path)) return ConfigRead::kMissing;
+  if (IsMissingFile(path)) return ConfigRead::kMissing;
   uint64_t size = 0;
   if (!GetFileSize64W(path, size)) return ConfigRead::kUnreadable;
   if (size > kMaxConfigFileBytes) return ConfigRead::kInvalid;
   std::string text;
   if (!ReadTextFileW(path, text)) return ConfigRead::kUnreadable;
-  Json::Value parsed;
-  std::string error;
-  try {
-    if (!ParseJsonText(text, parsed, error) || !parsed.isObject()) return ConfigRead::kInvalid;
-  } catch (const std::exception&) {
-    return ConfigRead::kInvalid;  // the reader gives up on absurdly deep nesting by throwing
-  }
-  root.swap(parsed);
-  return ConfigRead::kObject;
+  return ParseJsonObject(text, root) ? ConfigRead::kObject : ConfigRead::kInvalid;
 }
 
 bool KeepCorruptFileAside(const std::wstring& path) { return CopyFileContentsW(path, path + L".corrupt"); }

@@ -18,6 +18,9 @@ enum class ConfigRead {
 
 ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root);
 
+// True when nothing stands at the path (not when it cannot be looked at).
+bool IsMissingFile(const std::wstring& path);
+
 // Copies a file that could not be used to "<path>.corrupt" (replacing an older one), so that what
 // is written in its place does not destroy what the player had. The file itself stays until its
 // replacement is written over it: a failure or a kill at any step leaves it, or its replacement,

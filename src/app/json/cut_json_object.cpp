@@ -48,14 +48,6 @@ MemberPlaces FindMemberPlaces(const std::string& text) {
   return found;
 }
 
-bool ParseObjectText(const std::string& text, Json::Value& root) {
-  Json::Value parsed;
-  std::string error;
-  if (!ParseJsonText(text, parsed, error) || !parsed.isObject()) return false;
-  root.swap(parsed);
-  return true;
-}
-
 // A record has a few members; a text of many is no record worth the tries.
 constexpr size_t kMaxTries = 64;
 
@@ -69,7 +61,7 @@ bool ParseCutJsonObject(const std::string& text, Json::Value& root) {
   // to "40").
   for (auto end = found.places.rbegin(); end != found.places.rend() && tries < kMaxTries; ++end, ++tries) {
     const bool opening = end + 1 == found.places.rend();
-    if (ParseObjectText(text.substr(0, *end + (opening ? 1 : 0)) + "}", root)) return true;
+    if (ParseJsonObject(text.substr(0, *end + (opening ? 1 : 0)) + "}", root)) return true;
   }
   return false;
 }
@@ -81,7 +73,7 @@ std::vector<JsonObjectMember> ReadJsonObjectMembers(const std::string& text) {
   for (size_t i = 0; i + 1 < found.places.size(); ++i) {
     const size_t start = found.places[i] + 1;
     Json::Value one;
-    if (!ParseObjectText("{" + text.substr(start, found.places[i + 1] - start) + "}", one) || one.size() != 1) {
+    if (!ParseJsonObject("{" + text.substr(start, found.places[i + 1] - start) + "}", one) || one.size() != 1) {
       continue;
     }
     const std::string name = one.getMemberNames().front();

@@ -60,6 +60,14 @@ bool ParseJsonText(const std::string& text, Json::Value& root, std::string& erro
   return parsed && message.empty();
 }
 
+bool ParseJsonObject(const std::string& text, Json::Value& root) {
+  Json::Value parsed;
+  std::string error;
+  if (!ParseJsonText(text, parsed, error) || !parsed.isObject()) return false;
+  root.swap(parsed);
+  return true;
+}
+
 std::string FormatJsonText(const Json::Value& value) { return Json::writeString(FileWriterSettings(), value); }
 
 bool JsonValueText(const Json::Value& value, std::string& text) {

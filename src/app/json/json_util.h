@@ -14,6 +14,9 @@
 // neither output.
 bool ParseJsonText(const std::string& text, Json::Value& root, std::string& error);
 
+// The same for a text whose root must be an object: root is touched only when it is one.
+bool ParseJsonObject(const std::string& text, Json::Value& root);
+
 // The value formatted the way every launcher file is written (no trailing newline).
 std::string FormatJsonText(const Json::Value& value);
 

@@ -10,20 +10,6 @@
 
 namespace {
 
-bool IsMissing(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-bool ParseObject(const std::string& text, Json::Value& root) {
-  Json::Value parsed;
-  std::string error;
-  if (!ParseJsonText(text, parsed, error) || !parsed.isObject()) return false;
-  root.swap(parsed);
-  return true;
-}
-
 // The settings the text names more than once, each with whether its values differ.
 std::map<std::string, bool> RepeatedSettings(const std::string& text) {
   std::map<std::string, std::vector<Json::Value>> values;
@@ -45,7 +31,7 @@ std::map<std::string, bool> RepeatedSettings(const std::string& text) {
 SettingsFileRead ReadSettingsFile(const std::wstring& path, LauncherSettings& settings, bool doubtful_to_settings,
                                   UINT code_page) {
   SettingsFileRead read;
-  if (IsMissing(path)) return read;
+  if (IsMissingFile(path)) return read;
   std::string bytes;
   bool whole = false;
   // A folder in the file's place, a file another program holds or one without the right to read.
@@ -56,7 +42,7 @@ SettingsFileRead ReadSettingsFile(const std::wstring& path, LauncherSettings& se
   const std::string text = JsonTextAsUtf8(bytes, code_page, !whole);
   Json::Value root;
   read.file = ConfigRead::kInvalid;
-  if (whole && ParseObject(text, root)) {
+  if (whole && ParseJsonObject(text, root)) {
     const std::map<std::string, bool> repeated = RepeatedSettings(text);
     if (repeated.empty()) read.file = ConfigRead::kObject;
     for (const auto& entry : repeated) {
