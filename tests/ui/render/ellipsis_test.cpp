@@ -49,7 +49,7 @@ TEST(EllipsisTest, AValueInAMessageGivesWayBeforeTheMessage) {
 }
 
 // Thai: a consonant keeps its vowels and tone marks, before it (SARA E) and after it (SARA AM,
-// MAI EK); a surrogate pair stays whole.
+// MAI EK); a surrogate pair stays whole, and so do letters joined by a zero-width joiner.
 TEST(EllipsisTest, NoCutLeavesHalfACluster) {
   const std::wstring play = L"\u0E17\u0E33\u0E40\u0E01\u0E21";  // "ทำเกม": THO THAHAN SARA AM, SARA E KO KAI, MO MA
   const std::wstring tone = L"\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49";  // "ไม่ได้"
@@ -62,6 +62,7 @@ TEST(EllipsisTest, NoCutLeavesHalfACluster) {
       {"a value keeps whole clusters at both ends", L"x " + CuttableValue(play + play) + L" y", 10,
        L"x \u0E17\u0E33\u2026\u0E40\u0E01\u0E21 y"},
       {"a surrogate pair stays whole", L"\U0001F600\U0001F600\U0001F600", 4, L"\U0001F600\u2026"},
+      {"not beside a zero-width joiner", L"ab\u200Dc", 3, L"a\u2026"},
   });
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/text_bounds.h"
+#include "ui/core/cut_place.h"
 
 namespace ui {
 
@@ -49,14 +49,7 @@ class FitTest {
   bool single_line_ = false;
 };
 
-// A Thai vowel written before the consonant it follows in speech: it belongs to what comes after.
-bool LeadsCluster(wchar_t c) { return c >= 0x0E40 && c <= 0x0E44; }
-
-// Whether the text may be cut at `at`: neither inside a cluster nor after a vowel of the next one.
-bool IsCutPlace(const std::wstring& text, size_t at) {
-  if (at == 0 || at >= text.size()) return true;
-  return !ContinuesCluster(text[at]) && !LeadsCluster(text[at - 1]);
-}
+bool IsCutPlace(const std::wstring& text, size_t at) { return ui::IsCutPlace(text.c_str(), text.size(), at); }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
