@@ -34,15 +34,18 @@ void ExpectCuts(const std::vector<Cut>& cuts) {
 TEST(EllipsisTest, AValueInAMessageGivesWayBeforeTheMessage) {
   const std::wstring path = L"themes/default/main/backgrounds/winter/layer_1/layer_2/sky.png";
   const std::wstring message = L"The file " + CuttableValue(path) + L" could not be loaded.";
+  const std::wstring folder = L"In " + CuttableValue(L"Z:\\home\\player\\.cache\\launcher-demo\\Vornak Game") + L".";
   ExpectCuts({
       {"a text that fits is shown whole, without the marks", message, 200,
        L"The file " + path + L" could not be loaded."},
       {"the value loses its middle, keeping its start and its file name", message, 50,
-       L"The file themes/def…2/sky.png could not be loaded."},
+       L"The file themes/de…_2/sky.png could not be loaded."},
       {"a value down to its ellipsis, then the message's end", message, 20, L"The file … could no…"},
       {"of two values the last gives way first", L"From " + CuttableValue(L"C:\\Games\\Old") + L" to " +
                                                      CuttableValue(L"D:\\Games\\New Folder"),
        32, L"From C:\\Games\\Old to D:\\Ga…older"},
+      {"a path keeps its drive and its last folder first", folder, 30, L"In Z:\\home\\…-demo\\Vornak Game."},
+      {"then only them", folder, 20, L"In Z:\\…\\Vornak Game."},
       {"a text without values is cut at its end", L"The file could not be loaded.", 12, L"The file co…"},
       {"no room at all leaves the ellipsis", message, 0, L"\u2026"},
   });
