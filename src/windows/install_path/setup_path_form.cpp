@@ -65,7 +65,7 @@ void SetupPathForm::ShowPath(const std::wstring& folder, bool commit) {
     context.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
   }
   // The folder's own name is what the player looks for: a folder too long for the field loses its
-  // middle, never its drive or its last folder.
+  // middle, keeping its drive and its last folder.
   if (path_label_) path_label_->SetText(ui::CuttableValue(shown));
   if (need_label_) need_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_NEED_SPACE", RequiredSpaceText()));
   if (free_label_) {
