@@ -54,4 +54,15 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(path_); }
 
+std::wstring LongFolder(const std::wstring& start, size_t length) {
+  const std::wstring game = L"\\Vornak Game";
+  std::wstring folder = start;
+  for (int season = 1; folder.size() + game.size() < length; ++season) {
+    folder += L"\\Season " + std::to_wstring(season);
+  }
+  folder.resize(length - game.size());
+  if (folder.back() == L'\\' || folder.back() == L' ') folder.back() = L'x';
+  return folder + game;
+}
+
 }  // namespace testing_support

@@ -8,6 +8,10 @@ namespace testing_support {
 std::wstring SourcePath(const std::wstring& relative = L"");
 std::wstring BinaryPath(const std::wstring& relative = L"");
 
+// A folder of exactly `length` characters (at least 12 more than `start`): `start`, folders in
+// folders, and the game's folder, Vornak Game, last: a player's folder nested deep.
+std::wstring LongFolder(const std::wstring& start, size_t length);
+
 // A fresh folder under the system temporary folder, removed with everything in it.
 class TempDir {
  public:

@@ -74,7 +74,8 @@ TEST_F(ExceptionStateTest, ADiskFailureNamesTheFolderInsteadOfTheNetwork) {
   Enter(std::move(state));
   std::vector<ShownBox> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].request.contentText, L"Cannot write to C:\\Games\\Vornak Game.");
+  // The folder set off as the part of the message that gives way to the box's room.
+  EXPECT_EQ(boxes[0].request.contentText, L"Cannot write to \u2068C:\\Games\\Vornak Game\u2069.");
   EXPECT_TRUE(boxes[0].request.detailText.empty());
   EXPECT_TRUE(boxes[0].request.detailKey.empty());
   EXPECT_EQ(boxes[0].request.yesKey, L"STRING_ERROR_RETRY");

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/context/box_message.h"
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
 #include "app/context/skin_archive.h"
-#include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
 
 namespace {
@@ -47,11 +47,9 @@ std::wstring ImageList(const std::vector<std::string>& images) {
 }
 
 void PostSkinNotice(LauncherContext& context, const wchar_t* key, const std::wstring& value) {
-  UiHooks hooks = context.GetUiHooks();
-  const std::wstring text = hooks.languageString ? hooks.languageString(key) : std::wstring();
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = ui::FillPlaceholders(text.empty() ? key : text, {ui::CuttableValue(value)});
+  request.contentText = MessageNamingValue(context, key, value);
   request.yesKey = L"STRING_CONFIRM";
   context.PostMessageBoxRequest(std::move(request));
 }

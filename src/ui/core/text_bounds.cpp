@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "ui/core/cut_place.h"
 #include "ui/core/text_util.h"
 
 namespace ui {
 
 namespace {
 
-constexpr wchar_t kZeroWidthJoiner = 0x200D;
 // A cut moves back at most this far off a cluster's middle (a run of marks longer than that is
 // no writing): the bound holds whatever the text.
 constexpr size_t kMaxClusterBackoff = 32;
@@ -29,17 +29,7 @@ size_t EndOfLines(const wchar_t* text, size_t length, size_t max_lines) {
   return length;
 }
 
-bool InsideCluster(const wchar_t* text, size_t at) {
-  return ContinuesCluster(text[at]) || text[at - 1] == kZeroWidthJoiner;
-}
-
 }  // namespace
-
-bool ContinuesCluster(wchar_t c) {
-  if (IS_LOW_SURROGATE(c) || c == 0x0E33) return true;
-  WORD type = 0;
-  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
-}
 
 size_t BoundedTextLength(const wchar_t* text, size_t length, size_t max_length, size_t max_lines) {
   if (!text) return 0;
@@ -49,7 +39,7 @@ size_t BoundedTextLength(const wchar_t* text, size_t length, size_t max_length, 
   if (text[end] == L'\n' || text[end] == L'\r') return end;
   const size_t floor = end > kMaxClusterBackoff ? end - kMaxClusterBackoff : 0;
   for (size_t cut = end; cut > floor; --cut) {
-    if (!InsideCluster(text, cut)) return cut;
+    if (IsCutPlace(text, length, cut)) return cut;
   }
   // The start of the text is between clusters; past the backoff, the cut stays where it is.
   return floor == 0 ? 0 : end;

@@ -12,13 +12,8 @@ namespace ui {
 constexpr size_t kMaxTextLength = 4096;  // UTF-16 code units
 constexpr size_t kMaxTextLines = 40;     // lines end at LF, CR or CR LF
 
-// Whether the code unit belongs to the character before it: the second half of a surrogate pair,
-// a mark drawn over or under its letter (Thai vowels and tone marks, Arabic harakat), or the Thai
-// vowel SARA AM, which follows its consonant.
-bool ContinuesCluster(wchar_t c);
-
 // The length of the longest start of text[0, length) that holds at most max_length code units and
-// max_lines lines, ending between clusters (never after a zero-width joiner): length itself when
+// max_lines lines, ending at a place where a text may be cut (ui::IsCutPlace): length itself when
 // the text is within both bounds.
 size_t BoundedTextLength(const wchar_t* text, size_t length, size_t max_length = kMaxTextLength,
                          size_t max_lines = kMaxTextLines);

@@ -82,9 +82,6 @@ class RenderContext_GdiPlus : public IRenderContext {
 
   RECT MeasureText(const std::wstring& text, const std::wstring& font_id, UINT style,
                    int width = -1) override;
-  // The text as DrawText shows it in the rectangle: without isolate marks and, with
-  // DT_END_ELLIPSIS, cut to what fits there (see CutWithEllipsis); empty for an unknown font.
-  std::wstring ShownText(const RECT& rect, const std::wstring& text, const std::wstring& font_id, UINT style);
 
   void DrawPath(const IPath* path, const IPen* pen) override;
   void FillPath(const IPath* path, const IBrush* brush) override;

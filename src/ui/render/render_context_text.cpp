@@ -95,17 +95,6 @@ std::wstring RenderContext_GdiPlus::CutToRoom(Gdiplus::Graphics& graphics, const
   return ellipsis_cache_.Fit(graphics, text, *FindFont(font_id), FontKey(font_id), *format, LayoutOf(rect));
 }
 
-std::wstring RenderContext_GdiPlus::ShownText(const RECT& rect, const std::wstring& whole, const std::wstring& font_id,
-                                              UINT style) {
-  if (!FindFont(font_id)) return std::wstring();
-  std::wstring cut;
-  const std::wstring& text = LaidOutPart(whole, cut);
-  Gdiplus::Graphics graphics(dc_);
-  ApplyTextQuality(graphics, false);
-  const bool shaped = LaysOutShaped(shaped_text_, WithoutIsolateMarks(text), font_id, style, rect.right - rect.left);
-  return CutToRoom(graphics, rect, text, font_id, style, shaped);
-}
-
 void RenderContext_GdiPlus::DrawText(const RECT& rect, const std::wstring& whole, DWORD argb,
                                      const std::wstring& font_id, UINT style, BYTE fade, bool line_limit) {
   if (whole.empty()) return;

@@ -2,9 +2,9 @@
 #include <string>
 #include <utility>
 
+#include "app/context/box_message.h"
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
-#include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
 #include "update/download/download_manager.h"
 #include "update/states/error_texts.h"
@@ -53,8 +53,7 @@ void State::ShowUpdateError(const std::wstring& noKey, const std::wstring& yesKe
   UiHooks hooks = context.GetUiHooks();
   if (!failedFolder.empty()) {
     // The disk, not the network: the player is told which folder, not the raw failure.
-    const std::wstring text = hooks.languageString ? hooks.languageString(kDiskWriteKey) : std::wstring();
-    request.contentText = ui::FillPlaceholders(text.empty() ? kDiskWriteKey : text, {failedFolder});
+    request.contentText = MessageNamingValue(context, kDiskWriteKey, failedFolder);
   } else {
     if (hooks.languageString) {
       request.contentText = hooks.languageString(L"STRING_ERROR_UPDATE");

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/context/box_message.h"
 #include "app/context/disk_space.h"
 #include "app/context/launcher_context.h"
 #include "app/context/message_box_request.h"
@@ -58,7 +59,9 @@ void SetupPathForm::ShowPath(const std::wstring& folder, bool commit) {
     if (!CanInstallInto(shown)) return;
     LauncherContext::Instance().ChangeGameFolder(shown);
   }
-  if (path_label_) path_label_->SetText(shown);
+  // The folder's own name is what the player looks for: a folder too long for the field loses its
+  // middle, keeping its drive and its last folder.
+  if (path_label_) path_label_->SetText(ui::CuttableValue(shown));
   if (need_label_) need_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_NEED_SPACE", RequiredSpaceText()));
   if (free_label_) {
     free_label_->SetText(MainComponents::FormatLanguageText(L"STRING_INSTALL_FREE_SPACE", FormatByteSize(available)));
@@ -88,8 +91,8 @@ bool SetupPathForm::CanInstallInto(const std::wstring& folder) {
   MessageBoxRequest request;
   request.titleKey = L"STRING_ERROR_NOTICE";
   // Whole, however long the folder: the box cuts the folder to its room, never the message.
-  const std::wstring message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_FOLDER_NOT_WRITABLE");
-  request.contentText = ui::FillPlaceholders(message, {ui::CuttableValue(folder)});
+  request.contentText =
+      MessageNamingValue(LauncherContext::Instance(), L"STRING_ERROR_FOLDER_NOT_WRITABLE", folder);
   request.yesKey = L"STRING_CONFIRM";
   LauncherContext::Instance().PostMessageBoxRequest(std::move(request));
   return false;

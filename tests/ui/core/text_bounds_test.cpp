@@ -38,11 +38,13 @@ TEST(TextBounds, TextsAreCutToTheirBoundsBetweenCharacters) {
       {"CR LF", Repeat(L"x\r\n", 100), Repeat(L"x\r\n", kMaxTextLines - 1) + L"x"},
       {"CR", Repeat(L"x\r", 100), Repeat(L"x\r", kMaxTextLines - 1) + L"x"},
       {"empty lines", std::wstring(100, L'\n'), std::wstring(kMaxTextLines - 1, L'\n')},
-      // Never between a surrogate pair's halves, a letter and its marks, or after a joiner.
+      // Never between a surrogate pair's halves, a letter and its marks, beside a joiner, or after a
+      // Thai vowel that goes with the consonant after it.
       {"a surrogate pair", kFill + L"a\U0001F600", kFill + L"a"},
       {"Thai marks", kFill + L"\u0E01\u0E34\u0E48", kFill},
       {"Arabic harakat", kFill + L"\u0628\u064E\u0651", kFill},
-      {"a zero-width joiner", kFill + L"a\u200Db", kFill + L"a"},
+      {"a zero-width joiner", kFill + L"a\u200Db", kFill},
+      {"a Thai vowel written before its consonant", kFill + L"\u0E01\u0E40\u0E01", kFill + L"\u0E01"},
       {"a combining accent", kFill + L"e\u0301", kFill + L"e\u0301"},
       // A run of marks longer than any writing: cut where the bound falls.
       {"a run of marks", L"a" + std::wstring(kMaxTextLength, L'\u0301'), L"a" + std::wstring(kMaxTextLength - 1, L'\u0301')},

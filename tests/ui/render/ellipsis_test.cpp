@@ -34,22 +34,25 @@ void ExpectCuts(const std::vector<Cut>& cuts) {
 TEST(EllipsisTest, AValueInAMessageGivesWayBeforeTheMessage) {
   const std::wstring path = L"themes/default/main/backgrounds/winter/layer_1/layer_2/sky.png";
   const std::wstring message = L"The file " + CuttableValue(path) + L" could not be loaded.";
+  const std::wstring folder = L"In " + CuttableValue(L"Z:\\home\\player\\.cache\\launcher-demo\\Vornak Game") + L".";
   ExpectCuts({
       {"a text that fits is shown whole, without the marks", message, 200,
        L"The file " + path + L" could not be loaded."},
       {"the value loses its middle, keeping its start and its file name", message, 50,
-       L"The file themes/def…2/sky.png could not be loaded."},
+       L"The file themes/de…_2/sky.png could not be loaded."},
       {"a value down to its ellipsis, then the message's end", message, 20, L"The file … could no…"},
       {"of two values the last gives way first", L"From " + CuttableValue(L"C:\\Games\\Old") + L" to " +
                                                      CuttableValue(L"D:\\Games\\New Folder"),
        32, L"From C:\\Games\\Old to D:\\Ga…older"},
+      {"a path keeps its drive and its last folder first", folder, 30, L"In Z:\\home\\…-demo\\Vornak Game."},
+      {"then only them", folder, 20, L"In Z:\\…\\Vornak Game."},
       {"a text without values is cut at its end", L"The file could not be loaded.", 12, L"The file co…"},
       {"no room at all leaves the ellipsis", message, 0, L"\u2026"},
   });
 }
 
 // Thai: a consonant keeps its vowels and tone marks, before it (SARA E) and after it (SARA AM,
-// MAI EK); a surrogate pair stays whole.
+// MAI EK); a surrogate pair stays whole, and so do letters joined by a zero-width joiner.
 TEST(EllipsisTest, NoCutLeavesHalfACluster) {
   const std::wstring play = L"\u0E17\u0E33\u0E40\u0E01\u0E21";  // "ทำเกม": THO THAHAN SARA AM, SARA E KO KAI, MO MA
   const std::wstring tone = L"\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49";  // "ไม่ได้"
@@ -62,6 +65,7 @@ TEST(EllipsisTest, NoCutLeavesHalfACluster) {
       {"a value keeps whole clusters at both ends", L"x " + CuttableValue(play + play) + L" y", 10,
        L"x \u0E17\u0E33\u2026\u0E40\u0E01\u0E21 y"},
       {"a surrogate pair stays whole", L"\U0001F600\U0001F600\U0001F600", 4, L"\U0001F600\u2026"},
+      {"not beside a zero-width joiner", L"ab\u200Dc", 3, L"a\u2026"},
   });
 }
 

@@ -1,6 +1,7 @@
 #include "update/passes/launcher_process_fixture.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/digest/md5.h"
 #include "app/json/json_util.h"
@@ -40,7 +41,7 @@ FileEntry EntryOf(const std::string& path, const std::string& bytes) {
 }
 
 HWND LauncherWindow(const ChildProcess& launcher, const wchar_t* className) {
-  if (WaitForInputIdle(launcher.handle(), LauncherProcessTest::kRunTimeoutMs) != 0) return nullptr;
+  if (WaitForInputIdle(launcher.handle(), LauncherRun::kRunTimeoutMs) != 0) return nullptr;
   return testing_support::FindProcessWindow(
       launcher.id(), [className](HWND window) { return testing_support::IsOfClass(window, className); });
 }
@@ -62,7 +63,7 @@ bool ShowsBothButtons(HWND box) {
   return blue > 500 && gray > 500;
 }
 
-LauncherProcessTest::LauncherProcessTest() {
+LauncherRun::LauncherRun() {
   EXPECT_TRUE(CopyFileW(testing_support::BinaryPath(L"bin\\launcher.exe").c_str(), Path(L"launcher.exe").c_str(),
                         FALSE));
   EXPECT_TRUE(CreateDirectoryW(Path(L"save").c_str(), nullptr));
@@ -83,18 +84,18 @@ LauncherProcessTest::LauncherProcessTest() {
   launcherEntry_ = EntryOf("launcher.exe", launcher);
 }
 
-bool LauncherProcessTest::Start(ChildProcess& launcher) {
+bool LauncherRun::Start(ChildProcess& launcher) {
   return launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path());
 }
 
-void LauncherProcessTest::CloseAndExpectAnOrderlyEnd(ChildProcess& launcher) {
+void LauncherRun::CloseAndExpectAnOrderlyEnd(ChildProcess& launcher) {
   HWND window = LauncherWindow(launcher);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
   ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
 }
 
-void LauncherProcessTest::ExpectAnOrderlyEnd(ChildProcess& launcher) {
+void LauncherRun::ExpectAnOrderlyEnd(ChildProcess& launcher) {
   const DWORD start = GetTickCount();
   ASSERT_TRUE(launcher.Wait(kRunTimeoutMs)) << "still running " << kRunTimeoutMs << " ms after the close";
   EXPECT_EQ(launcher.ExitCode(), 0u) << "the worker did not end within " << MainThread::kWorkerStopTimeoutMs
@@ -102,14 +103,19 @@ void LauncherProcessTest::ExpectAnOrderlyEnd(ChildProcess& launcher) {
                                      << GetTickCount() - start << " ms after the close";
 }
 
-std::wstring LauncherProcessTest::InstallIntoANewGameFolder(std::vector<std::string> downloadHosts) {
-  if (downloadHosts.empty()) downloadHosts.push_back(server_.HostUrl(0));
+std::wstring LauncherRun::InstallIntoANewGameFolder(std::vector<std::string> downloadHosts) {
   const std::wstring game = Path(L"game");
+  EXPECT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+  PlayFrom(game, 0, std::move(downloadHosts));
+  return game;
+}
+
+void LauncherRun::PlayFrom(const std::wstring& game, int languageType, std::vector<std::string> downloadHosts) {
+  if (downloadHosts.empty()) downloadHosts.push_back(server_.HostUrl(0));
   Json::Value env;
-  env["languageType"] = 0;
+  env["languageType"] = languageType;
   env["gamePath"] = testing_support::Narrow(game);
   env["closeToHide"] = false;
-  EXPECT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
   EXPECT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), FormatJsonText(env)));
   const std::string launcherMap = VersionMapText("1.0.0", {launcherEntry_});
   EXPECT_TRUE(WriteFileBytes(Path(L"launcher_version_map.txt"), launcherMap));
@@ -120,10 +126,9 @@ std::wstring LauncherProcessTest::InstallIntoANewGameFolder(std::vector<std::str
   for (const std::string& host : downloadHosts) gate["DlcAddr"].append(host);
   gate["Others"] = FormatJsonText(others);
   server_.AddFile("/get/urls", FormatJsonText(gate));
-  return game;
 }
 
-HWND LauncherProcessTest::WaitForMainWindow(const ChildProcess& launcher) {
+HWND LauncherRun::WaitForMainWindow(const ChildProcess& launcher) {
   HWND window = nullptr;
   for (DWORD waited = 0; !window && waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
     window = LauncherWindow(launcher);
@@ -132,7 +137,7 @@ HWND LauncherProcessTest::WaitForMainWindow(const ChildProcess& launcher) {
   return window;
 }
 
-bool LauncherProcessTest::AskForTheGamePassUntil(
+bool LauncherRun::AskForTheGamePassUntil(
     HWND window, const std::function<bool(const std::vector<test_servers::HttpRequest>&)>& seen) {
   for (DWORD waited = 0; waited < kRunTimeoutMs; waited += kRequestPeriodMs) {
     if (!PostMessageW(window, kMsgShowMain, 1, 0)) return false;
@@ -141,7 +146,7 @@ bool LauncherProcessTest::AskForTheGamePassUntil(
   return false;
 }
 
-HWND LauncherProcessTest::StartTheGamePass(
+HWND LauncherRun::StartTheGamePass(
     ChildProcess& launcher, const std::function<bool(const std::vector<test_servers::HttpRequest>&)>& seen) {
   if (!Start(launcher)) return nullptr;
   HWND window = WaitForMainWindow(launcher);

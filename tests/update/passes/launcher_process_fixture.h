@@ -36,15 +36,15 @@ HWND LauncherWindow(const testing_support::ChildProcess& launcher, const wchar_t
 // lower third: some of the blue yes button and of the gray no button.
 bool ShowsBothButtons(HWND box);
 
-class LauncherProcessTest : public ::testing::Test {
+// The launcher's folder and its update service, for a test fixture to hold beside its own base.
+class LauncherRun {
  public:
   // What the launcher is given for each thing it is waited on for.
   static constexpr DWORD kRunTimeoutMs = 180000;
 
  protected:
-
   // The service's first host is the gate; the other services are on a closed port.
-  LauncherProcessTest();
+  LauncherRun();
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
   bool Start(testing_support::ChildProcess& launcher);
@@ -61,6 +61,8 @@ class LauncherProcessTest : public ::testing::Test {
   // the game has work. The gate names the download hosts given (the first host when none are).
   // Returns the game folder.
   std::wstring InstallIntoANewGameFolder(std::vector<std::string> downloadHosts = {});
+  // The same for a game folder as given (not made here) and the UI language of that index.
+  void PlayFrom(const std::wstring& game, int languageType, std::vector<std::string> downloadHosts = {});
 
   // The main window once the start-up work is done; null when the launcher ended first.
   HWND WaitForMainWindow(const testing_support::ChildProcess& launcher);
@@ -78,5 +80,7 @@ class LauncherProcessTest : public ::testing::Test {
   test_servers::UpdateServiceServer server_{2};
   FileEntry launcherEntry_;
 };
+
+class LauncherProcessTest : public ::testing::Test, public LauncherRun {};
 
 }  // namespace pass_testing

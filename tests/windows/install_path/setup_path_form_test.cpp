@@ -6,25 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/context/disk_space.h"
+#include "app/context/language_hooks.h"
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
+#include "support/dialog_card.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
 #include "support/tab_walk.h"
 #include "support/test_disks.h"
+#include "support/test_paths.h"
 #include "support/text_fit.h"
 #include "support/xdotool.h"
 #include "ui/core/global_resources.h"
 #include "ui/render/render_context.h"
+#include "ui/render/text/ellipsis.h"
 #include "windows/install_path/install_folder.h"
 #include "windows/install_path/setup_path_form.h"
 
@@ -79,6 +85,7 @@ class SetupPathFormTest : public LauncherSkinTest {
     settings.gamePath = L"C:\\Program Files\\Vornak Game";
     context().settings.Set(settings);
     UiHooks hooks;
+    FillLanguageHooks(hooks);
     hooks.showMessageBox = [this](const MessageBoxRequest& request, HWND, BoxAnswerCallback) {
       std::lock_guard<std::mutex> hold(lock_);
       boxes_.push_back(request.contentKey.empty() ? request.contentText : request.contentKey);
@@ -135,12 +142,29 @@ class SetupPathFormTest : public LauncherSkinTest {
       ADD_FAILURE() << "no form";
     });
   }
+  // The text a label holds, without the marks that set a value off to give way to its room.
   std::wstring Text(const wchar_t* name) {
     std::wstring text;
     WithForm([&](SetupPathForm& form) {
       if (auto* label = dynamic_cast<ui::Label*>(form.FindControlByName(name))) text = label->GetText();
     });
-    return text;
+    return ui::WithoutIsolateMarks(text);
+  }
+  // The form's surface once it has painted what it shows now.
+  testing_support::PixelImage PaintedSurface() {
+    testing_support::PixelImage image;
+    WithForm([&](SetupPathForm& form) {
+      // A layered window is painted when asked.
+      InvalidateRect(form.GetHWND(), nullptr, FALSE);
+      SendMessageW(form.GetHWND(), WM_PAINT, 0, 0);
+    });
+    WithForm([&](SetupPathForm& form) {
+      ui::IRenderContext* render = form.GetRenderContext();
+      GdiFlush();
+      image = testing_support::CopyPixels(render->GetBits(), render->GetWidth(), render->GetHeight(),
+                                          render->GetWidth() * 4);
+    });
+    return image;
   }
   std::wstring Colour(const wchar_t* name) {
     std::wstring colour;
@@ -383,6 +407,49 @@ TEST_F(ArabicSetupPathFormTest, LooksAsItsGolden) {
   ExpectLooksAsGolden(L"setup_path_form_ar.png");
 }
 
+// A stored folder longer than the field, in each of the launcher's scripts: the field shows the
+// folder's start, its drive, and its last folder, the game's, with an ellipsis in its middle.
+class SetupPathFormFieldTest : public testing_support::WithLauncherFonts<SetupPathFormTest>,
+                               public ::testing::WithParamInterface<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    WithLauncherFonts<SetupPathFormTest>::SetUp();
+    SwitchLanguage(GetParam());
+  }
+};
+
+TEST_P(SetupPathFormFieldTest, ALongFolderKeepsItsDriveAndItsLastFolder) {
+  for (size_t length : {158u, 248u}) {
+    SCOPED_TRACE(length);
+    LauncherSettings settings = context().settings.Get();
+    settings.gamePath = testing_support::LongFolder(L"D:\\Games", length);
+    context().settings.Set(settings);
+    OpenForm();
+    const testing_support::PixelImage image = PaintedSurface();
+    std::optional<std::wstring> drawn;
+    WithForm([&](SetupPathForm& form) {
+      auto* field = dynamic_cast<ui::Label*>(form.FindControlByName(L"text_set_path"));
+      ASSERT_NE(field, nullptr);
+      drawn = testing_support::DialogCard(&form).DrawnText(L"text_set_path", image,
+                                                           testing_support::CutsOf(field->GetText()));
+    });
+    ASSERT_TRUE(drawn.has_value()) << "the field drew none of the cuts of its folder";
+    EXPECT_NE(drawn->find(L'\u2026'), std::wstring::npos) << "the folder is cut";
+    EXPECT_TRUE(testing_support::NamesThePathInItsMiddle(*drawn, L"%ls", settings.gamePath, 3,
+                                                         std::wstring(L"\\Vornak Game").size()));
+    testing_support::SaveScreenshot(testing_support::OverBackground(image, 0x202428),
+                                    L"install_form_long_folder_" + std::to_wstring(length) + L"_" + GetParam() +
+                                        L".png");
+    PostMessageW(form_window_, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(FormClosed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SetupPathFormFieldTest, ::testing::Values(L"en", L"ar", L"th", L"ja", L"ru"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return std::string(info.param, info.param + wcslen(info.param));
+                         });
+
 // Every text of the form fits its place in every language, in the launcher's own faces: the
 // stored folder, the space the game needs and the free space of a large drive.
 using SetupPathFormTextsTest = testing_support::WithLauncherFonts<SetupPathFormTest>;
@@ -398,16 +465,7 @@ TEST_F(SetupPathFormTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
 
 void SetupPathFormTest::ExpectLooksAsGolden(const wchar_t* golden) {
   OpenForm();
-  testing_support::PixelImage image;
-  WithForm([&](SetupPathForm& form) {
-    // A layered window is painted when asked.
-    InvalidateRect(form.GetHWND(), nullptr, FALSE);
-    SendMessageW(form.GetHWND(), WM_PAINT, 0, 0);
-  });
-  WithForm([&](SetupPathForm& form) {
-    ui::IRenderContext* render = form.GetRenderContext();
-    image = testing_support::CopyPixels(render->GetBits(), render->GetWidth(), render->GetHeight(), render->GetWidth() * 4);
-  });
+  const testing_support::PixelImage image = PaintedSurface();
   EXPECT_TRUE(testing_support::MatchesGolden(std::wstring(L"tests\\windows\\install_path\\goldens\\") + golden, image,
                                              testing_support::GoldenTolerance{24, 80}));
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -44,6 +45,7 @@
 #include "ui/core/text_bounds.h"
 #include "ui/core/text_util.h"
 #include "ui/core/window/window.h"
+#include "ui/render/render_context.h"
 
 namespace main_form_test {
 namespace {
@@ -543,18 +545,32 @@ TEST_P(LongPathNoticeTest, TheNoticeShowsItsWholeMessageAndItsButtonWithThePathC
   ASSERT_TRUE(Open());
   const HWND notice = WaitForNotice();
   ASSERT_NE(notice, nullptr);
-  std::wstring message, shown;
+  // Read once it is laid out and painted whole.
+  ASSERT_TRUE(WaitOnUi([&] {
+    ui::Window* box = FindFrameworkWindow(notice);
+    return box && !box->IsLayoutPending() && box->GetWindowAlpha() == 255;
+  }));
+  std::wstring message;
+  std::optional<std::wstring> drawn;
   bool inCard = false, stacked = false;
   OnUi([&] {
     message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_SKIN_IMAGES");
-    const testing_support::DialogCard card(FindFrameworkWindow(notice));
+    ui::Window* box = FindFrameworkWindow(notice);
+    const testing_support::DialogCard card(box);
     inCard = card.InCard(L"title") && card.InCard(L"content") && card.InCard(L"btn_yes");
     stacked = card.Place(L"title").bottom <= card.Place(L"content").top &&
               card.Place(L"content").bottom <= card.Place(L"btn_yes").top;
-    shown = card.ShownText(L"content");
+    ui::IRenderContext* surface = box->GetRenderContext();
+    GdiFlush();
+    const testing_support::PixelImage image = testing_support::CopyPixels(
+        surface->GetBits(), surface->GetWidth(), surface->GetHeight(), surface->GetWidth() * 4);
+    auto* content = dynamic_cast<ui::LabelTemplate<ui::Control>*>(box->FindControlByName(L"content"));
+    if (content) drawn = card.DrawnText(L"content", image, testing_support::CutsOf(content->GetText()));
   });
   EXPECT_TRUE(inCard);
   EXPECT_TRUE(stacked);
+  ASSERT_TRUE(drawn.has_value()) << "the notice drew none of the cuts of its message";
+  const std::wstring shown = *drawn;
   const size_t slot = message.find(L"%ls");
   ASSERT_NE(slot, std::wstring::npos);
   const std::wstring before = message.substr(0, slot);

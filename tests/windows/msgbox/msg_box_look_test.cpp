@@ -10,11 +10,14 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/context/box_message.h"
 #include "app/context/disk_space.h"
+#include "app/context/language_hooks.h"
 #include "app/context/launcher_context.h"
 #include "support/dialog_card.h"
 #include "support/golden_image.h"
@@ -26,10 +29,11 @@
 #include "ui/core/box/box.h"
 #include "ui/core/window/window.h"
 #include "ui/core/language/language_table.h"
-#include "ui/core/language/placeholder_text.h"
 #include "windows/msgbox/msg_box_request.h"
 
 namespace {
+
+using testing_support::LongFolder;
 
 class MsgBoxLookTest : public DialogTest {
  protected:
@@ -120,6 +124,10 @@ class MsgBoxVariableTextTest : public testing_support::WithLauncherFonts<MsgBoxL
   void SetUp() override {
     SetLanguage(GetParam());
     WithLauncherFonts<MsgBoxLookTest>::SetUp();
+    // The launcher's messages are looked up in the language of the moment, as the launcher does.
+    UiHooks hooks = context_.GetUiHooks();
+    FillLanguageHooks(hooks);
+    context_.SetUiHooks(hooks);
   }
 
   // The controls named are all inside the card, one below the other in that order.
@@ -149,10 +157,14 @@ class MsgBoxVariableTextTest : public testing_support::WithLauncherFonts<MsgBoxL
     testing_support::SaveScreenshot(testing_support::OverBackground(CaptureSurface(box), 0x202428),
                                     name + L"_" + GetParam() + L".png");
   }
-  std::wstring ShownText(ui::Window* box, const wchar_t* name) {
-    std::wstring shown;
-    RunOnUi([&] { shown = testing_support::DialogCard(box).ShownText(name); });
-    return shown;
+  // Which of the texts the label drew on the box's surface; a failure when it drew none of them.
+  std::wstring DrawnText(ui::Window* box, const wchar_t* name, const std::vector<std::wstring>& texts) {
+    const testing_support::PixelImage image = CaptureSurface(box);
+    std::optional<std::wstring> drawn;
+    RunOnUi([&] { drawn = testing_support::DialogCard(box).DrawnText(name, image, texts); });
+    EXPECT_TRUE(drawn.has_value()) << testing::PrintToString(std::wstring(name)) << " drew none of "
+                                   << texts.size() << " texts";
+    return drawn.value_or(std::wstring());
   }
 };
 
@@ -173,45 +185,59 @@ TEST_P(MsgBoxVariableTextTest, TheUpdateErrorCutsItsDetailInItsPlace) {
 
   ExpectStackedInCard(box, {L"title", L"content", L"detail", L"btn_yes"});
   ExpectStackedInCard(box, {L"detail", L"btn_no"});
-  EXPECT_EQ(ShownText(box, L"content"), failure);
+  EXPECT_EQ(DrawnText(box, L"content", {failure}), failure);
   // Only what could ever show reaches the label.
-  EXPECT_LE(LabelText(box, L"detail").size(), 1001u);
-  EXPECT_EQ(ShownText(box, L"detail").back(), L'\u2026');
+  const std::wstring given = LabelText(box, L"detail");
+  EXPECT_LE(given.size(), 1001u);
+  const std::wstring drawn = DrawnText(box, L"detail", testing_support::CutsOf(given));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), L'\u2026');
+  EXPECT_EQ(drawn.compare(0, drawn.size() - 1, detail, 0, drawn.size() - 1), 0) << "the detail's start";
   ExpectBareBesideTheButtons(box, L"detail", L"btn_yes");
   SaveShot(box, L"msgbox_long_detail");
 }
 
-// A notice naming a folder of 328 characters: the folder loses its middle, and the message around
-// it shows whole, with its one button.
-TEST_P(MsgBoxVariableTextTest, ANoticeCutsTheFolderItNamesAndShowsItsWholeMessage) {
-  std::wstring folder = L"D:\\Games";
-  while (folder.size() < 316) folder += L"\\Season " + std::to_wstring(folder.size());
-  folder = folder.substr(0, 316) + L"\\Vornak Game";
-  ASSERT_EQ(folder.size(), 328u);
-  const std::wstring message = ui::LanguageTable::Instance().GetString(L"STRING_ERROR_FOLDER_NOT_WRITABLE");
-  const size_t slot = message.find(L"%ls");
-  ASSERT_NE(slot, std::wstring::npos);
-  MessageBoxRequest request;
-  request.titleKey = L"STRING_ERROR_NOTICE";
-  request.contentText = ui::FillPlaceholders(message, {ui::CuttableValue(folder)});
-  request.yesKey = L"STRING_CONFIRM";
-  ui::Window* box = Show(request);
-  ASSERT_NE(box, nullptr);
+// A message naming a path as the launcher makes it (a disk that refuses the game folder, a folder
+// the game cannot be installed into, a skin file that does not load), with a path of 158
+// characters and of 248 and more: the message's own words show whole, its advice at its end
+// included; the path shows whole where the message leaves it room, else loses its middle, its
+// start and its last part kept (always at 248 and more); the buttons stay in the card.
+TEST_P(MsgBoxVariableTextTest, AMessageNamingALongPathShowsItsWordsWholeAndCutsThePathInItsMiddle) {
+  const std::wstring skinFile = L"resources/themes/default/" + std::wstring(260, L'w') + L"/main/skin.xml";
+  const struct {
+    const char* what;
+    const wchar_t* key;
+    std::wstring path;
+    std::wstring last;  // what must show of the path's end
+    bool question;      // with a second button, as the disk error's retry and cancel
+  } cases[] = {
+      {"disk error, 158", L"STRING_ERROR_DISK_WRITE", LongFolder(L"D:\\Games", 158), L"\\Vornak Game", true},
+      {"disk error, 248", L"STRING_ERROR_DISK_WRITE", LongFolder(L"D:\\Games", 248), L"\\Vornak Game", true},
+      {"folder not writable, 260", L"STRING_ERROR_FOLDER_NOT_WRITABLE", LongFolder(L"D:\\Games", 260),
+       L"\\Vornak Game", false},
+      {"skin file, 299", L"STRING_ERROR_SKIN_FILE", skinFile, L"/skin.xml", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxRequest request;
+    request.titleKey = L"STRING_ERROR_NOTICE";
+    request.contentText = MessageNamingValue(context_, c.key, c.path);
+    if (c.question) request.noKey = L"STRING_CANCEL";
+    request.yesKey = c.question ? L"STRING_ERROR_RETRY" : L"STRING_CONFIRM";
+    ui::Window* box = Show(request);
+    ASSERT_NE(box, nullptr);
 
-  ExpectStackedInCard(box, {L"title", L"content", L"btn_yes"});
-  const std::wstring shown = ShownText(box, L"content");
-  const std::wstring before = message.substr(0, slot);
-  const std::wstring after = message.substr(slot + 3);
-  EXPECT_EQ(shown.compare(0, before.size(), before), 0) << "the message's start";
-  ASSERT_GT(shown.size(), before.size() + after.size());
-  EXPECT_EQ(shown.compare(shown.size() - after.size(), after.size(), after), 0) << "the message's end";
-  const std::wstring named = shown.substr(before.size(), shown.size() - before.size() - after.size());
-  EXPECT_LT(named.size(), folder.size());
-  EXPECT_NE(named.find(L'\u2026'), std::wstring::npos);
-  EXPECT_EQ(named.compare(0, 9, folder, 0, 9), 0) << "the folder's start";
-  EXPECT_EQ(named.substr(named.size() - 11), L"Vornak Game") << "and its end";
-  ExpectBareBesideTheButtons(box, L"content", L"btn_yes");
-  SaveShot(box, L"msgbox_long_folder");
+    ExpectStackedInCard(box, {L"title", L"content", L"btn_yes"});
+    if (c.question) ExpectStackedInCard(box, {L"content", L"btn_no"});
+    const std::wstring drawn = DrawnText(box, L"content", testing_support::CutsOf(request.contentText));
+    EXPECT_TRUE(testing_support::NamesThePathInItsMiddle(drawn, ui::LanguageTable::Instance().GetString(c.key),
+                                                         c.path, 3, c.last.size()));
+    if (c.path.size() > 158) EXPECT_NE(drawn.find(L'\u2026'), std::wstring::npos) << "the path is cut";
+    ExpectBareBesideTheButtons(box, L"content", L"btn_yes");
+    SaveShot(box, L"msgbox_long_path_" + std::to_wstring(c.path.size()) + L"_" + std::wstring(c.key).substr(13));
+    PostMessageW(box->GetHWND(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitForDialogGone(L"MsgBox"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxVariableTextTest, ::testing::Values(L"en", L"ar", L"th", L"ja", L"ru"),

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/text_bounds.h"
+#include "ui/core/cut_place.h"
 
 namespace ui {
 
@@ -49,14 +49,7 @@ class FitTest {
   bool single_line_ = false;
 };
 
-// A Thai vowel written before the consonant it follows in speech: it belongs to what comes after.
-bool LeadsCluster(wchar_t c) { return c >= 0x0E40 && c <= 0x0E44; }
-
-// Whether the text may be cut at `at`: neither inside a cluster nor after a vowel of the next one.
-bool IsCutPlace(const std::wstring& text, size_t at) {
-  if (at == 0 || at >= text.size()) return true;
-  return !ContinuesCluster(text[at]) && !LeadsCluster(text[at - 1]);
-}
+bool IsCutPlace(const std::wstring& text, size_t at) { return ui::IsCutPlace(text.c_str(), text.size(), at); }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
@@ -115,13 +108,32 @@ std::wstring WithoutMarks(const std::wstring& text, std::vector<Span>* spans) {
   return plain;
 }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// How many of the `kept` characters of a value cut in its middle come from its start: half of
+// them; but a path keeps its first part (its drive) and its last one (the folder or file it
+// names) whole as soon as it has room for both, and shares the rest out between them.
+size_t HeadLength(const std::wstring& value, size_t kept) {
+  const size_t first = value.find_first_of(L"\\/");
+  size_t end = value.size();
+  while (end > 0 && IsSeparator(value[end - 1])) --end;
+  const size_t last = end > 0 ? value.find_last_of(L"\\/", end - 1) : std::wstring::npos;
+  if (first == std::wstring::npos || last == std::wstring::npos || last <= first) return kept - kept / 2;
+  const size_t root = first + 1;
+  const size_t name = value.size() - last;
+  if (kept < root + name) return kept - kept / 2;
+  const size_t rest = kept - root - name;
+  return root + rest - rest / 2;
+}
+
 // The value at `span` of the text cut in its middle to `kept` characters around "…": its start
-// and its end stay (a path keeps its first folders and its file name).
+// and its end stay (a path keeps its drive and the folder or file it names).
 std::wstring CutInside(const std::wstring& text, const Span& span, size_t kept) {
   const std::wstring value = text.substr(span.start, span.length);
   if (kept >= value.size()) return text;
-  const std::wstring head = Prefix(value, kept - kept / 2);
-  const std::wstring tail = value.substr(SuffixStart(value, kept / 2));
+  const size_t head_length = HeadLength(value, kept);
+  const std::wstring head = Prefix(value, head_length);
+  const std::wstring tail = value.substr(SuffixStart(value, kept - head_length));
   return text.substr(0, span.start) + head + kEllipsis + tail + text.substr(span.start + span.length);
 }
 

@@ -10,21 +10,20 @@ namespace ui {
 
 // The text unchanged when `fits` accepts it, else cut with "…" to what `fits` accepts. A value
 // set off in the text by isolate marks (U+2068 ... U+2069, the way a path or a name is set into
-// a message) gives way first: it is cut in its middle, keeping what fits of its start and end, the
-// last value first, so that the message around it stays whole. Only when the values are down to
-// "…" is the text cut at its end: its longest prefix that fits with "…" appended, just "…" when
-// none does. Never cut inside a cluster (a surrogate pair, a letter and its marks, a Thai
-// consonant and its vowels); blanks before an ending "…" are dropped. The marks are not in the
-// result.
+// a message) gives way first: it is cut in its middle, keeping what fits of its start and end (a
+// path its drive and the folder or file it names, once there is room for both), the last value
+// first, so that the message around it stays whole. Only when the values are down to "…" is the
+// text cut at its end: its longest prefix that fits with "…" appended, just "…" when none does.
+// Cut only where ui::IsCutPlace allows; blanks before an ending "…" are dropped. The marks are not
+// in the result.
 std::wstring CutWithEllipsis(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
 
 // The text as it is shown: without isolate marks.
 std::wstring WithoutIsolateMarks(const std::wstring& text);
 
-// The text cut to fit the layout rectangle with "…" at its end, or unchanged when it fits.
-// GDI+ under Wine ignores ellipsis trimming and only clips, so the cut is made here: the
-// longest prefix (never splitting a surrogate pair, trailing blanks dropped) that fits together
-// with the ellipsis. Single-line formats (no-wrap) are fitted by width, others by the height of
+// The text cut with "…" to fit the layout rectangle, or unchanged when it fits.
+// GDI+ under Wine ignores ellipsis trimming and only clips, so the cut is made here, as
+// CutWithEllipsis cuts. Single-line formats (no-wrap) are fitted by width, others by the height of
 // the text wrapped at the rectangle's width.
 std::wstring FitWithEllipsis(Gdiplus::Graphics& graphics, const std::wstring& text,
                              const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
