@@ -2,6 +2,7 @@
 
 #include "app/context/launcher_context.h"
 #include "ui/controls/button/button.h"
+#include "ui/core/language/placeholder_text.h"
 #include "ui/core/window/window.h"
 #include "windows/asset_tabs/game_actions.h"
 #include "windows/install_path/setup_path_form.h"
@@ -45,8 +46,10 @@ bool TabAssetSetup::OnSetPathClick(ui::EventArgs* event) {
   return true;
 }
 
+// As in the install form: a folder too long for the field loses its middle, keeping its drive and
+// its last folder, the name the player looks for.
 void TabAssetSetup::ShowGameFolder() {
-  if (path_) path_->SetText(context_.settings.Get().gamePath);
+  if (path_) path_->SetText(ui::CuttableValue(context_.settings.Get().gamePath));
 }
 
 }  // namespace MainComponents

@@ -5,6 +5,7 @@
 #include "support/pump_messages.h"
 #include "support/xdotool.h"
 #include "ui/render/render_context.h"
+#include "ui/render/text/ellipsis.h"
 #include "ui/core/box/box_kinds.h"
 #include "update/download/download_manager.h"
 
@@ -140,7 +141,7 @@ ui::Control* GamePanelTest::Find(const std::wstring& name) {
 
 std::wstring GamePanelTest::LabelText(const std::wstring& name) {
   auto* label = dynamic_cast<ui::Label*>(Find(name));
-  return label ? label->GetText() : L"<missing>";
+  return label ? ui::WithoutIsolateMarks(label->GetText()) : L"<missing>";
 }
 
 void GamePanelTest::Click(ui::Control* control) {
