@@ -16,6 +16,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
+#include "support/ascii_text.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/launcher_skin_fixture.h"
@@ -134,6 +135,12 @@ class SetupPathFormTest : public LauncherSkinTest {
       }
       ADD_FAILURE() << "no form";
     });
+  }
+  // The open form walked with real keys.
+  testing_support::TabWalk Walk() {
+    ui::Window* form = nullptr;
+    WithForm([&](SetupPathForm& found) { form = &found; });
+    return testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
   }
   std::wstring Text(const wchar_t* name) {
     std::wstring text;
@@ -335,11 +342,7 @@ TEST_F(SetupPathFormTest, AnswersOnceAfterClosingAndGivesTheOwnerBack) {
 // closes the form (answer 0) instead of installing.
 TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   OpenForm();
-  ui::Window* form = nullptr;
-  WithForm([&](SetupPathForm& found) { form = &found; });
-  ASSERT_NE(form, nullptr);
-  const testing_support::TabWalk walk =
-      testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
+  const testing_support::TabWalk walk = Walk();
   const std::vector<std::wstring> stops = {L"btn_close", L"btn_change", L"btn_ok"};
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", true));
@@ -348,6 +351,27 @@ TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Return"));
   ASSERT_TRUE(FormClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
+}
+
+// The keyboard's ring on the close, change and install buttons, in the launcher's own faces, in
+// four languages: it stands out against each face and the card around it. The focused blue
+// change button goes to a screenshot for people to look at.
+using SetupPathFormRingTest = testing_support::WithLauncherFonts<SetupPathFormTest>;
+
+TEST_F(SetupPathFormRingTest, EveryButtonShowsARingThatStandsOut) {
+  for (const wchar_t* code : {L"en", L"ar", L"th", L"ja"}) {
+    SCOPED_TRACE(testing_support::Narrow(code));
+    SwitchLanguage(code);
+    answers_.clear();
+    OpenForm();
+    const auto save = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_change") return;
+      testing_support::SaveScreenshot(shot.image, L"install_form_ring_" + std::wstring(code) + L"_btn_change.png");
+    };
+    EXPECT_EQ(testing_support::FaintRings(Walk(), L"Tab", 3, save), std::vector<std::wstring>());
+    ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
+    ASSERT_TRUE(FormClosed());
+  }
 }
 
 TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {

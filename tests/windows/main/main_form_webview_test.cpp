@@ -253,12 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, MainFormGateWebViewTest,
 // The page in the player's language: the gate's address with the language code, shown in the
 // web view's place whatever the language does to the rest of the window (a screenshot of each for
 // people to look at).
-struct WebViewLanguage {
-  const char* code;
-  const wchar_t* face;  // a face of the test machine with the language's script
-};
-
-class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::WithParamInterface<WebViewLanguage> {};
+class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::WithParamInterface<ScriptLanguage> {};
 
 TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
   const std::string code = GetParam().code;
@@ -281,11 +276,7 @@ TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
                                                              L".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainFormWebViewLanguageTest,
-                         testing::Values(WebViewLanguage{"en", L"WenQuanYi Micro Hei"},
-                                         WebViewLanguage{"ar", L"DejaVu Sans"}, WebViewLanguage{"th", L"Loma"},
-                                         WebViewLanguage{"ja", L"WenQuanYi Micro Hei"}),
-                         [](const testing::TestParamInfo<WebViewLanguage>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormWebViewLanguageTest, testing::ValuesIn(FourScripts()), LanguageName);
 
 }  // namespace
 }  // namespace main_form_test

@@ -1,6 +1,7 @@
 // The settings window through the keyboard alone, with real keys: Tab and Shift+Tab reach every
-// control a player can use with the mouse, in order and round again, each showing the focus mark;
-// the keys then work each kind of control, the language list among them.
+// control a player can use with the mouse, in order and round again, each showing a focus ring
+// that stands out; the keys then work each kind of control, the language list and the page
+// headers among them; a click shows no ring.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 #include "main_form_test_kit.h"
 #include "setting_form_kit.h"
+#include "support/ascii_text.h"
 #include "support/golden_image.h"
+#include "support/pump_messages.h"
 #include "support/tab_walk.h"
 #include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
@@ -64,6 +67,14 @@ class SettingKeysTest : public SettingFormTest {
     }
     return false;
   }
+  // The version page's links get addresses: the page shows them (when it opens next).
+  void GiveTheLinksAddresses() {
+    OnUi([this] {
+      for (const char* key : {"Service", "Privacy"}) {
+        context_.linkUrls[key] = std::string("https://tolv-launcher.example/") + key;
+      }
+    });
+  }
   bool Press(HWND window, const wchar_t* keys) { return testing_support::PressKeysThroughX(window, keys); }
   ui::Combo* Languages() const { return ControlAs<ui::Combo>(L"combo_set_language"); }
   HWND LanguageList() {
@@ -87,11 +98,7 @@ TEST_F(SettingKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
   ASSERT_TRUE(Open());
   for (bool links : {false, true}) {
     SCOPED_TRACE(links ? "with the links' addresses" : "without the links' addresses");
-    OnUi([&] {
-      for (const char* key : {"Service", "Privacy"}) {
-        if (links) context_.linkUrls[key] = std::string("https://tolv-launcher.example/") + key;
-      }
-    });
+    if (links) GiveTheLinksAddresses();
     ASSERT_TRUE(OpenWithKeyboard());
     const std::vector<std::wstring> stops = Stops(links);
     // From a window nobody clicked yet, then a second round, then back.
@@ -161,6 +168,33 @@ TEST_F(SettingKeysTest, TheKeysWorkTheFocusedControl) {
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
   EXPECT_EQ(context_.settings.Get().automaticStart, started);
+}
+
+// On every control the keyboard reaches (the version page's links shown), the blue confirm button
+// and the dark cancel button among them, the ring stands out against the control's face and
+// against what is around it, in four languages; the two focused buttons go to screenshots for
+// people to look at.
+TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
+  const struct {
+    int index;
+    const wchar_t* code;
+  } languages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
+  ASSERT_TRUE(Open());
+  GiveTheLinksAddresses();
+  const std::vector<std::wstring> stops = Stops(true);
+  for (const auto& language : languages) {
+    SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
+    SwitchLanguage(language.index);
+    ASSERT_TRUE(OpenWithKeyboard());
+    const auto save_buttons = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_confirm" && shot.focus != L"btn_cancel") return;
+      main_form_test::SaveScreenshot(shot.image,
+                                     L"settings_ring_" + std::wstring(language.code) + L"_" + shot.focus + L".png");
+    };
+    EXPECT_EQ(testing_support::FaintRings(walk_, L"Tab", stops.size(), save_buttons), std::vector<std::wstring>());
+    ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
+    ASSERT_TRUE(WaitClosed());
+  }
 }
 
 // The focused language list and its open list as the player sees them, in five languages, for
