@@ -142,6 +142,16 @@ class SetupPathFormTest : public LauncherSkinTest {
     WithForm([&](SetupPathForm& found) { form = &found; });
     return testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
   }
+  // The centre of a control of the open form on the screen.
+  POINT ScreenCentre(const wchar_t* name) {
+    POINT centre{-1, -1};
+    WithForm([&](SetupPathForm& form) {
+      const RECT pos = form.FindControlByName(name)->GetPos();
+      centre = POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+      ClientToScreen(form.GetHWND(), &centre);
+    });
+    return centre;
+  }
   std::wstring Text(const wchar_t* name) {
     std::wstring text;
     WithForm([&](SetupPathForm& form) {
@@ -349,6 +359,24 @@ TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   EXPECT_EQ(testing_support::WalkFocus(walk, L"shift+Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", false));
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 1), std::vector<std::wstring>{L"btn_close"});
   ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Return"));
+  ASSERT_TRUE(FormClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
+}
+
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so no folder picker opens and Escape still closes the form.
+TEST_F(SetupPathFormTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  // The form opens centred on its owner: wholly on the screen, where the pointer reaches it.
+  threads_->RunOn(0, [this] { MoveWindow(owner_, 200, 150, 800, 600, FALSE); });
+  OpenForm();
+  const testing_support::TabWalk walk = Walk();
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_change");
+  ASSERT_TRUE(testing_support::PressThroughX(ScreenCentre(L"btn_change")));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_change (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(ScreenCentre(L"lable_need_space")));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
   ASSERT_TRUE(FormClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
 }

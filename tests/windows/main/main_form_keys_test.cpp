@@ -91,6 +91,26 @@ TEST_F(MainFormKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
   }
 }
 
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so nothing is clicked.
+TEST_F(MainFormKeysTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(WithKeyboardIn(PanelStates().front()));
+  ASSERT_EQ(testing_support::WalkFocus(walk_, L"Tab", 2).back(), L"minbtn");
+  POINT button = {}, off = {};
+  OnUi([&] {
+    button = ToScreen(CentreOf(Find(L"minbtn")));
+    off = ToScreen(POINT{700, 400});
+  });
+  ASSERT_TRUE(testing_support::PressThroughX(button));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk_, L"minbtn (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk_.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(off));
+  Settle();
+  OnUi([this] { EXPECT_FALSE(IsIconic(hwnd())); });
+}
+
 // On every control the keyboard reaches the ring stands out against the control's face and
 // against what is around it; the focused game button and the pre-download panel's button go to
 // screenshots for people to look at.

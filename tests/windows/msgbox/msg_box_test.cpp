@@ -164,6 +164,23 @@ TEST_F(MsgBoxTest, TabGoesRoundTheButtonsAndEnterOrSpaceAnswerWithTheFocusedOne)
   }
 }
 
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so nothing is pressed and Escape still answers no.
+TEST_F(MsgBoxTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
+  HWND box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  const testing_support::TabWalk walk = Walk(box);
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_yes");
+  ASSERT_TRUE(testing_support::PressThroughX(ControlCentre(box, L"btn_yes")));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_yes (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(ControlCentre(box, L"title")));
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectOneAnswer(0);
+}
+
 // The keyboard's ring on both buttons of a question and of the exit warning (whose cancel button
 // has the blue look), in the launcher's own faces, in four languages: it stands out against each
 // button's face and the card around it. The focused buttons go to screenshots for people to look

@@ -140,6 +140,22 @@ TEST_F(OptionsBoxTest, TabGoesRoundTheOptionsAndTheButtonAndSpaceChooses) {
   ExpectAnswers({1});
 }
 
+// The option a player picks from the keyboard, then clicks, shows no ring: a click takes the
+// ring away from the control the keyboard is on too.
+TEST_F(OptionsBoxTest, AClickOnTheKeyboardsOptionTakesItsRingAway) {
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  const testing_support::TabWalk walk = Walk(box);
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"option 1");
+  EXPECT_EQ(testing_support::MeasureFocusRing(testing_support::ShotWithFocus(walk, L"option 1")).marked, 1.0);
+  ASSERT_TRUE(ClickAt(OptionCentre(box, 1)));
+  const testing_support::FocusShot clicked = testing_support::ShotWithFocus(walk, L"option 1 (no focus mark)");
+  EXPECT_GT(clicked.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(clicked).marked, 0.5);
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectAnswers({});
+}
+
 // The keyboard's ring on both options and the blue button, in the launcher's own faces, in four
 // languages: it stands out against each face and the card around it. The focused button goes to
 // a screenshot for people to look at.

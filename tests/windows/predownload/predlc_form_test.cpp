@@ -144,6 +144,31 @@ TEST_F(PreDlcFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   EXPECT_EQ(answers_, std::vector<int>{0});
 }
 
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so nothing is confirmed and Escape still cancels.
+TEST_F(PreDlcFormTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  ASSERT_NE(OpenForm(), nullptr);
+  const testing_support::TabWalk walk = Walk();
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 3).back(), L"btn_confirm");
+  POINT button{}, off{};
+  OnUi([&] {
+    const RECT confirm = predlc::FindNamed<ui::Control>(form_, L"btn_confirm")->GetPos();
+    const RECT title = predlc::FindNamed<ui::Control>(form_, L"text_size_title")->GetPos();
+    button = POINT{(confirm.left + confirm.right) / 2, (confirm.top + confirm.bottom) / 2};
+    off = POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2};
+    ClientToScreen(hwnd_, &button);
+    ClientToScreen(hwnd_, &off);
+  });
+  ASSERT_TRUE(testing_support::PressThroughX(button));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_confirm (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(off));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Escape"));
+  ASSERT_TRUE(FormGone());
+  EXPECT_EQ(answers_, std::vector<int>{0});
+}
+
 // The keyboard's ring on the close, cancel and confirm buttons, in the launcher's own faces, in
 // four languages: it stands out against each face and the card around it. The focused blue
 // confirm button goes to a screenshot for people to look at.

@@ -197,6 +197,19 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
   }
 }
 
+// A click on the control the keyboard is on takes its ring away: the focus stays, shown as a
+// click's focus is.
+TEST_F(SettingKeysTest, AClickOnTheKeyboardsControlTakesItsRingAway) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWithKeyboard());
+  ASSERT_TRUE(TabTo(L"tab 1"));
+  EXPECT_EQ(testing_support::MeasureFocusRing(testing_support::ShotWithFocus(walk_, L"tab 1")).marked, 1.0);
+  ASSERT_TRUE(ClickAt(TabCentre(1)));
+  const testing_support::FocusShot clicked = testing_support::ShotWithFocus(walk_, L"tab 1 (no focus mark)");
+  ASSERT_GT(clicked.image.width, 0) << "the focus is on " << testing_support::Narrow(walk_.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(clicked).marked, 0.5);
+}
+
 // The focused language list and its open list as the player sees them, in five languages, for
 // people to look at.
 TEST_F(SettingKeysTest, TheFocusedLanguageListInFiveLanguages) {
