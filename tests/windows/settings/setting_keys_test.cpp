@@ -197,6 +197,39 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
   }
 }
 
+// The arrows move through the page headers from the one the keyboard is on, whichever page is in
+// view: a click on a header shows its page (with no ring), Tab or Shift+Tab takes the keyboard to
+// another header, and the arrow goes on from there.
+TEST_F(SettingKeysTest, TheArrowsMoveFromTheFocusedPageHeader) {
+  const struct {
+    int clicked;
+    const wchar_t* walk;
+    size_t presses;
+    const wchar_t* arrow;
+    int reached;
+  } cases[] = {{1, L"Tab", 1, L"Up", 1}, {1, L"shift+Tab", 1, L"Down", 1}, {2, L"shift+Tab", 2, L"Down", 1},
+               {0, L"Tab", 2, L"Up", 1}};
+  ASSERT_TRUE(Open());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "header " << c.clicked << " clicked, " << c.presses << " x " << c.walk << ", "
+                                    << c.arrow);
+    ASSERT_TRUE(OpenWithKeyboard());
+    ASSERT_TRUE(ClickAt(TabCentre(c.clicked)));
+    ASSERT_TRUE(WaitFor([&] { return settings_->currentTab() == c.clicked; }));
+    ASSERT_TRUE(WaitScrollEnded());
+    const std::wstring clicked = L"tab " + std::to_wstring(c.clicked);
+    ASSERT_TRUE(PollUntil([&] { return walk_.focus() == clicked + L" (no focus mark)"; }));
+    testing_support::WalkFocus(walk_, c.walk, c.presses);
+    ASSERT_TRUE(Press(settingsHwnd_, c.arrow));
+    const std::wstring reached = L"tab " + std::to_wstring(c.reached);
+    EXPECT_TRUE(PollUntil([&] { return walk_.focus() == reached; }))
+        << "the focus is on " << testing_support::Narrow(walk_.focus());
+    EXPECT_TRUE(WaitFor([&] { return settings_->currentTab() == c.reached; }));
+    ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
+    ASSERT_TRUE(WaitClosed());
+  }
+}
+
 // A click on the control the keyboard is on takes its ring away: the focus stays, shown as a
 // click's focus is.
 TEST_F(SettingKeysTest, AClickOnTheKeyboardsControlTakesItsRingAway) {
