@@ -111,13 +111,13 @@ RingContrast MeasureFocusRing(const FocusShot& shot) {
   return MeasureRing(shot.image, shot.place, ui::FocusMarkDepth(), kRingCorner);
 }
 
-std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::wstring& key, size_t presses,
+std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::vector<std::wstring>& stops,
                                      const std::function<void(const FocusShot&)>& each) {
   std::vector<std::wstring> faint;
-  for (size_t i = 0; i < presses; ++i) {
-    const std::wstring focus = WalkFocus(walk, key, 1).back();
-    if (focus.empty() || focus[0] == L'(') {
-      faint.push_back(focus);
+  for (const std::wstring& stop : stops) {
+    const std::wstring focus = WalkFocus(walk, L"Tab", 1).back();
+    if (focus != stop) {
+      faint.push_back(L"Tab reached " + focus + L" instead of " + stop);
       break;
     }
     const FocusShot shot = ShotWithFocus(walk, focus);

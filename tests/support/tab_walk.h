@@ -60,12 +60,14 @@ FocusShot ShotWithFocus(const TabWalk& walk, const std::wstring& focus);
 // The ring the shot's focus shows, measured where the launcher draws it (MeasureRing).
 RingContrast MeasureFocusRing(const FocusShot& shot);
 
-// Presses key into the window `presses` times as WalkFocus does and, once the window has
-// painted the focus after each press, measures the ring the focused control shows
-// (MeasureRing). Gives a line for each stop whose ring does not stand out against its face or
-// its surroundings (a contrast below 3:1 somewhere along it, or no ring to measure), naming the
-// stop, the contrast and the place; `each` sees every shot (for screenshots).
-std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::wstring& key, size_t presses,
+// Presses Tab into the window once for each of `stops` (the controls it reaches in turn, named as
+// TabWalk::focus names them) as WalkFocus does and, once the window has painted the focus after
+// each press, measures the ring the focused control shows (MeasureRing). Gives a line for each
+// stop whose ring does not stand out against its face or its surroundings (a contrast below 3:1
+// somewhere along it, or no ring to measure), naming the stop, the contrast and the place, and
+// one for a walk that reached another control than the stop of its turn (where it ends); `each`
+// sees every shot (for screenshots).
+std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::vector<std::wstring>& stops,
                                      const std::function<void(const FocusShot&)>& each = nullptr);
 
 // The stops of one full round in the given order, starting after `from`, which ends it (the

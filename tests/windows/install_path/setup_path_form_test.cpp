@@ -396,7 +396,7 @@ TEST_F(SetupPathFormRingTest, EveryButtonShowsARingThatStandsOut) {
       if (shot.focus != L"btn_change") return;
       testing_support::SaveScreenshot(shot.image, L"install_form_ring_" + std::wstring(code) + L"_btn_change.png");
     };
-    EXPECT_EQ(testing_support::FaintRings(Walk(), L"Tab", 3, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::FaintRings(Walk(), {L"btn_close", L"btn_change", L"btn_ok"}, save), std::vector<std::wstring>());
     ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
     ASSERT_TRUE(FormClosed());
   }

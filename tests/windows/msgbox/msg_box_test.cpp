@@ -164,21 +164,28 @@ TEST_F(MsgBoxTest, TabGoesRoundTheButtonsAndEnterOrSpaceAnswerWithTheFocusedOne)
   }
 }
 
-// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
-// off before the release, so nothing is pressed and Escape still answers no.
+// A press of the mouse on the button the keyboard is on takes its ring away, in a question and
+// in the exit warning; the pointer slides off before the release, so nothing is pressed and
+// Escape still answers no.
 TEST_F(MsgBoxTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
-  AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM");
-  HWND box = WaitForBox();
-  ASSERT_NE(box, nullptr);
-  const testing_support::TabWalk walk = Walk(box);
-  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_yes");
-  ASSERT_TRUE(testing_support::PressThroughX(ControlCentre(box, L"btn_yes")));
-  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_yes (no focus mark)");
-  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
-  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
-  ASSERT_TRUE(testing_support::ReleaseThroughX(ControlCentre(box, L"title")));
-  ASSERT_TRUE(PressKey(box, L"Escape"));
-  ExpectOneAnswer(0);
+  for (const bool exit_warning : {false, true}) {
+    SCOPED_TRACE(exit_warning ? "the exit warning" : "a question");
+    AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM", exit_warning);
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    const testing_support::TabWalk walk = Walk(box);
+    ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_yes");
+    ASSERT_TRUE(testing_support::PressThroughX(ControlCentre(box, L"btn_yes")));
+    const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_yes (no focus mark)");
+    EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+    EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+    ASSERT_TRUE(testing_support::ReleaseThroughX(ControlCentre(box, L"title")));
+    ASSERT_TRUE(PressKey(box, L"Escape"));
+    ASSERT_TRUE(answers_.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+  }
+  threads().Drain();
+  EXPECT_EQ(answers_.answers(), (std::vector<int>{0, 0}));
 }
 
 // The keyboard's ring on both buttons of a question and of the exit warning (whose cancel button
@@ -199,7 +206,7 @@ TEST_P(MsgBoxRingTest, BothButtonsShowARingThatStandsOut) {
       testing_support::SaveScreenshot(shot.image, L"msgbox_ring_" + std::wstring(GetParam()) + L"_" + kind + L"_" +
                                                       shot.focus + L".png");
     };
-    EXPECT_EQ(testing_support::FaintRings(walk, L"Tab", 2, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::FaintRings(walk, {L"btn_no", L"btn_yes"}, save), std::vector<std::wstring>());
     ASSERT_TRUE(PressKey(box, L"Escape"));
     ASSERT_TRUE(answers_.WaitForOne());
     ASSERT_TRUE(WaitForBoxGone());

@@ -181,7 +181,6 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
   } languages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
   ASSERT_TRUE(Open());
   GiveTheLinksAddresses();
-  const std::vector<std::wstring> stops = Stops(true);
   for (const auto& language : languages) {
     SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
     SwitchLanguage(language.index);
@@ -191,7 +190,7 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
       main_form_test::SaveScreenshot(shot.image,
                                      L"settings_ring_" + std::wstring(language.code) + L"_" + shot.focus + L".png");
     };
-    EXPECT_EQ(testing_support::FaintRings(walk_, L"Tab", stops.size(), save_buttons), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::FaintRings(walk_, Stops(true), save_buttons), std::vector<std::wstring>());
     ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
     ASSERT_TRUE(WaitClosed());
   }
