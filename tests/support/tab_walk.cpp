@@ -17,6 +17,8 @@ namespace {
 constexpr DWORD kPatienceMs = 15000;
 // The pixels left out at each end of a side: the ring's rounded corners.
 constexpr int kRingCorner = 10;
+// More stops than any window has: a round that never ends is a fault.
+constexpr size_t kMostStops = 100;
 
 // The focus as a walk names it (thread of the window).
 std::wstring FocusNameOf(ui::Window* window, const FocusName& name) {
@@ -37,19 +39,20 @@ PixelImage SurfaceOf(ui::Window* window) {
   return OverBackground(CopyPixels(surface->GetBits(), surface->GetWidth(), surface->GetHeight(), stride), 0x202428);
 }
 
+// What falls short in the ring of the shot's focus, after " faint: "; empty when it stands out.
 std::wstring Faint(const FocusShot& shot) {
   const RingContrast ring = MeasureFocusRing(shot);
   std::wostringstream line;
   line.precision(2);
   line << std::fixed;
   if (ring.crossings == 0) {
-    line << shot.focus << L": no ring to measure";
+    line << L" faint: no ring to measure";
   } else if (ring.face < kFocusIndicatorContrast) {
-    line << shot.focus << L": " << ring.face << L":1 against its face at (" << ring.face_at.x << L", "
-         << ring.face_at.y << L")";
+    line << L" faint: " << ring.face << L":1 against its face at (" << ring.face_at.x << L", " << ring.face_at.y
+         << L")";
   } else if (ring.surroundings < kFocusIndicatorContrast) {
-    line << shot.focus << L": " << ring.surroundings << L":1 against its surroundings at (" << ring.surroundings_at.x
-         << L", " << ring.surroundings_at.y << L")";
+    line << L" faint: " << ring.surroundings << L":1 against its surroundings at (" << ring.surroundings_at.x << L", "
+         << ring.surroundings_at.y << L")";
   }
   return line.str();
 }
@@ -111,25 +114,21 @@ RingContrast MeasureFocusRing(const FocusShot& shot) {
   return MeasureRing(shot.image, shot.place, ui::FocusMarkDepth(), kRingCorner);
 }
 
-std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::vector<std::wstring>& stops,
-                                     const std::function<void(const FocusShot&)>& each) {
-  std::vector<std::wstring> faint;
-  for (const std::wstring& stop : stops) {
+std::vector<std::wstring> RingRound(const TabWalk& walk, const std::function<void(const FocusShot&)>& each) {
+  std::vector<std::wstring> round;
+  for (size_t i = 0; i < kMostStops; ++i) {
     const std::wstring focus = WalkFocus(walk, L"Tab", 1).back();
-    if (focus != stop) {
-      faint.push_back(L"Tab reached " + focus + L" instead of " + stop);
-      break;
-    }
+    if (!round.empty() && focus == round.front()) return round;
     const FocusShot shot = ShotWithFocus(walk, focus);
     if (shot.image.width == 0) {
-      faint.push_back(L"(never painted " + focus + L")");
-      break;
+      round.push_back(L"(never painted " + focus + L")");
+      return round;
     }
     if (each) each(shot);
-    const std::wstring line = Faint(shot);
-    if (!line.empty()) faint.push_back(line);
+    round.push_back(focus + Faint(shot));
   }
-  return faint;
+  round.push_back(L"(no end after " + std::to_wstring(kMostStops) + L" stops)");
+  return round;
 }
 
 std::vector<std::wstring> RoundFrom(const std::vector<std::wstring>& stops, const std::wstring& from, bool forward) {

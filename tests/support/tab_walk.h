@@ -60,15 +60,14 @@ FocusShot ShotWithFocus(const TabWalk& walk, const std::wstring& focus);
 // The ring the shot's focus shows, measured where the launcher draws it (MeasureRing).
 RingContrast MeasureFocusRing(const FocusShot& shot);
 
-// Presses Tab into the window once for each of `stops` (the controls it reaches in turn, named as
-// TabWalk::focus names them) as WalkFocus does and, once the window has painted the focus after
-// each press, measures the ring the focused control shows (MeasureRing). Gives a line for each
-// stop whose ring does not stand out against its face or its surroundings (a contrast below 3:1
-// somewhere along it, or no ring to measure), naming the stop, the contrast and the place, and
-// one for a walk that reached another control than the stop of its turn (where it ends); `each`
-// sees every shot (for screenshots).
-std::vector<std::wstring> FaintRings(const TabWalk& walk, const std::vector<std::wstring>& stops,
-                                     const std::function<void(const FocusShot&)>& each = nullptr);
+// Walks one round of the window with Tab as WalkFocus does, from the control the first press
+// reaches until the focus is back on it, and once the window has painted the focus after each
+// press measures the ring the focused control shows (MeasureRing). Gives the stops of the round,
+// each followed by " faint: " and what fell short when its ring does not stand out against its
+// face or its surroundings (a contrast below 3:1 somewhere along it, or no ring to measure), and
+// a last line when the walk could not go on; `each` sees every shot (for screenshots).
+std::vector<std::wstring> RingRound(const TabWalk& walk,
+                                    const std::function<void(const FocusShot&)>& each = nullptr);
 
 // The stops of one full round in the given order, starting after `from`, which ends it (the
 // expected walk of WalkFocus from a focus on `from`).

@@ -396,7 +396,8 @@ TEST_F(SetupPathFormRingTest, EveryButtonShowsARingThatStandsOut) {
       if (shot.focus != L"btn_change") return;
       testing_support::SaveScreenshot(shot.image, L"install_form_ring_" + std::wstring(code) + L"_btn_change.png");
     };
-    EXPECT_EQ(testing_support::FaintRings(Walk(), {L"btn_close", L"btn_change", L"btn_ok"}, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::RingRound(Walk(), save),
+              (std::vector<std::wstring>{L"btn_close", L"btn_change", L"btn_ok"}));
     ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
     ASSERT_TRUE(FormClosed());
   }

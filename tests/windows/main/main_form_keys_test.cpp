@@ -128,7 +128,7 @@ TEST_P(MainFormRingTest, EveryControlShowsARingThatStandsOut) {
       SaveScreenshot(shot.image, L"main_ring_" + testing_support::Wide(code) + L"_" +
                                      shot.focus.substr(shot.focus.find(L'/') + 1) + L".png");
     };
-    EXPECT_EQ(testing_support::FaintRings(walk_, c.stops, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::RingRound(walk_, save), c.stops);
   }
 }
 

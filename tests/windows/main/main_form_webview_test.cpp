@@ -23,6 +23,7 @@
 #include "support/pump_messages.h"
 #include "app/startup/fonts.h"
 #include "runtime/thread_registry.h"
+#include "update/download/download_manager.h"
 #include "update/states/prepare_state.h"
 
 namespace main_form_test {
@@ -153,6 +154,9 @@ class MainFormGateWebViewTest : public MainFormWebViewTest, public testing::With
   void TearDown() override {
     OpenGate();
     threads_->RunOn(kWorkerThreadId, [this] { context_.StopAll(); });
+    // The shutdown leaves the process's download manager paused, which a fresh process's is not:
+    // the main windows of the tests that follow would show their downloads paused.
+    DownloadManager::Instance().paused = false;
     context_.gateUrls.clear();
     context_.webViewBaseUrl.Set("");
     MainFormWebViewTest::TearDown();

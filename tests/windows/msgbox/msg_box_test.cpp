@@ -206,7 +206,7 @@ TEST_P(MsgBoxRingTest, BothButtonsShowARingThatStandsOut) {
       testing_support::SaveScreenshot(shot.image, L"msgbox_ring_" + std::wstring(GetParam()) + L"_" + kind + L"_" +
                                                       shot.focus + L".png");
     };
-    EXPECT_EQ(testing_support::FaintRings(walk, {L"btn_no", L"btn_yes"}, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::RingRound(walk, save), (std::vector<std::wstring>{L"btn_no", L"btn_yes"}));
     ASSERT_TRUE(PressKey(box, L"Escape"));
     ASSERT_TRUE(answers_.WaitForOne());
     ASSERT_TRUE(WaitForBoxGone());

@@ -168,7 +168,8 @@ TEST_P(OptionsBoxRingTest, EveryControlShowsARingThatStandsOut) {
     if (shot.focus != L"btn_ok") return;
     testing_support::SaveScreenshot(shot.image, L"optionsbox_ring_" + std::wstring(GetParam()) + L"_btn_ok.png");
   };
-  EXPECT_EQ(testing_support::FaintRings(Walk(box), {L"option 0", L"option 1", L"btn_ok"}, save), std::vector<std::wstring>());
+  EXPECT_EQ(testing_support::RingRound(Walk(box), save),
+            (std::vector<std::wstring>{L"option 0", L"option 1", L"btn_ok"}));
   ASSERT_TRUE(PressKey(box, L"Escape"));
   ExpectAnswers({});
 }

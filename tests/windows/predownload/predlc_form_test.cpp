@@ -189,7 +189,8 @@ TEST_F(PreDlcFormRingTest, EveryButtonShowsARingThatStandsOut) {
       testing_support::SaveScreenshot(shot.image,
                                       L"predlc_form_ring_" + std::wstring(language.code) + L"_btn_confirm.png");
     };
-    EXPECT_EQ(testing_support::FaintRings(Walk(), {L"btn_close", L"btn_cancel", L"btn_confirm"}, save), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::RingRound(Walk(), save),
+              (std::vector<std::wstring>{L"btn_close", L"btn_cancel", L"btn_confirm"}));
     ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Escape"));
     ASSERT_TRUE(FormGone());
   }

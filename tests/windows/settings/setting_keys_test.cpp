@@ -180,17 +180,18 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
     const wchar_t* code;
   } languages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
   ASSERT_TRUE(Open());
-  GiveTheLinksAddresses();
   for (const auto& language : languages) {
     SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
     SwitchLanguage(language.index);
+    // After the switch, which reads the links of the language.
+    GiveTheLinksAddresses();
     ASSERT_TRUE(OpenWithKeyboard());
     const auto save_buttons = [&](const testing_support::FocusShot& shot) {
       if (shot.focus != L"btn_confirm" && shot.focus != L"btn_cancel") return;
       main_form_test::SaveScreenshot(shot.image,
                                      L"settings_ring_" + std::wstring(language.code) + L"_" + shot.focus + L".png");
     };
-    EXPECT_EQ(testing_support::FaintRings(walk_, Stops(true), save_buttons), std::vector<std::wstring>());
+    EXPECT_EQ(testing_support::RingRound(walk_, save_buttons), Stops(true));
     ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
     ASSERT_TRUE(WaitClosed());
   }
