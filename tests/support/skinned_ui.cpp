@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/context/skin_archive.h"
+#include "support/ascii_text.h"
 #include "support/test_paths.h"
 #include "support/xdotool.h"
 #include "support/zip_writer.h"
@@ -164,6 +165,10 @@ POINT SkinnedUiTest::ControlCentre(HWND window, const std::wstring& name) {
     return true;
   });
   return centre;
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<const wchar_t*>& info) {
+  return testing_support::Narrow(info.param);
 }
 
 ui::Window* FindFrameworkWindow(HWND hwnd) {

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/zip_writer.h"
 
 namespace ui {
@@ -100,6 +103,19 @@ class DialogTest : public SkinnedUiTest {
   LauncherContext context_;
   ui::Window* owner_ = nullptr;
 };
+
+// A test of a SkinnedUiTest fixture run in the language of its parameter (a code, L"ar"), in the
+// launcher's own faces; LanguageName names each run by its code.
+template <typename Fixture>
+class InLanguage : public testing_support::WithLauncherFonts<Fixture>,
+                   public ::testing::WithParamInterface<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    this->SetLanguage(this->GetParam());
+    testing_support::WithLauncherFonts<Fixture>::SetUp();
+  }
+};
+std::string LanguageName(const ::testing::TestParamInfo<const wchar_t*>& info);
 
 // The live framework window with the handle, or null (thread 0).
 ui::Window* FindFrameworkWindow(HWND hwnd);

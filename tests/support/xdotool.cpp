@@ -64,6 +64,15 @@ bool ClickThroughX(POINT screen, int clicks) {
                     L" --delay 40 1");
 }
 
+bool PressThroughX(POINT screen) { return RunXdotool(PointerTo(screen.x, screen.y) + L" mousedown 1"); }
+
+bool ReleaseThroughX(POINT screen) {
+  const bool moved = RunXdotool(PointerTo(screen.x, screen.y));
+  // Let go wherever the pointer is: a button left down would swallow the presses of the tests
+  // that follow, in this program and the next.
+  return RunXdotool(L"mouseup 1") && moved;
+}
+
 bool FocusXWindowOf(HWND window) {
   // A window just shown may not have its X window yet, or not mapped: the X server refuses the
   // focus to an unmapped window.

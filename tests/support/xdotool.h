@@ -30,6 +30,12 @@ bool MovePointerThroughX(POINT screen);
 // of the point left of it; clicks > 1 clicks again at the same place, 40 ms apart.
 bool ClickThroughX(POINT screen, int clicks = 1);
 
+// Presses the left button at a point of the screen through X, the pointer brought there by way of
+// the point left of it, and keeps it down; ReleaseThroughX brings the pointer (the same way) to
+// where the button is let go, and lets it go even when the pointer could not be brought there.
+bool PressThroughX(POINT screen);
+bool ReleaseThroughX(POINT screen);
+
 // Gives the X keyboard focus to the X window behind `window` and waits until the X server has
 // moved it. Keys go where the X focus is; a window is often Wine's focus already while the X
 // focus is elsewhere, and the keys that the X server sends elsewhere are lost. False when the

@@ -19,6 +19,7 @@
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "support/app_threads.h"
+#include "support/ascii_text.h"
 #include "support/dialog_card.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
@@ -141,6 +142,22 @@ class SetupPathFormTest : public LauncherSkinTest {
       }
       ADD_FAILURE() << "no form";
     });
+  }
+  // The open form walked with real keys.
+  testing_support::TabWalk Walk() {
+    ui::Window* form = nullptr;
+    WithForm([&](SetupPathForm& found) { form = &found; });
+    return testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
+  }
+  // The centre of a control of the open form on the screen.
+  POINT ScreenCentre(const wchar_t* name) {
+    POINT centre{-1, -1};
+    WithForm([&](SetupPathForm& form) {
+      const RECT pos = form.FindControlByName(name)->GetPos();
+      centre = POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+      ClientToScreen(form.GetHWND(), &centre);
+    });
+    return centre;
   }
   // The text a label holds, without the marks that set a value off to give way to its room.
   std::wstring Text(const wchar_t* name) {
@@ -359,11 +376,7 @@ TEST_F(SetupPathFormTest, AnswersOnceAfterClosingAndGivesTheOwnerBack) {
 // closes the form (answer 0) instead of installing.
 TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   OpenForm();
-  ui::Window* form = nullptr;
-  WithForm([&](SetupPathForm& found) { form = &found; });
-  ASSERT_NE(form, nullptr);
-  const testing_support::TabWalk walk =
-      testing_support::WindowWalk(form, [](const std::function<void()>& fn) { threads_->RunOn(0, fn); });
+  const testing_support::TabWalk walk = Walk();
   const std::vector<std::wstring> stops = {L"btn_close", L"btn_change", L"btn_ok"};
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), testing_support::RoundFrom(stops, L"btn_ok", true));
@@ -372,6 +385,46 @@ TEST_F(SetupPathFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Return"));
   ASSERT_TRUE(FormClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
+}
+
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so no folder picker opens and Escape still closes the form.
+TEST_F(SetupPathFormTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  // The form opens centred on its owner: wholly on the screen, where the pointer reaches it.
+  threads_->RunOn(0, [this] { MoveWindow(owner_, 200, 150, 800, 600, FALSE); });
+  OpenForm();
+  const testing_support::TabWalk walk = Walk();
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_change");
+  ASSERT_TRUE(testing_support::PressThroughX(ScreenCentre(L"btn_change")));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_change (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(ScreenCentre(L"lable_need_space")));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
+  ASSERT_TRUE(FormClosed());
+  EXPECT_EQ(Answers(), std::vector<int>{0});
+}
+
+// The keyboard's ring on the close, change and install buttons, in the launcher's own faces, in
+// four languages: it stands out against each face and the card around it. The focused blue
+// change button goes to a screenshot for people to look at.
+using SetupPathFormRingTest = testing_support::WithLauncherFonts<SetupPathFormTest>;
+
+TEST_F(SetupPathFormRingTest, EveryButtonShowsARingThatStandsOut) {
+  for (const wchar_t* code : {L"en", L"ar", L"th", L"ja"}) {
+    SCOPED_TRACE(testing_support::Narrow(code));
+    SwitchLanguage(code);
+    answers_.clear();
+    OpenForm();
+    const auto save = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_change") return;
+      testing_support::SaveScreenshot(shot.image, L"install_form_ring_" + std::wstring(code) + L"_btn_change.png");
+    };
+    EXPECT_EQ(testing_support::RingRound(Walk(), save),
+              (std::vector<std::wstring>{L"btn_close", L"btn_change", L"btn_ok"}));
+    ASSERT_TRUE(testing_support::PressKeysThroughX(form_window_, L"Escape"));
+    ASSERT_TRUE(FormClosed());
+  }
 }
 
 TEST_F(SetupPathFormTest, AnOwnerThatWasDisabledStaysDisabled) {

@@ -1,6 +1,6 @@
 // The main window through the keyboard alone, with real keys: Tab and Shift+Tab reach every
-// control a player can use with the mouse, in order and round again, each showing the focus
-// mark, and Enter presses the focused one.
+// control a player can use with the mouse, in order and round again, each showing a focus ring
+// that stands out, in four languages; a press of the mouse shows no ring.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "app/context/main_window_messages.h"
 #include "main_form_test_kit.h"
 #include "update/states/state.h"
+#include "support/ascii_text.h"
 #include "support/tab_walk.h"
 #include "support/xdotool.h"
 #include "ui/core/control/control.h"
@@ -33,14 +34,41 @@ std::wstring WalkName(const ui::Control* focus) {
 
 class MainFormKeysTest : public MainFormTest {
  protected:
-  // The window's walk, given the keyboard, with the pointer away from the buttons (whose hover
-  // would look like the focus).
-  bool WithKeyboard() {
+  // A state of the window's panels the walks go through, and the stops Tab reaches in it.
+  struct PanelState {
+    const char* state;
+    std::function<void()> arrange;
+    std::vector<std::wstring> stops;
+  };
+  std::vector<PanelState> PanelStates() {
+    return {
+        {"before the first install: the install folder's button and the get-game button",
+         [this] { Send(MSG_REFRESH_GAME_BUTTON); },
+         {L"btn_settings", L"minbtn", L"btn_close", L"tab_assets/btn_set_path", L"btn_game", L"link Forum_website",
+          L"link Forum_community", L"link FAQ"}},
+        {"a game download with a pre-download offered: both panels' buttons, the game button off",
+         [this] {
+           MakeCurrent(kDownloadFilesStateId, kGamePass);
+           Send(MSG_REFRESH_GAME_BUTTON);
+           Send(MSG_PREDOWNLOAD_STATE, kPreDownloadPageOffer, 0);
+         },
+         {L"btn_settings", L"minbtn", L"btn_close", L"tab_predlc/btn_download_ctrl", L"tab_assets/btn_download_ctrl",
+          L"link Forum_website", L"link Forum_community", L"link FAQ"}},
+    };
+  }
+
+  // The window in the panels' state, given the keyboard with no control focused, the pointer
+  // away from the buttons (whose hover would look like the focus); its walk in walk_.
+  bool WithKeyboardIn(const PanelState& state) {
+    state.arrange();
+    Settle();
     walk_ = testing_support::WindowWalk(form_, [this](const std::function<void()>& fn) { OnUi(fn); }, WalkName);
     OnUi([this] { SetForegroundWindow(hwnd()); });
     RECT window = {};
     GetWindowRect(hwnd(), &window);
-    return testing_support::RunXdotool(testing_support::PointerTo(window.left + 700, window.top + 400));
+    if (!testing_support::RunXdotool(testing_support::PointerTo(window.left + 700, window.top + 400))) return false;
+    OnUi([this] { form_->SetFocus(nullptr); });
+    return true;
   }
 
   testing_support::TabWalk walk_;
@@ -50,31 +78,10 @@ class MainFormKeysTest : public MainFormTest {
 // shows, the game button while it can be pressed, and the link bar; nothing else (the headline,
 // the web view's stand-in and the labels take no keys).
 TEST_F(MainFormKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
-  const struct {
-    const char* state;
-    std::function<void()> arrange;
-    std::vector<std::wstring> stops;
-  } cases[] = {
-      {"before the first install: the install folder's button and the get-game button",
-       [this] { Send(MSG_REFRESH_GAME_BUTTON); },
-       {L"btn_settings", L"minbtn", L"btn_close", L"tab_assets/btn_set_path", L"btn_game", L"link Forum_website",
-        L"link Forum_community", L"link FAQ"}},
-      {"a game download with a pre-download offered: both panels' buttons, the game button off",
-       [this] {
-         MakeCurrent(kDownloadFilesStateId, kGamePass);
-         Send(MSG_REFRESH_GAME_BUTTON);
-         Send(MSG_PREDOWNLOAD_STATE, kPreDownloadPageOffer, 0);
-       },
-       {L"btn_settings", L"minbtn", L"btn_close", L"tab_predlc/btn_download_ctrl", L"tab_assets/btn_download_ctrl",
-        L"link Forum_website", L"link Forum_community", L"link FAQ"}},
-  };
   ASSERT_TRUE(Open());
-  for (const auto& c : cases) {
+  for (const PanelState& c : PanelStates()) {
     SCOPED_TRACE(c.state);
-    c.arrange();
-    Settle();
-    ASSERT_TRUE(WithKeyboard());
-    OnUi([this] { form_->SetFocus(nullptr); });
+    ASSERT_TRUE(WithKeyboardIn(c));
     // From no focus, a second round, then back.
     EXPECT_EQ(testing_support::WalkFocus(walk_, L"Tab", c.stops.size()), c.stops);
     EXPECT_EQ(testing_support::WalkFocus(walk_, L"Tab", c.stops.size()),
@@ -83,6 +90,49 @@ TEST_F(MainFormKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
               testing_support::RoundFrom(c.stops, c.stops.back(), false));
   }
 }
+
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so nothing is clicked.
+TEST_F(MainFormKeysTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(WithKeyboardIn(PanelStates().front()));
+  ASSERT_EQ(testing_support::WalkFocus(walk_, L"Tab", 2).back(), L"minbtn");
+  POINT button = {}, off = {};
+  OnUi([&] {
+    button = ToScreen(CentreOf(Find(L"minbtn")));
+    off = ToScreen(POINT{700, 400});
+  });
+  ASSERT_TRUE(testing_support::PressThroughX(button));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk_, L"minbtn (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk_.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(off));
+  Settle();
+  OnUi([this] { EXPECT_FALSE(IsIconic(hwnd())); });
+}
+
+// On every control the keyboard reaches the ring stands out against the control's face and
+// against what is around it; the focused game button and the pre-download panel's button go to
+// screenshots for people to look at.
+class MainFormRingTest : public MainFormKeysTest, public testing::WithParamInterface<ScriptLanguage> {};
+
+TEST_P(MainFormRingTest, EveryControlShowsARingThatStandsOut) {
+  const std::string code = GetParam().code;
+  UseLanguage(code, GetParam().face);
+  ASSERT_TRUE(Open());
+  for (const PanelState& c : PanelStates()) {
+    SCOPED_TRACE(c.state);
+    ASSERT_TRUE(WithKeyboardIn(c));
+    const auto save = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_game" && shot.focus != L"tab_predlc/btn_download_ctrl") return;
+      SaveScreenshot(shot.image, L"main_ring_" + testing_support::Wide(code) + L"_" +
+                                     shot.focus.substr(shot.focus.find(L'/') + 1) + L".png");
+    };
+    EXPECT_EQ(testing_support::RingRound(walk_, save), c.stops);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormRingTest, testing::ValuesIn(FourScripts()), LanguageName);
 
 }  // namespace
 }  // namespace main_form_test

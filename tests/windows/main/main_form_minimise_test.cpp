@@ -20,12 +20,7 @@ namespace {
 
 using testing_support::PixelImage;
 
-struct Language {
-  const char* code;
-  const wchar_t* face;  // a face of the test machine with the language's script
-};
-
-class MainFormMinimiseTest : public MainFormTest, public testing::WithParamInterface<Language> {
+class MainFormMinimiseTest : public MainFormTest, public testing::WithParamInterface<ScriptLanguage> {
  protected:
   // Clicks the minimise button through the X server as a player does: the pointer rests on it
   // until its hover has been painted; the press shows, and is let go a tenth of a second later.
@@ -81,11 +76,14 @@ TEST_P(MainFormMinimiseTest, MinimisedByItsButtonTheWindowComesBackPaintingByEve
   SaveScreenshot(ScreenAt(ContentRect()), L"main_window_restored_" + std::wstring(code.begin(), code.end()) + L".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainFormMinimiseTest,
-                         testing::Values(Language{"en", L"WenQuanYi Micro Hei"}, Language{"ar", L"DejaVu Sans"},
-                                         Language{"th", L"Loma"}, Language{"ja", L"WenQuanYi Micro Hei"},
-                                         Language{"ru", L"WenQuanYi Micro Hei"}),
-                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+// The four scripts, and Russian.
+std::vector<ScriptLanguage> Languages() {
+  std::vector<ScriptLanguage> languages = FourScripts();
+  languages.push_back({"ru", L"WenQuanYi Micro Hei"});
+  return languages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormMinimiseTest, testing::ValuesIn(Languages()), LanguageName);
 
 }  // namespace
 }  // namespace main_form_test

@@ -253,6 +253,12 @@ testing_support::PixelImage Shrink(const testing_support::PixelImage& image, int
   return small;
 }
 
+std::vector<ScriptLanguage> FourScripts() {
+  return {{"en", L"WenQuanYi Micro Hei"}, {"ar", L"DejaVu Sans"}, {"th", L"Loma"}, {"ja", L"WenQuanYi Micro Hei"}};
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<ScriptLanguage>& info) { return info.param.code; }
+
 std::string LongSkinImagePath() {
   const size_t length = 328 - strlen("resources/themes/default/main/");
   const std::string file = "winter_sky.png";

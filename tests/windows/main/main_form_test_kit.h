@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/context/launcher_context.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
@@ -125,6 +127,16 @@ class MainFormTest : public WorkingFolderTest {
 // ("resources/themes/default/main/" and it) 328 characters long: folders in folders, as a
 // publisher's build tool may make them.
 std::string LongSkinImagePath();
+
+// A language of the UI (its code, "ar") with a face of the test machine that has its script, for
+// tests run in several languages (MainFormTest::UseLanguage); named by its code.
+struct ScriptLanguage {
+  const char* code;
+  const wchar_t* face;
+};
+// English, Arabic, Thai and Japanese.
+std::vector<ScriptLanguage> FourScripts();
+std::string LanguageName(const ::testing::TestParamInfo<ScriptLanguage>& info);
 
 // The image reduced by a whole factor (box filter), for small goldens that keep the layout and
 // colours but not the glyph edges.

@@ -23,6 +23,7 @@
 #include "support/pump_messages.h"
 #include "app/startup/fonts.h"
 #include "runtime/thread_registry.h"
+#include "update/download/download_manager.h"
 #include "update/states/prepare_state.h"
 
 namespace main_form_test {
@@ -153,6 +154,9 @@ class MainFormGateWebViewTest : public MainFormWebViewTest, public testing::With
   void TearDown() override {
     OpenGate();
     threads_->RunOn(kWorkerThreadId, [this] { context_.StopAll(); });
+    // The shutdown leaves the process's download manager paused, which a fresh process's is not:
+    // the main windows of the tests that follow would show their downloads paused.
+    DownloadManager::Instance().paused = false;
     context_.gateUrls.clear();
     context_.webViewBaseUrl.Set("");
     MainFormWebViewTest::TearDown();
@@ -253,12 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, MainFormGateWebViewTest,
 // The page in the player's language: the gate's address with the language code, shown in the
 // web view's place whatever the language does to the rest of the window (a screenshot of each for
 // people to look at).
-struct WebViewLanguage {
-  const char* code;
-  const wchar_t* face;  // a face of the test machine with the language's script
-};
-
-class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::WithParamInterface<WebViewLanguage> {};
+class MainFormWebViewLanguageTest : public MainFormWebViewTest, public testing::WithParamInterface<ScriptLanguage> {};
 
 TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
   const std::string code = GetParam().code;
@@ -281,11 +280,7 @@ TEST_P(MainFormWebViewLanguageTest, ShowsThePageForThePlayersLanguage) {
                                                              L".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainFormWebViewLanguageTest,
-                         testing::Values(WebViewLanguage{"en", L"WenQuanYi Micro Hei"},
-                                         WebViewLanguage{"ar", L"DejaVu Sans"}, WebViewLanguage{"th", L"Loma"},
-                                         WebViewLanguage{"ja", L"WenQuanYi Micro Hei"}),
-                         [](const testing::TestParamInfo<WebViewLanguage>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, MainFormWebViewLanguageTest, testing::ValuesIn(FourScripts()), LanguageName);
 
 }  // namespace
 }  // namespace main_form_test

@@ -16,8 +16,12 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/ui_hooks.h"
+#include "support/ascii_text.h"
+#include "support/golden_image.h"
+#include "support/launcher_fonts.h"
 #include "support/skinned_ui.h"
 #include "support/tab_walk.h"
+#include "support/xdotool.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/image/state_images.h"
 #include "ui/core/window/window.h"
@@ -61,6 +65,12 @@ class Answers {
 class MsgBoxTest : public DialogTest {
  protected:
   HWND WaitForBox() { return WaitForDialog(L"MsgBox"); }
+  // The box walked with real keys.
+  testing_support::TabWalk Walk(HWND box) {
+    ui::Window* window = nullptr;
+    RunOnUi([&] { window = FindFrameworkWindow(box); });
+    return testing_support::WindowWalk(window, [this](const std::function<void()>& fn) { RunOnUi(fn); });
+  }
   bool WaitForBoxGone() { return WaitForDialogGone(L"MsgBox"); }
   // Asks from thread 1 as the update states do.
   void AskFromWorker(const std::wstring& noKey, const std::wstring& yesKey, bool swapLooks = false) {
@@ -142,10 +152,7 @@ TEST_F(MsgBoxTest, TabGoesRoundTheButtonsAndEnterOrSpaceAnswerWithTheFocusedOne)
     });
     HWND box = WaitForBox();
     ASSERT_NE(box, nullptr);
-    ui::Window* window = nullptr;
-    RunOnUi([&] { window = FindFrameworkWindow(box); });
-    const testing_support::TabWalk walk =
-        testing_support::WindowWalk(window, [this](const std::function<void()>& fn) { RunOnUi(fn); });
+    const testing_support::TabWalk walk = Walk(box);
     EXPECT_EQ(walk.focus(), L"btn_yes (no focus mark)");
     EXPECT_EQ(testing_support::WalkFocus(walk, c.walk, c.presses),
               std::vector<std::wstring>(round.begin(), round.begin() + c.presses));
@@ -156,6 +163,57 @@ TEST_F(MsgBoxTest, TabGoesRoundTheButtonsAndEnterOrSpaceAnswerWithTheFocusedOne)
     EXPECT_EQ(answers.answers(), std::vector<int>{c.answer});
   }
 }
+
+// A press of the mouse on the button the keyboard is on takes its ring away, in a question and
+// in the exit warning; the pointer slides off before the release, so nothing is pressed and
+// Escape still answers no.
+TEST_F(MsgBoxTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  for (const bool exit_warning : {false, true}) {
+    SCOPED_TRACE(exit_warning ? "the exit warning" : "a question");
+    AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM", exit_warning);
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    const testing_support::TabWalk walk = Walk(box);
+    ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"btn_yes");
+    ASSERT_TRUE(testing_support::PressThroughX(ControlCentre(box, L"btn_yes")));
+    const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_yes (no focus mark)");
+    EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+    EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+    ASSERT_TRUE(testing_support::ReleaseThroughX(ControlCentre(box, L"title")));
+    ASSERT_TRUE(PressKey(box, L"Escape"));
+    ASSERT_TRUE(answers_.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+  }
+  threads().Drain();
+  EXPECT_EQ(answers_.answers(), (std::vector<int>{0, 0}));
+}
+
+// The keyboard's ring on both buttons of a question and of the exit warning (whose cancel button
+// has the blue look), in the launcher's own faces, in four languages: it stands out against each
+// button's face and the card around it. The focused buttons go to screenshots for people to look
+// at.
+using MsgBoxRingTest = InLanguage<MsgBoxTest>;
+
+TEST_P(MsgBoxRingTest, BothButtonsShowARingThatStandsOut) {
+  for (const bool exit_warning : {false, true}) {
+    const std::wstring kind = exit_warning ? L"exit_warning" : L"question";
+    SCOPED_TRACE(testing_support::Narrow(kind));
+    AskFromWorker(L"STRING_CANCEL", L"STRING_CONFIRM", exit_warning);
+    HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr);
+    const testing_support::TabWalk walk = Walk(box);
+    const auto save = [&](const testing_support::FocusShot& shot) {
+      testing_support::SaveScreenshot(shot.image, L"msgbox_ring_" + std::wstring(GetParam()) + L"_" + kind + L"_" +
+                                                      shot.focus + L".png");
+    };
+    EXPECT_EQ(testing_support::RingRound(walk, save), (std::vector<std::wstring>{L"btn_no", L"btn_yes"}));
+    ASSERT_TRUE(PressKey(box, L"Escape"));
+    ASSERT_TRUE(answers_.WaitForOne());
+    ASSERT_TRUE(WaitForBoxGone());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxRingTest, testing::Values(L"en", L"ar", L"th", L"ja"), LanguageName);
 
 TEST_F(MsgBoxTest, RequestedFromAnUnregisteredThreadAndAnsweredByAClick) {
   std::thread asker([&] {

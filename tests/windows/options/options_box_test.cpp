@@ -12,6 +12,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/ui_hooks.h"
+#include "support/ascii_text.h"
 #include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/skinned_ui.h"
@@ -63,6 +64,16 @@ class OptionsBoxTest : public DialogTest {
       ClientToScreen(box, &centre);
     });
     return centre;
+  }
+  // The box walked with real keys, its options named by their index.
+  testing_support::TabWalk Walk(HWND box) {
+    ui::Window* window = nullptr;
+    RunOnUi([&] { window = FindFrameworkWindow(box); });
+    return testing_support::WindowWalk(
+        window, [this](const std::function<void()>& fn) { RunOnUi(fn); },
+        [](const ui::Control* focus) {
+          return focus->GetName().empty() ? L"option " + focus->GetDataId() : focus->GetName();
+        });
   }
   void ExpectAnswers(const std::vector<int>& expected) {
     if (!expected.empty()) {
@@ -117,11 +128,7 @@ TEST_F(OptionsBoxTest, ReturnConfirmsAndASecondReturnAddsNothing) {
 TEST_F(OptionsBoxTest, TabGoesRoundTheOptionsAndTheButtonAndSpaceChooses) {
   HWND box = Ask();
   ASSERT_NE(box, nullptr);
-  ui::Window* window = nullptr;
-  RunOnUi([&] { window = FindFrameworkWindow(box); });
-  const testing_support::TabWalk walk = testing_support::WindowWalk(
-      window, [this](const std::function<void()>& fn) { RunOnUi(fn); },
-      [](const ui::Control* focus) { return focus->GetName().empty() ? L"option " + focus->GetDataId() : focus->GetName(); });
+  const testing_support::TabWalk walk = Walk(box);
   const std::vector<std::wstring> stops = {L"option 0", L"option 1", L"btn_ok"};
   EXPECT_EQ(walk.focus(), L"btn_ok (no focus mark)");
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
@@ -132,6 +139,42 @@ TEST_F(OptionsBoxTest, TabGoesRoundTheOptionsAndTheButtonAndSpaceChooses) {
   ASSERT_TRUE(PressKey(box, L"Return"));
   ExpectAnswers({1});
 }
+
+// The option a player picks from the keyboard, then clicks, shows no ring: a click takes the
+// ring away from the control the keyboard is on too.
+TEST_F(OptionsBoxTest, AClickOnTheKeyboardsOptionTakesItsRingAway) {
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  const testing_support::TabWalk walk = Walk(box);
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 2).back(), L"option 1");
+  EXPECT_EQ(testing_support::MeasureFocusRing(testing_support::ShotWithFocus(walk, L"option 1")).marked, 1.0);
+  ASSERT_TRUE(ClickAt(OptionCentre(box, 1)));
+  const testing_support::FocusShot clicked = testing_support::ShotWithFocus(walk, L"option 1 (no focus mark)");
+  EXPECT_GT(clicked.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(clicked).marked, 0.5);
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectAnswers({});
+}
+
+// The keyboard's ring on both options and the blue button, in the launcher's own faces, in four
+// languages: it stands out against each face and the card around it. The focused button goes to
+// a screenshot for people to look at.
+using OptionsBoxRingTest = InLanguage<OptionsBoxTest>;
+
+TEST_P(OptionsBoxRingTest, EveryControlShowsARingThatStandsOut) {
+  HWND box = Ask();
+  ASSERT_NE(box, nullptr);
+  const auto save = [](const testing_support::FocusShot& shot) {
+    if (shot.focus != L"btn_ok") return;
+    testing_support::SaveScreenshot(shot.image, L"optionsbox_ring_" + std::wstring(GetParam()) + L"_btn_ok.png");
+  };
+  EXPECT_EQ(testing_support::RingRound(Walk(box), save),
+            (std::vector<std::wstring>{L"option 0", L"option 1", L"btn_ok"}));
+  ASSERT_TRUE(PressKey(box, L"Escape"));
+  ExpectAnswers({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsBoxRingTest, testing::Values(L"en", L"ar", L"th", L"ja"), LanguageName);
 
 TEST_F(OptionsBoxTest, EscapeClosesWithoutAnAnswer) {
   HWND box = Ask();

@@ -7,6 +7,8 @@
 #include "app/context/disk_space.h"
 #include "app/files/working_folders.h"
 #include "predlc_test_kit.h"
+#include "support/ascii_text.h"
+#include "support/golden_image.h"
 #include "support/launcher_fonts.h"
 #include "support/tab_walk.h"
 #include "support/text_fit.h"
@@ -60,6 +62,20 @@ class PreDlcFormTest : public PreDlcWindowTest {
     return text;
   }
 
+  // The launcher's language of that type and code, as a confirmed choice in the settings makes it.
+  void SwitchLanguage(int type, const wchar_t* code) {
+    LauncherSettings settings = LauncherContext::Instance().settings.Get();
+    settings.languageType = type;
+    LauncherContext::Instance().settings.Set(settings);
+    OnUi([code] {
+      ui::GlobalResources::SetLanguageCode(code);
+      ui::GlobalResources::Reload(L"", nullptr);
+    });
+  }
+  // The form walked with real keys.
+  testing_support::TabWalk Walk() {
+    return testing_support::WindowWalk(form_, [this](const std::function<void()>& fn) { OnUi(fn); });
+  }
   // Waits until the form is gone and one more round of tasks has run.
   bool FormGone() {
     if (!WaitOnUi([&] { return !IsWindow(hwnd_); })) return false;
@@ -94,13 +110,7 @@ TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
 
 // Arabic reads right to left: each value stands before its title, the rows aligned right.
 TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
-  LauncherSettings settings = LauncherContext::Instance().settings.Get();
-  settings.languageType = 13;
-  LauncherContext::Instance().settings.Set(settings);
-  OnUi([] {
-    ui::GlobalResources::SetLanguageCode(L"ar");
-    ui::GlobalResources::Reload(L"", nullptr);
-  });
+  SwitchLanguage(13, L"ar");
   ASSERT_NE(OpenForm(), nullptr);
   for (const auto& row : {std::make_pair(L"text_size_title", L"text_size_value"),
                           std::make_pair(L"text_space_title", L"text_space_value")}) {
@@ -122,8 +132,7 @@ TEST_F(PreDlcFormTest, ArabicPutsTheValuesBeforeTheirTitles) {
 // cancels instead of confirming.
 TEST_F(PreDlcFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   ASSERT_NE(OpenForm(), nullptr);
-  const testing_support::TabWalk walk =
-      testing_support::WindowWalk(form_, [this](const std::function<void()>& fn) { OnUi(fn); });
+  const testing_support::TabWalk walk = Walk();
   const std::vector<std::wstring> stops = {L"btn_close", L"btn_cancel", L"btn_confirm"};
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), stops);
   EXPECT_EQ(testing_support::WalkFocus(walk, L"Tab", 3), testing_support::RoundFrom(stops, L"btn_confirm", true));
@@ -133,6 +142,58 @@ TEST_F(PreDlcFormTest, TabGoesRoundTheButtonsAndEnterPressesTheFocusedOne) {
   ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Return"));
   ASSERT_TRUE(FormGone());
   EXPECT_EQ(answers_, std::vector<int>{0});
+}
+
+// A press of the mouse on the button the keyboard is on takes its ring away; the pointer slides
+// off before the release, so nothing is confirmed and Escape still cancels.
+TEST_F(PreDlcFormTest, APressOnTheKeyboardsButtonTakesItsRingAway) {
+  ASSERT_NE(OpenForm(), nullptr);
+  const testing_support::TabWalk walk = Walk();
+  ASSERT_EQ(testing_support::WalkFocus(walk, L"Tab", 3).back(), L"btn_confirm");
+  POINT button{}, off{};
+  OnUi([&] {
+    const RECT confirm = predlc::FindNamed<ui::Control>(form_, L"btn_confirm")->GetPos();
+    const RECT title = predlc::FindNamed<ui::Control>(form_, L"text_size_title")->GetPos();
+    button = POINT{(confirm.left + confirm.right) / 2, (confirm.top + confirm.bottom) / 2};
+    off = POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2};
+    ClientToScreen(hwnd_, &button);
+    ClientToScreen(hwnd_, &off);
+  });
+  ASSERT_TRUE(testing_support::PressThroughX(button));
+  const testing_support::FocusShot pressed = testing_support::ShotWithFocus(walk, L"btn_confirm (no focus mark)");
+  EXPECT_GT(pressed.image.width, 0) << "the focus is on " << testing_support::Narrow(walk.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(pressed).marked, 0.5);
+  ASSERT_TRUE(testing_support::ReleaseThroughX(off));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Escape"));
+  ASSERT_TRUE(FormGone());
+  EXPECT_EQ(answers_, std::vector<int>{0});
+}
+
+// The keyboard's ring on the close, cancel and confirm buttons, in the launcher's own faces, in
+// four languages: it stands out against each face and the card around it. The focused blue
+// confirm button goes to a screenshot for people to look at.
+using PreDlcFormRingTest = testing_support::WithLauncherFonts<PreDlcFormTest>;
+
+TEST_F(PreDlcFormRingTest, EveryButtonShowsARingThatStandsOut) {
+  const struct {
+    int type;
+    const wchar_t* code;
+  } languages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(testing_support::Narrow(language.code));
+    SwitchLanguage(language.type, language.code);
+    answers_.clear();
+    ASSERT_NE(OpenForm(), nullptr);
+    const auto save = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_confirm") return;
+      testing_support::SaveScreenshot(shot.image,
+                                      L"predlc_form_ring_" + std::wstring(language.code) + L"_btn_confirm.png");
+    };
+    EXPECT_EQ(testing_support::RingRound(Walk(), save),
+              (std::vector<std::wstring>{L"btn_close", L"btn_cancel", L"btn_confirm"}));
+    ASSERT_TRUE(testing_support::PressKeysThroughX(hwnd_, L"Escape"));
+    ASSERT_TRUE(FormGone());
+  }
 }
 
 // Every text of the form fits its place in every language, in the launcher's own faces, with

@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
+#include "support/focus_ring.h"
 #include "support/skinned_ui.h"
 #include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
@@ -97,14 +98,7 @@ ui::Control* SettingFormTest::Control(const wchar_t* name) const {
 
 POINT SettingFormTest::ScreenCentreOf(ui::Control* control, HWND window) {
   if (!control) return POINT{-1, -1};
-  RECT pos = control->GetPos();
-  // Children keep their unscrolled places; the boxes around them shift them when shown.
-  for (ui::Control* parent = control->GetParent(); parent; parent = parent->GetParent()) {
-    if (auto* scrolling = dynamic_cast<ui::ScrollableBox*>(parent)) {
-      const SIZE offset = scrolling->GetScrollPos();
-      OffsetRect(&pos, -offset.cx, -offset.cy);
-    }
-  }
+  const RECT pos = testing_support::ShownPlace(control);
   POINT centre{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
   ClientToScreen(window ? window : settingsHwnd_, &centre);
   return centre;

@@ -1,6 +1,7 @@
 // The settings window through the keyboard alone, with real keys: Tab and Shift+Tab reach every
-// control a player can use with the mouse, in order and round again, each showing the focus mark;
-// the keys then work each kind of control, the language list among them.
+// control a player can use with the mouse, in order and round again, each showing a focus ring
+// that stands out; the keys then work each kind of control, the language list and the page
+// headers among them; a click shows no ring.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 #include "main_form_test_kit.h"
 #include "setting_form_kit.h"
+#include "support/ascii_text.h"
 #include "support/golden_image.h"
+#include "support/pump_messages.h"
 #include "support/tab_walk.h"
 #include "support/xdotool.h"
 #include "ui/controls/combo/combo.h"
@@ -64,6 +67,14 @@ class SettingKeysTest : public SettingFormTest {
     }
     return false;
   }
+  // The version page's links get addresses: the page shows them (when it opens next).
+  void GiveTheLinksAddresses() {
+    OnUi([this] {
+      for (const char* key : {"Service", "Privacy"}) {
+        context_.linkUrls[key] = std::string("https://tolv-launcher.example/") + key;
+      }
+    });
+  }
   bool Press(HWND window, const wchar_t* keys) { return testing_support::PressKeysThroughX(window, keys); }
   ui::Combo* Languages() const { return ControlAs<ui::Combo>(L"combo_set_language"); }
   HWND LanguageList() {
@@ -87,11 +98,7 @@ TEST_F(SettingKeysTest, TabAndShiftTabReachEveryControlInOrderAndRoundAgain) {
   ASSERT_TRUE(Open());
   for (bool links : {false, true}) {
     SCOPED_TRACE(links ? "with the links' addresses" : "without the links' addresses");
-    OnUi([&] {
-      for (const char* key : {"Service", "Privacy"}) {
-        if (links) context_.linkUrls[key] = std::string("https://tolv-launcher.example/") + key;
-      }
-    });
+    if (links) GiveTheLinksAddresses();
     ASSERT_TRUE(OpenWithKeyboard());
     const std::vector<std::wstring> stops = Stops(links);
     // From a window nobody clicked yet, then a second round, then back.
@@ -161,6 +168,79 @@ TEST_F(SettingKeysTest, TheKeysWorkTheFocusedControl) {
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ(Answers(), std::vector<int>{0});
   EXPECT_EQ(context_.settings.Get().automaticStart, started);
+}
+
+// On every control the keyboard reaches (the version page's links shown), the blue confirm button
+// and the dark cancel button among them, the ring stands out against the control's face and
+// against what is around it, in four languages; the two focused buttons go to screenshots for
+// people to look at.
+TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
+  const struct {
+    int index;
+    const wchar_t* code;
+  } languages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
+  ASSERT_TRUE(Open());
+  for (const auto& language : languages) {
+    SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
+    SwitchLanguage(language.index);
+    // After the switch, which reads the links of the language.
+    GiveTheLinksAddresses();
+    ASSERT_TRUE(OpenWithKeyboard());
+    const auto save_buttons = [&](const testing_support::FocusShot& shot) {
+      if (shot.focus != L"btn_confirm" && shot.focus != L"btn_cancel") return;
+      main_form_test::SaveScreenshot(shot.image,
+                                     L"settings_ring_" + std::wstring(language.code) + L"_" + shot.focus + L".png");
+    };
+    EXPECT_EQ(testing_support::RingRound(walk_, save_buttons), Stops(true));
+    ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
+    ASSERT_TRUE(WaitClosed());
+  }
+}
+
+// The arrows move through the page headers from the one the keyboard is on, whichever page is in
+// view: a click on a header shows its page (with no ring), Tab or Shift+Tab takes the keyboard to
+// another header, and the arrow goes on from there.
+TEST_F(SettingKeysTest, TheArrowsMoveFromTheFocusedPageHeader) {
+  const struct {
+    int clicked;
+    const wchar_t* walk;
+    size_t presses;
+    const wchar_t* arrow;
+    int reached;
+  } cases[] = {{1, L"Tab", 1, L"Up", 1}, {1, L"shift+Tab", 1, L"Down", 1}, {2, L"shift+Tab", 2, L"Down", 1},
+               {0, L"Tab", 2, L"Up", 1}};
+  ASSERT_TRUE(Open());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "header " << c.clicked << " clicked, " << c.presses << " x " << c.walk << ", "
+                                    << c.arrow);
+    ASSERT_TRUE(OpenWithKeyboard());
+    ASSERT_TRUE(ClickAt(TabCentre(c.clicked)));
+    ASSERT_TRUE(WaitFor([&] { return settings_->currentTab() == c.clicked; }));
+    ASSERT_TRUE(WaitScrollEnded());
+    const std::wstring clicked = L"tab " + std::to_wstring(c.clicked);
+    ASSERT_TRUE(PollUntil([&] { return walk_.focus() == clicked + L" (no focus mark)"; }));
+    testing_support::WalkFocus(walk_, c.walk, c.presses);
+    ASSERT_TRUE(Press(settingsHwnd_, c.arrow));
+    const std::wstring reached = L"tab " + std::to_wstring(c.reached);
+    EXPECT_TRUE(PollUntil([&] { return walk_.focus() == reached; }))
+        << "the focus is on " << testing_support::Narrow(walk_.focus());
+    EXPECT_TRUE(WaitFor([&] { return settings_->currentTab() == c.reached; }));
+    ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
+    ASSERT_TRUE(WaitClosed());
+  }
+}
+
+// A click on the control the keyboard is on takes its ring away: the focus stays, shown as a
+// click's focus is.
+TEST_F(SettingKeysTest, AClickOnTheKeyboardsControlTakesItsRingAway) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWithKeyboard());
+  ASSERT_TRUE(TabTo(L"tab 1"));
+  EXPECT_EQ(testing_support::MeasureFocusRing(testing_support::ShotWithFocus(walk_, L"tab 1")).marked, 1.0);
+  ASSERT_TRUE(ClickAt(TabCentre(1)));
+  const testing_support::FocusShot clicked = testing_support::ShotWithFocus(walk_, L"tab 1 (no focus mark)");
+  ASSERT_GT(clicked.image.width, 0) << "the focus is on " << testing_support::Narrow(walk_.focus());
+  EXPECT_LT(testing_support::MeasureFocusRing(clicked).marked, 0.5);
 }
 
 // The focused language list and its open list as the player sees them, in five languages, for

@@ -68,6 +68,11 @@ class ListBox : public ScrollableBox, public IListOwner {
   void Renumber(int from, int to);
   // Selects the result of FindSelectable as keys and the wheel do.
   void MoveSelection(int index, bool forward);
+  // Where the arrow keys move from: the item of this list the key came to, which has the
+  // keyboard; the selection when the key came to the list itself or to a control inside an item.
+  // The two differ where the selection follows something else (the settings' page headers follow
+  // the page in view).
+  int KeyOrigin(const EventArgs& event) const;
 
   bool scroll_select_ = false;
   int current_ = -1;

@@ -40,6 +40,12 @@ bool ListBox::SelectItem(int index, bool take_focus, bool trigger) {
   return true;
 }
 
+int ListBox::KeyOrigin(const EventArgs& event) const {
+  const auto* item = dynamic_cast<const ListContainerElement*>(event.sender);
+  if (!item || item->GetOwner() != this) return current_;
+  return item->GetListIndex();
+}
+
 void ListBox::MoveSelection(int index, bool forward) { SelectItem(FindSelectable(index, forward), true, true); }
 
 void ListBox::HandleEvent(EventArgs& event) {
@@ -55,9 +61,9 @@ void ListBox::HandleEvent(EventArgs& event) {
         case VK_HOME:
           return MoveSelection(0, false);
         case VK_UP:
-          return MoveSelection(current_ - 1, false);
+          return MoveSelection(KeyOrigin(event) - 1, false);
         case VK_DOWN:
-          return MoveSelection(current_ + 1, true);
+          return MoveSelection(KeyOrigin(event) + 1, true);
         default:
           break;
       }

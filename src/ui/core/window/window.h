@@ -220,6 +220,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   void SendToFocus(EventType type, WPARAM wparam, LPARAM lparam);
   // Every scrolling box around the focused control shows it, the innermost first.
   void ScrollFocusIntoView();
+  // A press of a mouse button, a finger or a pen: whatever it leaves with the focus shows no
+  // mark, the control that already had the keyboard included.
+  void EndKeyboardFocus();
   void OnMouseMove(WPARAM wparam, LPARAM lparam);
   void OnButtonDown(EventType type, bool take_focus, WPARAM wparam, LPARAM lparam);
   void OnButtonUp(EventType type, bool keep_pressed, WPARAM wparam, LPARAM lparam);

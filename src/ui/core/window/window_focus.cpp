@@ -82,6 +82,12 @@ void Window::ScrollFocusIntoView() {
   }
 }
 
+void Window::EndKeyboardFocus() {
+  if (!keyboard_focus_) return;
+  keyboard_focus_ = false;
+  if (focus_) focus_->Invalidate();
+}
+
 void Window::SetFocus(Control* control) {
   if (control && control != focus_ && ::GetFocus() != hwnd_) {
     ::SetFocus(hwnd_);

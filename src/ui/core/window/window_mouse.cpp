@@ -80,6 +80,7 @@ void Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
 
 void Window::OnButtonDown(EventType type, bool take_focus, WPARAM wparam, LPARAM lparam) {
   if (touch_ || pointer_) return;
+  EndKeyboardFocus();
   ::SetFocus(hwnd_);
   const POINT point = ClientPoint(lparam);
   last_mouse_point_ = point;

@@ -38,6 +38,7 @@ void Window::OnTouch(WPARAM wparam, LPARAM lparam) {
 
   if (input.dwFlags & TOUCHEVENTF_DOWN) {
     if (pressed_ || pointer_) return;
+    EndKeyboardFocus();
     ::SetFocus(hwnd_);
     last_touch_point_ = point;
     Control* control = FindControlAt(point);
@@ -102,6 +103,7 @@ void Window::OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& handled
       handled = pointer_ && pointer_->IsReceivePointer();
       return;
     }
+    EndKeyboardFocus();
     ::SetFocus(hwnd_);
     Control* control = FindControlAt(point);
     if (!IsOwned(control)) return;

@@ -126,6 +126,15 @@ std::function<void(ListWindow&)> StartAt(int index) {
   return [index](ListWindow& w) { w.Start(index); };
 }
 
+// The selection on one item and the focus on another, as a list whose selection follows
+// something else has them.
+std::function<void(ListWindow&)> SelectAndFocus(int index, const wchar_t* focused) {
+  return [index, focused](ListWindow& w) {
+    w.list().SelectItem(index, false, false);
+    w.Find(focused)->SetFocus();
+  };
+}
+
 std::function<void(ListWindow&)> Press(WPARAM key) {
   return [key](ListWindow& w) { w.Key(key); };
 }
@@ -179,6 +188,10 @@ TEST(ListBoxSelection, MouseAndKeys) {
        },
        Press(VK_DOWN),
        {{L"i0", EventType::Unselect}, {L"i2", EventType::Select}, {L"list", EventType::Select, 2, 0}}, 2},
+      {"Down from the focused item while the selection stands elsewhere", SelectAndFocus(1, L"i5"), Press(VK_DOWN),
+       {{L"i1", EventType::Unselect}, {L"i6", EventType::Select}, {L"list", EventType::Select, 6, 1}}, 6},
+      {"Up from the focused item while the selection stands elsewhere", SelectAndFocus(1, L"i5"), Press(VK_UP),
+       {{L"i1", EventType::Unselect}, {L"i4", EventType::Select}, {L"list", EventType::Select, 4, 1}}, 4},
       {"return on an item", StartAt(1), Press(VK_RETURN), {{L"i1", EventType::Return}}, 1},
       {"double click on an item", nullptr,
        [](ListWindow& w) {
@@ -212,7 +225,7 @@ TEST(ListBoxSelection, MouseAndKeys) {
 }
 
 // Tab reaches the items; an arrow moves the selection and the keyboard's focus (and its mark)
-// with it; a click's focus is no keyboard focus.
+// on from the item the keyboard is on; a click, on that item too, shows no mark.
 TEST(ListBoxSelection, TheArrowsTakeTheKeyboardFocusAlong) {
   ListWindow window;
   ASSERT_TRUE(window.opened());
@@ -220,9 +233,9 @@ TEST(ListBoxSelection, TheArrowsTakeTheKeyboardFocusAlong) {
   ASSERT_EQ(window.window().GetFocus(), window.Find(L"i0"));
   window.Key(VK_DOWN);
   window.Key(VK_DOWN);
-  EXPECT_EQ(window.list().GetCurSel(), 1);
-  EXPECT_EQ(window.window().GetFocus(), window.Find(L"i1"));
-  EXPECT_TRUE(window.window().HasKeyboardFocus(window.Find(L"i1")));
+  EXPECT_EQ(window.list().GetCurSel(), 2);
+  EXPECT_EQ(window.window().GetFocus(), window.Find(L"i2"));
+  EXPECT_TRUE(window.window().HasKeyboardFocus(window.Find(L"i2")));
   window.Click(50, 75);
   EXPECT_EQ(window.window().GetFocus(), window.Find(L"i2"));
   EXPECT_FALSE(window.window().HasKeyboardFocus(window.Find(L"i2")));

@@ -379,6 +379,20 @@ TEST_F(WindowKeyboard, TheKeyboardFocusShowsAMarkAClicksFocusDoesNot) {
   EXPECT_TRUE(shows(POINT{(y.left + y.right) / 2, y.top + 1}, unmarked));
 }
 
+// A press on the control the keyboard is on takes its ring away; the focus stays, and the next
+// key that moves it brings the ring back.
+TEST_F(WindowKeyboard, APressOnTheKeyboardsControlTakesItsRingAway) {
+  const RECT x = Find(L"x")->GetPos(true);
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_TRUE(window_.HasKeyboardFocus(Find(L"x")));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(x.left + 2, x.top + 2));
+  EXPECT_EQ(window_.GetFocus(), Find(L"x"));
+  EXPECT_FALSE(window_.HasKeyboardFocus(Find(L"x")));
+  SendMessageW(window_.GetHWND(), WM_LBUTTONUP, 0, PointParam(x.left + 2, x.top + 2));
+  SendMessageW(window_.GetHWND(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_TRUE(window_.HasKeyboardFocus(Find(L"y")));
+}
+
 TEST_F(WindowInput, TabWhileTheFirstLayoutIsPendingMovesNothing) {
   auto* root = new ui::VBox();
   root->Add(Named(L"x"));
