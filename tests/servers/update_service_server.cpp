@@ -162,6 +162,14 @@ void UpdateServiceServer::ReleaseStalls() {
   changed_.notify_all();
 }
 
+void UpdateServiceServer::LetThrough(int64_t bytes) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    let_through_ += bytes;
+  }
+  changed_.notify_all();
+}
+
 std::vector<HttpRequest> UpdateServiceServer::Requests() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return log_;
@@ -323,6 +331,7 @@ bool UpdateServiceServer::SendBody(ServerStream& stream, const Answer& answer, c
     bool cuts = fault.kind == FaultKind::kShortBody || fault.kind == FaultKind::kReset || fault.kind == FaultKind::kStall;
     if (cuts && (cut == nullptr || fault.value < cut->value)) cut = &fault;
   }
+  const bool metered = FindFault(faults, FaultKind::kMetered) != nullptr;
   const Fault* throttle = FindFault(faults, FaultKind::kThrottle);
   int64_t rate = throttle != nullptr && throttle->value > 0 ? throttle->value : 0;
   int64_t to_send = cut != nullptr ? std::min(cut->value, answer.length) : answer.length;
@@ -333,6 +342,8 @@ bool UpdateServiceServer::SendBody(ServerStream& stream, const Answer& answer, c
   auto start = std::chrono::steady_clock::now();
   for (int64_t sent = 0; sent < to_send;) {
     size_t size = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(piece), to_send - sent));
+    if (metered) size = static_cast<size_t>(TakeLetThrough(stream, static_cast<int64_t>(size)));
+    if (size == 0) return false;  // the server stopped or the client closed while metered
     int64_t offset = answer.first + sent;
     answer.generator(offset, buffer.data(), size);
     for (const Fault& fault : faults) {
@@ -349,7 +360,7 @@ bool UpdateServiceServer::SendBody(ServerStream& stream, const Answer& answer, c
   if (cut->kind == FaultKind::kReset) {
     stream.Reset();
   } else if (cut->kind == FaultKind::kStall) {
-    WaitWhileStalled(stream);
+    WaitOnClient(stream, [this] { return stalls_released_; });
   }
   return false;  // the connection ends after a cut body
 }
@@ -363,16 +374,26 @@ void UpdateServiceServer::CountSent(LogSlot slot, int64_t bytes) {
   changed_.notify_all();
 }
 
-void UpdateServiceServer::WaitWhileStalled(ServerStream& stream) {
+bool UpdateServiceServer::WaitOnClient(ServerStream& stream, const std::function<bool()>& ready) {
   for (;;) {
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      if (changed_.wait_for(hold, std::chrono::milliseconds(20), [this] { return stopping_.load() || stalls_released_; })) {
-        return;
+      if (changed_.wait_for(hold, std::chrono::milliseconds(20), [&] { return stopping_.load() || ready(); })) {
+        return !stopping_.load();
       }
     }
-    if (stream.WaitReadable(0)) return;  // the client gave up and closed
+    if (stream.WaitReadable(0)) return false;  // the client gave up and closed
   }
+}
+
+int64_t UpdateServiceServer::TakeLetThrough(ServerStream& stream, int64_t wanted) {
+  int64_t taken = 0;
+  WaitOnClient(stream, [&] {
+    taken = std::min(wanted, let_through_);
+    let_through_ -= taken;
+    return taken > 0;
+  });
+  return taken;
 }
 
 bool UpdateServiceServer::WaitForStop(std::chrono::steady_clock::time_point until) {

@@ -33,6 +33,7 @@ enum class FaultKind {
   kFlipByte,     // invert the body byte at offset `value` of the file when it is sent
   kThrottle,     // send at most `value` body bytes per second
   kStall,        // send `value` body bytes, then nothing more until ReleaseStalls or Stop
+  kMetered,      // send only the body bytes the test lets through (LetThrough), shared by all such requests
 };
 
 // Which requests a fault applies to: host index, path and try number (1 = the first request
@@ -76,6 +77,8 @@ class UpdateServiceServer {
   void AddFault(const Fault& fault);
   void ClearFaults();
   void ReleaseStalls();
+  // Lets `bytes` more body bytes of the metered requests go out.
+  void LetThrough(int64_t bytes);
 
   std::vector<HttpRequest> Requests() const;
   int64_t BodyBytesSent() const;
@@ -102,7 +105,12 @@ class UpdateServiceServer {
   Answer Prepare(HttpRequest& request, LogSlot& slot, std::vector<Fault>& faults);
   bool SendBody(ServerStream& stream, const Answer& answer, const std::vector<Fault>& faults, LogSlot slot);
   void CountSent(LogSlot slot, int64_t bytes);
-  void WaitWhileStalled(ServerStream& stream);
+  // Waits until `ready` holds, checked under the lock at every change; false when the server stops
+  // or the client closes first.
+  bool WaitOnClient(ServerStream& stream, const std::function<bool()>& ready);
+  // Takes up to `wanted` of the body bytes let through, once there are some; 0 when the server
+  // stops or the client closes first.
+  int64_t TakeLetThrough(ServerStream& stream, int64_t wanted);
   // Waits until the time or until the server stops; true when it stops.
   bool WaitForStop(std::chrono::steady_clock::time_point until);
 
@@ -117,6 +125,7 @@ class UpdateServiceServer {
   std::condition_variable changed_;
   std::atomic<bool> stopping_{false};
   bool stalls_released_ = false;
+  int64_t let_through_ = 0;
   std::map<std::string, std::shared_ptr<const Content>> contents_;
   std::vector<Fault> faults_;
   std::vector<HttpRequest> log_;

@@ -15,6 +15,7 @@
 #include "support/show_main_roads.h"
 #include "support/xdotool.h"
 #include "update/passes/launcher_process_fixture.h"
+#include "update/passes/update_pass_fixture.h"
 
 namespace {
 
@@ -24,17 +25,21 @@ using testing_support::PixelImage;
 // Places in the main window's skin (main/skin.xml) from the window's top left: a shadow of 14
 // pixels around content of 1340 x 750 whose title bar ends in the settings, minimise and close
 // buttons (40 x 30 each), and whose game row (from 559 to 694) holds the progress pages on the
-// left (950 wide, from 20) and the game button (262 x 94) 40 from the right.
+// left (950 wide, from 20) and the game button (262 x 94) 40 from the right. The download page's
+// bar (848 x 25) stands 57 below the row's top.
 constexpr int kShadow = 14;
 constexpr int kContentRight = kShadow + 1340;
 constexpr RECT kMinimiseButton = {kContentRight - 80, kShadow, kContentRight - 40, kShadow + 30};
 constexpr RECT kCloseButton = {kContentRight - 40, kShadow, kContentRight, kShadow + 30};
 constexpr POINT kGameButton = {kContentRight - 40 - 131, kShadow + 559 + 67};
 constexpr RECT kProgressPages = {kShadow + 20, kShadow + 559, kShadow + 970, kShadow + 694};
+constexpr RECT kProgressBar = {kShadow + 20, kShadow + 559 + 57, kShadow + 20 + 848, kShadow + 559 + 57 + 25};
 constexpr POINT kHeadline = {kShadow + 600, kShadow + 120};
 
 constexpr int64_t kGameFileSize = 64LL << 20;
 constexpr char kGameFile[] = "data/game.pak";
+// What the service lets through of the game file at each look the test takes at the screen.
+constexpr int64_t kGameFilePiece = 16 << 10;
 
 POINT At(const RECT& window, POINT place) { return POINT{window.left + place.x, window.top + place.y}; }
 RECT At(const RECT& window, const RECT& place) {
@@ -53,17 +58,18 @@ bool HasLightMarks(const PixelImage& image) {
 }
 
 // The player installs the game into a new folder: the service publishes a game of one large file,
-// which it sends slowly (a download of minutes), and the launcher's own files unchanged.
+// which it sends only as far as the test lets it (the download moves while the test looks, and
+// never ends), and the launcher's own files unchanged.
 class MinimisedLauncherTest : public LauncherProcessTest {
  protected:
   void SetUp() override {
     InstallIntoANewGameFolder();
-    // The digest is never checked: the test ends before the download does.
+    // The digest is never checked: the download never ends.
     server_.AddFile("/version_map.txt",
                     pass_testing::VersionMapText("10077_1_0", {{kGameFile, std::string(32, '0'), kGameFileSize}}));
     server_.AddGeneratedFile(std::string("/") + kGameFile, kGameFileSize,
                              [](int64_t, char* out, size_t size) { std::fill(out, out + size, 'g'); });
-    server_.AddFault({test_servers::FaultKind::kThrottle, 256 << 10, -1, std::string("/") + kGameFile});
+    server_.AddFault({test_servers::FaultKind::kMetered, 0, -1, std::string("/") + kGameFile});
   }
 
   RECT WindowRect() const {
@@ -78,10 +84,13 @@ class MinimisedLauncherTest : public LauncherProcessTest {
 
   PixelImage ScreenAt(const RECT& place) const { return testing_support::ScreenPixels(At(frame_, place)); }
 
-  // The screen at a place of the window once the window shows something else than `before`.
-  bool ScreenChangesFrom(const RECT& place, const PixelImage& before, PixelImage* after = nullptr) {
+  // The screen at a place of the window once the window shows something else than `before`;
+  // `meanwhile` runs before each look.
+  bool ScreenChangesFrom(const RECT& place, const PixelImage& before, PixelImage* after = nullptr,
+                         const std::function<void()>& meanwhile = nullptr) {
     PixelImage now;
     const bool changed = WaitFor([&] {
+      if (meanwhile) meanwhile();
       now = ScreenAt(place);
       return now.bgra != before.bgra;
     });
@@ -114,6 +123,22 @@ class MinimisedLauncherTest : public LauncherProcessTest {
            WaitFor([this] { return IsIconic(window_) != FALSE; });
   }
 
+  // Another piece of the game file, once the service has sent what it was let through, up to half
+  // of the file: the download comes on as a slow one does for as long as the test looks, and
+  // never ends, however long the test takes.
+  void LetTheDownloadOn() {
+    const std::string path = std::string("/") + kGameFile;
+    if (let_through_ >= kGameFileSize / 2 || pass_testing::BytesSentOf(server_.Requests(), path) < let_through_) return;
+    server_.LetThrough(kGameFilePiece);
+    let_through_ += kGameFilePiece;
+  }
+
+  // The screen at a place of the window once it shows something else than `before`, the download
+  // coming on meanwhile.
+  bool ChangesAsTheDownloadComes(const RECT& place, const PixelImage& before, PixelImage* after) {
+    return ScreenChangesFrom(place, before, after, [this] { LetTheDownloadOn(); });
+  }
+
   // Shown again, at its place.
   bool WaitUntilBack() {
     return WaitFor([this] {
@@ -125,6 +150,7 @@ class MinimisedLauncherTest : public LauncherProcessTest {
   testing_support::ChildProcess launcher_;
   HWND window_ = nullptr;
   RECT frame_ = {};
+  int64_t let_through_ = 0;  // of the game file
 };
 
 TEST_F(MinimisedLauncherTest, MinimisedByItsButtonTheWindowComesBackPaintingByEveryRoad) {
@@ -149,7 +175,8 @@ TEST_F(MinimisedLauncherTest, MinimisedByItsButtonTheWindowComesBackPaintingByEv
   }
 
   // DOWNLOAD, once the button takes it (a launcher pass that the tray's double click asked for
-  // may still run): the game file comes, and its progress shows, changing as it comes.
+  // may still run): the game file comes, and its progress shows, the bar moving as it comes (the
+  // texts beside it, the speed and the time left, change with the clock alone).
   const PixelImage idle = Settled(kProgressPages);
   const std::string game_file_path = std::string("/") + kGameFile;
   auto game_file_requested = [&game_file_path](const std::vector<test_servers::HttpRequest>& log) {
@@ -162,19 +189,18 @@ TEST_F(MinimisedLauncherTest, MinimisedByItsButtonTheWindowComesBackPaintingByEv
     downloading = server_.WaitUntil(game_file_requested, 1000);
   }
   ASSERT_TRUE(downloading) << "DOWNLOAD started no download";
-  PixelImage progress;
-  ASSERT_TRUE(ScreenChangesFrom(kProgressPages, idle, &progress)) << "no progress shows";
-  EXPECT_TRUE(ScreenChangesFrom(kProgressPages, progress, &progress)) << "the progress shown does not move";
+  ASSERT_TRUE(ChangesAsTheDownloadComes(kProgressPages, idle, nullptr)) << "no progress shows";
+  PixelImage bar = ScreenAt(kProgressBar);
+  EXPECT_TRUE(ChangesAsTheDownloadComes(kProgressBar, bar, &bar)) << "the progress shown does not move";
 
   // Minimised and back while it downloads: the progress moves on.
   ASSERT_TRUE(MinimiseByItsButton(minimise_normal));
   ASSERT_TRUE(PostMessageW(window_, MSG_SHOW_MAIN, 0, 0));
   ASSERT_TRUE(WaitUntilBack());
   for (int change = 0; change < 2; ++change) {
-    EXPECT_TRUE(ScreenChangesFrom(kProgressPages, progress, &progress)) << "the progress shown stands still";
+    EXPECT_TRUE(ChangesAsTheDownloadComes(kProgressBar, bar, &bar)) << "the progress shown stands still";
   }
   testing_support::SaveScreenshot(testing_support::ScreenPixels(frame_), L"launcher_restored_downloading.png");
-  EXPECT_LT(server_.BodyBytesSent(), kGameFileSize) << "the download ended before the test";
   CloseAndExpectAnOrderlyEnd(launcher_);
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/files/file_util.h"
 #include "app/json/json_util.h"
@@ -22,6 +23,7 @@
 #include "app/system/window_marks.h"
 #include "declared_layouts.h"
 #include "main_form_test_kit.h"
+#include "runtime/owned_handle.h"
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
@@ -306,12 +308,30 @@ TEST_F(LauncherWindowProcessTest, ABrokenSkinFileStartsTheWindowOnTheBuiltInSkin
   }
 }
 
+// The CPU time a thread has used so far, in milliseconds; -1 when it cannot be read. A loaded
+// machine stretches a start's wall-clock time several times over, not the work its thread does.
+int64_t ThreadCpuMs(HANDLE thread) {
+  FILETIME created, ended, kernel, user;
+  if (!GetThreadTimes(thread, &created, &ended, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& time) {
+    return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 10000;
+  };
+  return ms(kernel) + ms(user);
+}
+
+int64_t Median(std::vector<int64_t> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // A publisher's layout with a document type declaration (plain, or one whose entities would
 // grow to gigabytes), one the reader cannot use, or presentation settings whose title runs to
-// megabytes or to tens of thousands of lines: the main window shows and paints as soon as a
-// normal start's does, with the publisher's skin where the layout is usable and with the built-in
-// one and a notice where it is not.
-TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAsSoonAsANormalStart) {
+// megabytes or to tens of thousands of lines: the main window shows and paints its title bar
+// having done no more work than a normal start does, with the publisher's skin where the layout is
+// usable and with the built-in one and a notice where it is not. The work is the CPU time of the
+// window's thread until its title bar shows: it reads the skin, builds the window and lays out
+// and draws its texts. Laying out a title of megabytes whole took that thread tens of seconds.
+TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowWithTheWorkOfANormalStart) {
   std::map<std::string, std::string> built;
   ASSERT_TRUE(testing_support::ReadBuiltSkinItems(built));
   const std::string layoutName = "resources/themes/default/main/skin.xml";
@@ -348,51 +368,56 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
       {"a title of 50,000 lines", settingsName, titled(lines), false, false},
   };
 
-  // Milliseconds from the start until the main window shows its title bar painted (0 when it does
-  // not show), and the title bar once it holds still.
-  auto start = [&](testing_support::PixelImage& titleArea) -> DWORD {
-    const DWORD begin = GetTickCount();
-    if (!launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path())) return 0;
+  // Starts the launcher on the archive of these items and waits until its main window shows its
+  // title bar painted; the window's thread's CPU time by then, and the title bar once it holds still.
+  struct Start {
+    int64_t cpuMs = -1;
+    testing_support::PixelImage titleArea;
+  };
+  auto start = [&](const std::map<std::string, std::string>& items, Start& started) {
+    ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), items));
+    ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
     HWND window = WaitForMainWindow();
-    if (!window) return 0;
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    testing_support::WaitForCondition(
-        folder_.path(), [&] { return HasText(CaptureScreen(frame.left, frame.top, 420, 80)); }, kPatience);
-    const DWORD took = GetTickCount() - begin;
-    titleArea = CaptureTitleArea(window);
-    return took;
+    ASSERT_NE(window, nullptr);
+    nbase::OwnedHandle thread(
+        OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, GetWindowThreadProcessId(window, nullptr)));
+    ASSERT_TRUE(thread.valid());
+    ASSERT_TRUE(testing_support::WaitForCondition(
+        folder_.path(),
+        [&] {
+          RECT frame = {};
+          GetWindowRect(window, &frame);
+          if (!HasText(CaptureScreen(frame.left, frame.top, 420, 80))) return false;
+          started.cpuMs = ThreadCpuMs(thread.get());
+          return true;
+        },
+        kPatience))
+        << "the title bar never painted";
+    ASSERT_GE(started.cpuMs, 0);
+    started.titleArea = CaptureTitleArea(window);
   };
   auto close = [&] {
     PostMessageW(FindFirstMarkedWindow(kLauncherWindowProperty), WM_CLOSE, 0, 0);
-    return launcher_.WaitWhilePumping(kPatience) && launcher_.ExitCode() == 0;
-  };
-  auto normalStart = [&](testing_support::PixelImage& titleArea) -> DWORD {
-    if (!testing_support::WriteSkinArchive(Path(L"resources.zip"), {})) return 0;
-    const DWORD took = start(titleArea);
-    return close() ? took : 0;
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
   };
 
-  // A first start installs the fonts.
-  testing_support::PixelImage normalTitle;
-  DWORD normal = normalStart(normalTitle);
-  ASSERT_NE(normal, 0u);
+  // A first start installs the fonts; then a normal start before each case, so that whatever the
+  // machine does meanwhile falls on both alike.
+  Start normal;
+  ASSERT_NO_FATAL_FAILURE(start({}, normal));
+  ASSERT_NO_FATAL_FAILURE(close());
+  std::vector<int64_t> normalCpuMs, caseCpuMs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // A normal start just before, so that the bound follows the machine's load; a load that
-    // changes between the two starts can make one take a few times the other, while the faults
-    // this catches held the window up for tens of seconds and more.
-    const DWORD before = normalStart(normalTitle);
-    ASSERT_NE(before, 0u);
-    const DWORD bound = 10 * std::max(normal, before);
-    normal = before;
+    ASSERT_NO_FATAL_FAILURE(start({}, normal));
+    ASSERT_NO_FATAL_FAILURE(close());
+    normalCpuMs.push_back(normal.cpuMs);
 
-    ASSERT_TRUE(testing_support::WriteSkinArchive(Path(L"resources.zip"), {{c.name, c.bytes}}));
-    testing_support::PixelImage titleArea;
-    const DWORD took = start(titleArea);
-    ASSERT_NE(took, 0u);
-    EXPECT_LE(took, bound) << "normal starts took up to a tenth of that";
-    EXPECT_EQ(titleArea.bgra != normalTitle.bgra, c.marked);
+    Start started;
+    ASSERT_NO_FATAL_FAILURE(start({{c.name, c.bytes}}, started));
+    caseCpuMs.push_back(started.cpuMs);
+    EXPECT_EQ(started.titleArea.bgra != normal.titleArea.bgra, c.marked);
     if (c.refused) {
       EXPECT_TRUE(testing_support::WaitForCondition(
           folder_.path(), [&] { return WindowOfClass(L"MsgBox") != nullptr; }, kPatience));
@@ -404,7 +429,14 @@ TEST_F(LauncherWindowProcessTest, APublishersSkinOfAnySizeOrFormShowsTheWindowAs
     GetWindowRect(FindFirstMarkedWindow(kLauncherWindowProperty), &frame);
     testing_support::SaveScreenshot(testing_support::ScreenPixels(frame),
                                     L"publisher_skin_" + std::to_wstring(&c - cases) + L".png");
-    ASSERT_TRUE(close());
+    ASSERT_NO_FATAL_FAILURE(close());
+  }
+  // Reading a few megabytes more costs a fraction of a normal start; a title of megabytes kept
+  // whole where it is read cost three normal starts more, and laid out whole, minutes.
+  const int64_t normalMs = Median(normalCpuMs);
+  for (size_t i = 0; i < caseCpuMs.size(); ++i) {
+    EXPECT_LE(caseCpuMs[i], 5 * normalMs / 2) << cases[i].what << ": the window's thread worked " << caseCpuMs[i]
+                                          << " ms, normal starts' " << normalMs << " ms (the median)";
   }
 }
 

@@ -150,6 +150,9 @@ class Window : public virtual nbase::SupportWeakCallback {
   // Whether a paint has been asked for and not made yet. A hidden or minimised window asks for
   // none: what changes waits for the show or the restore.
   bool IsPaintPending() const { return frame_.IsPending(); }
+  // Whether a change made now is asked of the system at once: the frame clock's rest since the
+  // last paint (a frame, or twice a long paint's length) is over.
+  bool IsFrameDue() const;
   // The rectangles recorded for the next paint.
   const std::vector<RECT>& GetDirtyRects() const { return dirty_.rects(); }
   // Lays out, then paints the rectangles waiting (the system's update region and the window's

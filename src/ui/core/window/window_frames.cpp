@@ -16,6 +16,8 @@ void Window::Invalidate(const RECT& rect) {
   if (!dirty_.IsEmpty()) RequestFrame();
 }
 
+bool Window::IsFrameDue() const { return frame_clock_.WaitMs(nbase::MonotonicMicros()) == 0; }
+
 bool Window::ShowsFrames() const { return hwnd_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_); }
 
 void Window::RequestFrame() {

@@ -53,19 +53,13 @@ struct TwoFills {
   bool PaintedSince(int paints) {
     return PumpMessagesUntil([&] { return window.paints > paints && !window.IsPaintPending(); });
   }
-  // A change made a frame or more after the last paint asks the system for its paint at once (an
-  // update region), as a click does; one made sooner waits for the frame timer, so the change
-  // waits out the frame clock's rest first (a frame after a cheap paint).
+  // A change made once the frame clock has rested since the last paint asks the system for its
+  // paint at once (an update region), as a click does; one made sooner waits for the frame timer.
+  // The rest is a frame after a cheap paint and twice the paint's length after a long one.
   bool ChangeByUpdateRegion(OpaqueFill* fill, DWORD color) {
-    for (int tries = 0; tries < 10; ++tries) {
-      const int64_t rested = nbase::MonotonicMicros() + 2 * ui::FrameClock::kFrameMicros;
-      PollUntil([&] { return nbase::MonotonicMicros() > rested; });
-      const int paints = window.paints;
-      fill->SetColor(color);
-      if (GetUpdateRect(hwnd(), nullptr, FALSE)) return true;
-      if (!PaintedSince(paints)) return false;
-    }
-    return false;
+    if (!PollUntil([&] { return !window.IsPaintPending() && window.IsFrameDue(); })) return false;
+    fill->SetColor(color);
+    return GetUpdateRect(hwnd(), nullptr, FALSE) != FALSE;
   }
   // A change, and the window painting it; false when it did not.
   bool Shows(OpaqueFill* fill, DWORD color, int x) {
