@@ -172,8 +172,8 @@ TEST_F(SettingKeysTest, TheKeysWorkTheFocusedControl) {
 
 // On every control the keyboard reaches (the version page's links shown), the blue confirm button
 // and the dark cancel button among them, the ring stands out against the control's face and
-// against what is around it, in four languages; the two focused buttons go to screenshots for
-// people to look at.
+// against what is around it, in four languages; the two focused buttons and the first link go to
+// screenshots for people to look at.
 TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
   const struct {
     int index;
@@ -187,7 +187,7 @@ TEST_F(SettingKeysTest, EveryControlShowsARingThatStandsOut) {
     GiveTheLinksAddresses();
     ASSERT_TRUE(OpenWithKeyboard());
     const auto save_buttons = [&](const testing_support::FocusShot& shot) {
-      if (shot.focus != L"btn_confirm" && shot.focus != L"btn_cancel") return;
+      if (shot.focus != L"btn_confirm" && shot.focus != L"btn_cancel" && shot.focus != L"btn_agreement") return;
       main_form_test::SaveScreenshot(shot.image,
                                      L"settings_ring_" + std::wstring(language.code) + L"_" + shot.focus + L".png");
     };
