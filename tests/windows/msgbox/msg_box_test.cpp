@@ -298,7 +298,8 @@ TEST_F(MsgBoxTest, TheOwnerComesBackOnlyWithTheLastBox) {
   // The older box answers first.
   HWND older = GetWindow(boxes[0], GW_HWNDNEXT) == boxes[1] ? boxes[1] : boxes[0];
   ASSERT_TRUE(PostMessageW(older, WM_SYSCOMMAND, SC_CLOSE, 0));
-  ASSERT_TRUE(first.WaitForOne() || second.WaitForOne());
+  // Either request may own the older box: wait for whichever answers.
+  ASSERT_TRUE(WaitOnUi([&] { return first.answers().size() + second.answers().size() == 1; }));
   threads().Drain();
   EXPECT_FALSE(IsEnabledOnUi(owner_->GetHWND()));
   HWND newer = older == boxes[0] ? boxes[1] : boxes[0];
