@@ -132,8 +132,8 @@ class IsolatedRun:
                 pass  # not forked yet: try again
 
     def close(self):
-        """After the run's end: kills what it left running (outside a namespace, nothing is left
-        inside one) and removes its folder. The reason when the folder could not be removed,
+        """After the run's end: kills what it left running (only a run outside a namespace can
+        leave anything) and removes its folder. The reason when the folder could not be removed,
         else None."""
         while True:
             left = marked_processes(self.scratch)
