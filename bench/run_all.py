@@ -21,6 +21,15 @@ Each bench runs through its own run.sh (bench/<name>/run.sh), which makes a thro
 prefix and, where the bench shows windows, a virtual X screen. The benches that serve files
 use Debian's nginx (scripts/setup.sh, which scripts/build.sh runs, installs it).
 
+Each run is kept apart (bench/support/isolated_run.py): it runs in a PID namespace of its own
+where the machine can make one (unshare, as root or through a user namespace), with a TMPDIR of
+its own, <output file without .txt>.tmp, which holds its Wine prefix, its X screen's folder and
+its work files. When the run ends, or is killed at its time limit, every process it started has
+ended with it, whatever session it put itself in (nginx, the Wine server and Wine's services),
+and the folder is removed; a folder that cannot be removed is named, and the script ends with
+exit code 1. Where no namespace can be made, the run's processes are found by a mark in their
+environment, which a program that rewrites its own (nginx) escapes.
+
 What it prints, after every bench's runs are done: one line per figure of the README's table,
 
     | bench | figure | per run | floor per run | target | verdict |
@@ -51,6 +60,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(HERE, "support"))
+from isolated_run import IsolatedRun  # noqa: E402
+
 NUMBER = r"(-?[\d.]+)"
 
 
@@ -181,7 +193,8 @@ def load_average():
 
 
 class Run:
-    def __init__(self, bench, index, log, returncode, output, load_before, load_after, hung_minutes=None):
+    def __init__(self, bench, index, log, returncode, output, load_before, load_after, left_behind=None,
+                 hung_minutes=None):
         self.bench = bench
         self.index = index
         self.log = log
@@ -189,37 +202,48 @@ class Run:
         self.output = output
         self.load_before = load_before
         self.load_after = load_after
+        self.left_behind = left_behind  # why the run's TMPDIR could not be removed, if it could not
         self.hung_minutes = hung_minutes  # the time limit the run was killed at, if it was
 
 
 def run_script(script, log, minutes):
-    """Runs a bench's run.sh into log; its exit code, or None when it was still running after
-    minutes and was killed with every process it started (its own session)."""
+    """Runs a bench's run.sh into log, apart from everything else (bench/support/isolated_run.py),
+    with a TMPDIR of its own beside the log. Returns (exit code, or None when it was still
+    running after `minutes` and was killed; the reason its TMPDIR could not be removed, or None).
+    Whichever way it ended, nothing it started is left running and its TMPDIR is gone."""
     with open(log, "w") as f:
         # Every bench's run.sh makes its own Wine prefix and, where it needs one, its own X screen.
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        process = subprocess.Popen(["bash", script], cwd=ROOT, stdout=f, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, env=env, start_new_session=True)
+        run = IsolatedRun(["bash", script], os.path.splitext(log)[0] + ".tmp", f, env=env, cwd=ROOT)
+        returncode = None
         try:
-            return process.wait(minutes * 60)
+            returncode = run.wait(minutes * 60)
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+            pass
+        finally:
+            if run.process.poll() is None:  # its time is up, or this script is stopped
+                run.kill()
+            problem = run.close()
+        if returncode is None:
             f.write("\nrun_all.py: still running after %g min: killed\n" % minutes)
-            return None
+        if problem:
+            f.write("\nrun_all.py: %s\n" % problem)
+        return returncode, problem
 
 
 def run_bench(bench, index, out, minutes):
     log = os.path.join(out, "%s-%d.txt" % (bench, index))
     before = load_average()
     print("run %d of %s ... (load %.1f)" % (index, bench, before), flush=True)
-    returncode = run_script(os.path.join(HERE, bench, "run.sh"), log, minutes)
+    returncode, problem = run_script(os.path.join(HERE, bench, "run.sh"), log, minutes)
+    if problem:
+        print("  " + problem, flush=True)
     with open(log, errors="replace") as f:
         output = f.read()
     if returncode is None:
-        return Run(bench, index, log, -signal.SIGKILL, output, before, load_average(), minutes)
-    return Run(bench, index, log, returncode, output, before, load_average())
+        return Run(bench, index, log, -signal.SIGKILL, output, before, load_average(), problem, minutes)
+    return Run(bench, index, log, returncode, output, before, load_average(), problem)
 
 
 def figure_of(row, run):
@@ -274,12 +298,15 @@ def main():
         for bench in benches:
             runs[bench].append(run_bench(bench, index, out, args.timeout))
 
-    failed = False
+    left_behind = [run for bench in benches for run in runs[bench] if run.left_behind]
+    failed = bool(left_behind)
     print("\n%s, %d run(s) of each bench in %.0f min; outputs in %s" % (
         started.strftime("%Y-%m-%d %H:%M"), args.runs, (datetime.datetime.now() - started).total_seconds() / 60, out))
     for bench in benches:
         print("  %-17s load at start and end of each run: %s" % (bench, ", ".join(
             "%.1f-%.1f" % (r.load_before, r.load_after) for r in runs[bench])))
+    for run in left_behind:
+        print("  run %d of %s: %s" % (run.index, run.bench, run.left_behind))
     print("\n| bench | figure | per run | floor per run | target | verdict |")
     print("|---|---|---|---|---|---|")
     for row in ROWS:

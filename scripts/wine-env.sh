@@ -6,23 +6,34 @@ export WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/launcher-wine.XXXXXX")
 . "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.sh"
 wine_env_cleanup() {
   wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
+  rm -rf "$WINEPREFIX" "$WINEPREFIX.log"
 }
 trap wine_env_cleanup EXIT
-wineboot -i >/dev/null 2>&1
+# Runs a step of the prefix's set-up with its output kept aside (in a file: Wine's shared programs
+# that a step starts keep it open); a step that fails says so, with that output.
+wine_env_quietly() {
+  local status=0
+  "$@" >"$WINEPREFIX.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "the Wine prefix's set-up failed (exit $status): $*" >&2
+    cat "$WINEPREFIX.log" >&2
+  fi
+  return "$status"
+}
+wine_env_quietly wineboot -i
 # The X server here runs no window manager. Wine waits up to 2 s for one to withdraw each managed
 # window it hides or destroys, so closing the launcher's main window would take 2 s longer than
 # on Windows; launcher.exe's windows are left unmanaged instead (only that program's).
-wine reg add 'HKCU\Software\Wine\AppDefaults\launcher.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wine_env_quietly wine reg add 'HKCU\Software\Wine\AppDefaults\launcher.exe\X11 Driver' /v Managed /d N /f
 # The same for the shell's notification-area icons, which Wine's explorer shows in windows of
 # its own: removing an icon would otherwise hold its owner 2 s.
-wine reg add 'HKCU\Software\Wine\AppDefaults\explorer.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wine_env_quietly wine reg add 'HKCU\Software\Wine\AppDefaults\explorer.exe\X11 Driver' /v Managed /d N /f
 # The same for the programs whose layered windows take the focus as the launcher's do: the combo's
 # drop-down when it opens, an edit field when it is clicked. Managed, a drop-down's closing waits
 # for the window manager, and a click does not activate a layered window without one.
 for program in ui_controls_combo_tests.exe ui_controls_rich_edit_tests.exe windows_settings_tests.exe bench_edit_combo.exe \
   bench_settings.exe; do
-  wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
+  wine_env_quietly wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f
 done
 wineserver -w
 

@@ -325,7 +325,10 @@ def main():
                          "download")
     os.makedirs(cache, exist_ok=True)
     files = cached_files(cache)
-    work = tempfile.mkdtemp(prefix="launcher-bench-download.", dir=cache)
+    # The work folder (nginx's files, the downloaded file) goes in TMPDIR when one is given
+    # (bench/run_all.py gives each run its own and removes it with all the run made), else
+    # beside the cached files: /tmp may be a RAM disk, where 1 GiB would change what is measured.
+    work = tempfile.mkdtemp(prefix="launcher-bench-download.", dir=os.environ.get("TMPDIR") or cache)
     nginx = NginxService(os.path.join(work, "nginx"), cache)
     try:
         measured_run.keep_wineserver()

@@ -15,6 +15,9 @@ runs=${1:-7}
 # download_memory.py reads the output of the programs it runs: Wine's shared programs must not
 # hold it.
 wine_env_keep_daemons
+# The reference's window unmanaged, as the launcher's are (scripts/wine-env.sh): Wine does no work
+# for a window manager that is not there on either side.
+wine_env_quietly wine reg add 'HKCU\Software\Wine\AppDefaults\bench_startup.exe\X11 Driver' /v Managed /d N /f
 folder="$WINEPREFIX/drive_c/launcher"
 mkdir -p "$folder/save"
 cp "$build/bin/launcher.exe" "$folder/"

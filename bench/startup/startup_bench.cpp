@@ -1,8 +1,9 @@
 // Start-up of the launcher against the least a Windows program must do to show a window like
 // its main window, measured in the same run.
 //
-//   bench_startup.exe window                  the reference: one 1340 x 750 layered window, its
-//                                             surface handed over with UpdateLayeredWindow
+//   bench_startup.exe window [event]          the reference: one 1340 x 750 layered window, its
+//                                             surface handed over with UpdateLayeredWindow; then
+//                                             it marks the window and sets the named event
 //   bench_startup.exe compare <launcher> <n>  starts the reference and the launcher in turn, n
 //                                             times each, and prints the medians and ratios
 //   bench_startup.exe working_set <property>  the working set of the process whose window is
@@ -10,11 +11,12 @@
 //                                             "StartupBenchReference"), as "working_set_mib <n>";
 //                                             run.sh reads it from a launcher that downloads
 //
-// A run's time goes from CreateProcess to the moment the program's layered window is visible and
-// its UI thread waits for input: the launcher paints the window's first surface before it first
-// waits, so the time covers its first UpdateLayeredWindow; the reference (a console program, with
-// no input-idle state) hands its surface over right after showing the window. The working set is read once
-// the window is shown. Each program is then closed with WM_CLOSE and waited for.
+// A run's time goes from CreateProcess to the moment the program's first frame is on the screen:
+// for the launcher, its layered window visible and its UI thread waiting for input (it paints the
+// window's first surface before it first waits, so the time covers its first
+// UpdateLayeredWindow); for the reference (a console program, which has no input-idle state), the
+// event it sets right after its first UpdateLayeredWindow. The working set is read once the window
+// is shown. Each program is then closed with WM_CLOSE and waited for.
 //
 // The launcher's windows report the length of their first three paints to a debugger
 // (OutputDebugString "ui::Window paint <n>: <ms> ms, ..."): after the timed runs, the launcher
@@ -29,16 +31,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/system/window_marks.h"
 #include "../support/clean_end.h"
+#include "../support/reference_window.h"
 
 namespace {
 
-constexpr int kWidth = 1340;
-constexpr int kHeight = 750;
 constexpr DWORD kPatienceMs = 120000;
 constexpr DWORD kLaterPaintsMs = 3000;  // after the first paint
 const wchar_t kReferenceMark[] = L"StartupBenchReference";
@@ -55,49 +57,20 @@ LRESULT CALLBACK ReferenceProc(HWND window, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// One layered window with an opaque 32-bit surface, centred, shown; then a message loop.
-int RunReferenceWindow() {
-  WNDCLASSW window_class = {};
-  window_class.lpfnWndProc = ReferenceProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"StartupBenchReference";
-  RegisterClassW(&window_class);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND window = CreateWindowExW(WS_EX_LAYERED, window_class.lpszClassName, L"Reference", WS_POPUP, left, top,
-                                kWidth, kHeight, nullptr, nullptr, window_class.hInstance, nullptr);
-  if (!window) return 1;
+// The event the reference sets once its first frame is handed over (named on its command line).
+HANDLE g_frame_event = nullptr;
 
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP surface = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, surface);
-  auto* pixels = static_cast<DWORD*>(bits);
-  std::fill(pixels, pixels + kWidth * kHeight, 0xFF1C2330u);
-  POINT origin = {0, 0};
-  POINT position = {left, top};
-  SIZE size = {kWidth, kHeight};
-  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateLayeredWindow(window, screen, &position, &size, memory, &origin, 0, &blend, ULW_ALPHA);
-  MarkWindow(window, kReferenceMark);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  SelectObject(memory, previous);
-  DeleteObject(surface);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return 0;
+// Shown with activation, as the launcher shows its main window; marked, and its frame event set,
+// once its surface is handed over.
+int RunReferenceWindow(const wchar_t* frame_event) {
+  if (frame_event && !(g_frame_event = OpenEventW(EVENT_MODIFY_STATE, FALSE, frame_event))) return 5;
+  return bench_support::RunReferenceWindow(
+      kReferenceMark, ReferenceProc,
+      [](HWND window) {
+        MarkWindow(window, kReferenceMark);
+        if (g_frame_event) SetEvent(g_frame_event);
+      },
+      SW_SHOWNORMAL);
 }
 
 struct Search {
@@ -163,20 +136,50 @@ bool StartProcess(const std::wstring& command, const std::wstring& folder, DWORD
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
 }
 
-RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
+// The reference's window, which it marks once its surface has been handed over, or null.
+HWND MarkedReferenceWindow(DWORD process) {
+  for (HWND window : FindMarkedWindows(kReferenceMark)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == process && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// The launcher's first frame: once its UI thread first waits for input, its layered window shown.
+HWND LauncherFrameShown(const PROCESS_INFORMATION& process) {
+  WaitForInputIdle(process.hProcess, kPatienceMs);
+  // The window is polled: another process's window gives nothing to wait on.
+  HWND window = nullptr;
+  const DWORD begun = GetTickCount();
+  while (!(window = ShownLayeredWindow(process.dwProcessId)) && GetTickCount() - begun < kPatienceMs) Sleep(0);
+  return window;
+}
+
+// The reference's first frame: it sets the event once its surface is handed over (a console
+// program has no input-idle state to wait for, and polling for its window would load the Wine
+// server while it starts).
+HWND ReferenceFrameShown(const PROCESS_INFORMATION& process, HANDLE frame) {
+  const HANDLE either[] = {frame, process.hProcess};
+  if (WaitForMultipleObjects(2, either, FALSE, kPatienceMs) != WAIT_OBJECT_0) return nullptr;
+  return MarkedReferenceWindow(process.dwProcessId);
+}
+
+// One timed start of `command`: with `frame`, the reference (started without a console, as the
+// launcher, a program of the Windows subsystem, is), whose first frame sets that event; else the
+// launcher. A failure says on stderr which step failed.
+RunResult RunOnce(const std::wstring& command, const std::wstring& folder, HANDLE frame) {
   RunResult result;
   PROCESS_INFORMATION process = {};
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
+  if (frame) ResetEvent(frame);
   QueryPerformanceCounter(&start);
-  if (!StartProcess(command, folder, 0, process)) return result;
-  // A console program (the reference) has no input-idle state: the wait fails at once for it,
-  // and its window is shown right before its surface is handed over.
-  WaitForInputIdle(process.hProcess, kPatienceMs);
-  HWND window = nullptr;
-  // The window is polled: another process's window gives nothing to wait on.
-  const DWORD begun = GetTickCount();
-  while (!(window = ShownLayeredWindow(process.dwProcessId)) && GetTickCount() - begun < kPatienceMs) Sleep(0);
+  if (!StartProcess(command, folder, frame ? DETACHED_PROCESS : 0, process)) {
+    fwprintf(stderr, L"%ls could not be started (error %lu)\n", command.c_str(), GetLastError());
+    return result;
+  }
+  HWND window = frame ? ReferenceFrameShown(process, frame) : LauncherFrameShown(process);
   QueryPerformanceCounter(&now);
   if (window) {
     result.ok = true;
@@ -185,6 +188,8 @@ RunResult RunOnce(const std::wstring& command, const std::wstring& folder) {
     Sleep(1500);
     result.workingSetMiB = WorkingSetMiB(process.hProcess);
     PostMessageW(window, WM_CLOSE, 0, 0);
+  } else {
+    fwprintf(stderr, L"%ls showed no frame within %lu ms\n", command.c_str(), kPatienceMs);
   }
   // A crash, at the start or at the close, is no start measured.
   if (!bench_support::EndedCleanly(process.hProcess, kPatienceMs, command.c_str())) result.ok = false;
@@ -287,13 +292,21 @@ std::wstring FolderOf(const std::wstring& path) {
 int Compare(const std::wstring& launcher, int runs) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring reference = L"\"" + std::wstring(self) + L"\" window";
+  const std::wstring frame_name = L"StartupBenchFrame-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring reference = L"\"" + std::wstring(self) + L"\" window " + frame_name;
+  const std::unique_ptr<void, decltype(&CloseHandle)> frame_event(
+      CreateEventW(nullptr, TRUE, FALSE, frame_name.c_str()), &CloseHandle);
+  HANDLE frame = frame_event.get();
+  if (!frame) {
+    fwprintf(stderr, L"the reference's frame event could not be made (error %lu)\n", GetLastError());
+    return 1;
+  }
   std::vector<double> reference_ms, launcher_ms, reference_mib, launcher_mib;
   for (int i = 0; i < runs; ++i) {
-    RunResult a = RunOnce(reference, L"");
-    RunResult b = RunOnce(L"\"" + launcher + L"\"", FolderOf(launcher));
+    RunResult a = RunOnce(reference, L"", frame);
+    RunResult b = RunOnce(L"\"" + launcher + L"\"", FolderOf(launcher), nullptr);
     if (!a.ok || !b.ok) {
-      fwprintf(stderr, L"run %d failed (reference %d, launcher %d)\n", i, a.ok, b.ok);
+      fwprintf(stderr, L"run %d failed (reference %d, launcher %d)\n", i + 1, a.ok, b.ok);
       return 1;
     }
     wprintf(L"run %d: reference %.0f ms, launcher %.0f ms\n", i + 1, a.milliseconds, b.milliseconds);
@@ -347,9 +360,11 @@ int Compare(const std::wstring& launcher, int runs) {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argv && argc == 2 && wcscmp(argv[1], L"window") == 0) return RunReferenceWindow();
+  if (argv && (argc == 2 || argc == 3) && wcscmp(argv[1], L"window") == 0) {
+    return RunReferenceWindow(argc == 3 ? argv[2] : nullptr);
+  }
   if (argv && argc == 4 && wcscmp(argv[1], L"compare") == 0) return Compare(argv[2], _wtoi(argv[3]));
   if (argv && argc == 3 && wcscmp(argv[1], L"working_set") == 0) return PrintWorkingSet(argv[2]);
-  fwprintf(stderr, L"usage: bench_startup.exe window | compare <launcher.exe> <runs> | working_set <property>\n");
+  fwprintf(stderr, L"usage: bench_startup.exe window [event] | compare <launcher.exe> <runs> | working_set <property>\n");
   return 2;
 }
