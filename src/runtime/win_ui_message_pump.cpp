@@ -63,22 +63,32 @@ LRESULT CALLBACK WinUIMessagePump::PumpWindowProc(HWND window, UINT message, WPA
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// Reached when a loop other than ours dispatched the work message (a modal loop), or when a
-// run is not active at all.
+// Reached when a loop other than ours dispatched the work message (a menu's, a dialog's, a
+// move or size loop), or when a run is not active at all. That loop reads its own input: no
+// message is taken from under it (a key taken here never reaches the menu that waits for it).
 void WinUIMessagePump::HandleWorkMessage() {
-  if (!state_) {
-    have_work_.exchange(0);
+  have_work_.exchange(0);
+  if (!state_) return;
+  if (state_->delegate->DoWork()) ScheduleWorkInForeignLoop();
+}
+
+// A posted message comes before input: while input waits, the next task waits for the timer,
+// which comes after it, so that a stream of tasks cannot hold a menu's keys back.
+void WinUIMessagePump::ScheduleWorkInForeignLoop() {
+  if (HIWORD(GetQueueStatus(QS_INPUT)) == 0) {
+    ScheduleWork();
     return;
   }
-  ProcessPumpWorkMessage();
-  if (state_->delegate->DoWork()) ScheduleWork();
+  SetTimer(window_, reinterpret_cast<UINT_PTR>(this), static_cast<UINT>(kShortestTimerMs), nullptr);
 }
 
 void WinUIMessagePump::HandleTimerMessage() {
   KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
   if (!state_) return;
+  const bool more_work = state_->delegate->DoWork();
   state_->delegate->DoDelayedWork(&delayed_work_time_);
   if (delayed_work_time_ != 0) ScheduleDelayedWork(delayed_work_time_);
+  if (more_work) ScheduleWorkInForeignLoop();
 }
 
 // The work message gave up its place in the queue: take the next message in its stead, so that

@@ -40,6 +40,7 @@ class WinUIMessagePump : public WinMessagePump {
  private:
   static LRESULT CALLBACK PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void HandleWorkMessage();
+  void ScheduleWorkInForeignLoop();
   void HandleTimerMessage();
   bool ProcessPumpWorkMessage();
   bool ProcessMessage(const MSG& message);

@@ -117,6 +117,47 @@ TEST(WinUIMessagePump, ManyWakeUpsPutOneWorkMessageInTheQueue) {
   });
 }
 
+// A menu's or a dialog's own loop dispatches the work message while a task is pending: the work
+// runs there, and the messages behind it stay that loop's (a key the menu waits for was lost).
+TEST(WinUIMessagePump, WorkRunsInAForeignLoopWithoutTakingItsMessages) {
+  runtime_test::RunOnFreshThread([] {
+    nbase::WinUIMessagePump pump;
+    ScriptedDelegate delegate(&pump);
+    delegate.work_left = 3;
+    int keys_dispatched = 0;
+    runtime_test::TestWindow target([&](UINT message, WPARAM, LPARAM) {
+      if (message == WM_KEYDOWN) ++keys_dispatched;
+      return message == WM_KEYDOWN;
+    });
+    constexpr UINT kLoopEnd = WM_APP + 7;
+    bool key_seen_by_loop = false;
+    int work_calls_in_loop = 0;
+    bool looped = false;
+    delegate.on_idle = [&] {
+      if (looped) return;
+      looped = true;
+      const int work_calls_before = delegate.work_calls;
+      pump.ScheduleWork();
+      PostMessageW(target.hwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(target.hwnd(), kLoopEnd, 0, 0);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == target.hwnd() && message.message == kLoopEnd) break;
+        if (message.hwnd == target.hwnd() && message.message == WM_KEYDOWN) {
+          key_seen_by_loop = true;
+          continue;  // a menu handles its keys itself
+        }
+        DispatchMessageW(&message);
+      }
+      work_calls_in_loop = delegate.work_calls - work_calls_before;
+    };
+    pump.Run(&delegate);
+    EXPECT_TRUE(key_seen_by_loop);
+    EXPECT_EQ(keys_dispatched, 0);
+    EXPECT_GE(work_calls_in_loop, 1);
+  });
+}
+
 TEST(WinUIMessagePump, PumpWindowIsMessageOnly) {
   runtime_test::RunOnFreshThread([] {
     nbase::WinUIMessagePump pump;
