@@ -39,8 +39,11 @@ void TrayMenu::Track(HWND owner) const {
   // The menu needs its owner in the foreground; the boxes the owner shows stay in front of it.
   const HWND popup = ui::ActivePopupOf(owner);
   SetForegroundWindow(owner);
-  TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN, cursor.x, cursor.y, owner, nullptr);
+  const UINT chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, owner, nullptr);
   // Lets the menu close properly when the player clicks elsewhere.
   SendMessageW(owner, WM_NULL, 0, 0);
+  // The choice is carried out before the boxes come forward: posted, it would bring the window
+  // forward again after them (and the menu may be gone with its owner by then).
+  if (chosen != 0) SendMessageW(owner, WM_COMMAND, chosen, 0);
   ui::KeepPopupsInFront(owner, popup);
 }

@@ -28,8 +28,8 @@ class TrayMenu {
   const std::map<UINT, std::wstring>& items() const { return items_; }
 
   // Opens the popup at the cursor over `owner` (brought to the front, as the system wants for a
-  // notification-area menu) and returns once it has closed; the chosen item reaches `owner` as
-  // WM_COMMAND. Nothing when there is no popup.
+  // notification-area menu) and returns once it has closed and the chosen item has reached
+  // `owner` as WM_COMMAND. Nothing when there is no popup.
   void Track(HWND owner) const;
 
  private:

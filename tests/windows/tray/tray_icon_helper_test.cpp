@@ -140,6 +140,9 @@ TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
     ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
     PumpPendingMessages();
     EXPECT_EQ(host.sent, c.sent);
+    // Carried out before the icon's message is done: nothing the item does comes after the
+    // boxes the window waits on were brought forward.
+    EXPECT_EQ(host.sentByIconMessage, c.sent);
   }
 }
 

@@ -47,6 +47,7 @@ bool TrayTestHost::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case MSG_TRAY_NOTIFY:
       if (helper_) helper_->OnIconMessage(lparam);
+      sentByIconMessage = sent;
       return true;
     case WM_COMMAND:
       return helper_ && helper_->OnMenuCommand(wparam);

@@ -42,6 +42,8 @@ class TrayTestHost {
 
   // MSG_SHOW_MAIN and MSG_EXIT as the window received them.
   std::vector<SentMessage> sent;
+  // What `sent` held when the helper was done with the icon's last message.
+  std::vector<SentMessage> sentByIconMessage;
   // WM_NULL, which the helper sends once its menu has closed.
   int menusClosed = 0;
   // Left-button releases on the window.
