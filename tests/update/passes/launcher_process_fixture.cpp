@@ -84,8 +84,9 @@ LauncherRun::LauncherRun() {
   launcherEntry_ = EntryOf("launcher.exe", launcher);
 }
 
-bool LauncherRun::Start(ChildProcess& launcher) {
-  return launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path());
+::testing::AssertionResult LauncherRun::Start(ChildProcess& launcher) {
+  if (launcher.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path())) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "launcher.exe did not start: error " << launcher.start_error();
 }
 
 void LauncherRun::CloseAndExpectAnOrderlyEnd(ChildProcess& launcher) {

@@ -47,7 +47,8 @@ class LauncherRun {
   LauncherRun();
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
-  bool Start(testing_support::ChildProcess& launcher);
+  // On failure, the system's error code for the start.
+  ::testing::AssertionResult Start(testing_support::ChildProcess& launcher);
 
   // Closes the launcher as the player would and expects an orderly end.
   void CloseAndExpectAnOrderlyEnd(testing_support::ChildProcess& launcher);
