@@ -1,9 +1,9 @@
 // The launcher (launcher.exe in a folder of its own, against the loopback update service) is
 // closed while its pass waits on a stalled gate request and while it applies a patch of a few
-// hundred MiB: its worker ends within the launcher's own bound, and the next start completes the
-// pass. Exited from the tray menu while it installs the game, its next start goes on with the
-// download by itself. Closed while it shows the error of a large map with one bad entry, it ends
-// as it always does.
+// hundred MiB: it ends by itself, the patch given up rather than left half written, and the next
+// start completes the pass. Exited from the tray menu while it installs the game, its next start
+// goes on with the download by itself. Closed while it shows the error of a large map with one bad
+// entry, it ends as it always does.
 #include <gtest/gtest.h>
 
 #include <windows.h>

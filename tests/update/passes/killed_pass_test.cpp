@@ -60,10 +60,17 @@ class KilledPassTest : public UpdatePassTest {
                         GamePath(L".") + L"\" " + host + (stopAt.empty() ? L"" : L" " + stopAt));
   }
 
-  // Runs the pass to its end; true when it ended in the enter-game state.
-  bool RunToTheEnd() {
+  // Runs the pass to its end; success when it ended in the enter-game state, else how it ended
+  // and the runner's transfer trace.
+  ::testing::AssertionResult RunToTheEnd() {
     ChildProcess runner;
-    return StartRunner(runner) && runner.Wait(kRunTimeoutMs) && runner.ExitCode() == 0;
+    if (!StartRunner(runner)) {
+      return ::testing::AssertionFailure() << "the runner did not start: error " << runner.start_error();
+    }
+    if (!runner.Wait(kRunTimeoutMs)) return ::testing::AssertionFailure() << "the runner did not end";
+    if (runner.ExitCode() == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the runner ended with exit code 0x" << std::hex << runner.ExitCode()
+                                         << "; its trace:\n" << ReadFileBytes(LauncherPath(L"save\\dltrace.log"));
   }
 
   // Every file below the update folder (empty folders do not count).

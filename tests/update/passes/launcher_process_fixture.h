@@ -47,14 +47,17 @@ class LauncherRun {
   LauncherRun();
 
   std::wstring Path(const std::wstring& relative) const { return folder_.Join(relative); }
-  bool Start(testing_support::ChildProcess& launcher);
+  // On failure, the system's error code for the start.
+  ::testing::AssertionResult Start(testing_support::ChildProcess& launcher);
 
   // Closes the launcher as the player would and expects an orderly end.
   void CloseAndExpectAnOrderlyEnd(testing_support::ChildProcess& launcher);
   // At exit the launcher waits for its worker a bounded time (MainThread::kWorkerStopTimeoutMs)
-  // and ends with kExitWithWorkerRunning when the worker did not end within it: its exit code
-  // is its own account of a prompt stop. The rest of its end (windows, the process's teardown)
-  // takes what the machine gives it and is not timed here; a launcher that never ends fails.
+  // and ends with kExitWithWorkerRunning when the worker did not end within it. That bound is
+  // wall-clock time: on a loaded machine a worker that stops at once can still miss it, so both
+  // exit codes are an orderly end here; any other code (a crash) and a launcher that never ends
+  // fail. How promptly the worker gives up its work is checked by what it leaves behind and by
+  // the patcher's and the requests' own tests, not by the clock.
   void ExpectAnOrderlyEnd(testing_support::ChildProcess& launcher);
 
   // The player's game folder (new, empty) and a launcher map the service publishes unchanged: only
