@@ -42,8 +42,9 @@ void TrayMenu::Track(HWND owner) const {
   const UINT chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, owner, nullptr);
   // Lets the menu close properly when the player clicks elsewhere.
   SendMessageW(owner, WM_NULL, 0, 0);
-  // The choice is carried out before the boxes come forward: posted, it would bring the window
-  // forward again after them (and the menu may be gone with its owner by then).
+  // The choice is carried out before the boxes come forward (posted, it would bring the window
+  // forward again over them a moment later). Nothing of this menu is used after it: the item
+  // may remove the icon and its menu.
   if (chosen != 0) SendMessageW(owner, WM_COMMAND, chosen, 0);
   ui::KeepPopupsInFront(owner, popup);
 }
