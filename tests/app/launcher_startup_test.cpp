@@ -757,15 +757,21 @@ TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
       DeleteFileW(disk.Join(name).c_str());
     ASSERT_TRUE(MakeDirectoryPathW(disk.Join(L"save")));
     ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\Log.json"), WriteDownloadRecord(DownloadRecord())));
-    if (!c.record.empty()) ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json"), bytes(c.record)));
-    if (!c.copy.empty()) ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json.bak"), c.copy));
+    if (!c.record.empty()) {
+      ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json"), bytes(c.record)));
+    }
+    if (!c.copy.empty()) {
+      ASSERT_TRUE(WriteTextFileW(disk.Join(L"save\\EnvConfig.json.bak"), c.copy));
+    }
     ASSERT_TRUE(SetCurrentDirectoryW(disk.folder().c_str()));
     ASSERT_TRUE(disk.LeaveRoom(c.room));
     LauncherContext context;
     context.LoadOnStartup();
     SetCurrentDirectoryW(previous.c_str());
     EXPECT_EQ(context.settingsRepair, c.repair);
-    if (!c.record.empty() || !c.copy.empty()) EXPECT_EQ(context.settings.Get().gamePath, kGameFolder);
+    if (!c.record.empty() || !c.copy.empty()) {
+      EXPECT_EQ(context.settings.Get().gamePath, kGameFolder);
+    }
     EXPECT_EQ(read(L"save\\EnvConfig.json"), c.record_after);
     EXPECT_EQ(read(L"save\\EnvConfig.json.corrupt"), c.corrupt_after);
     EXPECT_EQ(read(L"save\\EnvConfig.json.bak"), c.copy_after);
@@ -786,7 +792,9 @@ TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
     LauncherContext next;
     next.LoadOnStartup();
     SetCurrentDirectoryW(previous.c_str());
-    if (!c.record.empty() || !c.copy.empty()) EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
+    if (!c.record.empty() || !c.copy.empty()) {
+      EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
+    }
     EXPECT_EQ(read(L"save\\EnvConfig.json"), WriteEnvConfig(next.settings.Get()));
   }
 }
