@@ -52,52 +52,78 @@ void WinUIMessagePump::ScheduleWork() {
 void WinUIMessagePump::ScheduleDelayedWork(const int64_t& run_time) {
   delayed_work_time_ = run_time;
   int64_t delay = std::max(GetCurrentDelay(), kShortestTimerMs);
-  SetTimer(window_, reinterpret_cast<UINT_PTR>(this), FiniteWaitMilliseconds(delay), nullptr);
+  SetTimer(window_, DelayedWorkTimerId(), FiniteWaitMilliseconds(delay), nullptr);
 }
 
 LRESULT CALLBACK WinUIMessagePump::PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* pump = reinterpret_cast<WinUIMessagePump*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  bool ours = pump && wparam == reinterpret_cast<WPARAM>(pump);
-  if (ours && message == kPumpWorkMessage) pump->HandleWorkMessage();
-  if (ours && message == WM_TIMER) pump->HandleTimerMessage();
+  if (pump && message == kPumpWorkMessage && wparam == reinterpret_cast<WPARAM>(pump)) {
+    pump->HandleWakeUpInForeignLoop();
+  } else if (pump && message == WM_TIMER && wparam == pump->WorkTimerId()) {
+    pump->StopWorkTimer();  // the wake-up it carried is handled as a work message's is
+    pump->HandleWakeUpInForeignLoop();
+  } else if (pump && message == WM_TIMER && wparam == pump->DelayedWorkTimerId()) {
+    pump->HandleDelayedWorkTimer();
+  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// Reached when a loop other than ours dispatched the work message (a menu's, a dialog's, a
-// move or size loop), or when a run is not active at all. That loop reads its own input: no
-// message is taken from under it (a key taken here never reaches the menu that waits for it).
-void WinUIMessagePump::HandleWorkMessage() {
-  have_work_.exchange(0);
-  if (!state_) return;
-  if (state_->delegate->DoWork()) ScheduleWorkInForeignLoop();
-}
-
-// A posted message comes before input: while input waits, the next task waits for the timer,
-// which comes after it, so that a stream of tasks cannot hold a menu's keys back.
-void WinUIMessagePump::ScheduleWorkInForeignLoop() {
-  if (HIWORD(GetQueueStatus(QS_INPUT)) == 0) {
-    ScheduleWork();
+// Reached when a loop other than ours dispatched the wake-up (a menu's, a dialog's, a move or size
+// loop), or when a run is not active at all. That loop reads its own input: no message is taken
+// from under it (a key taken here never reaches the menu that waits for it). The wake-up stays
+// set while the work runs, so that a task posted meanwhile from another thread posts no work
+// message of its own, which would come before the input that waits; it is handed on to the next
+// wake-up, or given up once no task is left.
+void WinUIMessagePump::HandleWakeUpInForeignLoop() {
+  if (state_ && state_->delegate->DoWork()) {
+    WakeUpInForeignLoop();
     return;
   }
-  SetTimer(window_, reinterpret_cast<UINT_PTR>(this), static_cast<UINT>(kShortestTimerMs), nullptr);
+  if (work_timer_set_) StopWorkTimer();
+  have_work_.exchange(0);
+  // A task posted while the wake-up was still set asked for none.
+  if (state_ && state_->delegate->DoWork() && have_work_.exchange(1) == 0) WakeUpInForeignLoop();
 }
 
-void WinUIMessagePump::HandleTimerMessage() {
-  KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+// A posted message comes before input: while input waits, the next task waits for the work timer,
+// which comes after it, so that a stream of tasks cannot hold a menu's keys back. The timer is set
+// beside a work message too: a foreign loop may take a message out of the queue without
+// dispatching it (Wine's menu does, looking past a key), and the wake-up would be lost with it.
+// Called with the wake-up set.
+void WinUIMessagePump::WakeUpInForeignLoop() {
+  const bool inputWaits = HIWORD(GetQueueStatus(QS_INPUT)) != 0;
+  work_timer_set_ = SetTimer(window_, WorkTimerId(), static_cast<UINT>(kShortestTimerMs), nullptr) != 0;
+  if (!inputWaits || !work_timer_set_) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
+}
+
+// Back in our own loop, which runs the work itself: a wake-up left waiting on the timer is given up,
+// so that the next task posted from another thread wakes the loop at once.
+void WinUIMessagePump::ReclaimWorkTimer() {
+  if (!work_timer_set_) return;
+  StopWorkTimer();
+  have_work_.exchange(0);
+}
+
+void WinUIMessagePump::StopWorkTimer() {
+  KillTimer(window_, WorkTimerId());
+  work_timer_set_ = false;
+}
+
+void WinUIMessagePump::HandleDelayedWorkTimer() {
+  KillTimer(window_, DelayedWorkTimerId());
   if (!state_) return;
-  const bool more_work = state_->delegate->DoWork();
   state_->delegate->DoDelayedWork(&delayed_work_time_);
   if (delayed_work_time_ != 0) ScheduleDelayedWork(delayed_work_time_);
-  if (more_work) ScheduleWorkInForeignLoop();
 }
 
 // The work message gave up its place in the queue: take the next message in its stead, so that
-// a stream of work messages cannot starve input, and ask for another wake-up.
+// a stream of work messages cannot starve input, and ask for another wake-up. The wake-up is given
+// up before looking: a message sent to the thread is handled inside the look, and may enter a
+// menu's loop, where a task posted meanwhile must wake the thread with a work message of its own.
 bool WinUIMessagePump::ProcessPumpWorkMessage() {
-  MSG message;
-  bool have_message = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
   have_work_.exchange(0);
-  if (!have_message) return false;
+  MSG message;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
   ScheduleWork();
   return ProcessMessage(message);
 }
@@ -125,6 +151,8 @@ bool WinUIMessagePump::ProcessMessage(const MSG& message) {
 
 void WinUIMessagePump::DoRunLoop() {
   for (;;) {
+    // The work below runs before any wait.
+    ReclaimWorkTimer();
     // Sent messages are delivered inside PeekMessage: note them before looking.
     DWORD status = GetQueueStatus(QS_SENDMESSAGE);
     MSG message;
@@ -139,7 +167,7 @@ void WinUIMessagePump::DoRunLoop() {
     if (state_->should_quit) break;
 
     more_work |= state_->delegate->DoDelayedWork(&delayed_work_time_);
-    if (more_work && delayed_work_time_ == 0) KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+    if (more_work && delayed_work_time_ == 0) KillTimer(window_, DelayedWorkTimerId());
     if (state_->should_quit) break;
     if (more_work) continue;
 

@@ -9,8 +9,9 @@ namespace nbase {
 constexpr UINT kPumpWorkMessage = WM_USER + 1;
 
 // The pump of the UI thread: interleaves tasks with Windows messages, and keeps tasks running
-// inside foreign modal loops (system move/size loops, dialogs entered from a window message)
-// through its message-only window: the work message and a timer for delayed work.
+// inside foreign modal loops (menus, system move/size loops, dialogs entered from a window
+// message) through its message-only window: the work message, a timer for delayed work, and a
+// timer that takes the work message's place while input waits.
 class WinUIMessagePump : public WinMessagePump {
  public:
   class UIObserver {
@@ -39,14 +40,20 @@ class WinUIMessagePump : public WinMessagePump {
 
  private:
   static LRESULT CALLBACK PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void HandleWorkMessage();
-  void ScheduleWorkInForeignLoop();
-  void HandleTimerMessage();
+  UINT_PTR DelayedWorkTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+  UINT_PTR WorkTimerId() const { return reinterpret_cast<UINT_PTR>(&have_work_); }
+  void HandleWakeUpInForeignLoop();
+  void WakeUpInForeignLoop();
+  void ReclaimWorkTimer();
+  void StopWorkTimer();
+  void HandleDelayedWorkTimer();
   bool ProcessPumpWorkMessage();
   bool ProcessMessage(const MSG& message);
   void WaitForWork();
 
   HWND window_ = nullptr;
+  // The wake-up (have_work_ set) waits on the work timer rather than on a work message.
+  bool work_timer_set_ = false;
   ObserverList<UIObserver> ui_observers_;
 };
 

@@ -38,18 +38,37 @@ bool HasTheKeyboard(HWND window) {
   return info.hwndFocus == window || (info.hwndFocus && IsChild(window, info.hwndFocus));
 }
 
-}  // namespace
-
-bool RunXdotool(const std::wstring& arguments) {
+// Runs a Linux program (its path and arguments) under coreutils' timeout and waits for it; true
+// when it ended with 0.
+bool RunBounded(std::vector<std::string> words) {
   const UnixSpawn spawn = WineUnixSpawn();
   if (!spawn) return false;
-  std::vector<std::string> words{"/usr/bin/timeout", kMostSeconds, "/usr/bin/xdotool"};
-  std::istringstream split(Narrow(arguments));
-  for (std::string word; split >> word;) words.push_back(word);
+  words.insert(words.begin(), {"/usr/bin/timeout", kMostSeconds});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
   return spawn(argv.data(), TRUE) == 0;
+}
+
+// The X window behind a Wine window; 0 while it has none.
+ULONG_PTR XWindowOf(HWND window) {
+  return reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+}
+
+}  // namespace
+
+bool RunXdotool(const std::wstring& arguments) {
+  std::vector<std::string> words{"/usr/bin/xdotool"};
+  std::istringstream split(Narrow(arguments));
+  for (std::string word; split >> word;) words.push_back(word);
+  return RunBounded(words);
+}
+
+bool XFocusIsOn(HWND window) {
+  const ULONG_PTR xWindow = XWindowOf(window);
+  // The window that has the X focus itself (-f), not the top-level window around it.
+  return xWindow != 0 && RunBounded({"/bin/sh", "-c", "[ \"$(/usr/bin/xdotool getwindowfocus -f)\" = \"$0\" ]",
+                                     std::to_string(xWindow)});
 }
 
 std::wstring PointerTo(int x, int y) {
@@ -59,9 +78,9 @@ std::wstring PointerTo(int x, int y) {
 
 bool MovePointerThroughX(POINT screen) { return RunXdotool(PointerTo(screen.x, screen.y)); }
 
-bool ClickThroughX(POINT screen, int clicks) {
+bool ClickThroughX(POINT screen, int clicks, int button) {
   return RunXdotool(PointerTo(screen.x, screen.y) + L" click --repeat " + std::to_wstring(clicks) +
-                    L" --delay 40 1");
+                    L" --delay 40 " + std::to_wstring(button));
 }
 
 bool PressThroughX(POINT screen) { return RunXdotool(PointerTo(screen.x, screen.y) + L" mousedown 1"); }
@@ -78,7 +97,7 @@ bool FocusXWindowOf(HWND window) {
   // focus to an unmapped window.
   return PollUntil(
       [window] {
-        const auto xWindow = reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+        const ULONG_PTR xWindow = XWindowOf(window);
         return IsWindow(window) && xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
       },
       kKeyboardPatienceMs);

@@ -26,9 +26,10 @@ std::wstring PointerTo(int x, int y);
 // Brings the pointer to a point of the screen through X, by way of the point left of it.
 bool MovePointerThroughX(POINT screen);
 
-// Clicks the left button at a point of the screen through X, the pointer brought there by way
-// of the point left of it; clicks > 1 clicks again at the same place, 40 ms apart.
-bool ClickThroughX(POINT screen, int clicks = 1);
+// Clicks a button (1 the left, 3 the right) at a point of the screen through X, the pointer
+// brought there by way of the point left of it; clicks > 1 clicks again at the same place, 40 ms
+// apart.
+bool ClickThroughX(POINT screen, int clicks = 1, int button = 1);
 
 // Presses the left button at a point of the screen through X, the pointer brought there by way of
 // the point left of it, and keeps it down; ReleaseThroughX brings the pointer (the same way) to
@@ -41,6 +42,10 @@ bool ReleaseThroughX(POINT screen);
 // focus is elsewhere, and the keys that the X server sends elsewhere are lost. False when the
 // window had no mapped X window within half a minute.
 bool FocusXWindowOf(HWND window);
+
+// Whether the X window behind `window` has the X keyboard focus itself: the keys a player presses
+// now go to it. Reads the X server's state and changes nothing.
+bool XFocusIsOn(HWND window);
 
 // Keys (xdotool key names separated by blanks: "Tab", "shift+Tab", "alt+F4") pressed into a
 // top-level window as a player's keyboard would. First waits until Wine has the window as its

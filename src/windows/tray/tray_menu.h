@@ -27,9 +27,10 @@ class TrayMenu {
   bool HasItem(UINT id) const { return items_.count(id) != 0; }
   const std::map<UINT, std::wstring>& items() const { return items_; }
 
-  // Opens the popup at the cursor over `owner` (brought to the front, as the system wants for a
-  // notification-area menu) and returns once it has closed and the chosen item has reached
-  // `owner` as WM_COMMAND. Nothing when there is no popup.
+  // Opens the popup at the cursor for `owner` and returns once it has closed and the chosen item
+  // has reached `owner` as WM_COMMAND. While it is open, `owner` and the windows it owns are in
+  // front (a hidden owner stays hidden), and the menu belongs to the one that has the keyboard:
+  // the box `owner` waits on, or `owner`. Nothing when there is no popup.
   void Track(HWND owner) const;
 
  private:

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,9 +12,13 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/records/language_tables.h"
+#include "runtime/thread_registry.h"
+#include "support/app_threads.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
 #include "support/notify_icon_probe.h"
+#include "support/plain_window.h"
+#include "support/process_windows.h"
 #include "support/pump_messages.h"
 #include "support/test_paths.h"
 #include "support/text_fit.h"
@@ -25,7 +31,6 @@ namespace {
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
 using testing_support::ClickThroughX;
-using testing_support::FocusXWindowOf;
 using testing_support::RunXdotool;
 using testing_support::ShellHasIcon;
 using testing_support::SourcePath;
@@ -112,38 +117,6 @@ TEST_F(TrayIcon, OtherIconMessagesDoNothing) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return !host.sent.empty(); }));
   EXPECT_EQ(host.sent, (std::vector<SentMessage>{{MSG_SHOW_MAIN, 2}}));
   EXPECT_EQ(host.menusClosed, 0);
-}
-
-// The menu opened by a right press on the icon, chosen with the keyboard.
-TEST_F(TrayIcon, TheMenuChosenByKeysSendsItsItemToTheWindow) {
-  struct Case {
-    const wchar_t* keys;
-    std::vector<SentMessage> sent;
-  };
-  const Case cases[] = {
-      {L"key Down Return", {{MSG_SHOW_MAIN, 0}}},
-      {L"key Down Down Return", {{MSG_EXIT, 0}}},
-      {L"key Escape", {}},
-  };
-  // The keys reach the menu through the window's keyboard focus: a click gives Wine's, and the
-  // X focus is given after it (without a window manager a click does not move it).
-  ASSERT_TRUE(ClickThroughX(POINT{600, 450}));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return host.clicks == 1; }));
-  ASSERT_EQ(GetFocus(), host.window());
-  ASSERT_TRUE(FocusXWindowOf(host.window()));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.keys);
-    host.sent.clear();
-    host.menusClosed = 0;
-    host.onMenuWaiting = [&] { ASSERT_TRUE(RunXdotool(c.keys)); };
-    PostIconMessage(host.window(), WM_RBUTTONDOWN);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return host.menusClosed == 1; }));
-    PumpPendingMessages();
-    EXPECT_EQ(host.sent, c.sent);
-    // Carried out before the icon's message is done: nothing the item does comes after the
-    // boxes the window waits on were brought forward.
-    EXPECT_EQ(host.sentByIconMessage, c.sent);
-  }
 }
 
 // The system sizes the menu by its texts, so what can go wrong there is what it holds: in each
@@ -249,6 +222,232 @@ TEST_F(TrayIcon, ANoticeTheShellDidNotShowNeitherFlashesNorPlays) {
   EXPECT_FALSE(host.helper()->ShowNotice(notice));
   EXPECT_TRUE(flashed.empty());
   EXPECT_TRUE(played.empty());
+}
+
+constexpr COLORREF kCoverColour = RGB(255, 0, 255);
+constexpr COLORREF kBoxColour = RGB(0, 0, 255);
+
+// WM_NULL, which the menu posts to the window it belonged to once it has closed, as the filled
+// windows received it.
+std::atomic<int> filledWindowMenusClosed{0};
+
+LRESULT CALLBACK FilledWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NULL) ++filledWindowMenusClosed;
+  if (message != WM_ERASEBKGND) return DefWindowProcW(window, message, wparam, lparam);
+  RECT client = {};
+  GetClientRect(window, &client);
+  HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+  FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+  DeleteObject(brush);
+  return 1;
+}
+
+// A shown window of one colour at the rectangle, owned by `owner` when given.
+HWND CreateFilledWindow(const wchar_t* className, COLORREF colour, const RECT& rect, HWND owner) {
+  const HWND window = testing_support::CreatePlainWindow(className, FilledWindowProcedure, 0, 10);
+  if (!window) return nullptr;
+  SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+  if (owner) SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  SetWindowPos(window, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_SHOWWINDOW);
+  return window;
+}
+
+COLORREF ScreenColourAt(POINT at) {
+  const testing_support::PixelImage pixel = testing_support::ScreenPixels(RECT{at.x, at.y, at.x + 1, at.y + 1});
+  return RGB(pixel.bgra[2], pixel.bgra[1], pixel.bgra[0]);
+}
+
+// The host on the launcher's UI thread (thread 0, with the UI pump; thread 1 is the worker), its
+// icon in the notification area of the test display, where the tests right-click it and press
+// keys as a player does: the menu must take the keyboard from the notification area that the
+// click went to.
+class TrayIconClicked : public testing::Test {
+ protected:
+  static constexpr DWORD kPatience = 30000;
+
+  void SetUp() override {
+    ASSERT_TRUE(ui::LanguageTable::Instance().LoadFile(SourcePath(L"resources\\lang\\en.ini")));
+    const std::vector<HWND> before = testing_support::NotificationAreaIcons();
+    bool opened = false;
+    threads.RunOn(0, [&] { opened = host.Open(TrayNoticeEffects{}, kWindowRect); });
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          for (HWND shown : testing_support::NotificationAreaIcons()) {
+            if (std::find(before.begin(), before.end(), shown) == before.end()) icon_ = shown;
+          }
+          return icon_ != nullptr;
+        },
+        kPatience))
+        << "the icon did not show in the notification area";
+  }
+  void TearDown() override {
+    threads.RunOn(0, [&] { host.Close(); });
+  }
+
+  // Right-clicks the icon; true once its menu shows and the X keyboard focus is in the window
+  // `keyboard` (the keys the player presses go there).
+  testing::AssertionResult OpenMenuByClick(HWND keyboard) {
+    menusClosedBefore_ = MenusClosed();
+    // Alternately left and right of the icon's middle: two clicks at one place in quick succession
+    // would be a double click.
+    RECT rect = {};
+    GetWindowRect(icon_, &rect);
+    const int side = (clicks_++ % 2 == 0) ? -5 : 5;
+    const POINT at{(rect.left + rect.right) / 2 + side, (rect.top + rect.bottom) / 2};
+    if (!ClickThroughX(at, 1, 3)) return testing::AssertionFailure() << "xdotool failed";
+    if (!PollUntil([] { return testing_support::IsVisibleMenu(FindWindowW(L"#32768", nullptr)); }, kPatience)) {
+      return testing::AssertionFailure() << "no menu opened";
+    }
+    if (!PollUntil([&] { return testing_support::XFocusIsOn(keyboard); }, kPatience)) {
+      return testing::AssertionFailure() << "the keyboard stayed with the notification area";
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Presses keys (xdotool key names) into the open menu; true once it has closed.
+  testing::AssertionResult PressIntoMenu(const std::wstring& keys) {
+    if (!RunXdotool(L"key " + keys)) return testing::AssertionFailure() << "xdotool failed";
+    if (!PollUntil([&] { return MenusClosed() > menusClosedBefore_; }, kPatience)) {
+      return testing::AssertionFailure() << "the menu did not close";
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Menus closed so far, whichever window they belonged to.
+  int MenusClosed() { return Read([&] { return host.menusClosed; }) + filledWindowMenusClosed; }
+
+  // Reads the host's state on its thread.
+  template <typename Reader>
+  auto Read(Reader reader) -> decltype(reader()) {
+    decltype(reader()) value{};
+    threads.RunOn(0, [&] { value = reader(); });
+    return value;
+  }
+
+  AppThreads threads;
+  TrayTestHost host;
+
+ private:
+  HWND icon_ = nullptr;
+  int clicks_ = 0;
+  int menusClosedBefore_ = 0;
+};
+
+struct MenuKeysCase {
+  const wchar_t* keys;
+  std::vector<SentMessage> sent;
+};
+const MenuKeysCase kMenuKeysCases[] = {
+    {L"Down Return", {{MSG_SHOW_MAIN, 0}}},
+    {L"Down Down Return", {{MSG_EXIT, 0}}},
+    {L"Escape", {}},
+};
+
+// Each case seven times over: the window the menu belongs to had the foreground before the click,
+// or the notification area had it.
+TEST_F(TrayIconClicked, TheMenuOfARealRightClickTakesTheKeys) {
+  for (int round = 0; round < 7; ++round) {
+    for (const MenuKeysCase& c : kMenuKeysCases) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ": " << c.keys);
+      threads.RunOn(0, [&] { host.sent.clear(); });
+      ASSERT_TRUE(OpenMenuByClick(host.window()));
+      ASSERT_TRUE(PressIntoMenu(c.keys));
+      EXPECT_EQ(Read([&] { return host.sent; }), c.sent);
+      // Carried out before the icon's message is done: nothing the item does comes after the
+      // boxes the window waits on were brought forward.
+      EXPECT_EQ(Read([&] { return host.sentByIconMessage; }), c.sent);
+    }
+  }
+}
+
+// Tasks from the worker thread to the UI thread, one behind the other, as long as it runs: each
+// task, as it runs, has the worker post the next and waits until it is posted, so that a task is
+// always waiting when the UI thread looks at its queue (a download's progress coming as fast as
+// the window takes it).
+class TaskStream {
+ public:
+  TaskStream() { nbase::PostTaskToThread(0, [this] { Step(); }); }
+  ~TaskStream() {
+    stopping_ = true;
+    EXPECT_EQ(WaitForSingleObject(ended_, 60000), WAIT_OBJECT_0);
+    CloseHandle(ended_);
+    CloseHandle(posted_);
+  }
+  TaskStream(const TaskStream&) = delete;
+  TaskStream& operator=(const TaskStream&) = delete;
+
+  int ran() const { return ran_; }
+
+ private:
+  void Step() {
+    ++ran_;
+    if (stopping_) {
+      SetEvent(ended_);
+      return;
+    }
+    nbase::PostTaskToThread(1, [this] {
+      nbase::PostTaskToThread(0, [this] { Step(); });
+      SetEvent(posted_);
+    });
+    WaitForSingleObject(posted_, INFINITE);
+  }
+
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> ran_{0};
+  HANDLE posted_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE ended_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+// The menu's loop hands the keys out while the worker's tasks keep coming, and the tasks keep
+// running while the menu is open.
+TEST_F(TrayIconClicked, TheMenuTakesTheKeysWhileTasksStreamFromTheWorker) {
+  TaskStream stream;
+  ASSERT_TRUE(PollUntil([&] { return stream.ran() > 0; }, kPatience));
+  for (const MenuKeysCase& c : kMenuKeysCases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.keys)));
+    threads.RunOn(0, [&] { host.sent.clear(); });
+    ASSERT_TRUE(OpenMenuByClick(host.window()));
+    const int ranWithTheMenuOpen = stream.ran();
+    ASSERT_TRUE(PollUntil([&] { return stream.ran() > ranWithTheMenuOpen; }, kPatience))
+        << "no task ran while the menu was open";
+    ASSERT_TRUE(PressIntoMenu(c.keys));
+    EXPECT_EQ(Read([&] { return host.sent; }), c.sent);
+  }
+}
+
+// While the window waits on a box, behind another program's window: the menu brings the window
+// and its box forward, and the box has the keyboard, before a choice is made and after.
+TEST_F(TrayIconClicked, TheMenuBringsTheWindowAndTheBoxItWaitsOnForward) {
+  const RECT boxRect = {500, 400, 700, 500};
+  HWND box = nullptr;
+  threads.RunOn(0, [&] {
+    box = CreateFilledWindow(L"TrayTestBox", kBoxColour, boxRect, host.window());
+    SetForegroundWindow(box);
+    EnableWindow(host.window(), FALSE);
+  });
+  ASSERT_NE(box, nullptr);
+  const POINT onBox{600, 450};
+  const POINT onWindow{450, 350};
+  const HWND cover = CreateFilledWindow(L"TrayTestCover", kCoverColour, kWindowRect, nullptr);
+  ASSERT_NE(cover, nullptr);
+  SetForegroundWindow(cover);
+  ASSERT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kCoverColour && ScreenColourAt(onWindow) == kCoverColour; },
+                        kPatience))
+      << "the other program's window covers the window and its box";
+
+  ASSERT_TRUE(OpenMenuByClick(box));
+  EXPECT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kBoxColour && ScreenColourAt(onWindow) == RGB(255, 255, 255); },
+                        kPatience))
+      << "with the menu open, the window is in front of the other program's, the box in front of it";
+  ASSERT_TRUE(PressIntoMenu(L"Escape"));
+  EXPECT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kBoxColour && GetForegroundWindow() == box; }, kPatience))
+      << "the box keeps the keyboard once the menu has closed";
+  threads.RunOn(0, [&] {
+    EnableWindow(host.window(), TRUE);
+    DestroyWindow(box);
+  });
+  DestroyWindow(cover);
 }
 
 }  // namespace
