@@ -58,55 +58,74 @@ void WinUIMessagePump::ScheduleDelayedWork(const int64_t& run_time) {
 LRESULT CALLBACK WinUIMessagePump::PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* pump = reinterpret_cast<WinUIMessagePump*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (pump && message == kPumpWorkMessage && wparam == reinterpret_cast<WPARAM>(pump)) {
-    pump->HandleWakeUpInForeignLoop();
+    pump->HandleWakeUp();
   } else if (pump && message == WM_TIMER && wparam == pump->WorkTimerId()) {
-    pump->StopWorkTimer();  // the wake-up it carried is handled as a work message's is
-    pump->HandleWakeUpInForeignLoop();
+    pump->HandleWorkTimer();
   } else if (pump && message == WM_TIMER && wparam == pump->DelayedWorkTimerId()) {
     pump->HandleDelayedWorkTimer();
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// Reached when a loop other than ours dispatched the wake-up (a menu's, a dialog's, a move or size
-// loop), or when a run is not active at all. That loop reads its own input: no message is taken
-// from under it (a key taken here never reaches the menu that waits for it). The wake-up stays
-// set while the work runs, so that a task posted meanwhile from another thread posts no work
-// message of its own, which would come before the input that waits; it is handed on to the next
-// wake-up, or given up once no task is left.
-void WinUIMessagePump::HandleWakeUpInForeignLoop() {
+// The work message, reached when a loop other than ours dispatched it (a menu's, a dialog's, a
+// move or size loop), or when a run is not active at all. That loop reads its own input: no
+// message is taken from under it (a key taken here never reaches the menu that waits for it). The
+// wake-up stays set while the work runs, so that a task posted meanwhile from another thread
+// posts no work message of its own, which would come before the input that waits; it is handed on
+// to the next wake-up, or given up once no task is left.
+void WinUIMessagePump::HandleWakeUp() {
   if (state_ && state_->delegate->DoWork()) {
-    WakeUpInForeignLoop();
+    WakeUpAgainInForeignLoop();
     return;
   }
-  if (work_timer_set_) StopWorkTimer();
   have_work_.exchange(0);
   // A task posted while the wake-up was still set asked for none.
-  if (state_ && state_->delegate->DoWork() && have_work_.exchange(1) == 0) WakeUpInForeignLoop();
+  if (state_ && state_->delegate->DoWork() && have_work_.exchange(1) == 0) WakeUpAgainInForeignLoop();
 }
 
 // A posted message comes before input: while input waits, the next task waits for the work timer,
-// which comes after it, so that a stream of tasks cannot hold a menu's keys back. The timer is set
+// which comes after it, so that a stream of tasks cannot hold a menu's keys back. The timer stands
 // beside a work message too: a foreign loop may take a message out of the queue without
 // dispatching it (Wine's menu does, looking past a key), and the wake-up would be lost with it.
 // Called with the wake-up set.
-void WinUIMessagePump::WakeUpInForeignLoop() {
-  const bool inputWaits = HIWORD(GetQueueStatus(QS_INPUT)) != 0;
-  work_timer_set_ = SetTimer(window_, WorkTimerId(), static_cast<UINT>(kShortestTimerMs), nullptr) != 0;
-  if (!inputWaits || !work_timer_set_) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
+void WinUIMessagePump::WakeUpAgainInForeignLoop() {
+  const bool input_waits = HIWORD(GetQueueStatus(QS_INPUT)) != 0;
+  ArmWorkTimer();
+  timer_holds_wake_up_ = input_waits && work_timer_set_;
+  if (!timer_holds_wake_up_) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
 }
 
-// Back in our own loop, which runs the work itself: a wake-up left waiting on the timer is given up,
-// so that the next task posted from another thread wakes the loop at once.
-void WinUIMessagePump::ReclaimWorkTimer() {
-  if (!work_timer_set_) return;
-  StopWorkTimer();
-  have_work_.exchange(0);
-}
-
-void WinUIMessagePump::StopWorkTimer() {
+// The work timer: armed while our own loop has work, it runs the tasks of a foreign loop entered
+// meanwhile (a menu opened by a message sent to the thread while it looks at its queue, with no
+// work message left for the tasks already queued), and it is the wake-up while input waits there.
+void WinUIMessagePump::HandleWorkTimer() {
   KillTimer(window_, WorkTimerId());
   work_timer_set_ = false;
+  const bool held = timer_holds_wake_up_;
+  timer_holds_wake_up_ = false;
+  if (held || have_work_.exchange(1) == 0) {
+    HandleWakeUp();
+    return;
+  }
+  // A work message is on its way: run a task now, and stay armed in case it never comes.
+  if (state_ && state_->delegate->DoWork()) ArmWorkTimer();
+}
+
+void WinUIMessagePump::ArmWorkTimer() {
+  if (!work_timer_set_) {
+    work_timer_set_ = SetTimer(window_, WorkTimerId(), static_cast<UINT>(kShortestTimerMs), nullptr) != 0;
+  }
+}
+
+// Before our own loop waits: the timer goes, and a wake-up it held is given up (true then: a task
+// posted meanwhile asked for none, so the loop looks for work again before it waits).
+bool WinUIMessagePump::DisarmWorkTimer() {
+  if (work_timer_set_) KillTimer(window_, WorkTimerId());
+  work_timer_set_ = false;
+  if (!timer_holds_wake_up_) return false;
+  timer_holds_wake_up_ = false;
+  have_work_.exchange(0);
+  return true;
 }
 
 void WinUIMessagePump::HandleDelayedWorkTimer() {
@@ -117,11 +136,13 @@ void WinUIMessagePump::HandleDelayedWorkTimer() {
 }
 
 // The work message gave up its place in the queue: take the next message in its stead, so that
-// a stream of work messages cannot starve input, and ask for another wake-up. The wake-up is given
-// up before looking: a message sent to the thread is handled inside the look, and may enter a
-// menu's loop, where a task posted meanwhile must wake the thread with a work message of its own.
+// a stream of work messages cannot starve input, and ask for another wake-up. A message sent to
+// the thread is handled inside the look, and may enter a menu's loop while tasks are queued: the
+// wake-up is given up first (a task posted then posts a work message of its own), and the work
+// timer is armed for the tasks already queued.
 bool WinUIMessagePump::ProcessPumpWorkMessage() {
   have_work_.exchange(0);
+  ArmWorkTimer();
   MSG message;
   if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
   ScheduleWork();
@@ -151,8 +172,6 @@ bool WinUIMessagePump::ProcessMessage(const MSG& message) {
 
 void WinUIMessagePump::DoRunLoop() {
   for (;;) {
-    // The work below runs before any wait.
-    ReclaimWorkTimer();
     // Sent messages are delivered inside PeekMessage: note them before looking.
     DWORD status = GetQueueStatus(QS_SENDMESSAGE);
     MSG message;
@@ -169,12 +188,17 @@ void WinUIMessagePump::DoRunLoop() {
     more_work |= state_->delegate->DoDelayedWork(&delayed_work_time_);
     if (more_work && delayed_work_time_ == 0) KillTimer(window_, DelayedWorkTimerId());
     if (state_->should_quit) break;
-    if (more_work) continue;
+    if (more_work) {
+      // Tasks may be left: a foreign loop entered at the next look runs them from the timer.
+      ArmWorkTimer();
+      continue;
+    }
 
     more_work = state_->delegate->DoIdleWork();
     if (state_->should_quit) break;
     if (more_work) continue;
 
+    if (DisarmWorkTimer()) continue;
     WaitForWork();
   }
 }

@@ -42,18 +42,20 @@ class WinUIMessagePump : public WinMessagePump {
   static LRESULT CALLBACK PumpWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   UINT_PTR DelayedWorkTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
   UINT_PTR WorkTimerId() const { return reinterpret_cast<UINT_PTR>(&have_work_); }
-  void HandleWakeUpInForeignLoop();
-  void WakeUpInForeignLoop();
-  void ReclaimWorkTimer();
-  void StopWorkTimer();
+  void HandleWakeUp();
+  void WakeUpAgainInForeignLoop();
+  void HandleWorkTimer();
+  void ArmWorkTimer();
+  bool DisarmWorkTimer();
   void HandleDelayedWorkTimer();
   bool ProcessPumpWorkMessage();
   bool ProcessMessage(const MSG& message);
   void WaitForWork();
 
   HWND window_ = nullptr;
-  // The wake-up (have_work_ set) waits on the work timer rather than on a work message.
   bool work_timer_set_ = false;
+  // The wake-up (have_work_ set) waits on the work timer, not on a work message.
+  bool timer_holds_wake_up_ = false;
   ObserverList<UIObserver> ui_observers_;
 };
 
