@@ -105,13 +105,11 @@ void TrayMenu::Track(HWND owner) const {
     menuOwner = TakeForeground(owner, popup);
     CancelWatch watch(menuOwner);
     chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
-    // Under Wine the notification area takes the X keyboard focus at the click, and the window's
-    // loss of it may reach the window only once the menu is open: the menu is cancelled while the
-    // window keeps the foreground, or Wine, finding the X focus outside the process for a moment,
-    // gives the foreground to the desktop. A player's Escape ends the menu without a cancel, and a
-    // click on another program gives that program the foreground.
-    const HWND foreground = GetForegroundWindow();
-    if (chosen != 0 || !watch.cancelled() || (foreground != menuOwner && foreground != GetDesktopWindow())) break;
+    // Under Wine the notification area takes the X keyboard focus at the click, and its loss may
+    // reach the window only once the menu is open: the menu is cancelled while the window keeps
+    // the foreground. A player's Escape or click elsewhere ends the menu otherwise (the click
+    // with the foreground gone).
+    if (chosen != 0 || !watch.cancelled() || GetForegroundWindow() != menuOwner) break;
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
   PostMessageW(menuOwner, WM_NULL, 0, 0);
