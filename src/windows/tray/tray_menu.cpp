@@ -1,6 +1,7 @@
 #include "windows/tray/tray_menu.h"
 
 #include "ui/core/window/owned_windows.h"
+#include "windows/tray/menu_owner_cancel_filter.h"
 
 TrayMenu::~TrayMenu() { Destroy(); }
 
@@ -34,53 +35,15 @@ void TrayMenu::Destroy() {
 
 namespace {
 
-// A menu opened again after the click's own loss of the keyboard cancelled it; more is never
-// needed (one click takes the keyboard once).
-constexpr int kMostOpenings = 3;
-
 // Gives the thread's "last message time" the present. Wine stamps the X keyboard-focus request of
-// a window that takes the foreground with that time; the notification-area window that the click
-// activated asked for the focus with the click's time, and the X server ignores a request older
-// than the last one it took, so that the keys went on going to the notification area.
+// a window that takes the foreground with that time, and the X server ignores a request older than
+// the last one it took: the notification area's, made at the click on the icon, would keep the
+// keyboard.
 void TakeMessageTimeNow(HWND window) {
   static const UINT kNow = RegisterWindowMessageW(L"QuorvelTrayMenuNow");
   MSG message;
   if (kNow && PostMessageW(window, kNow, 0, 0)) PeekMessageW(&message, window, kNow, kNow, PM_REMOVE);
 }
-
-// Notes a WM_CANCELMODE that reaches `window` while it lives: the system's way of ending a menu
-// when its window loses the keyboard. Thread-local.
-class CancelWatch {
- public:
-  explicit CancelWatch(HWND window) : window_(window) {
-    current_ = this;
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &CancelWatch::Hook, nullptr, GetCurrentThreadId());
-  }
-  ~CancelWatch() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-    current_ = nullptr;
-  }
-  CancelWatch(const CancelWatch&) = delete;
-  CancelWatch& operator=(const CancelWatch&) = delete;
-
-  bool cancelled() const { return cancelled_; }
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
-    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
-    if (code == HC_ACTION && current_ && sent->message == WM_CANCELMODE && sent->hwnd == current_->window_) {
-      current_->cancelled_ = true;
-    }
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-  }
-
-  static thread_local CancelWatch* current_;
-  HWND window_;
-  HHOOK hook_ = nullptr;
-  bool cancelled_ = false;
-};
-
-thread_local CancelWatch* CancelWatch::current_ = nullptr;
 
 // Brings `owner` and the windows it owns forward, in their order, with the keyboard in `popup`
 // (ActivePopupOf, read before), as the system wants the window of a notification-area menu in the
@@ -99,17 +62,13 @@ void TrayMenu::Track(HWND owner) const {
   POINT cursor = {};
   GetCursorPos(&cursor);
   const HWND popup = ui::ActivePopupOf(owner);
-  HWND menuOwner = owner;
+  const HWND menuOwner = TakeForeground(owner, popup);
   UINT chosen = 0;
-  for (int opening = 0; opening < kMostOpenings; ++opening) {
-    menuOwner = TakeForeground(owner, popup);
-    CancelWatch watch(menuOwner);
+  {
+    // The click's own loss of the keyboard, which Wine may report once the menu is open, leaves it
+    // open.
+    const MenuOwnerCancelFilter cancels(menuOwner);
     chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
-    // Under Wine the notification area takes the X keyboard focus at the click, and its loss may
-    // reach the window only once the menu is open: the menu is cancelled while the window keeps
-    // the foreground. A player's Escape or click elsewhere ends the menu otherwise (the click
-    // with the foreground gone).
-    if (chosen != 0 || !watch.cancelled() || GetForegroundWindow() != menuOwner) break;
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
   PostMessageW(menuOwner, WM_NULL, 0, 0);

@@ -27,6 +27,8 @@
 #include "servers/update_service_server.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
+#include "support/icon_menu_opener.h"
+#include "support/notify_icon_probe.h"
 #include "support/process_windows.h"
 #include "ui/core/text_util.h"
 #include "ui/render/render_context_gdiplus.h"
@@ -41,7 +43,6 @@ namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
-using testing_support::FocusXWindowOf;
 using testing_support::PointerTo;
 using testing_support::ReadFileBytes;
 using testing_support::RunXdotool;
@@ -192,19 +193,11 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return WaitForMainWindow();
   }
 
-  // Opens the notification-area icon's menu as the shell asks for it (the test display has no
-  // tray to click) and presses the keys (xdotool words) into it.
-  bool ChooseFromTrayMenu(HWND window, const std::wstring& keys) {
-    if (!FocusXWindowOf(window)) return false;
-    PostMessageW(window, 2025, 0, MAKELPARAM(WM_RBUTTONDOWN, 0));
-    const bool open = testing_support::WaitForCondition(
-        folder_.path(),
-        [] {
-          HWND menu = FindWindowW(L"#32768", nullptr);
-          return menu && IsWindowVisible(menu);
-        },
-        kPatience);
-    return open && RunXdotool(keys);
+  // Opens the notification-area icon's menu as a player does, with a right click on the icon, and
+  // presses the keys (xdotool words) into it once the X keyboard focus is in `keyboard`, the
+  // window the menu belongs to.
+  static bool ChooseFromTrayMenu(testing_support::IconMenuOpener& opener, HWND keyboard, const std::wstring& keys) {
+    return opener.Open(keyboard, kPatience) && RunXdotool(keys);
   }
 
   TempDir folder_;
@@ -910,31 +903,25 @@ void PumpMessages() {
 
 constexpr COLORREF kCoverColour = RGB(255, 0, 255);
 
-// Another program's window over the launcher's, in one colour.
-LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != WM_ERASEBKGND) return DefWindowProcW(window, message, wparam, lparam);
-  RECT client = {};
-  GetClientRect(window, &client);
-  HBRUSH brush = CreateSolidBrush(kCoverColour);
-  FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
-  DeleteObject(brush);
-  return 1;
-}
-
 // The notice the launcher shows at start (a settings record restored from its copy) stays in front
 // of its main window whichever way the window is brought forward, from behind another program's
 // window: the shown window's own messages (the game pass and the launcher pass asked for), the
-// notification-area icon's double click, its menu (which brings the window forward to open) with
-// "Open main window" chosen and closed without a choice, and a second launcher started. The
-// screen shows the notice where it stands, over the window, and the keyboard is with it.
+// notification-area icon's double click, its menu (a right click on the icon; the menu brings the
+// window forward to open) with "Open main window" chosen and closed without a choice, and a second
+// launcher started. The screen shows the notice where it stands, over the window, and the keyboard
+// is with it.
 TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBroughtForward) {
   // The gate holds the launcher pass at its first request: no pass ends, none starts, no other box
   // shows while the test runs.
   test_servers::UpdateServiceServer gate;
   gate.AddFault({test_servers::FaultKind::kStall, 0});
   ASSERT_TRUE(RunXdotool(PointerTo(1900, 1060)));  // off the windows: no control is hot
+  const std::vector<HWND> icons = testing_support::NotificationAreaIcons();
   const HWND window = StartWithRestoredSettings(gate);
   ASSERT_NE(window, nullptr);
+  const HWND icon = testing_support::WaitForNewNotificationAreaIcon(icons, kPatience);
+  ASSERT_NE(icon, nullptr) << "the launcher's icon did not show in the notification area";
+  testing_support::IconMenuOpener iconMenu(icon);
   HWND notice = nullptr;
   ASSERT_TRUE(testing_support::WaitForCondition(
       folder_.path(), [&] { return (notice = WindowOfClass(L"MsgBox")) != nullptr && IsWindowVisible(notice); },
@@ -958,10 +945,9 @@ TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBrou
       },
       kPatience));
 
-  const HWND cover = testing_support::CreatePlainWindow(L"LauncherCover", CoverProcedure, 0, 10);
+  // Another program's window over the launcher's, in one colour.
+  const HWND cover = testing_support::CreateColourWindow(L"LauncherCover", kCoverColour, frame);
   ASSERT_NE(cover, nullptr);
-  SetWindowPos(cover, HWND_TOP, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_SHOWWINDOW);
   constexpr uint32_t kCover = 0xFF00FF;
 
   const struct {
@@ -971,8 +957,8 @@ TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBrou
       {"message 2026, a game pass asked for", [&] { return SendMessageW(window, 2026, 1, 0) == 0; }},
       {"message 2026, a launcher pass asked for", [&] { return SendMessageW(window, 2026, 2, 0) == 0; }},
       {"the icon double-clicked", [&] { return SendMessageW(window, 2025, 0, MAKELPARAM(WM_LBUTTONDBLCLK, 0)) == 0; }},
-      {"the icon's menu, Open main window", [&] { return ChooseFromTrayMenu(window, L"key Down Return"); }},
-      {"the icon's menu, closed without a choice", [&] { return ChooseFromTrayMenu(window, L"key Escape"); }},
+      {"the icon's menu, Open main window", [&] { return ChooseFromTrayMenu(iconMenu, notice, L"key Down Return"); }},
+      {"the icon's menu, closed without a choice", [&] { return ChooseFromTrayMenu(iconMenu, notice, L"key Escape"); }},
       {"a second launcher started",
        [&] {
          ChildProcess second;

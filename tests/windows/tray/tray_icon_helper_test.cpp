@@ -1,9 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "support/app_threads.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
+#include "support/icon_menu_opener.h"
 #include "support/notify_icon_probe.h"
 #include "support/plain_window.h"
 #include "support/process_windows.h"
@@ -30,7 +31,6 @@ namespace {
 
 using testing_support::BinaryPath;
 using testing_support::ChildProcess;
-using testing_support::ClickThroughX;
 using testing_support::RunXdotool;
 using testing_support::ShellHasIcon;
 using testing_support::SourcePath;
@@ -233,23 +233,12 @@ std::atomic<int> filledWindowMenusClosed{0};
 
 LRESULT CALLBACK FilledWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NULL) ++filledWindowMenusClosed;
-  if (message != WM_ERASEBKGND) return DefWindowProcW(window, message, wparam, lparam);
-  RECT client = {};
-  GetClientRect(window, &client);
-  HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
-  FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
-  DeleteObject(brush);
-  return 1;
+  return testing_support::ColourWindowProcedure(window, message, wparam, lparam);
 }
 
 // A shown window of one colour at the rectangle, owned by `owner` when given.
 HWND CreateFilledWindow(const wchar_t* className, COLORREF colour, const RECT& rect, HWND owner) {
-  const HWND window = testing_support::CreatePlainWindow(className, FilledWindowProcedure, 0, 10);
-  if (!window) return nullptr;
-  SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
-  if (owner) SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  SetWindowPos(window, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_SHOWWINDOW);
-  return window;
+  return testing_support::CreateColourWindow(className, colour, rect, owner, &FilledWindowProcedure);
 }
 
 COLORREF ScreenColourAt(POINT at) {
@@ -271,38 +260,18 @@ class TrayIconClicked : public testing::Test {
     bool opened = false;
     threads.RunOn(0, [&] { opened = host.Open(TrayNoticeEffects{}, kWindowRect); });
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(PollUntil(
-        [&] {
-          for (HWND shown : testing_support::NotificationAreaIcons()) {
-            if (std::find(before.begin(), before.end(), shown) == before.end()) icon_ = shown;
-          }
-          return icon_ != nullptr;
-        },
-        kPatience))
-        << "the icon did not show in the notification area";
+    const HWND icon = testing_support::WaitForNewNotificationAreaIcon(before, kPatience);
+    ASSERT_NE(icon, nullptr) << "the icon did not show in the notification area";
+    opener_ = std::make_unique<testing_support::IconMenuOpener>(icon);
   }
   void TearDown() override {
     threads.RunOn(0, [&] { host.Close(); });
   }
 
-  // Right-clicks the icon; true once its menu shows and the X keyboard focus is in the window
-  // `keyboard` (the keys the player presses go there).
+  // Right-clicks the icon; succeeds once its menu shows with the X keyboard focus in `keyboard`.
   testing::AssertionResult OpenMenuByClick(HWND keyboard) {
     menusClosedBefore_ = MenusClosed();
-    // Alternately left and right of the icon's middle: two clicks at one place in quick succession
-    // would be a double click.
-    RECT rect = {};
-    GetWindowRect(icon_, &rect);
-    const int side = (clicks_++ % 2 == 0) ? -5 : 5;
-    const POINT at{(rect.left + rect.right) / 2 + side, (rect.top + rect.bottom) / 2};
-    if (!ClickThroughX(at, 1, 3)) return testing::AssertionFailure() << "xdotool failed";
-    if (!PollUntil([] { return testing_support::IsVisibleMenu(FindWindowW(L"#32768", nullptr)); }, kPatience)) {
-      return testing::AssertionFailure() << "no menu opened";
-    }
-    if (!PollUntil([&] { return testing_support::XFocusIsOn(keyboard); }, kPatience)) {
-      return testing::AssertionFailure() << "the keyboard stayed with the notification area";
-    }
-    return testing::AssertionSuccess();
+    return opener_->Open(keyboard, kPatience);
   }
 
   // Presses keys (xdotool key names) into the open menu; true once it has closed.
@@ -329,8 +298,7 @@ class TrayIconClicked : public testing::Test {
   TrayTestHost host;
 
  private:
-  HWND icon_ = nullptr;
-  int clicks_ = 0;
+  std::unique_ptr<testing_support::IconMenuOpener> opener_;
   int menusClosedBefore_ = 0;
 };
 
@@ -344,13 +312,21 @@ const MenuKeysCase kMenuKeysCases[] = {
     {L"Escape", {}},
 };
 
-// Each case seven times over: the window the menu belongs to had the foreground before the click,
-// or the notification area had it.
+// Each case seven times over, the keyboard alternately with the window the menu belongs to before
+// the click (Wine may report the window's loss of it at the click once the menu is open) and with
+// another program's window.
 TEST_F(TrayIconClicked, TheMenuOfARealRightClickTakesTheKeys) {
+  const HWND other = CreateFilledWindow(L"TrayTestOther", kCoverColour, RECT{900, 300, 1000, 400}, nullptr);
+  ASSERT_NE(other, nullptr);
   for (int round = 0; round < 7; ++round) {
+    const bool otherHasTheKeyboard = round % 2 == 1;
     for (const MenuKeysCase& c : kMenuKeysCases) {
-      SCOPED_TRACE(testing::Message() << "round " << round << ": " << c.keys);
+      SCOPED_TRACE(testing::Message() << "round " << round << (otherHasTheKeyboard ? ", another window" : ", the window")
+                                      << " with the keyboard: " << c.keys);
       threads.RunOn(0, [&] { host.sent.clear(); });
+      const HWND keyboard = otherHasTheKeyboard ? other : host.window();
+      SetForegroundWindow(keyboard);
+      ASSERT_TRUE(testing_support::FocusXWindowOf(keyboard));
       ASSERT_TRUE(OpenMenuByClick(host.window()));
       ASSERT_TRUE(PressIntoMenu(c.keys));
       EXPECT_EQ(Read([&] { return host.sent; }), c.sent);
@@ -359,6 +335,7 @@ TEST_F(TrayIconClicked, TheMenuOfARealRightClickTakesTheKeys) {
       EXPECT_EQ(Read([&] { return host.sentByIconMessage; }), c.sent);
     }
   }
+  DestroyWindow(other);
 }
 
 // Tasks from the worker thread to the UI thread, one behind the other, as long as it runs: each
@@ -431,7 +408,9 @@ TEST_F(TrayIconClicked, TheMenuBringsTheWindowAndTheBoxItWaitsOnForward) {
   const POINT onWindow{450, 350};
   const HWND cover = CreateFilledWindow(L"TrayTestCover", kCoverColour, kWindowRect, nullptr);
   ASSERT_NE(cover, nullptr);
+  // The other program's window has the keyboard too: Wine's foreground and the X server's focus.
   SetForegroundWindow(cover);
+  ASSERT_TRUE(testing_support::FocusXWindowOf(cover));
   ASSERT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kCoverColour && ScreenColourAt(onWindow) == kCoverColour; },
                         kPatience))
       << "the other program's window covers the window and its box";

@@ -8,20 +8,10 @@
 
 #include <vector>
 
+#include "support/plain_window.h"
 #include "support/pump_messages.h"
 
 namespace {
-
-// Plain windows of one colour each (kept in the window's user data).
-LRESULT CALLBACK ColourProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != WM_ERASEBKGND) return DefWindowProcW(window, message, wparam, lparam);
-  RECT client = {};
-  GetClientRect(window, &client);
-  HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
-  FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
-  DeleteObject(brush);
-  return 1;
-}
 
 class OwnedWindowsTest : public ::testing::Test {
  protected:
@@ -35,7 +25,7 @@ class OwnedWindowsTest : public ::testing::Test {
   // A shown window of that colour at the place, owned by owner (none: a top-level window of its own).
   HWND Make(COLORREF colour, const RECT& place, HWND owner = nullptr, DWORD extended = 0) {
     WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ColourProcedure;
+    windowClass.lpfnWndProc = testing_support::ColourWindowProcedure;  // of one colour each
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"OwnedWindowsTest";
     RegisterClassW(&windowClass);  // fails harmlessly once registered

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+// While a menu that belongs to `owner` is open, a WM_CANCELMODE that reaches `owner` ends the menu
+// only when `owner` has lost the foreground by the time the message that brought it is done; one
+// through which `owner` keeps the foreground changes nothing.
+//
+// Wine sends a window WM_CANCELMODE when its X keyboard focus goes out, and handles the X server's
+// events only when the thread has no message waiting. A right click on the notification icon gives
+// the keyboard to the notification area, a window of another program: when the launcher's window
+// had it, that loss can reach the window only after the window has taken the foreground back and
+// opened the menu, whose keys it then has. Passed on, it would close that menu; Wine itself moves
+// the foreground away from a window whose keyboard has really gone to another program, and the
+// menu ends then. Windows sends no such late cancel.
+//
+// The cancel is looked at once the message that brought it is done (Wine changes the foreground
+// after it): it is posted back to the window, whose procedure is replaced meanwhile. UI thread;
+// one at a time on a thread.
+class MenuOwnerCancelFilter {
+ public:
+  explicit MenuOwnerCancelFilter(HWND owner);
+  ~MenuOwnerCancelFilter();
+  MenuOwnerCancelFilter(const MenuOwnerCancelFilter&) = delete;
+  MenuOwnerCancelFilter& operator=(const MenuOwnerCancelFilter&) = delete;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  static thread_local MenuOwnerCancelFilter* current_;
+  HWND owner_;
+};
