@@ -431,6 +431,9 @@ TEST_F(LauncherStartupTest, TheGameFolderOfARecordInAnotherFormIsKept) {
        After::kSound, After::kSound, false},
       {"two other folders beside a good copy", R"({"gamePath": "E:\\First", "gamePath": "E:\\Second"})", good,
        kGameFolder, SettingsRepair::kRestored, After::kSound, After::kKept, false},
+      {"two other folders, cut short, beside a good copy",
+       R"({"gamePath": "E:\\First", "gamePath": "E:\\Second", "languageType": 1)", good, kGameFolder,
+       SettingsRepair::kRestored, After::kSound, After::kKept, false},
   };
   ExpectEachStartUp(cases);
 }
@@ -690,6 +693,55 @@ TEST_F(LauncherStartupTest, ASaveInARunThatCouldNotReadTheCopyWritesWhatTheCopyH
     EXPECT_EQ(next.settings.Get().downloadSpeed, 512);
     EXPECT_TRUE(next.settings.Get().closeToHide);
     EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+  }
+}
+
+// Each setting the player changes in a run that could not read the copy at its start is saved as
+// chosen once the copy reads, and every other setting as the copy holds it (none at its default).
+TEST_F(LauncherStartupTest, EachSettingChosenWhileTheCopyCouldNotBeReadIsSavedBesideTheCopysOthers) {
+  LauncherSettings copy;
+  copy.languageType = 14;
+  copy.gamePath = kGameFolder;
+  copy.closeToHide = true;
+  copy.downloadLimit = true;
+  copy.downloadSpeed = 100;
+  copy.predlcLimit = true;
+  copy.predlcSpeed = 200;
+  copy.autoUpdate = false;
+  const struct {
+    int member;
+    std::function<void(LauncherSettings&)> choose;
+  } choices[] = {
+      {kLanguageTypeMember, [](LauncherSettings& s) { s.languageType = 6; }},
+      {kGamePathMember, [](LauncherSettings& s) { s.gamePath = L"E:\\Chosen"; }},
+      {kCloseToHideMember, [](LauncherSettings& s) { s.closeToHide = true; }},
+      {kDownloadLimitMember, [](LauncherSettings& s) { s.downloadLimit = true; }},
+      {kDownloadSpeedMember, [](LauncherSettings& s) { s.downloadSpeed = 512; }},
+      {kPredlcLimitMember, [](LauncherSettings& s) { s.predlcLimit = true; }},
+      {kPredlcSpeedMember, [](LauncherSettings& s) { s.predlcSpeed = 256; }},
+      {kAutoUpdateMember, [](LauncherSettings& s) { s.autoUpdate = false; }},
+  };
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(EnvConfigMemberName(choice.member));
+    DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str());
+    WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(copy));
+    HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    LauncherContext context;
+    context.LoadOnStartup();
+    EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
+    CloseHandle(locked);
+    LauncherSettings changed = context.settings.Get();
+    choice.choose(changed);
+    context.ApplySettings(changed);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+
+    LauncherContext next;
+    next.LoadOnStartup();
+    LauncherSettings expected = copy;
+    choice.choose(expected);
+    EXPECT_EQ(WriteEnvConfig(next.settings.Get()), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
   }
 }
 
