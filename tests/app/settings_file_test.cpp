@@ -130,6 +130,8 @@ TEST_F(SettingsFileTest, ADamagedRecordGivesEveryMemberThatReads) {
        "{\"predlcSpeed\": 10MB, \"gamePath\": \"E:\\\\Game\", \"languageType\": 6}", false, true},
       {"a member that is no JSON first", "{languageType: ?, \"gamePath\": \"E:\\\\Game\", \"predlcSpeed\": 4096}", true,
        false},
+      {"a member the launcher does not know that is no JSON",
+       "{\"gamePath\": \"E:\\\\Game\", \"note\": 10MB, \"predlcSpeed\": 4096, \"languageType\": 6}", true, true},
       {"zero bytes after the object", head + "}" + std::string(4096, '\0'), true, true},
       {"a second object after the first", head + "}{\"languageType\": 1}", true, true},
   };

@@ -90,14 +90,32 @@ MemberPlaces FindMemberPlaces(const std::string& text) {
   return found;
 }
 
-// Whether a member's text holds nothing (the room after a trailing comma, or of an empty object).
-bool IsEmptyMember(const std::string& text, size_t start, size_t end) {
-  return SkipBlanks(text.substr(start, end - start), 0) == end - start;
+// The name a member's text starts with (after blanks and comments); false when it starts with no
+// whole string.
+bool MemberName(const std::string& member, std::string& name) {
+  const size_t open = SkipBlanks(member, 0);
+  if (open >= member.size() || member[open] != '"') return false;
+  bool escaped = false;
+  for (size_t i = open + 1; i < member.size(); ++i) {
+    if (escaped) {
+      escaped = false;
+    } else if (member[i] == '\\') {
+      escaped = true;
+    } else if (member[i] == '"') {
+      Json::Value value;
+      std::string error;
+      if (!ParseJsonText(member.substr(open, i + 1 - open), value, error) || !value.isString()) return false;
+      name = value.asString();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
-JsonObjectMembers ReadJsonObjectMembers(const std::string& text) {
+JsonObjectMembers ReadJsonObjectMembers(const std::string& text,
+                                        const std::function<bool(const std::string& name)>& wanted) {
   JsonObjectMembers read;
   const MemberPlaces found = FindMemberPlaces(text);
   read.object = found.opened;
@@ -106,13 +124,16 @@ JsonObjectMembers ReadJsonObjectMembers(const std::string& text) {
   // member after its last place, which is not read.
   for (size_t i = 0; i + 1 < found.places.size(); ++i) {
     const size_t start = found.places[i] + 1, end = found.places[i + 1];
-    if (IsEmptyMember(text, start, end)) continue;
+    const std::string member = text.substr(start, end - start);
+    if (SkipBlanks(member, 0) == member.size()) continue;  // after a trailing comma, or in "{}"
+    std::string name;
+    if (wanted && MemberName(member, name) && !wanted(name)) continue;
     Json::Value one;
-    if (!ParseJsonObject("{" + text.substr(start, end - start) + "}", one) || one.size() != 1) {
+    if (!ParseJsonObject("{" + member + "}", one) || one.size() != 1) {
       ++read.unreadable;
       continue;
     }
-    const std::string name = one.getMemberNames().front();
+    name = one.getMemberNames().front();
     read.members.push_back({name, one[name]});
   }
   return read;

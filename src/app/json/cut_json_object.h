@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,7 @@ struct JsonObjectMembers {
   bool whole = false;
 };
 
-JsonObjectMembers ReadJsonObjectMembers(const std::string& text);
+// `wanted`, when given, picks the members worth reading by name: the others are passed over
+// unread (a text of many members costs no more than one parse of it).
+JsonObjectMembers ReadJsonObjectMembers(const std::string& text,
+                                        const std::function<bool(const std::string& name)>& wanted = nullptr);

@@ -5,6 +5,7 @@
 #include "app/files/file_util.h"
 #include "app/json/cut_json_object.h"
 #include "app/json/json_text_encoding.h"
+#include "app/json/json_util.h"
 
 namespace {
 
@@ -62,15 +63,18 @@ SettingsFileRead ReadSettingsFile(const std::wstring& path, UINT code_page) {
   if (!GetFileSize64W(path, size) || !ReadFileStartW(path, kMaxConfigFileBytes, bytes, &whole)) return read;
 
   const JsonTextReading text = ReadJsonTextBytes(bytes, code_page, !whole);
-  const JsonObjectMembers object = ReadJsonObjectMembers(text.utf8);
+  // Only the settings are read one by one; whether the rest is JSON, one parse of the whole says.
+  const JsonObjectMembers object =
+      ReadJsonObjectMembers(text.utf8, [](const std::string& name) { return FindEnvConfigMember(name) >= 0; });
   const MemberValues known = KnownMemberValues(object.members);
   bool named_twice = false;
   for (int member = 0; member < kEnvConfigMemberCount; ++member) {
     named_twice = TakeMemberValues(member, known.values[member], text.form == JsonTextForm::kCodePage, read) ||
                   named_twice;
   }
+  Json::Value parsed;
   const bool sound = whole && object.whole && object.unreadable == 0 && !named_twice &&
-                     text.form != JsonTextForm::kMixed;
+                     text.form != JsonTextForm::kMixed && ParseJsonObject(text.utf8, parsed);
   read.file = sound ? ConfigRead::kObject : ConfigRead::kInvalid;
   return read;
 }
