@@ -64,3 +64,12 @@ std::string JsonTextAsUtf8(const std::string& bytes, UINT code_page, bool cut) {
   ui::TextUtil::WideToCodePage(wide, utf8, CP_UTF8);
   return utf8;
 }
+
+bool TakeExactText(const Json::Value& value, std::string& text) {
+  if (!value.isString()) return false;
+  std::string bytes = value.asString();
+  std::wstring wide;
+  if (bytes.find('\0') != std::string::npos || !ui::TextUtil::ExactCodePageToWide(bytes, wide, CP_UTF8)) return false;
+  text.swap(bytes);
+  return true;
+}
