@@ -321,9 +321,9 @@ TEST_F(ChunkedDownloadTest, AResumeFileThatCannotBeRewrittenKeepsItsClaimUntilTh
   Download("small.bin", Md5Of(small), kSmallSize);
   int64_t claimed = 0;
   ASSERT_TRUE(PumpUntil([&] { return (claimed = download_test::ResumeBegin(file, 0)) > 0; }));
-  const std::string record = ReadWholeFile(file + ".cfg");
   auto held = std::make_unique<testing_support::HeldFile>(folder.Join(L"small.bin.cfg"));
   ASSERT_TRUE(held->held());
+  const std::string record = held->Contents();
   // Two seconds of data: past the next write's time.
   ASSERT_TRUE(PumpUntil([&] { return manager.doneBytes >= claimed + 100000 || !Completions().empty(); }));
   EXPECT_TRUE(Completions().empty());
