@@ -98,7 +98,7 @@ std::string Utf16(const std::wstring& text) {
 TEST_F(GateConfigTest, ATextIsTakenWholeOrNotAtAll) {
   ASSERT_EQ(GetACP(), 1252u) << "the files below are written as a Western system's editor writes them";
   const std::string cafe = "Caf\xC3\xA9";  // UTF-8
-  const std::string sjis = "\x83\x51\x81\x5B\x83\x80";  // "ゲーム" in Shift-JIS
+  const std::string sjis = "\x83\x51\x81\x5B\x83\x80";  // a word in katakana, in Shift-JIS
   const struct {
     const char* what;
     std::string bytes;
@@ -106,21 +106,26 @@ TEST_F(GateConfigTest, ATextIsTakenWholeOrNotAtAll) {
     Strings gateUrls;
     std::string activityUrl;
   } cases[] = {
-      {"UTF-8", "{\"GateKey\": \"" + cafe + "\", \"GateURLs\": [\"https://a/\"], \"ActivityURL\": \"https://w/" + cafe + "\"}",
+      {"UTF-8",
+       "{\"GateKey\": \"" + cafe + "\", \"GateURLs\": [\"https://a/\"], \"ActivityURL\": \"https://w/" + cafe + "\"}",
        cafe, {"https://a/"}, "https://w/" + cafe},
-      {"Windows-1252, Notepad's ANSI", "{\"GateKey\": \"Caf\xE9\", \"GateURLs\": \"https://a/\", \"ActivityURL\": \"https://w/\xE9\"}",
-       cafe, {"https://a/"}, "https://w/\xC3\xA9"},
+      {"Windows-1252, Notepad's ANSI",
+       "{\"GateKey\": \"Caf\xE9\", \"GateURLs\": \"https://a/\", \"ActivityURL\": \"https://w/\xE9\"}", cafe,
+       {"https://a/"}, "https://w/\xC3\xA9"},
       {"a Shift-JIS value on a Western system",
        "{\"GateKey\": \"" + sjis + "\", \"GateURLs\": [\"https://a/\", \"https://" + sjis + "/\", \"https://b/\"], "
        "\"ActivityURL\": \"https://w/\"}",
        "", {"https://a/", "https://b/"}, "https://w/"},
-      {"a zero character", R"({"GateKey": "ke\u0000y", "GateURLs": "https://a/\u0000", "ActivityURL": "https://w/"})", "",
-       {}, "https://w/"},
+      {"a zero character",
+       R"({"GateKey": "ke\u0000y", "GateURLs": "https://a/\u0000", "ActivityURL": "https://w/"})", "", {},
+       "https://w/"},
       {"half a surrogate pair", R"({"GateKey": "\udc00", "ActivityURL": "https://w/"})", "", {}, "https://w/"},
       {"a byte-order mark, CRLF and no final line break",
-       "\xEF\xBB\xBF{\r\n\t\"GateKey\": \"" + cafe + "\",\r\n\t\"GateURLs\": [\"https://a/\"],\r\n\t\"ActivityURL\": \"https://w/\"\r\n}",
+       "\xEF\xBB\xBF{\r\n\t\"GateKey\": \"" + cafe +
+           "\",\r\n\t\"GateURLs\": [\"https://a/\"],\r\n\t\"ActivityURL\": \"https://w/\"\r\n}",
        cafe, {"https://a/"}, "https://w/"},
-      {"UTF-16, Notepad's Unicode", Utf16(L"\uFEFF{\"GateKey\": \"\u30B2\u30FC\u30E0\", \"GateURLs\": [\"https://a/\"]}\r\n"),
+      {"UTF-16, Notepad's Unicode",
+       Utf16(L"\uFEFF{\"GateKey\": \"\u30B2\u30FC\u30E0\", \"GateURLs\": [\"https://a/\"]}\r\n"),
        "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", {"https://a/"}, ""},
   };
   for (const auto& c : cases) {

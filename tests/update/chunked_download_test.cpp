@@ -300,7 +300,8 @@ TEST_F(ChunkedDownloadTest, AFileStartedOverFirstReplacesTheRecordOfItsEarlierCo
     Download("small.bin", md5, kSmallSize);
     ASSERT_EQ(1u, Completions().size());
     EXPECT_EQ(-2, Completions()[0].code);
-    EXPECT_EQ(0u, Completions()[0].message.rfind("open:(" + file + ".cfg) failed,errno:", 0)) << Completions()[0].message;
+    const std::string& message = Completions()[0].message;
+    EXPECT_EQ(0u, message.rfind("open:(" + file + ".cfg) failed,errno:", 0)) << message;
   }
   EXPECT_EQ("earlier content", ReadWholeFile(file));
   EXPECT_EQ(finished, ReadWholeFile(file + ".cfg"));
