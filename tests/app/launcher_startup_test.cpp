@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/files/working_folders.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
+#include "support/held_file.h"
 #include "support/test_disks.h"
 #include "ui/core/text_util.h"
 
@@ -905,6 +907,28 @@ TEST_F(LauncherStartupTest, SavingTheDownloadRecordReplacesOnlyAFileThatDiffers)
   EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(context_.GetDownloadRecord()));
 }
 
+// A record the start found but could not read (another program held it) is not written over with
+// what the run made up in its place, before exit or at it.
+TEST_F(LauncherStartupTest, ADownloadRecordThatCouldNotBeReadAtStartIsNotWrittenOver) {
+  DownloadRecord stored;
+  stored.firstInstall = false;
+  stored.downloadVersion = "10077_5_2";
+  WriteFile(L"save\\Log.json", WriteDownloadRecord(stored));
+  {
+    testing_support::HeldFile held(PathOf(L"save\\Log.json"));
+    ASSERT_TRUE(held.held());
+    Loaded();
+  }
+  EXPECT_TRUE(context_.firstInstall.load());  // the default stood in
+  EXPECT_FALSE(context_.SaveDownloadLog());
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(stored));
+
+  LauncherContext next;
+  next.LoadOnStartup();
+  EXPECT_FALSE(next.firstInstall.load());
+  EXPECT_EQ(next.downloadVersion.Get(), "10077_5_2");
+}
+
 TEST_F(LauncherStartupTest, GidComesFromTheSaveFolderElseTheGamesSaveFolder) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game\\save").c_str(), nullptr));
@@ -1021,6 +1045,62 @@ TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
       EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
     }
     EXPECT_EQ(read(L"save\\EnvConfig.json"), WriteEnvConfig(next.settings.Get()));
+  }
+}
+
+// A save of the download record that the disk refuses (full, or the record held by another
+// program) fails, leaving the last record whole and no temporary file beside it; once the disk
+// takes it again, the next save (the one at exit, say) writes it.
+TEST(DownloadRecordOnAFailingDiskTest, ASaveThatFailsLeavesTheLastRecordWhole) {
+  testing_support::FillableDisk disk;
+  testing_support::TempDir temp;
+  const std::wstring root = disk.folder().empty() ? temp.path() : disk.folder() + L"\\";
+  const std::wstring record = root + L"save\\Log.json";
+  std::unique_ptr<testing_support::HeldFile> held;
+  const struct {
+    const char* what;
+    bool needsDisk;
+    std::function<void()> refuse, release;
+  } cases[] = {
+      {"the disk is full", true, [&] { EXPECT_TRUE(disk.LeaveRoom(0)); }, [&] { disk.MakeRoom(); }},
+      {"another program holds the record", false,
+       [&] {
+         held = std::make_unique<testing_support::HeldFile>(record);
+         EXPECT_TRUE(held->held());
+       },
+       [&] { held.reset(); }},
+  };
+  const std::wstring previous = [] {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return std::wstring(folder);
+  }();
+  auto read = [&record] {
+    std::string text;
+    return ReadTextFileW(record, text) ? text : std::string("<missing>");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsDisk && disk.folder().empty()) continue;  // no fillable disk in this run (scripts/test.sh makes it)
+    ASSERT_TRUE(MakeDirectoryPathW(root + L"save"));
+    const std::string last = WriteDownloadRecord(DownloadRecord());
+    ASSERT_TRUE(WriteTextFileW(record, last));
+    ASSERT_TRUE(SetCurrentDirectoryW(root.c_str()));
+    LauncherContext context;
+    context.firstInstall = false;
+    context.downloadVersion.Set("10077_5_2");
+
+    c.refuse();
+    EXPECT_FALSE(context.SaveDownloadLog());
+    c.release();
+    EXPECT_EQ(read(), last);
+    std::vector<std::wstring> left;
+    ListFileNamesW(root + L"save", L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+
+    EXPECT_TRUE(context.SaveDownloadLog());
+    SetCurrentDirectoryW(previous.c_str());
+    EXPECT_EQ(read(), WriteDownloadRecord(context.GetDownloadRecord()));
   }
 }
 

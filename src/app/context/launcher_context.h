@@ -162,7 +162,11 @@ class LauncherContext {
   void ChooseCloseToHide(bool hide);
   // Reads save\Log.json into the download record; false when missing, unreadable or invalid.
   bool LoadDownloadLog();
-  void SaveDownloadLog();
+  // Writes save\Log.json from the download record through a temporary file: a failed write leaves
+  // the last record whole, and a file that holds the record already is left as it is. A record
+  // the start found but could not read is not written over in that run. True when the file holds
+  // the record; after false the next save (at the latest the one at exit) writes it.
+  bool SaveDownloadLog();
   DownloadRecord GetDownloadRecord() const;
   // T0: applies the settings window's copy (registry Run value, speed limits, usage event).
   void ApplySettings(const LauncherSettings& changed);
@@ -278,6 +282,9 @@ class LauncherContext {
   SharedValue<std::string> downloadVersion;
 
   std::string gid;                 // start-up: the whole text of gid.txt
+  // T1: the gate's TransToGame document while save\TransToGame could not be written with it; the
+  // hand-over to the game writes it first, so an older file never goes to the game in its place.
+  std::string unsavedTransToGame;
   std::string installPackageType;  // start-up: extra_config.txt
 
   std::atomic<HWND> mainWindow{nullptr};
@@ -364,6 +371,7 @@ class LauncherContext {
   SharedValue<PassStateMakers> stateMakers_;
   SharedValue<UiHooks> uiHooks_;
   SettingsFilesHeld settingsFiles_;  // T0
+  std::atomic<bool> downloadLogUnread_{false};  // start-up: Log.json is there but could not be read
 };
 
 // The game folder of a first run: the launcher's folder (without its trailing separator) when

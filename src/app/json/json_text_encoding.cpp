@@ -120,3 +120,12 @@ JsonTextReading ReadJsonTextBytes(const std::string& bytes, UINT code_page, bool
 std::string JsonTextAsUtf8(const std::string& bytes, UINT code_page, bool cut) {
   return ReadJsonTextBytes(bytes, code_page, cut).utf8;
 }
+
+bool TakeExactText(const Json::Value& value, std::string& text) {
+  if (!value.isString()) return false;
+  std::string bytes = value.asString();
+  std::wstring wide;
+  if (bytes.find('\0') != std::string::npos || !ui::TextUtil::ExactCodePageToWide(bytes, wide, CP_UTF8)) return false;
+  text.swap(bytes);
+  return true;
+}

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <json/json.h>
+
 #include <string>
 
 // JSON files are UTF-8, but a player's editor may save one in the system's code page (Notepad's
@@ -29,3 +31,9 @@ JsonTextReading ReadJsonTextBytes(const std::string& bytes, UINT code_page, bool
 
 // The text of ReadJsonTextBytes alone.
 std::string JsonTextAsUtf8(const std::string& bytes, UINT code_page, bool cut);
+
+// A string value of a parsed file taken exactly: UTF-8 throughout (after JsonTextAsUtf8 a text of
+// another code page is not) and without a zero character, which would cut the text wherever it
+// is passed on. False, text untouched, for anything else: such a text is never taken with
+// characters dropped, and the member counts as one of a wrong kind.
+bool TakeExactText(const Json::Value& value, std::string& text);

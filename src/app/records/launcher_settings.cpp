@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/json/json_text_encoding.h"
 #include "app/json/json_util.h"
 #include "app/records/language_tables.h"
 #include "ui/core/text_util.h"
@@ -59,10 +60,9 @@ bool TakeBool(const Json::Value& value, bool& field) {
 // A text is taken whole or not at all: bytes that are not UTF-8 would lose characters (a folder
 // named "Café" read as "Caf").
 bool TakeText(const Json::Value& value, std::wstring& field) {
-  if (!value.isString() || value.asString().find('\0') != std::string::npos) return false;
-  std::wstring text;
-  if (!ui::TextUtil::ExactCodePageToWide(value.asString(), text, CP_UTF8)) return false;
-  field.swap(text);
+  std::string utf8;
+  if (!TakeExactText(value, utf8)) return false;
+  ui::TextUtil::Utf8ToWide(utf8, field);
   return true;
 }
 
