@@ -971,7 +971,7 @@ TEST_F(LauncherStartupTest, FrameworkTextsAreSet) {
 // start mends the record with the game folder it held.
 TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
   testing_support::FillableDisk disk;
-  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  NEED_TEST_DISK(disk.folder());
   const std::string damaged = NineMembersWith("autoUpdate", "1");  // one page, the game folder in it
   const std::string good = GoodRecord();
   const struct {

@@ -287,7 +287,8 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   };
   WriteFile(L"taken", "a file where the folder would go");
   std::vector<std::wstring> parents = {PathOf(L"taken")};
-  for (const std::wstring& disk : {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()}) {
+  const std::wstring disks[] = {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()};
+  for (const std::wstring& disk : disks) {
     if (!disk.empty()) parents.push_back(disk);
   }
   OpenForm();
@@ -320,6 +321,9 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{notice(settings.gamePath)});
   EXPECT_TRUE(Answers().empty());
   EXPECT_TRUE(IsWindow(form_window_));
+  // The cases of a disk the run could not make were left out above.
+  NEED_TEST_DISK(disks[0]);
+  NEED_TEST_DISK(disks[1]);
 }
 
 TEST_F(SetupPathFormTest, AParentFolderOfTwoHundredFiftyCharactersIsRefusedWithANotice) {

@@ -906,7 +906,7 @@ TEST_F(LauncherWindowProcessTest, ACopyCutInsideEachMemberGivesWhatItStillHolds)
 // next start mends it.
 TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysInPlace) {
   testing_support::FillableDisk disk;
-  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  NEED_TEST_DISK(disk.folder());
   test_servers::UpdateServiceServer gate;
   const std::wstring installed = InstalledGame();
   ASSERT_FALSE(installed.empty());
