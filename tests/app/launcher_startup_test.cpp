@@ -1081,7 +1081,7 @@ TEST(DownloadRecordOnAFailingDiskTest, ASaveThatFailsLeavesTheLastRecordWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needsDisk && disk.folder().empty()) continue;  // no fillable disk in this run (scripts/test.sh makes it)
+    if (c.needsDisk && disk.folder().empty()) continue;  // told at the end
     ASSERT_TRUE(MakeDirectoryPathW(root + L"save"));
     const std::string last = WriteDownloadRecord(DownloadRecord());
     ASSERT_TRUE(WriteTextFileW(record, last));
@@ -1102,6 +1102,7 @@ TEST(DownloadRecordOnAFailingDiskTest, ASaveThatFailsLeavesTheLastRecordWhole) {
     SetCurrentDirectoryW(previous.c_str());
     EXPECT_EQ(read(), WriteDownloadRecord(context.GetDownloadRecord()));
   }
+  NEED_TEST_DISK(disk.folder());
 }
 
 }  // namespace

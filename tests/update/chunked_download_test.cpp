@@ -341,7 +341,7 @@ TEST_F(ChunkedDownloadTest, AResumeFileThatCannotBeRewrittenKeepsItsClaimUntilTh
 // file, whichever of its writes the disk refused, claims no byte that is not on the disk.
 TEST_F(ChunkedDownloadTest, ADiskThatFillsMidFileLeavesARecordThatClaimsOnlyWhatIsOnIt) {
   testing_support::FillableDisk disk;
-  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  NEED_TEST_DISK(disk.folder());
   server.AddFault({FaultKind::kThrottle, 100000});  // three seconds of steady data
   const std::string file = download_test::Narrow(disk.Join(L"small.bin"));
   ASSERT_TRUE(disk.LeaveRoom(40));  // about half the file
