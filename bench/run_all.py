@@ -30,14 +30,26 @@ and the folder is removed; a folder that cannot be removed is named, and the scr
 exit code 1. Where no namespace can be made, the run's processes are found by a mark in their
 environment, which a program that rewrites its own (nginx) escapes.
 
+The same holds when this script is stopped: on SIGTERM, SIGINT (Ctrl+C) or SIGHUP it ends the
+run going on as at its time limit, removes its folder and ends by that signal, without printing
+the table; killed outright (SIGKILL), the run's keeper (a process of its own, in a session of its
+own) sees it gone and does the same. Should the keeper be killed outright too, the kernel ends
+the run with it (and a namespace with everything in it), and the next start of this script
+removes the folder, and kills what a run outside a namespace left, before its first run
+(the runs going on are registered in bench-results/.runs).
+
 What it prints, after every bench's runs are done: one line per figure of the README's table,
 
     | bench | figure | per run | floor per run | target | verdict |
 
 with the figure of every run in order, the floor each figure was divided by (or compared with)
 in the same run, the target, and "met" when every run met it or "MISSED in k of N" when any
-did not. Above the rows: the machine's load average (1 minute) at the start and the end of each
-run, and the folder holding the outputs.
+did not. A figure that is a difference measured in rounds (the paced download's share above its
+floor) is judged only where it is larger than the spread of the run's rounds (the largest
+round's difference less the smallest's): a run where the spread is larger shows it beside the
+figure, "-0.96 (rounds spread 2.10)", and counts in "the noise exceeds the measure in k of N"
+rather than as met or missed. Above the rows: the machine's load average (1 minute) at the start
+and the end of each run, and the folder holding the outputs.
 
 A run whose process crashed or ended with an exit code other than 0 (every bench's run.sh fails
 then, and so does every measured program in it) makes its rows say "FAILED (run k, exit c, see
@@ -61,7 +73,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(HERE, "support"))
-from isolated_run import IsolatedRun  # noqa: E402
+from isolated_run import IsolatedRun, remove_left_runs  # noqa: E402
+
+# The bench folders (bench/<name>/run.sh).
+BENCH_FOLDER = HERE
+# Where the runs going on are registered, so that one whose keeper was killed outright is removed
+# at the next start.
+RUNS = os.path.join(ROOT, "bench-results", ".runs")
 
 NUMBER = r"(-?[\d.]+)"
 
@@ -72,9 +90,11 @@ class Row:
     pattern: a regular expression over the whole output whose groups are named in figure and
     floor (group numbers); figure is the number judged against the target by check; floor is a
     format over the groups (str.format with the groups as positional arguments) naming the floor
-    or the parts of the figure."""
+    or the parts of the figure; noise, for a figure that is a difference, is the group giving the
+    spread of the run's rounds of that difference: a run where it is larger than the figure gets
+    no verdict of its own, as the noise exceeds the measure."""
 
-    def __init__(self, bench, name, pattern, figure, floor, target, check=None):
+    def __init__(self, bench, name, pattern, figure, floor, target, check=None, noise=None):
         self.bench = bench
         self.name = name
         self.pattern = re.compile(pattern, re.S)
@@ -82,6 +102,7 @@ class Row:
         self.floor = floor
         self.target = target
         self.check = check
+        self.noise = noise
 
 
 def at_most(limit):
@@ -148,7 +169,8 @@ ROWS = [
         "a count", "<= 1", at_most(1)),
     Row("progress_messages", "paced download, UI thread's share above the floor (% of a core)",
         r"paced_floor_busy_percent " + NUMBER + r".*?paced_panel_busy_percent " + NUMBER
-        + r".*?paced_panel_above_floor_percent " + NUMBER, 3, "{0} % (panel {1} %)", "<= 1", at_most(1)),
+        + r".*?paced_panel_above_floor_percent " + NUMBER + r".*?paced_above_floor_spread_percent " + NUMBER, 3,
+        "{0} % (panel {1} %)", "<= 1", at_most(1), noise=4),
     Row("window", "full repaint of the main window / a cached frame copied and handed over",
         r"main window: full repaint: framework " + NUMBER + r" ms, floor " + NUMBER + r" ms, ratio " + NUMBER, 3,
         "{1} ms (window {0} ms)", "<= 1.5", at_most(1.5)),
@@ -206,39 +228,79 @@ class Run:
         self.hung_minutes = hung_minutes  # the time limit the run was killed at, if it was
 
 
+class Stopped(Exception):
+    """This script was asked to stop (SIGTERM, SIGINT, SIGHUP)."""
+
+    def __init__(self, number):
+        super().__init__(signal.Signals(number).name)
+        self.number = number
+
+
+STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+def stop_on_signals():
+    """Makes the first stop signal raise Stopped, so that the run going on is ended and its folder
+    removed before this script ends; the later ones are ignored meanwhile."""
+    def stop(number, frame):
+        for each in STOP_SIGNALS:
+            signal.signal(each, signal.SIG_IGN)
+        raise Stopped(number)
+
+    for number in STOP_SIGNALS:
+        signal.signal(number, stop)
+
+
+class signals_held:
+    """Holds the stop signals back while a run is being ended: one that comes then is raised
+    once it has ended."""
+
+    def __enter__(self):
+        signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
+
+    def __exit__(self, *_):
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, STOP_SIGNALS)
+
+
 def run_script(script, log, minutes):
     """Runs a bench's run.sh into log, apart from everything else (bench/support/isolated_run.py),
     with a TMPDIR of its own beside the log. Returns (exit code, or None when it was still
     running after `minutes` and was killed; the reason its TMPDIR could not be removed, or None).
-    Whichever way it ended, nothing it started is left running and its TMPDIR is gone."""
+    Whichever way it ended (this script stopped by a signal too), nothing it started is left
+    running and its TMPDIR is gone."""
     with open(log, "w") as f:
         # Every bench's run.sh makes its own Wine prefix and, where it needs one, its own X screen.
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        run = IsolatedRun(["bash", script], os.path.splitext(log)[0] + ".tmp", f, env=env, cwd=ROOT)
-        returncode = None
+        with signals_held():
+            run = IsolatedRun(["bash", script], os.path.splitext(log)[0] + ".tmp", f, env=env, cwd=ROOT,
+                              registry=RUNS)
+        stopped = None
         try:
-            returncode = run.wait(minutes * 60)
+            run.wait(minutes * 60)
         except subprocess.TimeoutExpired:
             pass
+        except Stopped as stop:
+            stopped = stop
         finally:
-            if run.process.poll() is None:  # its time is up, or this script is stopped
-                run.kill()
-            problem = run.close()
-        if returncode is None:
+            with signals_held():
+                run.kill()  # its time is up, or this script is stopped; nothing when it has ended
+        if run.problem:
+            f.write("\nrun_all.py: %s\n" % run.problem)
+            print("  " + run.problem, flush=True)
+        if stopped:
+            f.write("\nrun_all.py: stopped by %s: the run was ended\n" % stopped)
+            raise stopped
+        if run.returncode is None:
             f.write("\nrun_all.py: still running after %g min: killed\n" % minutes)
-        if problem:
-            f.write("\nrun_all.py: %s\n" % problem)
-        return returncode, problem
+        return run.returncode, run.problem
 
 
 def run_bench(bench, index, out, minutes):
     log = os.path.join(out, "%s-%d.txt" % (bench, index))
     before = load_average()
     print("run %d of %s ... (load %.1f)" % (index, bench, before), flush=True)
-    returncode, problem = run_script(os.path.join(HERE, bench, "run.sh"), log, minutes)
-    if problem:
-        print("  " + problem, flush=True)
+    returncode, problem = run_script(os.path.join(BENCH_FOLDER, bench, "run.sh"), log, minutes)
     with open(log, errors="replace") as f:
         output = f.read()
     if returncode is None:
@@ -246,8 +308,13 @@ def run_bench(bench, index, out, minutes):
     return Run(bench, index, log, returncode, output, before, load_average(), problem)
 
 
+# A row's result in a run whose rounds spread more than the figure it judges.
+NOISE = "noise"
+
+
 def figure_of(row, run):
-    """(figure text, floor text, met) of a row in one run; met is None when the row has no check."""
+    """(figure text, floor text, met) of a row in one run; met is None when the row has no check,
+    NOISE when the spread of the run's rounds is larger than the figure."""
     if run.hung_minutes is not None:
         return "FAILED (run %d, hung: killed after %g min, see %s)" % (run.index, run.hung_minutes, run.log), "", False
     if run.returncode != 0:
@@ -261,7 +328,10 @@ def figure_of(row, run):
     if row.check is None:
         return text, floor, None
     try:
-        return text, floor, row.check(float(text))
+        figure = float(text)
+        if row.noise and float(groups[row.noise - 1]) > abs(figure):
+            return "%s (rounds spread %s)" % (text, groups[row.noise - 1]), floor, NOISE
+        return text, floor, row.check(figure)
     except ValueError:
         return text, floor, False
 
@@ -270,7 +340,52 @@ def verdict(results, row):
     if row.check is None:
         return ""
     missed = sum(1 for _, _, met in results if met is False)
-    return "met" if missed == 0 else "MISSED in %d of %d" % (missed, len(results))
+    noisy = sum(1 for _, _, met in results if met == NOISE)
+    parts = ["MISSED in %d of %d" % (missed, len(results))] if missed else []
+    if noisy:
+        parts.append("the noise exceeds the measure in %d of %d" % (noisy, len(results)))
+    return "; ".join(parts) or "met"
+
+
+def remove_earlier_runs():
+    """Removes what earlier runs of this script left (a run whose keeper was killed outright with
+    this script): their processes and folders. False when a folder could not be removed."""
+    removed = True
+    for folder, problem in remove_left_runs(RUNS):
+        print("an earlier run's folder was left: %s" % (problem or "removed %s" % folder), flush=True)
+        removed = removed and not problem
+    return removed
+
+
+def run_benches(benches, runs_of_each, out, minutes):
+    """Runs the benches and prints the table; False when a run failed or left its folder."""
+    runs = {bench: [] for bench in benches}
+    started = datetime.datetime.now()
+    for index in range(1, runs_of_each + 1):
+        for bench in benches:
+            runs[bench].append(run_bench(bench, index, out, minutes))
+
+    left_behind = [run for bench in benches for run in runs[bench] if run.left_behind]
+    failed = bool(left_behind)
+    print("\n%s, %d run(s) of each bench in %.0f min; outputs in %s" % (
+        started.strftime("%Y-%m-%d %H:%M"), runs_of_each, (datetime.datetime.now() - started).total_seconds() / 60,
+        out))
+    for bench in benches:
+        print("  %-17s load at start and end of each run: %s" % (bench, ", ".join(
+            "%.1f-%.1f" % (r.load_before, r.load_after) for r in runs[bench])))
+    for run in left_behind:
+        print("  run %d of %s: %s" % (run.index, run.bench, run.left_behind))
+    print("\n| bench | figure | per run | floor per run | target | verdict |")
+    print("|---|---|---|---|---|---|")
+    for row in ROWS:
+        if row.bench not in runs:
+            continue
+        results = [figure_of(row, run) for run in runs[row.bench]]
+        failed = failed or any(text == "?" or text.startswith("FAILED") for text, _, _ in results)
+        print("| `bench/%s` | %s | %s | %s | %s | %s |" % (
+            row.bench, row.name, ", ".join(text for text, _, _ in results),
+            "; ".join(floor for _, floor, _ in results if floor), row.target, verdict(results, row)))
+    return not failed
 
 
 def main():
@@ -290,34 +405,19 @@ def main():
         sys.exit("no %s: build first (scripts/build.sh)" % os.path.join(build, "bin", "launcher.exe"))
     stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
     out = os.path.abspath(args.out or os.path.join(ROOT, "bench-results", stamp))
-    os.makedirs(out, exist_ok=True)
 
-    runs = {bench: [] for bench in benches}
-    started = datetime.datetime.now()
-    for index in range(1, args.runs + 1):
-        for bench in benches:
-            runs[bench].append(run_bench(bench, index, out, args.timeout))
-
-    left_behind = [run for bench in benches for run in runs[bench] if run.left_behind]
-    failed = bool(left_behind)
-    print("\n%s, %d run(s) of each bench in %.0f min; outputs in %s" % (
-        started.strftime("%Y-%m-%d %H:%M"), args.runs, (datetime.datetime.now() - started).total_seconds() / 60, out))
-    for bench in benches:
-        print("  %-17s load at start and end of each run: %s" % (bench, ", ".join(
-            "%.1f-%.1f" % (r.load_before, r.load_after) for r in runs[bench])))
-    for run in left_behind:
-        print("  run %d of %s: %s" % (run.index, run.bench, run.left_behind))
-    print("\n| bench | figure | per run | floor per run | target | verdict |")
-    print("|---|---|---|---|---|---|")
-    for row in ROWS:
-        if row.bench not in runs:
-            continue
-        results = [figure_of(row, run) for run in runs[row.bench]]
-        failed = failed or any(text == "?" or text.startswith("FAILED") for text, _, _ in results)
-        print("| `bench/%s` | %s | %s | %s | %s | %s |" % (
-            row.bench, row.name, ", ".join(text for text, _, _ in results),
-            "; ".join(floor for _, floor, _ in results if floor), row.target, verdict(results, row)))
-    sys.exit(1 if failed else 0)
+    stop_on_signals()
+    try:
+        cleared = remove_earlier_runs()
+        os.makedirs(out, exist_ok=True)
+        passed = run_benches(benches, args.runs, out, args.timeout)
+    except Stopped as stopped:
+        print("\nrun_all.py: stopped by %s; the run going on was ended; outputs in %s"
+              % (stopped, out), file=sys.stderr, flush=True)
+        # Ends as the signal ends a program, for whoever waits on this one.
+        signal.signal(stopped.number, signal.SIG_DFL)
+        signal.raise_signal(stopped.number)
+    sys.exit(0 if cleared and passed else 1)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ PACKAGES=(
   g++ libexpat1-dev libxml2-dev librsvg2-bin xdotool x11-apps
   
   fonts-tlwg-loma-ttf fonts-wqy-microhei fonts-dejavu-core python3-fonttools
-  libthai-data
+  libthai-data unicode-data
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

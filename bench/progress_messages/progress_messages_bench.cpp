@@ -9,7 +9,10 @@
 // core by the bench's clock for the panel, against the floor of showing any change at all in a
 // layered window of this size (one UpdateLayeredWindow of a rectangle per report, nothing drawn),
 // which under Wine costs milliseconds whatever the rectangle; the measure is the panel's share
-// above that floor. The panel and the floor take turns, so that a change of load falls on both.
+// above that floor. The panel and the floor take turns, so that a change of load falls on both;
+// each pair of turns gives its own share above the floor, and their spread (the largest less
+// the smallest) is the noise the figure is read against: a figure smaller than it measures
+// nothing (bench/run_all.py says so rather than judge it).
 //
 // Usage: bench_progress_messages.exe <skin.zip>
 #include <windows.h>
@@ -219,11 +222,15 @@ struct PacedFigures {
   double busy = 0;
   double wall = 0;
   double Share() const { return wall > 0 ? busy / wall : 0; }
+  void Add(const PacedFigures& turn) {
+    busy += turn.busy;
+    wall += turn.wall;
+  }
 };
 
 // Posts a progress report and a speed report once a second each, half a second apart, and
 // dispatches what arrives in between, for kPacedSeconds; the download goes on from `done`.
-void RunPaced(HWND window, int64_t& done, PacedFigures& figures) {
+PacedFigures RunPaced(HWND window, int64_t& done) {
   const double start = bench_support::Seconds();
   double busy = 0;
   int step = 0;  // half seconds
@@ -249,8 +256,7 @@ void RunPaced(HWND window, int64_t& done, PacedFigures& figures) {
       busy += bench_support::Seconds() - before;
     }
   }
-  figures.busy += busy;
-  figures.wall += bench_support::Seconds() - start;
+  return PacedFigures{busy, bench_support::Seconds() - start};
 }
 
 double Median(std::vector<double> values) {
@@ -342,15 +348,19 @@ int main() {
   PostMessageW(floor, MSG_DOWNLOAD_PROGRESS, 0, 0);  // its first, whole hand-over is not measured
   PumpPending();
   PacedFigures paced_panel, paced_floor;
+  std::vector<double> turns_above_floor;  // % of a core, each turn's panel against its floor
   int64_t panel_done = kTotal / 3, floor_done = kTotal / 3;
   const int paced_paints_before = panel->paints;
   for (int turn = 0; turn < kPacedTurns; ++turn) {
     // panel, floor, floor, panel, ...: each goes first as often as the other
     const bool panel_first = turn % 2 == 0;
-    RunPaced(panel_first ? panel->GetHWND() : floor, panel_first ? panel_done : floor_done,
-             panel_first ? paced_panel : paced_floor);
-    RunPaced(panel_first ? floor : panel->GetHWND(), panel_first ? floor_done : panel_done,
-             panel_first ? paced_floor : paced_panel);
+    const PacedFigures first = RunPaced(panel_first ? panel->GetHWND() : floor, panel_first ? panel_done : floor_done);
+    const PacedFigures second = RunPaced(panel_first ? floor : panel->GetHWND(), panel_first ? floor_done : panel_done);
+    const PacedFigures& panel_turn = panel_first ? first : second;
+    const PacedFigures& floor_turn = panel_first ? second : first;
+    paced_panel.Add(panel_turn);
+    paced_floor.Add(floor_turn);
+    turns_above_floor.push_back((panel_turn.Share() - floor_turn.Share()) * 100);
   }
   const int paced_paints = panel->paints - paced_paints_before;
   printf("paced download: a progress and a speed report each second, %d turns of %.0f s each for the panel and the "
@@ -362,6 +372,11 @@ int main() {
   printf("paced_panel_busy_percent %.2f (panel / floor %.2f)\n", paced_panel.Share() * 100,
          paced_floor.Share() > 0 ? paced_panel.Share() / paced_floor.Share() : 0.0);
   printf("paced_panel_above_floor_percent %.2f (target <= 1)\n", (paced_panel.Share() - paced_floor.Share()) * 100);
+  printf("paced_turns_above_floor_percent");
+  for (double above : turns_above_floor) printf(" %.2f", above);
+  const auto [lowest, highest] = std::minmax_element(turns_above_floor.begin(), turns_above_floor.end());
+  // The figure above is judged only when it is larger than this: else the noise exceeds the measure.
+  printf("\npaced_above_floor_spread_percent %.2f (the turns' largest less their smallest)\n", *highest - *lowest);
   printf("paced_panel_paints_per_second %.2f\n", paced_paints / paced_panel.wall);
   DestroyWindow(floor);
   ClosePresentFloor();

@@ -1,6 +1,7 @@
 """A command run apart, so that it can be ended with everything it started and leaves nothing
 behind, however its programs went on (a daemon that put itself in a session of its own, a Wine
-server kept running with `wineserver -p`, Wine's services).
+server kept running with `wineserver -p`, Wine's services), and however the program that asked
+for it ended.
 
 - Its processes: it runs in a PID namespace of its own (unshare), as root or through a user
   namespace, wherever this machine lets one be made. When the namespace's first process ends, by
@@ -10,21 +11,40 @@ server kept running with `wineserver -p`, Wine's services).
   program that rewrites its environment, as nginx does, escapes it there).
 - Its files: TMPDIR is a folder of its own (Wine prefixes, the virtual screen's folder, Wine's
   server folder all go there), removed at the end.
+- Its keeper: the run is started, watched and ended by a process of its own (this file run as a
+  program), in a session of its own, which holds a lock on the run's folder. When the program
+  that asked for the run ends before the run does, stopped by a signal or killed outright, the
+  keeper sees its request pipe close and ends the run as at a time limit, then removes its
+  folder. Should the keeper itself be killed outright, the kernel kills the run's first process
+  with it (PR_SET_PDEATHSIG; unshare's --kill-child takes the namespace down in turn), and the
+  folder is left, registered: remove_left_runs() ends what is left of that run (only a run
+  outside a namespace can leave processes) and removes its folder.
 
 Ended before its time, every process first gets SIGTERM and GRACE_SECONDS to end, so that an X
 server removes its lock and socket under /tmp, outside TMPDIR, and the scripts' own clean-up
 runs; what is left is then killed.
 
+Processes are signalled only through handles (pidfds) opened before the check that makes them
+the run's (its mark, or being the namespace's first process) and checked again once open: an id
+that a process which ended meanwhile gave up, and another process took, is never hit.
+
 Used by bench/run_all.py, which adds this folder to sys.path.
 """
+import ctypes
+import fcntl
+import hashlib
+import json
 import os
 import select
 import shutil
 import signal
 import subprocess
+import sys
 
 MARK = "LAUNCHER_BENCH_RUN"
 GRACE_SECONDS = 30
+_PR_SET_PDEATHSIG = 1
+_STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 _NAMESPACE_WAYS = (
     ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"],
@@ -46,38 +66,58 @@ def namespace_command():
     return []
 
 
-def marked_processes(mark):
-    """The process ids of the live processes whose environment holds MARK=mark (an ended one
-    that is not yet reaped has no environment left)."""
-    line = ("%s=%s" % (MARK, mark)).encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                if line in f.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            pass  # gone meanwhile, or not ours to read
-    return found
-
-
-def _signal(pid, number, wait=False):
-    """Sends a signal to a process by a handle on it, so that a process id taken again meanwhile
-    is never hit; with wait, returns once the process has ended."""
-    try:
-        handle = os.pidfd_open(pid)
-    except ProcessLookupError:
-        return
+def _send(handle, number):
+    """Sends a signal through a process handle; False when the process is gone (reaped)."""
     try:
         signal.pidfd_send_signal(handle, number)
-        if wait:
-            select.select([handle], [], [])
+        return True
     except ProcessLookupError:
-        pass
-    finally:
-        os.close(handle)
+        return False
+
+
+def _handle_if(pid, holds):
+    """A handle on process `pid` when `holds()` is true once the handle is open and the process
+    is still there afterwards, so that what `holds` read was that process's; else None."""
+    try:
+        handle = os.pidfd_open(pid)
+    except OSError:
+        return None  # gone
+    if holds() and _send(handle, 0):
+        return handle
+    os.close(handle)
+    return None
+
+
+def _signal_all(handles, number, wait=False):
+    """Signals the processes and closes their handles; with wait, returns once they have ended."""
+    for handle in handles:
+        try:
+            if _send(handle, number) and wait:
+                select.select([handle], [], [])
+        finally:
+            os.close(handle)
+
+
+def _is_marked(pid, line):
+    try:
+        with open("/proc/%d/environ" % pid, "rb") as f:
+            return line in f.read().split(b"\0")
+    except OSError:
+        return False  # gone meanwhile, or not ours to read
+
+
+def marked_processes(mark, besides=()):
+    """Handles on the live processes whose environment holds MARK=mark, but for the ids in
+    `besides` (an ended one that is not yet reaped has no environment left). The caller closes
+    them (_signal_all does)."""
+    line = ("%s=%s" % (MARK, mark)).encode()
+    handles = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) not in besides:
+            handle = _handle_if(int(entry), lambda: _is_marked(int(entry), line))
+            if handle is not None:
+                handles.append(handle)
+    return handles
 
 
 def _children(pid):
@@ -88,30 +128,217 @@ def _children(pid):
         return []
 
 
-class IsolatedRun:
-    """Starts `command` in its own namespace and session, with TMPDIR set to `scratch` (made
-    here; it need not exist) and the rest of `env`, its output to `stdout` (stderr joins it)."""
+def _child_handles(pid):
+    """Handles on the children of process `pid` (which must not be reaped meanwhile)."""
+    handles = (_handle_if(child, lambda: child in _children(pid)) for child in _children(pid))
+    return [handle for handle in handles if handle is not None]
 
-    def __init__(self, command, scratch, stdout, env=None, cwd=None, namespace=None):
+
+def _end_left_and_remove(scratch):
+    """Kills what a run left running (only a run outside a namespace can leave anything) and
+    removes its folder. The reason when the folder could not be removed, else None."""
+    while True:
+        left = marked_processes(scratch, besides={os.getpid()})
+        if not left:
+            break
+        _signal_all(left, signal.SIGKILL, wait=True)
+    failures = []
+    shutil.rmtree(scratch, onerror=lambda _, path, error: failures.append("%s: %s" % (path, error[1])))
+    return "could not remove %s (%s)" % (scratch, failures[0]) if failures else None
+
+
+def _entry(registry, scratch):
+    return os.path.join(registry, hashlib.sha1(scratch.encode()).hexdigest())
+
+
+def _unlink(path):
+    try:
+        os.unlink(path)
+    except FileNotFoundError:
+        pass
+
+
+def remove_left_runs(registry):
+    """Ends and removes the runs registered in `registry` whose keeper is gone (it was killed
+    outright, or the machine stopped): what is left of their processes, then their folders.
+    Returns [(folder, the reason it could not be removed or None)]."""
+    removed = []
+    try:
+        names = os.listdir(registry)
+    except FileNotFoundError:
+        return removed
+    for name in names:
+        entry = os.path.join(registry, name)
+        try:
+            scratch = os.readlink(entry)
+            lock = os.open(scratch, os.O_RDONLY | os.O_DIRECTORY)
+        except FileNotFoundError:
+            _unlink(entry)  # a run whose keeper ended after removing its folder
+            continue
+        except OSError:
+            continue  # not a run's entry
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            os.close(lock)
+            continue  # a run going on
+        problem = _end_left_and_remove(scratch)
+        if not problem:
+            _unlink(entry)
+        os.close(lock)
+        removed.append((scratch, problem))
+    return removed
+
+
+class IsolatedRun:
+    """Starts `command` in its own namespace and session, through a keeper of its own, with
+    TMPDIR set to `scratch` (made here; it need not exist) and the rest of `env`, its output to
+    `stdout` (stderr joins it). With `registry`, the folder is registered there while the run
+    goes on (see remove_left_runs)."""
+
+    def __init__(self, command, scratch, stdout, env=None, cwd=None, namespace=None, registry=None):
         self.scratch = os.path.abspath(scratch)
+        self.returncode = None
+        self.problem = None
+        self._reported = False
         os.makedirs(self.scratch, exist_ok=True)
-        self.namespace = namespace_command() if namespace is None else namespace
-        env = dict(os.environ if env is None else env, TMPDIR=self.scratch)
-        env[MARK] = self.scratch
-        self.process = subprocess.Popen(self.namespace + command, cwd=cwd, stdout=stdout, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL, env=env, start_new_session=True)
+        lock = os.open(self.scratch, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            # Held by the keeper from its start on (the same lock, passed on): the run goes on.
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            self._start(command, stdout, env, cwd, namespace, registry, lock)
+        finally:
+            os.close(lock)
+
+    def _start(self, command, stdout, env, cwd, namespace, registry, lock):
+        entry = _entry(registry, self.scratch) if registry else ""
+        self._report, report = os.pipe()
+        try:
+            if entry:
+                os.makedirs(registry, exist_ok=True)
+                _unlink(entry)
+                os.symlink(self.scratch, entry)
+            namespace = namespace_command() if namespace is None else namespace
+            env = dict(os.environ if env is None else env, TMPDIR=self.scratch)
+            env[MARK] = self.scratch
+            settings = json.dumps({"scratch": self.scratch, "entry": entry, "lock": lock, "report": report,
+                                   "namespace": namespace})
+            self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), settings, "--"] + command,
+                                            cwd=cwd, stdin=subprocess.PIPE, stdout=stdout, stderr=subprocess.STDOUT,
+                                            env=env, pass_fds=(lock, report), start_new_session=True)
+        except BaseException:
+            os.close(self._report)
+            if entry:
+                _unlink(entry)
+            shutil.rmtree(self.scratch, ignore_errors=True)
+            raise
+        finally:
+            os.close(report)
 
     def wait(self, seconds=None):
-        """The exit code (raises subprocess.TimeoutExpired after `seconds`)."""
-        return self.process.wait(seconds)
+        """The run's exit code, once it has ended and its folder is gone (raises
+        subprocess.TimeoutExpired after `seconds`)."""
+        self.process.wait(seconds)
+        self._read_report()
+        return self.returncode
 
     def kill(self, grace_seconds=GRACE_SECONDS):
+        """Ends the run and everything it started, giving them `grace_seconds` to end on SIGTERM
+        (nothing when it has ended already); returns once they have all ended and its folder is
+        gone. The exit code when the run ended by itself meanwhile, else None."""
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write(b"stop %g\n" % grace_seconds)
+                self.process.stdin.flush()
+            except BrokenPipeError:
+                pass  # the keeper has just ended
+        self.process.wait()
+        self._read_report()
+        return self.returncode
+
+    def close(self):
+        """After the run's end: the reason its folder could not be removed, else None."""
+        self.process.wait()
+        self._read_report()
+        return self.problem
+
+    def _read_report(self):
+        if self._reported:
+            return
+        self._reported = True
+        with os.fdopen(self._report, "rb") as f:
+            report = f.read()
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            figures = json.loads(report)
+            self.returncode, self.problem = figures["returncode"], figures["problem"]
+        except ValueError:
+            self.returncode = self.process.returncode
+            self.problem = "the keeper of %s ended without a word, with exit code %d" % (
+                self.scratch, self.process.returncode)
+
+
+def _die_with(parent):
+    """For a child of `parent`: killed when its parent ends, even outright."""
+    prctl = ctypes.CDLL(None, use_errno=True).prctl
+
+    def set_up():
+        prctl(_PR_SET_PDEATHSIG, int(signal.SIGKILL))
+        if os.getppid() != parent:
+            os._exit(1)  # the parent ended before that
+
+    return set_up
+
+
+def _stop_signals_pipe():
+    """A pipe that SIGTERM, SIGINT and SIGHUP write into (as the keeper's way to be stopped)."""
+    read, write = os.pipe()
+    os.set_blocking(write, False)
+    signal.set_wakeup_fd(write)
+    for number in _STOP_SIGNALS:
+        signal.signal(number, lambda *_: None)
+    # The asking program may hold them back while it starts a run; the run must not inherit that.
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, _STOP_SIGNALS)
+    return read
+
+
+class _Kept:
+    """The run, seen from its keeper."""
+
+    def __init__(self, command, scratch, namespace):
+        self.scratch = scratch
+        self.namespace = namespace
+        # Output and environment are the keeper's own, made for the run.
+        self.process = subprocess.Popen(namespace + command, stdin=subprocess.DEVNULL, start_new_session=True,
+                                        preexec_fn=_die_with(os.getpid()))
+
+    def wait_for_end_or_stop(self, requests, signals):
+        """(the run's exit code, None) when it ends by itself; (None, the grace seconds asked
+        for) when a stop is asked for: a line "stop <grace seconds>" or the end of `requests`
+        (the asking program is gone), or a byte in `signals`."""
+        handle = os.pidfd_open(self.process.pid)
+        try:
+            while True:
+                ready, _, _ = select.select([handle, requests, signals], [], [])
+                if handle in ready:
+                    return self.process.wait(), None
+                if signals in ready:
+                    return None, GRACE_SECONDS
+                request = os.read(requests, 256).split()
+                if not request or request[0] == b"stop":
+                    return None, float(request[1]) if len(request) > 1 else GRACE_SECONDS
+        finally:
+            os.close(handle)
+
+    def end(self, grace_seconds):
         """Ends the run and everything it started, giving them `grace_seconds` to end on SIGTERM;
         returns once they have all ended."""
-        for pid in marked_processes(self.scratch):
-            # unshare would take the namespace down at once, with SIGKILL.
-            if not (self.namespace and pid == self.process.pid):
-                _signal(pid, signal.SIGTERM)
+        # unshare would take the namespace down at once, with SIGKILL.
+        spared = {os.getpid()} | ({self.process.pid} if self.namespace else set())
+        _signal_all(marked_processes(self.scratch, besides=spared), signal.SIGTERM)
         try:
             self.process.wait(grace_seconds)
         except subprocess.TimeoutExpired:
@@ -119,28 +346,40 @@ class IsolatedRun:
         while self.process.poll() is None:
             if self.namespace:
                 # The namespace's first process, whose end takes every other one in it along.
-                for pid in _children(self.process.pid):
-                    _signal(pid, signal.SIGKILL)
+                _signal_all(_child_handles(self.process.pid), signal.SIGKILL)
             else:
-                try:
-                    os.killpg(self.process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+                _signal_all(marked_processes(self.scratch, besides={os.getpid()}), signal.SIGKILL)
             try:
                 self.process.wait(1)
             except subprocess.TimeoutExpired:
                 pass  # not forked yet: try again
 
-    def close(self):
-        """After the run's end: kills what it left running (only a run outside a namespace can
-        leave anything) and removes its folder. The reason when the folder could not be removed,
-        else None."""
-        while True:
-            left = marked_processes(self.scratch)
-            if not left:
-                break
-            for pid in left:
-                _signal(pid, signal.SIGKILL, wait=True)
-        failures = []
-        shutil.rmtree(self.scratch, onerror=lambda _, path, error: failures.append("%s: %s" % (path, error[1])))
-        return "could not remove %s (%s)" % (self.scratch, failures[0]) if failures else None
+
+def _keep(settings, command):
+    """The keeper: runs `command`, ends it when asked, when the asking program is gone or on a
+    stop signal, removes its folder and reports {"returncode": the exit code, or None when it
+    was ended, "problem": why its folder could not be removed, or None}."""
+    signals = _stop_signals_pipe()
+    returncode = None
+    try:
+        kept = _Kept(command, settings["scratch"], settings["namespace"])
+    except OSError as error:
+        print("cannot start %s: %s" % (command[0], error), file=sys.stderr, flush=True)
+        returncode = 127
+    else:
+        returncode, grace = kept.wait_for_end_or_stop(sys.stdin.fileno(), signals)
+        if returncode is None:
+            kept.end(grace)
+    problem = _end_left_and_remove(settings["scratch"])
+    if settings["entry"] and not problem:
+        _unlink(settings["entry"])
+    try:
+        with os.fdopen(settings["report"], "w") as report:
+            json.dump({"returncode": returncode, "problem": problem}, report)
+    except OSError:
+        pass  # nobody asks any longer
+    os.close(settings["lock"])
+
+
+if __name__ == "__main__":
+    _keep(json.loads(sys.argv[1]), sys.argv[3:])

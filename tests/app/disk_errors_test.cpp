@@ -57,7 +57,8 @@ TEST(DiskErrorsTest, AFolderThatCannotBeMadeIsRefused) {
 TEST(DiskErrorsTest, FullAndReadOnlyDisksAreRefused) {
   const std::wstring full = testing_support::FullDiskFolder();
   const std::wstring read_only = testing_support::ReadOnlyDiskFolder();
-  if (full.empty() || read_only.empty()) GTEST_SKIP() << "no small disks in this run (scripts/test.sh makes them)";
+  NEED_TEST_DISK(full);
+  NEED_TEST_DISK(read_only);
   // Names no other test uses: the disks are the whole run's.
   for (const std::wstring& folder : {full, full + L"\\probe_of_app\\Vornak Game", read_only,
                                      read_only + L"\\probe_of_app\\Vornak Game"}) {

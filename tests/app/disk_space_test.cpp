@@ -8,8 +8,11 @@
 #include <map>
 
 #include "app/context/launcher_context.h"
-#include "support/app_threads.h"
+#include "app/records/language_tables.h"
 #include "runtime/module_path.h"
+#include "support/app_threads.h"
+#include "support/text_fit.h"
+#include "ui/core/language/language_table.h"
 
 namespace {
 
@@ -41,10 +44,11 @@ TEST(DiskSpaceTest, QueriesRealDrivesAndRefusesNetworkPaths) {
 
 TEST(DiskSpaceTest, TranslatedNoticeIsNeverTakenAsAFormat) {
   const std::wstring amount = RequiredSpaceText();
-  EXPECT_EQ(amount, L" 4.00G");
+  // One blank between the words and the amount: the amount brings none of its own.
+  EXPECT_EQ(amount, L"4.00G");
   EXPECT_EQ(FormatDiskSpaceNotice(L"Not enough disk space. %ls needed.", amount),
-            L"Not enough disk space.  4.00G needed.");
-  EXPECT_EQ(FormatDiskSpaceNotice(L"%s %ls 100%% %d %n %S %", amount), L" 4.00G  4.00G 100% %d %n %S %");
+            L"Not enough disk space. 4.00G needed.");
+  EXPECT_EQ(FormatDiskSpaceNotice(L"%s %ls 100%% %d %n %S %", amount), L"4.00G 4.00G 100% %d %n %S %");
   EXPECT_EQ(FormatDiskSpaceNotice(std::wstring(1000, L'%') + L"n", amount).size(), 259u);
 }
 
@@ -108,7 +112,7 @@ TEST_F(DiskSpaceCheckTest, LowGameDriveAsksOnceNamingItsDrive) {
   EXPECT_FALSE(CheckUpdate());
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].titleKey, L"STRING_ERROR_NOTICE");
-  EXPECT_EQ(boxes_[0].contentText, L"No  4.00G on Q: continue?");
+  EXPECT_EQ(boxes_[0].contentText, L"No 4.00G on Q: continue?");
   EXPECT_EQ(boxes_[0].noKey, L"STRING_CANCEL");
   EXPECT_EQ(boxes_[0].yesKey, L"STRING_DOWNLOAD_CONTINUE");
   EXPECT_FALSE(context_.messageBoxRequested);
@@ -122,7 +126,7 @@ TEST_F(DiskSpaceCheckTest, LowLauncherDriveIsNamedWhenTheGameDriveHasRoom) {
   free_ = {{L"Q", 100ull << 30}, {launcher_drive_, 1}};
   EXPECT_FALSE(CheckUpdate());
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].contentText, L"No  4.00G on " + launcher_drive_ + L": continue?");
+  EXPECT_EQ(boxes_[0].contentText, L"No 4.00G on " + launcher_drive_ + L": continue?");
 }
 
 TEST_F(DiskSpaceCheckTest, UnreadableDriveOnlyTellsThePlayer) {
@@ -142,9 +146,32 @@ TEST_F(DiskSpaceCheckTest, InstallCheckShowsTheFormattedNoticeWithOneButton) {
   threads_.Drain();
   EXPECT_FALSE(result);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].contentText, L"Not enough disk space.  4.00G needed.");
+  EXPECT_EQ(boxes_[0].contentText, L"Not enough disk space. 4.00G needed.");
   EXPECT_EQ(boxes_[0].noKey, L"");
   EXPECT_EQ(boxes_[0].yesKey, L"STRING_CONFIRM");
+}
+
+// The low-space notice and question in each language file, as the checks make them: the amount
+// set off from the words around it by one blank, as any other word is.
+TEST_F(DiskSpaceCheckTest, EveryLanguageSetsTheAmountOffByOneBlank) {
+  free_ = {{L"Q", 0}, {launcher_drive_, 0}};
+  for (const char* code : kLanguageCodes) {
+    SCOPED_TRACE(code);
+    ui::LanguageTable language;
+    ASSERT_TRUE(language.LoadFile(testing_support::LanguageFilePath(code)));
+    UiHooks hooks = context_.GetUiHooks();
+    hooks.languageString = [&language](const std::wstring& key) { return language.GetString(key); };
+    context_.SetUiHooks(hooks);
+    boxes_.clear();
+    threads_.RunOn(0, [&] { context_.CheckDiskSpaceForInstall(nullptr); });
+    threads_.Drain();
+    EXPECT_FALSE(CheckUpdate());
+    ASSERT_EQ(boxes_.size(), 2u);
+    for (const MessageBoxRequest& box : boxes_) {
+      EXPECT_NE(box.contentText.find(L"4.00G"), std::wstring::npos) << box.contentText.c_str();
+      EXPECT_EQ(box.contentText.find(L"  "), std::wstring::npos) << box.contentText.c_str();
+    }
+  }
 }
 
 }  // namespace

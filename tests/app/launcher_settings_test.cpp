@@ -106,7 +106,7 @@ TEST(EnvConfigTest, ADamagedRecordStillGivesItsMembersOfTheirKinds) {
     EXPECT_FALSE(read.Good()) << c.json;
     EXPECT_EQ(settings.gamePath, c.gamePath) << c.json;
     EXPECT_EQ(settings.downloadSpeed, c.downloadSpeed) << c.json;
-    EXPECT_EQ(read.closeChoice, c.closeChoice) << c.json;
+    EXPECT_EQ(read.Took(kCloseToHideMember), c.closeChoice) << c.json;
     EXPECT_TRUE(settings.autoUpdate) << c.json;
   }
 }

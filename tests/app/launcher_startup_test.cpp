@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "app/files/working_folders.h"
 #include "support/app_threads.h"
 #include "support/context_fixture.h"
+#include "support/held_file.h"
 #include "support/test_disks.h"
+#include "ui/core/text_util.h"
 
 namespace {
 
@@ -57,6 +60,9 @@ class LauncherStartupTest : public WorkingFolderTest {
   // The game folder each record named is the one the launcher uses, a damaged record is kept
   // aside and the player told, and the copy is written only from what was read from a file.
   void ExpectEachStartUp(const std::vector<RecordCase>& cases);
+  // What an earlier session saved: the record and its copy, in Russian, with the game installed
+  // in D:\Games\Vornak Game, hidden on close.
+  LauncherSettings SavedEarlier() const;
 
   LauncherContext context_;
 };
@@ -192,22 +198,26 @@ TEST_F(LauncherStartupTest, SettingsFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(context_.settingsRepair, SettingsRepair::kUnreadable);
 }
 
-// What an earlier session saved: the record and its copy, with the game installed elsewhere.
-LauncherSettings SavedEarlier() {
-  LauncherContext earlier;
-  earlier.settings.Update([](LauncherSettings& s) {
-    s.languageType = 14;
-    s.gamePath = L"D:\\Games\\Vornak Game";
-    s.closeToHide = true;
-  });
-  earlier.SaveEnvConfig();
-  return earlier.settings.Get();
+LauncherSettings LauncherStartupTest::SavedEarlier() const {
+  LauncherSettings saved;
+  saved.languageType = 14;
+  saved.gamePath = L"D:\\Games\\Vornak Game";
+  saved.closeToHide = true;
+  WriteFile(L"save\\EnvConfig.json", WriteEnvConfig(saved));
+  WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(saved));
+  return saved;
 }
 
+// A first run writes the record alone (no file named anything yet); the player's first choice
+// writes both, the same bytes in each.
 TEST_F(LauncherStartupTest, EachSaveWritesTheLastGoodCopyBesideTheRecord) {
-  const LauncherSettings saved = SavedEarlier();
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(saved));
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+  context_.LoadOnStartup();
+  EXPECT_FALSE(Exists(L"save\\EnvConfig.json.bak"));
+  context_.ChangeGameFolder(L"D:\\Games\\Vornak Game");
+  const std::string saved = WriteEnvConfig(context_.settings.Get());
+  EXPECT_NE(saved.find("Vornak Game"), std::string::npos);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), saved);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), saved);
 }
 
 struct Damage {
@@ -364,8 +374,15 @@ TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
       {"other members only", R"({"foo": "bar"})", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing,
        true},
       {"an empty object", "{}", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      // The cut copy is read as far as it goes (up to its download speed, not the game folder), and
+      // is itself kept aside before it is written over.
       {"other members beside a cut copy", R"({"foo": 1})", cut, L"", SettingsRepair::kSalvaged, After::kSound,
-       After::kKept, true},
+       After::kSound, false},
+      // A member that does not read costs only itself; bytes after the object are damage.
+      {"a speed edited to 10MB before the game folder", "{\"downloadSpeed\": 10MB, \"gamePath\": " + folder + "}", "",
+       folder_of_good, SettingsRepair::kSalvaged, After::kSound, After::kSound, true},
+      {"zero bytes after the object", good + std::string(64, '\0'), "", folder_of_good, SettingsRepair::kSalvaged,
+       After::kSound, After::kSound, false},
       {"an array", "[1]", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
       {"a text", "\"x\"", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
   };
@@ -382,12 +399,27 @@ TEST_F(LauncherStartupTest, TheGameFolderOfARecordInAnotherFormIsKept) {
   const std::string cafe_1252 = "{\"languageType\": 6, \"gamePath\": \"D:\\\\Games\\\\Caf\xE9\"}";
   const std::wstring cafe = L"D:\\Games\\Caf\u00E9";
   const std::string shift_jis = "{\"languageType\": 2, \"gamePath\": \"D:\\\\\x83\x51\x81\x5B\x83\x80\"}";
+  const std::string sjis_1252 = "{\"languageType\": 2, \"gamePath\": \"C:\\\\Games\\\\\x83\x51\x83\x80\"}";
+  const std::string kanji_1252 = "{\"languageType\": 2, \"gamePath\": \"C:\\\\Games\\\\\x93\xFA\x96\x7B\"}";
+  const std::string mixed = "{\"gamePath\": \"D:\\\\Games\\\\Caf\xC3\xA9\", \"note\": \"\xE9t\xE9\"}";
   const std::string padded = "{\"gamePath\": " + std::string(kGameFolderJson) + ", \"pad\": \"";
   const std::string two_folders = R"({"gamePath": "E:\\First", "gamePath": )" + std::string(kGameFolderJson) + "}";
   const std::vector<RecordCase> cases = {
       {"Windows-1252", cafe_1252, "", cafe, SettingsRepair::kNone, After::kKept, After::kSound, false},
-      {"Windows-1252 beside a good copy of another folder", cafe_1252, good, cafe, SettingsRepair::kNone,
-       After::kKept, After::kSound, false},
+      // A folder read by a guess does not replace the one the good copy names (neither holds a game
+      // here).
+      {"Windows-1252 beside a good copy of another folder", cafe_1252, good, kGameFolder, SettingsRepair::kRestored,
+       After::kSound, After::kSound, false},
+      {"Shift-JIS of Windows-1252 characters only", sjis_1252, "", L"C:\\Games\\\u0192Q\u0192\u20AC",
+       SettingsRepair::kNone, After::kKept, After::kSound, false},
+      {"Shift-JIS of Windows-1252 characters only, beside a good copy", sjis_1252, good, kGameFolder,
+       SettingsRepair::kRestored, After::kSound, After::kSound, false},
+      {"Shift-JIS kanji of Windows-1252 characters only, beside a good copy", kanji_1252, good, kGameFolder,
+       SettingsRepair::kRestored, After::kSound, After::kSound, false},
+      {"a UTF-8 folder beside a member in Windows-1252", mixed, "", cafe, SettingsRepair::kSalvaged, After::kSound,
+       After::kSound, true},
+      {"a UTF-8 folder beside a member in Windows-1252, beside a good copy", mixed, good, cafe,
+       SettingsRepair::kRestored, After::kSound, After::kSound, false},
       {"Shift-JIS", shift_jis, "", L"", SettingsRepair::kSalvaged, After::kSound, After::kSound, true},
       {"Shift-JIS beside a good copy", shift_jis, good, kGameFolder, SettingsRepair::kRestored, After::kSound,
        After::kSound, false},
@@ -401,8 +433,30 @@ TEST_F(LauncherStartupTest, TheGameFolderOfARecordInAnotherFormIsKept) {
        After::kSound, After::kSound, false},
       {"two other folders beside a good copy", R"({"gamePath": "E:\\First", "gamePath": "E:\\Second"})", good,
        kGameFolder, SettingsRepair::kRestored, After::kSound, After::kKept, false},
+      {"two other folders, cut short, beside a good copy",
+       R"({"gamePath": "E:\\First", "gamePath": "E:\\Second", "languageType": 1)", good, kGameFolder,
+       SettingsRepair::kRestored, After::kSound, After::kKept, false},
   };
   ExpectEachStartUp(cases);
+}
+
+// A folder read by a guess that holds the game, where the copy's does not, is plainly the
+// player's: it stays, and the copy follows it.
+TEST_F(LauncherStartupTest, AGuessedFolderThatHoldsTheGameIsThePlayers) {
+  const std::wstring cafe = PathOf(L"Caf\u00E9 game");
+  ASSERT_TRUE(CreateDirectoryW(cafe.c_str(), nullptr));
+  WriteFile(L"Caf\u00E9 game\\version_map.txt", "{\"version\": \"10077_3_0\"}");
+  std::string cafe_1252;
+  ui::TextUtil::WideToCodePage(cafe, cafe_1252, 1252);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_1252);
+  const std::string record = "{\"languageType\": 6, \"gamePath\": \"" + cafe_1252 + "\"}";
+  const LauncherSettings saved = SavedEarlier();  // names D:\Games\Vornak Game, which holds nothing here
+  WriteFile(L"save\\EnvConfig.json", record);
+  context_.LoadOnStartup();
+  EXPECT_EQ(context_.settings.Get().gamePath, cafe);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNone);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), record);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(context_.settings.Get()));
 }
 
 // A record cut short inside a member's value does not trust that member, whatever the cut left
@@ -583,44 +637,138 @@ TEST_F(LauncherStartupTest, AFolderInTheRecordsPlaceIsToldAndStoodInForByTheCopy
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
 }
 
-// A copy that cannot be read now may hold the game folder: a damaged record without one beside it
-// leaves the first-run folder standing in for this run. A save of the run (the lock gone by then)
-// keeps the damaged record aside and writes the player's settings, but neither the copy nor the
-// folder that stood in: the next start takes the copy's folder. A folder the player chooses is
-// written into both.
-TEST_F(LauncherStartupTest, AFolderThatStoodInForAnUnreadCopyIsNeverSaved) {
-  const LauncherSettings saved = SavedEarlier();
+// A copy that cannot be read at the start may hold what the record lacks (the game folder): the
+// first-run values stand in for the run, the player is told, and neither file is written. A save
+// while the copy still cannot be read is refused; once it reads, the save writes both files
+// whole: the player's choices, the record's sure members, and the copy's values for everything
+// that came from no file. The next start reads them all.
+TEST_F(LauncherStartupTest, ASaveInARunThatCouldNotReadTheCopyWritesWhatTheCopyHolds) {
   const std::string damaged = R"({"languageType": 6, "autoUpdate": 1})";
-  WriteFile(L"save\\EnvConfig.json", damaged);
+  const struct {
+    const char* what;
+    std::string record;  // "" for none
+  } cases[] = {
+      {"no record", ""},
+      {"a record without the game folder", R"({"languageType": 6})"},
+      {"a damaged record without the game folder", damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.corrupt"})
+      DeleteFileW(PathOf(name).c_str());
+    const LauncherSettings saved = SavedEarlier();
+    DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str());
+    if (!c.record.empty()) WriteFile(L"save\\EnvConfig.json", c.record);
+    HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    LauncherContext context;
+    context.LoadOnStartup();
+    EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kCopyUnreadable);
+    EXPECT_FALSE(context.offerCloseOptions);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record.empty() ? "<missing>" : c.record);
+
+    // The player lowers the download speed while the copy is still held: refused, nothing written.
+    LauncherSettings changed = context.settings.Get();
+    changed.downloadSpeed = 512;
+    context.ApplySettings(changed);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kCopyUnreadable);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record.empty() ? "<missing>" : c.record);
+    CloseHandle(locked);
+
+    // Once the copy reads, the next save writes both files whole.
+    context.settingsRepair = SettingsRepair::kNone;
+    EXPECT_TRUE(context.SaveEnvConfig());
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+    LauncherSettings expected = saved;
+    expected.downloadSpeed = 512;
+    if (!c.record.empty()) expected.languageType = 6;
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), c.record == damaged ? damaged : "<missing>");
+    // The run itself goes on with the folder it started with.
+    EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
+
+    LauncherContext next;
+    next.LoadOnStartup();
+    EXPECT_EQ(next.settings.Get().gamePath, saved.gamePath);
+    EXPECT_EQ(next.settings.Get().downloadSpeed, 512);
+    EXPECT_TRUE(next.settings.Get().closeToHide);
+    EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+  }
+}
+
+// Each setting the player changes in a run that could not read the copy at its start is saved as
+// chosen once the copy reads, and every other setting as the copy holds it (none at its default).
+TEST_F(LauncherStartupTest, EachSettingChosenWhileTheCopyCouldNotBeReadIsSavedBesideTheCopysOthers) {
+  LauncherSettings copy;
+  copy.languageType = 14;
+  copy.gamePath = kGameFolder;
+  copy.closeToHide = true;
+  copy.downloadLimit = true;
+  copy.downloadSpeed = 100;
+  copy.predlcLimit = true;
+  copy.predlcSpeed = 200;
+  copy.autoUpdate = false;
+  const struct {
+    int member;
+    std::function<void(LauncherSettings&)> choose;
+  } choices[] = {
+      {kLanguageTypeMember, [](LauncherSettings& s) { s.languageType = 6; }},
+      {kGamePathMember, [](LauncherSettings& s) { s.gamePath = L"E:\\Chosen"; }},
+      {kCloseToHideMember, [](LauncherSettings& s) { s.closeToHide = true; }},
+      {kDownloadLimitMember, [](LauncherSettings& s) { s.downloadLimit = true; }},
+      {kDownloadSpeedMember, [](LauncherSettings& s) { s.downloadSpeed = 512; }},
+      {kPredlcLimitMember, [](LauncherSettings& s) { s.predlcLimit = true; }},
+      {kPredlcSpeedMember, [](LauncherSettings& s) { s.predlcSpeed = 256; }},
+      {kAutoUpdateMember, [](LauncherSettings& s) { s.autoUpdate = false; }},
+  };
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(EnvConfigMemberName(choice.member));
+    DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str());
+    WriteFile(L"save\\EnvConfig.json.bak", WriteEnvConfig(copy));
+    HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    LauncherContext context;
+    context.LoadOnStartup();
+    EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
+    CloseHandle(locked);
+    LauncherSettings changed = context.settings.Get();
+    choice.choose(changed);
+    context.ApplySettings(changed);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+
+    LauncherContext next;
+    next.LoadOnStartup();
+    LauncherSettings expected = copy;
+    choice.choose(expected);
+    EXPECT_EQ(WriteEnvConfig(next.settings.Get()), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+  }
+}
+
+// A folder the player chooses in a run that could not read the copy is theirs: written into both,
+// even when it is the folder that stood in.
+TEST_F(LauncherStartupTest, AFolderThePlayerChoosesIsSavedWhileTheCopyCannotBeRead) {
+  SavedEarlier();
+  ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
   HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   context_.LoadOnStartup();
   CloseHandle(locked);
-  EXPECT_EQ(context_.settings.Get().gamePath, GetDefaultInstallFolder());
-  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kSalvaged);
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), damaged);
-
-  context_.settings.Update([](LauncherSettings& s) { s.downloadSpeed = 512; });
-  EXPECT_TRUE(context_.SaveEnvConfig());
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), damaged);
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json").find("gamePath"), std::string::npos);
-
-  LauncherContext next;
-  next.LoadOnStartup();
-  EXPECT_EQ(next.settings.Get().gamePath, saved.gamePath);
-  EXPECT_EQ(next.settings.Get().languageType, 6);
-  EXPECT_EQ(next.settings.Get().downloadSpeed, 512);
-  EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
-
-  // The same run, then the player's own choice: the default folder itself, in the install form.
   context_.ChangeGameFolder(GetDefaultInstallFolder());
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(context_.settings.Get()));
-  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(context_.settings.Get()));
+  const LauncherSettings chosen = context_.settings.Get();
+  EXPECT_EQ(chosen.gamePath, GetDefaultInstallFolder());
+  // The language and close choice that came from no file are the copy's.
+  LauncherSettings expected = chosen;
+  expected.languageType = 14;
+  expected.closeToHide = true;
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
 }
 
 // A copy that cannot be read now may be the good one: a damaged record beside it is used for this
-// run as far as it reads, and neither file is written until a start can read both.
+// run as far as it reads, and neither file is written until the copy reads.
 TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftForLater) {
   SavedEarlier();
   const std::string damaged = NineMembersWith("autoUpdate", "1");
@@ -630,9 +778,88 @@ TEST_F(LauncherStartupTest, ADamagedRecordBesideACopyThatCannotBeReadNowIsLeftFo
   context_.LoadOnStartup();
   CloseHandle(locked);
   EXPECT_EQ(context_.settings.Get().gamePath, kGameFolder);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kCopyUnreadable);
   EXPECT_FALSE(context_.offerCloseOptions);
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), damaged);
   EXPECT_FALSE(Exists(L"save\\EnvConfig.json.corrupt"));
+}
+
+// A copy that cannot be written (read-only here) is told, and written at the next start that can.
+TEST_F(LauncherStartupTest, ACopyThatCannotBeWrittenIsToldAndWrittenLater) {
+  const LauncherSettings saved = SavedEarlier();
+  const std::wstring copy = PathOf(L"save\\EnvConfig.json.bak");
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  context_.LoadOnStartup();
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNone);
+  LauncherSettings changed = context_.settings.Get();
+  changed.predlcSpeed = 700;
+  context_.ApplySettings(changed);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kCopyNotSaved);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(context_.settings.Get()));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+
+  // A start that cannot bring it in step says so too; one that can, does.
+  LauncherContext stale;
+  stale.LoadOnStartup();
+  EXPECT_EQ(stale.settingsRepair, SettingsRepair::kCopyNotSaved);
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL));
+  LauncherContext next;
+  next.LoadOnStartup();
+  EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(context_.settings.Get()));
+}
+
+// A damaged copy is read member by member as a damaged record is, kept aside before it is written
+// over, and the player told when the settings took something from it.
+TEST_F(LauncherStartupTest, ADamagedCopyGivesWhatItStillHolds) {
+  const std::string good = GoodRecord();
+  const std::string cut_after_folder = good.substr(0, good.find("\"languageType\"") + 5);
+  const struct {
+    const char* what;
+    std::string record;  // "" for none
+    SettingsRepair repair;
+  } cases[] = {
+      {"no record", "", SettingsRepair::kSalvaged},
+      {"a record without the game folder", R"({"languageType": 6})", SettingsRepair::kSalvaged},
+      {"a damaged record", R"({"languageType": 6, "autoUpdate": 1})", SettingsRepair::kSalvaged},
+      {"a whole record", GoodRecord(), SettingsRepair::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.corrupt",
+                                L"save\\EnvConfig.json.bak.corrupt"})
+      DeleteFileW(PathOf(name).c_str());
+    if (!c.record.empty()) WriteFile(L"save\\EnvConfig.json", c.record);
+    WriteFile(L"save\\EnvConfig.json.bak", cut_after_folder);
+    LauncherContext context;
+    context.LoadOnStartup();
+    const LauncherSettings loaded = context.settings.Get();
+    EXPECT_EQ(loaded.gamePath, kGameFolder);
+    EXPECT_EQ(context.settingsRepair, c.repair);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak.corrupt"), cut_after_folder);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record == good ? good : WriteEnvConfig(loaded));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(loaded));
+
+    LauncherContext next;
+    next.LoadOnStartup();
+    EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
+    EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+  }
+}
+
+// A good record that lacks the game folder its copy names is written whole: the copy is never the
+// only file that names the folder.
+TEST_F(LauncherStartupTest, ARecordWithoutTheFolderItsCopyNamesIsWrittenWhole) {
+  const LauncherSettings saved = SavedEarlier();
+  WriteFile(L"save\\EnvConfig.json", R"({"languageType": 6, "closeToHide": false})");
+  context_.LoadOnStartup();
+  LauncherSettings expected = saved;
+  expected.languageType = 6;
+  expected.closeToHide = false;
+  EXPECT_EQ(context_.settings.Get().gamePath, saved.gamePath);
+  EXPECT_EQ(context_.settingsRepair, SettingsRepair::kNone);
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
 }
 
 TEST_F(LauncherStartupTest, DownloadRecordIsReadWithItsKinds) {
@@ -680,6 +907,28 @@ TEST_F(LauncherStartupTest, SavingTheDownloadRecordReplacesOnlyAFileThatDiffers)
   EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(context_.GetDownloadRecord()));
 }
 
+// A record the start found but could not read (another program held it) is not written over with
+// what the run made up in its place, before exit or at it.
+TEST_F(LauncherStartupTest, ADownloadRecordThatCouldNotBeReadAtStartIsNotWrittenOver) {
+  DownloadRecord stored;
+  stored.firstInstall = false;
+  stored.downloadVersion = "10077_5_2";
+  WriteFile(L"save\\Log.json", WriteDownloadRecord(stored));
+  {
+    testing_support::HeldFile held(PathOf(L"save\\Log.json"));
+    ASSERT_TRUE(held.held());
+    Loaded();
+  }
+  EXPECT_TRUE(context_.firstInstall.load());  // the default stood in
+  EXPECT_FALSE(context_.SaveDownloadLog());
+  EXPECT_EQ(ReadFile(L"save\\Log.json"), WriteDownloadRecord(stored));
+
+  LauncherContext next;
+  next.LoadOnStartup();
+  EXPECT_FALSE(next.firstInstall.load());
+  EXPECT_EQ(next.downloadVersion.Get(), "10077_5_2");
+}
+
 TEST_F(LauncherStartupTest, GidComesFromTheSaveFolderElseTheGamesSaveFolder) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"game\\save").c_str(), nullptr));
@@ -722,7 +971,7 @@ TEST_F(LauncherStartupTest, FrameworkTextsAreSet) {
 // start mends the record with the game folder it held.
 TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
   testing_support::FillableDisk disk;
-  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  NEED_TEST_DISK(disk.folder());
   const std::string damaged = NineMembersWith("autoUpdate", "1");  // one page, the game folder in it
   const std::string good = GoodRecord();
   const struct {
@@ -797,6 +1046,63 @@ TEST(SettingsOnAFailingDiskTest, AWriteThatFailsLeavesTheRecordInPlace) {
     }
     EXPECT_EQ(read(L"save\\EnvConfig.json"), WriteEnvConfig(next.settings.Get()));
   }
+}
+
+// A save of the download record that the disk refuses (full, or the record held by another
+// program) fails, leaving the last record whole and no temporary file beside it; once the disk
+// takes it again, the next save (the one at exit, say) writes it.
+TEST(DownloadRecordOnAFailingDiskTest, ASaveThatFailsLeavesTheLastRecordWhole) {
+  testing_support::FillableDisk disk;
+  testing_support::TempDir temp;
+  const std::wstring root = disk.folder().empty() ? temp.path() : disk.folder() + L"\\";
+  const std::wstring record = root + L"save\\Log.json";
+  std::unique_ptr<testing_support::HeldFile> held;
+  const struct {
+    const char* what;
+    bool needsDisk;
+    std::function<void()> refuse, release;
+  } cases[] = {
+      {"the disk is full", true, [&] { EXPECT_TRUE(disk.LeaveRoom(0)); }, [&] { disk.MakeRoom(); }},
+      {"another program holds the record", false,
+       [&] {
+         held = std::make_unique<testing_support::HeldFile>(record);
+         EXPECT_TRUE(held->held());
+       },
+       [&] { held.reset(); }},
+  };
+  const std::wstring previous = [] {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return std::wstring(folder);
+  }();
+  auto read = [&record] {
+    std::string text;
+    return ReadTextFileW(record, text) ? text : std::string("<missing>");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsDisk && disk.folder().empty()) continue;  // told at the end
+    ASSERT_TRUE(MakeDirectoryPathW(root + L"save"));
+    const std::string last = WriteDownloadRecord(DownloadRecord());
+    ASSERT_TRUE(WriteTextFileW(record, last));
+    ASSERT_TRUE(SetCurrentDirectoryW(root.c_str()));
+    LauncherContext context;
+    context.firstInstall = false;
+    context.downloadVersion.Set("10077_5_2");
+
+    c.refuse();
+    EXPECT_FALSE(context.SaveDownloadLog());
+    c.release();
+    EXPECT_EQ(read(), last);
+    std::vector<std::wstring> left;
+    ListFileNamesW(root + L"save", L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a temporary is left";
+
+    EXPECT_TRUE(context.SaveDownloadLog());
+    SetCurrentDirectoryW(previous.c_str());
+    EXPECT_EQ(read(), WriteDownloadRecord(context.GetDownloadRecord()));
+  }
+  NEED_TEST_DISK(disk.folder());
 }
 
 }  // namespace

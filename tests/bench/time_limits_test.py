@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """A bench that hangs fails within its bound, and a bench's run leaves nothing behind:
 bench/run_all.py runs each run.sh apart and kills one still going at its time limit with
-everything it started, whatever session that put itself in, and removes what it made; a program
-measured by measured_run is killed at its own limit and raises."""
+everything it started, whatever session that put itself in, and removes what it made, and so it
+does when it is stopped or killed itself; a program measured by measured_run is killed at its own
+limit and raises. A figure smaller than the noise of its rounds gets no verdict."""
+import contextlib
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -19,6 +22,8 @@ import isolated_run  # noqa: E402
 import measured_run  # noqa: E402
 import run_all  # noqa: E402
 
+RUNS = run_all.RUNS
+
 # A run.sh that goes on as the benches' do: a daemon in a session of its own whose parent has
 # ended, and a Wine server of its own that stays (as the download bench keeps one) in a prefix
 # under TMPDIR; then its end.
@@ -28,7 +33,7 @@ setsid -f sleep 600
 export WINEPREFIX="$TMPDIR/prefix"
 mkdir "$WINEPREFIX"
 wineserver -p
-echo ready
+echo ready >"${{READY:-/dev/stdout}}"
 {end}
 """
 
@@ -51,10 +56,54 @@ def left_running(folder):
 def end_left_running(folder):
     """What a failed case left running, so that it outlives no test."""
     for pid in left_running(folder):
-        try:
-            os.kill(int(pid), signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        with contextlib.suppress(ProcessLookupError), process_handle(pid) as handle:
+            signal.pidfd_send_signal(handle, signal.SIGKILL)
+
+
+@contextlib.contextmanager
+def process_handle(pid):
+    handle = os.pidfd_open(int(pid))
+    try:
+        yield handle
+    finally:
+        os.close(handle)
+
+
+def wait_until_ended(folder, seconds=120):
+    """Waits for the processes that inherited this test's mark for `folder` to end (a run's keeper
+    goes on after the program that started it is killed); those still running at the end."""
+    deadline = time.monotonic() + seconds
+    left = left_running(folder)
+    while left and time.monotonic() < deadline:
+        with contextlib.suppress(ProcessLookupError), process_handle(left[0]) as handle:
+            select.select([handle], [], [], max(0, deadline - time.monotonic()))
+        left = left_running(folder)
+    return left
+
+
+def wait_until_ready(fifo, process, seconds=120):
+    """Waits for the bench script to say "ready" into `fifo`; False when `process` ends first."""
+    ready = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)  # never at its end: only a line wakes it
+    try:
+        with process_handle(process.pid) as ended:
+            woken = select.select([ready, ended], [], [], seconds)[0]
+        return ready in woken and os.read(ready, 64) == b"ready\n"
+    finally:
+        os.close(ready)
+
+
+# bench/run_all.py itself, with its bench folder and registry in the test's folder and a bench
+# "download" there.
+RUN_ALL = """import sys
+sys.path.insert(0, {bench!r})
+import run_all
+import isolated_run
+if not {namespace!r}:
+    isolated_run.namespace_command = lambda: []
+run_all.BENCH_FOLDER = run_all.RUNS = {folder!r}
+sys.argv = ["run_all.py", "--benches", "download", "--runs", "1", "--out", {out!r}]
+run_all.main()
+"""
 
 
 class RunApartTest(unittest.TestCase):
@@ -90,7 +139,121 @@ class RunApartTest(unittest.TestCase):
                             self.assertIn(b"cleaned up", output.read())
 
 
+class StoppedRunAllTest(unittest.TestCase):
+    """bench/run_all.py stopped or killed while a bench runs."""
+
+    WAYS = [("in a namespace", isolated_run.namespace_command()), ("found by their mark", [])]
+
+    def start_run_all(self, folder, namespace):
+        """Starts run_all.py on a bench that goes on as the benches do; returns it once the bench
+        is under way, and the bench's output folder."""
+        os.makedirs(os.path.join(folder, "download"))
+        with open(os.path.join(folder, "download", "run.sh"), "w") as f:
+            f.write(BENCH_SCRIPT.format(ignore="", end="sleep 600"))
+        os.makedirs(os.path.join(folder, "build", "bin"))
+        open(os.path.join(folder, "build", "bin", "launcher.exe"), "w").close()
+        os.mkfifo(os.path.join(folder, "ready"))
+        out = os.path.join(folder, "out")
+        with open(os.path.join(folder, "run_all.py"), "w") as f:
+            f.write(RUN_ALL.format(bench=BENCH, namespace=bool(namespace), folder=folder, out=out))
+        env = dict(os.environ, **{TEST_MARK: folder, "LAUNCHER_BUILD_DIR": os.path.join(folder, "build"),
+                                  "READY": os.path.join(folder, "ready")})
+        run_all_process = subprocess.Popen([sys.executable, os.path.join(folder, "run_all.py")], env=env,
+                                           stdout=subprocess.DEVNULL)
+        self.addCleanup(run_all_process.kill)
+        self.addCleanup(end_left_running, folder)
+        self.assertTrue(wait_until_ready(os.path.join(folder, "ready"), run_all_process))
+        return run_all_process, out
+
+    def assert_nothing_left(self, folder, out, seconds=120):
+        self.assertEqual(wait_until_ended(folder, seconds), [])
+        self.assertFalse(os.path.exists(os.path.join(out, "download-1.tmp")))
+        self.assertEqual([name for name in os.listdir(folder) if len(name) == 40], [])  # the registry's entries
+
+    def test_a_stopped_or_killed_run_all_leaves_nothing(self):
+        for way, namespace in self.WAYS:
+            for number in (signal.SIGTERM, signal.SIGKILL):
+                with self.subTest(way=way, signal=number.name), tempfile.TemporaryDirectory() as folder:
+                    run_all_process, out = self.start_run_all(folder, namespace)
+                    run_all_process.send_signal(number)
+                    self.assertEqual(run_all_process.wait(120), -number)
+                    # Stopped, it ends once the run has; killed, the run's keeper ends it.
+                    self.assert_nothing_left(folder, out, 0 if number == signal.SIGTERM else 120)
+                    with open(os.path.join(out, "download-1.txt")) as f:
+                        log = f.read()
+                    self.assertIn("cleaned up", log)  # the run ended on SIGTERM, not killed at once
+                    if number == signal.SIGTERM:
+                        self.assertIn("run_all.py: stopped by SIGTERM", log)
+
+    def test_a_run_whose_keeper_was_killed_too_is_removed_at_the_next_start(self):
+        for way, namespace in self.WAYS:
+            with self.subTest(way=way), tempfile.TemporaryDirectory() as folder:
+                run_all_process, out = self.start_run_all(folder, namespace)
+                keeper, = [pid for pid in left_running(folder) if b"isolated_run.py" in read_command_line(pid)]
+                with process_handle(keeper) as handle:
+                    run_all_process.kill()
+                    signal.pidfd_send_signal(handle, signal.SIGKILL)
+                    select.select([handle], [], [])  # gone, and its lock with it
+                run_all_process.wait(120)
+                if namespace:
+                    self.assertEqual(wait_until_ended(folder), [])  # the namespace ended with its keeper
+                self.assertTrue(os.path.exists(os.path.join(out, "download-1.tmp")))
+                run_all.RUNS = folder
+                self.addCleanup(setattr, run_all, "RUNS", RUNS)
+                self.assertTrue(run_all.remove_earlier_runs())
+                self.assert_nothing_left(folder, out)
+
+
+def read_command_line(pid):
+    try:
+        with open("/proc/%s/cmdline" % pid, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+class NoiseTest(unittest.TestCase):
+    ROW, = [row for row in run_all.ROWS if row.noise]
+
+    @staticmethod
+    def paced_output(above, spread):
+        return ("paced_floor_busy_percent 4.20 (floor)\npaced_panel_busy_percent 5.00 (panel / floor 1.19)\n"
+                "paced_panel_above_floor_percent %s (target <= 1)\npaced_turns_above_floor_percent 0 0 0 0\n"
+                "paced_above_floor_spread_percent %s (the turns' largest less their smallest)\n" % (above, spread))
+
+    def test_a_figure_within_the_noise_of_its_rounds_gets_no_verdict(self):
+        # (figure, spread of the rounds, what the run shows, its result)
+        cases = [
+            ("-0.96", "2.10", "-0.96 (rounds spread 2.10)", run_all.NOISE),
+            ("0.50", "0.80", "0.50 (rounds spread 0.80)", run_all.NOISE),
+            ("0.50", "0.30", "0.50", True),
+            ("4.73", "1.20", "4.73", False),
+            ("1.30", "1.30", "1.30", False),
+        ]
+        for above, spread, text, met in cases:
+            with self.subTest(above=above, spread=spread):
+                run = run_all.Run("progress_messages", 1, "log.txt", 0, self.paced_output(above, spread), 0, 0)
+                shown, _, result = run_all.figure_of(self.ROW, run)
+                self.assertEqual((shown, result), (text, met))
+
+    def test_the_verdict_counts_the_runs_without_one(self):
+        def results(*met):
+            return [("", "", each) for each in met]
+        self.assertEqual(run_all.verdict(results(True, True), self.ROW), "met")
+        self.assertEqual(run_all.verdict(results(run_all.NOISE, True), self.ROW),
+                         "the noise exceeds the measure in 1 of 2")
+        self.assertEqual(run_all.verdict(results(False, run_all.NOISE, True), self.ROW),
+                         "MISSED in 1 of 3; the noise exceeds the measure in 1 of 3")
+
+
 class TimeLimitsTest(unittest.TestCase):
+    def setUp(self):
+        # The runs' registry of the test's own, not the clone's.
+        registry = tempfile.TemporaryDirectory()
+        self.addCleanup(registry.cleanup)
+        run_all.RUNS = registry.name
+        self.addCleanup(setattr, run_all, "RUNS", RUNS)
+
     def test_a_hung_run_is_killed_at_its_limit(self):
         with tempfile.TemporaryDirectory() as folder:
             script = os.path.join(folder, "run.sh")

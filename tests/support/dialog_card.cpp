@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "support/focus_ring.h"
 #include "ui/controls/label/label.h"
 #include "ui/core/box/box.h"
 #include "ui/core/global_resources.h"
@@ -48,7 +49,7 @@ RECT DialogCard::Card() const {
 
 RECT DialogCard::Place(const wchar_t* name) const {
   ui::Control* control = dialog_->FindControlByName(name);
-  return control && control->IsVisible() ? control->GetPos() : RECT{0, 0, 0, 0};
+  return control && control->IsVisible() ? ShownPlace(control) : RECT{0, 0, 0, 0};
 }
 
 bool DialogCard::InCard(const wchar_t* name) const {

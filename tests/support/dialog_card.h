@@ -24,7 +24,8 @@ class DialogCard {
   explicit DialogCard(ui::Window* dialog) : dialog_(dialog) {}
 
   RECT Card() const;
-  // The control's rectangle in the window; empty for none or a hidden one.
+  // The control's rectangle in the window, as far as the boxes around it are scrolled; empty for
+  // none or a hidden one.
   RECT Place(const wchar_t* name) const;
   // Whether the control shows wholly inside the card.
   bool InCard(const wchar_t* name) const;

@@ -41,6 +41,12 @@ std::wstring FullDiskFolder() { return MountedFolder(L"test-disks\\full"); }
 
 std::wstring ReadOnlyDiskFolder() { return MountedFolder(L"test-disks\\readonly\\folder"); }
 
+bool TestDisksRequired() {
+  wchar_t value[8] = {};
+  const DWORD length = GetEnvironmentVariableW(L"CI", value, 8);
+  return length > 0 && length < 8 && (_wcsicmp(value, L"true") == 0 || wcscmp(value, L"1") == 0);
+}
+
 namespace {
 
 constexpr wchar_t kFiller[] = L"filler.bin";

@@ -6,7 +6,9 @@
 #include "app/context/main_window_messages.h"
 #include "app/digest/md5.h"
 #include "servers/update_service_server.h"
+#include "support/held_file.h"
 #include "support/pattern_content.h"
+#include "support/test_disks.h"
 #include "update/download_test_kit.h"
 #include "update/download/file_failure.h"
 #include "update/download/resume_file.h"
@@ -279,6 +281,81 @@ TEST_F(ChunkedDownloadTest, BrokenResumeFilesStartTheFileOver) {
     EXPECT_EQ((std::vector<std::string>{"bytes=0-299999"}), RangesAsked("/files/small.bin"));
     EXPECT_FALSE(FileExists(file + ".cfg"));
   }
+}
+
+// A file that starts over beside the record of its earlier content (here every range finished,
+// the content wrong): the new record replaces that one before the content goes. When another
+// program holds it, so that it can be neither replaced nor removed, the file does not start: the
+// old record would claim bytes that were gone. Let go, the file is fetched.
+TEST_F(ChunkedDownloadTest, AFileStartedOverFirstReplacesTheRecordOfItsEarlierContent) {
+  const std::string md5 = Md5Of(small);
+  const std::string file = LocalPath("small.bin");
+  const std::string finished =
+      "{\"md5\":\"" + md5 + "\",\"infoList\":[{\"index\":0,\"begin\":300000,\"end\":299999}]}";
+  WriteWholeFile(file, "earlier content");
+  WriteWholeFile(file + ".cfg", finished);
+  {
+    testing_support::HeldFile held(folder.Join(L"small.bin.cfg"));
+    ASSERT_TRUE(held.held());
+    Download("small.bin", md5, kSmallSize);
+    ASSERT_EQ(1u, Completions().size());
+    EXPECT_EQ(-2, Completions()[0].code);
+    const std::string& message = Completions()[0].message;
+    EXPECT_EQ(0u, message.rfind("open:(" + file + ".cfg) failed,errno:", 0)) << message;
+  }
+  EXPECT_EQ("earlier content", ReadWholeFile(file));
+  EXPECT_EQ(finished, ReadWholeFile(file + ".cfg"));
+  EXPECT_TRUE(server.Requests().empty());
+
+  Completions().clear();
+  download_test::Completion done = DownloadAndWait("small.bin", md5, kSmallSize);
+  EXPECT_EQ(0, done.code) << done.message;
+  EXPECT_TRUE(ReadWholeFile(file) == small);
+}
+
+// While another program holds the resume file, the download goes on and the record keeps the
+// last progress it took, which claims less than is on disk; let go, the next write takes the
+// progress made meanwhile.
+TEST_F(ChunkedDownloadTest, AResumeFileThatCannotBeRewrittenKeepsItsClaimUntilTheNextWrite) {
+  server.AddFault({FaultKind::kThrottle, 50000});  // six seconds of steady data
+  const std::string file = LocalPath("small.bin");
+  Download("small.bin", Md5Of(small), kSmallSize);
+  int64_t claimed = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (claimed = download_test::ResumeBegin(file, 0)) > 0; }));
+  auto held = std::make_unique<testing_support::HeldFile>(folder.Join(L"small.bin.cfg"));
+  ASSERT_TRUE(held->held());
+  const std::string record = held->Contents();
+  // Two seconds of data: past the next write's time.
+  ASSERT_TRUE(PumpUntil([&] { return manager.doneBytes >= claimed + 100000 || !Completions().empty(); }));
+  EXPECT_TRUE(Completions().empty());
+  EXPECT_EQ(record, held->Contents());
+  held.reset();
+  ASSERT_TRUE(PumpUntil([&] { return download_test::ResumeBegin(file, 0) > claimed || !Completions().empty(); }));
+  EXPECT_TRUE(Completions().empty()) << "the download ended before a write after the release";
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(0, Completions()[0].code);
+  EXPECT_TRUE(ReadWholeFile(file) == small);
+}
+
+// The disk fills in the middle of the file: the file fails as the disk's fault, and its resume
+// file, whichever of its writes the disk refused, claims no byte that is not on the disk.
+TEST_F(ChunkedDownloadTest, ADiskThatFillsMidFileLeavesARecordThatClaimsOnlyWhatIsOnIt) {
+  testing_support::FillableDisk disk;
+  NEED_TEST_DISK(disk.folder());
+  server.AddFault({FaultKind::kThrottle, 100000});  // three seconds of steady data
+  const std::string file = download_test::Narrow(disk.Join(L"small.bin"));
+  ASSERT_TRUE(disk.LeaveRoom(40));  // about half the file
+  manager.DownloadFile("files/small.bin", file, Md5Of(small), kSmallSize, RecordCompletion, nullptr, 5, 0, 0);
+  ASSERT_TRUE(PumpUntilCompletions(1));
+  EXPECT_EQ(-3, Completions()[0].code);
+  EXPECT_NE(std::string::npos, Completions()[0].message.find(",write:(" + file + ") failed,errno:"))
+      << Completions()[0].message;
+  const int64_t claimed = download_test::ResumeBegin(file, 0);
+  ASSERT_GE(claimed, 0) << "the record of the file's start is gone";
+  const std::string onDisk = ReadWholeFile(file);
+  ASSERT_LE(claimed, static_cast<int64_t>(onDisk.size()));
+  EXPECT_TRUE(onDisk.compare(0, static_cast<size_t>(claimed), small, 0, static_cast<size_t>(claimed)) == 0);
+  EXPECT_LT(claimed, kSmallSize);
 }
 
 TEST_F(ChunkedDownloadTest, FilesThatNeedNoTransferAreReportedAtOnce) {

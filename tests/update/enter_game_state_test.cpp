@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "app/files/file_util.h"
@@ -11,6 +13,7 @@
 #include "runtime/module_path.h"
 #include "support/ascii_text.h"
 #include "support/child_process.h"
+#include "support/held_file.h"
 #include "support/test_paths.h"
 #include "update/download/download_manager.h"
 #include "update/state_test_kit.h"
@@ -168,6 +171,65 @@ TEST_F(EnterGameStateTest, WhileTheGameRunsTheExceedBoxIsShownAndNothingIsHanded
 
   PostMessageW(reinterpret_cast<HWND>(std::stoull(ReadFileBytes(other.Join(L"window.txt")))), WM_CLOSE, 0, 0);
   EXPECT_TRUE(running.Wait(60000));
+}
+
+// A file the game is to get that cannot be handed over stays in the launcher's save folder for the
+// next start, whole where it was and with no part of it in the game's folder; the game starts
+// as it would have. A TransToGame of the last gate reply whose own write the disk refused is not
+// replaced by the older file meanwhile. The next start hands everything over.
+TEST_F(EnterGameStateTest, AFileThatCannotBeHandedOverWaitsForTheNextStart) {
+  InstallGame();
+  context_.enterGameAfterPass = true;
+  const std::wstring gameSave = GameFolder() + L"\\save";
+  std::unique_ptr<testing_support::HeldFile> held;
+  auto hold = [&](const std::wstring& path) {
+    WriteFileBytes(path, "held");
+    held = std::make_unique<testing_support::HeldFile>(path);
+    EXPECT_TRUE(held->held());
+  };
+  const struct {
+    const char* what;
+    std::function<void()> refuse, release;
+    const wchar_t* kept;  // in the launcher's save folder
+  } cases[] = {
+      {"another program holds the game's gid.txt", [&] {
+         MakeDirectoryPathW(gameSave);
+         hold(gameSave + L"\\gid.txt");
+       }, [&] { held.reset(); }, L"save\\gid.txt"},
+      {"a file stands where the game's save folder belongs", [&] {
+         DeleteFolderTreeW(gameSave);
+         WriteFileBytes(gameSave, "not a folder");
+       }, [&] { DeleteFileW(gameSave.c_str()); }, L"save\\gid.txt"},
+      {"the gate's newer TransToGame waits, and another program holds the older one", [&] {
+         threads_.RunOn(1, [this] { context_.unsavedTransToGame = "{\"newer\": 1}"; });
+         hold(PathOf(L"save\\TransToGame"));
+       }, [&] { held.reset(); }, L"save\\TransToGame"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(L"save\\gid.txt", "gid-4711");
+    c.refuse();
+    EnterAt(1000);
+    ASSERT_TRUE(WaitForCondition(GameFolder(), [this] { return FileExists(GameFolder() + L"\\window.txt"); }, 60000));
+    EndGame();
+    c.release();
+    EXPECT_TRUE(Exists(c.kept));
+    EXPECT_FALSE(FileExists(gameSave + L"\\TransToGame"));
+    std::vector<std::wstring> left;
+    ListFileNamesW(gameSave, L"*.tmp", left);
+    EXPECT_TRUE(left.empty()) << "a part of a copy is left";
+  }
+  EXPECT_EQ(ReadFile(L"save\\TransToGame"), "held");
+  EXPECT_EQ(ReadFileBytes(gameSave + L"\\gid.txt"), "gid-4711");  // handed over in the last case
+
+  WriteFile(L"save\\gid.txt", "gid-4712");
+  EnterAt(1000);
+  ASSERT_TRUE(WaitForCondition(GameFolder(), [this] { return FileExists(GameFolder() + L"\\window.txt"); }, 60000));
+  EXPECT_EQ(ReadFileBytes(gameSave + L"\\gid.txt"), "gid-4712");
+  EXPECT_EQ(ReadFileBytes(gameSave + L"\\TransToGame"), "{\"newer\": 1}");
+  EXPECT_FALSE(Exists(L"save\\gid.txt"));
+  EXPECT_FALSE(Exists(L"save\\TransToGame"));
+  threads_.RunOn(1, [this] { EXPECT_TRUE(context_.unsavedTransToGame.empty()); });
 }
 
 TEST_F(EnterGameStateTest, WithoutTheInstalledVersionMapTheGameIsNotStarted) {

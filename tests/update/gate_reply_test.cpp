@@ -5,6 +5,7 @@
 
 #include "app/system/device_id.h"
 #include "app/json/json_util.h"
+#include "support/held_file.h"
 #include "update/download/download_manager.h"
 #include "update/gate/gate_requests.h"
 #include "update/update_state_fixture.h"
@@ -103,6 +104,23 @@ TEST_F(GateReplyTest, LauncherReplyWithoutDownloadHostsFailsAfterTakingTheOption
   EXPECT_FALSE(Launcher(R"({"Others": {"DlcAddr": "http://a/"}})").ok);  // not JSON held as text
   EXPECT_FALSE(Launcher("not json").ok);
   EXPECT_FALSE(Launcher(R"({"DlcAddr": "http://a/"})").ok);  // outside "Others"
+}
+
+// A TransToGame the disk refuses (another program holds the older file) is not taken as written:
+// it waits in the launcher for the hand-over to the game; a later reply's, written, replaces it.
+TEST_F(GateReplyTest, ATransToGameThatCannotBeWrittenWaitsForTheHandOver) {
+  testing_support::WriteFileBytes(WorkPath(L"save\\TransToGame"), "\"older\"");
+  {
+    testing_support::HeldFile held(WorkPath(L"save\\TransToGame"));
+    ASSERT_TRUE(held.held());
+    EXPECT_TRUE(Launcher(LauncherReply(R"({"DlcAddr": "http://a/", "TransToGame": "newer"})")).ok);
+  }
+  EXPECT_EQ(context_.unsavedTransToGame, "\"newer\"");
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"save\\TransToGame")), "\"older\"");
+
+  EXPECT_TRUE(Launcher(LauncherReply(R"({"DlcAddr": "http://a/", "TransToGame": "newest"})")).ok);
+  EXPECT_EQ(context_.unsavedTransToGame, "");
+  EXPECT_EQ(ReadFileBytes(WorkPath(L"save\\TransToGame")), "\"newest\"");
 }
 
 TEST_F(GateReplyTest, PatchOptionMustBeAWholeNumber) {

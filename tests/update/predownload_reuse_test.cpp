@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/digest/md5.h"
+#include "support/held_file.h"
 #include "update/download_test_kit.h"
 #include "update/download/resume_file.h"
 
@@ -62,6 +63,21 @@ TEST_F(PreDownloadReuseTest, APartialFileMovesWithItsResumeFileToBeContinued) {
   EXPECT_TRUE(CheckResumeFileMd5(Destination(), md5_));
   EXPECT_FALSE(FileExists(Source()));
   EXPECT_FALSE(FileExists(Source() + ".cfg"));
+}
+
+// A partial file that cannot be placed (another program holds it) takes no record along: a record
+// in the update folder would claim bytes that are not there. Both stay where they were.
+TEST_F(PreDownloadReuseTest, APartialFileThatCannotBePlacedKeepsItsRecordWithIt) {
+  PreDownloadPartial();
+  {
+    testing_support::HeldFile held(download_test::Wide(Source()));
+    ASSERT_TRUE(held.held());
+    EXPECT_FALSE(Reuse());
+  }
+  EXPECT_FALSE(FileExists(Destination()));
+  EXPECT_FALSE(FileExists(Destination() + ".cfg"));
+  EXPECT_EQ(ReadWholeFile(Source()), kContent.substr(0, 8));
+  EXPECT_TRUE(CheckResumeFileMd5(Source(), md5_));
 }
 
 TEST_F(PreDownloadReuseTest, WithTheCheckOnACopyThatDoesNotMatchItsNameIsFetchedAgain) {

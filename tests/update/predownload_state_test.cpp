@@ -8,6 +8,7 @@
 #include "app/game/game_launch.h"
 #include "app/context/main_window_messages.h"
 #include "support/child_process.h"
+#include "support/held_file.h"
 #include "support/pattern_content.h"
 #include "support/test_paths.h"
 #include "update/states/download_files_state.h"
@@ -49,6 +50,7 @@ class PreDownloadStateTest : public predownload_test::PreDownloadTest {
                                               PreDownloadState::kIdle; }));
     state_test::Failure failure;
     threads_.RunOn(1, [&] {
+      if (!context_.preDownloadState) return;  // gone without a failure: the expectations say so
       failure.code = context_.preDownloadState->errorCode;
       failure.text = context_.preDownloadState->errorText;
       failure.detail = context_.preDownloadState->errorDetail;
@@ -254,6 +256,48 @@ TEST_F(PreDownloadStateTest, AFailureInEachPhaseIsShownAndConfirmingRemovesTheSt
     EXPECT_FALSE(PreDownloadExists());
     threads_.RunOn(1, [] { EXPECT_TRUE(DownloadManager::Instance().activeTasks.empty()); });
   }
+}
+
+// The maps by which the launcher remembers a pre-download, refused (another program holds the file
+// each replaces). Without the unfinished map nothing would remember the pre-download: it fails
+// before any file is fetched. Without the finished map nothing could tell it is complete: it fails
+// once the files are in and is not taken as finished; the unfinished map stays, so the panel
+// offers to continue, and the next run marks the version.
+TEST_F(PreDownloadStateTest, AMapThatCannotBeWrittenFailsThePreDownloadAndIsNotTakenAsDone) {
+  const struct {
+    const char* file;
+    bool fetched;
+  } cases[] = {{"tmp_predownload_version_map.txt", false}, {"predownload_version_map.txt", true}};
+  MakeDirectoryPathW(VersionFolder());
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].file);
+    const std::wstring map = InVersionFolder(cases[i].file);
+    WriteFileBytes(map, "an earlier map");
+    {
+      testing_support::HeldFile held(map);
+      ASSERT_TRUE(held.held());
+      StartPreDownload(true);
+      const state_test::Failure failure = FailureShown();
+      EXPECT_EQ(failure.code, 0);
+      EXPECT_EQ(failure.text, "Save Failed:");
+      EXPECT_EQ(failure.detail, cases[i].file);
+    }
+    EXPECT_EQ(ReadFileBytes(map), "an earlier map");
+    EXPECT_EQ(FileExists(FileOf(next_[0])), cases[i].fetched);
+    EXPECT_FALSE(Listed());
+    EXPECT_EQ(Pages().back(), Page(0, 0));
+    ASSERT_EQ(Boxes().size(), i + 1);
+    AnswerBox(i, 1);
+    EXPECT_FALSE(PreDownloadExists());
+  }
+  EXPECT_TRUE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
+
+  StartPreDownload(true);
+  ASSERT_TRUE(TickUntilPreDownloadGone());
+  EXPECT_EQ(Pages().back(), Page(3, 0));
+  EXPECT_TRUE(Listed());
+  EXPECT_FALSE(FileExists(InVersionFolder("tmp_predownload_version_map.txt")));
+  EXPECT_NE(ReadFileBytes(InVersionFolder("predownload_version_map.txt")), "an earlier map");
 }
 
 TEST_F(PreDownloadStateTest, ALateConfirmLeavesALaterPreDownloadAlone) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/files/file_util.h"
 #include "app/game/game_launch.h"
 #include "app/json/json_util.h"
@@ -12,6 +14,7 @@
 #include "update/states/error_texts.h"
 #include "update/update_state_fixture.h"
 #include "support/dropped_usage_events.h"
+#include "support/held_file.h"
 #include "support/pattern_content.h"
 
 namespace {
@@ -140,11 +143,14 @@ TEST_F(PrepareStateTest, GateDownFailsTheGamePassWithTheRequestAndEndsTheLaunche
   EXPECT_EQ(launcher.text, "");
 }
 
+// A reply that cannot be saved (another program holds response.txt) fails the pass as it would
+// have: the detail gives the reply's first line rather than pointing at a file that does not hold it.
 TEST_F(PrepareStateTest, BadGameGateReplyIsShownWhenShortAndSavedWhenLong) {
   struct Case {
     std::string reply;
     const char* text;
     bool saved;
+    bool held = false;
   };
   const std::string head = R"({"DlcAddress": ")";
   const std::string reply128 = head + std::string(128 - head.size() - 2, 'x') + "\"}";
@@ -154,15 +160,30 @@ TEST_F(PrepareStateTest, BadGameGateReplyIsShownWhenShortAndSavedWhenLong) {
       {reply128, "Invalid DlcAddr", false},
       {reply129, "Invalid DlcAddr", true},
       {"<html><body>" + std::string(200, '!') + "</body></html>", "Parse Failed:", true},
+      {reply129, "Invalid DlcAddr", false, true},
+      {"<html>\r\n<body>" + std::string(200, '!') + "</body></html>", "Parse Failed:", false, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
     DeleteFileW(WorkPath(L"exception\\response.txt").c_str());
+    std::unique_ptr<testing_support::HeldFile> held;
+    if (c.held) {
+      MakeDirectoryPathW(WorkPath(L"exception"));
+      WriteFileBytes(WorkPath(L"exception\\response.txt"), "an earlier reply");
+      held = std::make_unique<testing_support::HeldFile>(WorkPath(L"exception\\response.txt"));
+      ASSERT_TRUE(held->held());
+    }
     ServeGateReply(c.reply);
     const auto outcome = Run(Prepare(kGamePass));
+    held.reset();
     EXPECT_EQ(outcome.id, kExceptionStateId);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.text.rfind(c.text, 0), 0u) << outcome.text;
-    if (c.saved) {
+    EXPECT_EQ(outcome.failedFolder, L"");
+    if (c.held) {
+      EXPECT_EQ(outcome.detail, c.reply.substr(0, c.reply.find('\r')));
+      EXPECT_EQ(ReadFileBytes(WorkPath(L"exception\\response.txt")), "an earlier reply");
+    } else if (c.saved) {
       EXPECT_EQ(outcome.detail, "The information has been saved to file:exception/response.txt");
       EXPECT_EQ(ReadFileBytes(WorkPath(L"exception\\response.txt")), c.reply);
     } else {

@@ -140,7 +140,8 @@ TEST_F(RequestRemoteStateTest, AGameFolderThatRefusesTheTemporaryMapIsADiskFailu
   ASSERT_TRUE(RemoveDirectoryW(GamePath(L"tmp_version_map.txt").c_str()));
 
   const std::wstring disks[] = {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()};
-  if (disks[0].empty() || disks[1].empty()) GTEST_SKIP() << "no small disks in this run (scripts/test.sh makes them)";
+  NEED_TEST_DISK(disks[0]);
+  NEED_TEST_DISK(disks[1]);
   for (const std::wstring& disk : disks) {
     const std::wstring game = disk + L"\\Vornak Game";
     LauncherSettings settings = context_.settings.Get();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/held_file.h"
 #include "update/download_test_kit.h"
 
 namespace {
@@ -82,6 +83,24 @@ TEST_F(ResumeFileTest, LeavesUnreadableAndFinishedResumeFilesAlone) {
   }
   FileChunkList read;
   EXPECT_FALSE(ReadResumeFile(Path("missing.pak"), kMd5, read));
+}
+
+// A record another program holds can be neither rewritten nor removed, and each says so; the last
+// record stays as it was.
+TEST_F(ResumeFileTest, ARecordThatCannotBeRewrittenOrRemovedSaysSo) {
+  const std::string file = Path("held.pak");
+  ASSERT_TRUE(WriteResumeFile(file, kMd5, {{0, 10, 99}}));
+  const std::string last = ReadWholeFile(file + ".cfg");
+  {
+    testing_support::HeldFile held(folder.Join(L"held.pak.cfg"));
+    ASSERT_TRUE(held.held());
+    EXPECT_FALSE(WriteResumeFile(file, kMd5, {{0, 50, 99}}));
+    EXPECT_FALSE(RemoveResumeFile(file));
+  }
+  EXPECT_EQ(last, ReadWholeFile(file + ".cfg"));
+  EXPECT_TRUE(RemoveResumeFile(file));
+  EXPECT_FALSE(FileExists(file + ".cfg"));
+  EXPECT_TRUE(RemoveResumeFile(file));  // none is none left
 }
 
 }  // namespace

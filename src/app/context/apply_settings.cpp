@@ -43,7 +43,6 @@ void LauncherContext::ApplySettings(const LauncherSettings& changed) {
   }
   if (changed.gamePath != next.gamePath) {
     next.gamePath = changed.gamePath;
-    settingsFiles_.standInFolder.reset();  // the player's choice
     any_change = true;
   }
   if (changed.closeToHide != next.closeToHide) {
@@ -77,6 +76,11 @@ void LauncherContext::ApplySettings(const LauncherSettings& changed) {
   }
   if (!any_change) return;
 
+  // Every setting the player changed is theirs now, whatever file it came from.
+  const SettingsMembers chosen = DifferingSettingsMembers(settings.Get(), next);
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    if (chosen.test(member)) settingsFiles_.origins[member] = SettingOrigin::kPlayer;
+  }
   settings.Set(next);
   SaveEnvConfig();
   if (update_limit_change) ApplyDownloadSpeedLimit(0);

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "app/context/launcher_context.h"
 #include "app/context/shared_value.h"
+#include "app/versions/version_text.h"
 #include "runtime/module_path.h"
 #include "ui/core/language/placeholder_text.h"
 #include "ui/core/text_util.h"
@@ -77,11 +76,7 @@ std::wstring GetDriveLetterW(const std::wstring& path) {
   return drive;
 }
 
-std::wstring RequiredSpaceText() {
-  wchar_t text[32];
-  swprintf(text, 32, L"%5.2fG", 4.0);
-  return text;
-}
+std::wstring RequiredSpaceText() { return FormatByteSize(kRequiredFreeBytes); }
 
 std::wstring FormatDiskSpaceNotice(const std::wstring& translated, const std::wstring& amount) {
   constexpr size_t kMaxLength = 259;

@@ -21,7 +21,7 @@ bool GetDiskSpaceW(const std::wstring& path, uint64_t& total, uint64_t& availabl
 // The drive letter of the path made absolute (C for C:\Games); empty without one.
 std::wstring GetDriveLetterW(const std::wstring& path);
 
-// The amount the player is told: " 4.00G".
+// The amount the player is told, as every size is shown (FormatByteSize): "4.00G".
 std::wstring RequiredSpaceText();
 
 // A translated notice with the amount in place of its "%ls" (or "%s"); "%%" gives "%". Every other

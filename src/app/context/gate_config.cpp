@@ -5,11 +5,13 @@
 #include <climits>
 
 #include "app/files/config_file.h"
+#include "app/json/json_text_encoding.h"
 #include "app/json/json_util.h"
 #include "app/context/launcher_context.h"
 
 bool GateText(const Json::Value& value, std::string& text) {
   if (value.isNull()) return false;
+  if (value.isString()) return TakeExactText(value, text);
   return JsonValueText(value, text);
 }
 
@@ -49,7 +51,8 @@ void AppendGateList(const Json::Value& value, std::vector<std::string>& list) {
 
 void LauncherContext::LoadGateSettings() {
   Json::Value root;
-  if (ReadConfigObject(SaveFolderFile(L"setting.json"), root) != ConfigRead::kObject) return;
+  // The publisher's editor may have saved it in the system's code page.
+  if (ReadConfigObject(SaveFolderFile(L"setting.json"), root, GetACP()) != ConfigRead::kObject) return;
   GateText(root["GateKey"], gateKey);
   AppendGateList(root["GateURLs"], gateUrls);
   GateSwitch(root["QaGate"], qaGate);
@@ -65,8 +68,7 @@ void LauncherContext::LoadGateSettings() {
 
 bool LauncherContext::LoadExtraConfig() {
   Json::Value root;
-  if (ReadConfigObject(SaveFolderFile(L"extra_config.txt"), root) != ConfigRead::kObject) return false;
-  const Json::Value& type = root["install_package_type"];
-  if (type.isString()) installPackageType = type.asString();
+  if (ReadConfigObject(SaveFolderFile(L"extra_config.txt"), root, GetACP()) != ConfigRead::kObject) return false;
+  TakeExactText(root["install_package_type"], installPackageType);
   return true;
 }

@@ -14,6 +14,8 @@
 #include "app/files/config_file.h"
 #include "app/records/download_record.h"
 #include "app/records/launcher_settings.h"
+#include "app/records/settings_file.h"
+#include "app/records/settings_merge.h"
 #include "app/context/message_box_request.h"
 #include "app/context/shared_value.h"
 #include "app/context/ui_hooks.h"
@@ -21,25 +23,32 @@
 #include "update/states/state.h"
 
 // What the player is told of the settings record: how the start-up load mended a record it found
-// damaged (or gone from beside its copy), or that it could not read or write it.
+// damaged (or gone from beside its copy), or that it could not read or write it or its copy.
 enum class SettingsRepair {
   kNone,
-  kRestored,     // from the last good copy, with what the damaged record still held of its kind
-  kSalvaged,     // no good copy: what the damaged record still held kept, the rest reset
-  kUnreadable,   // the record exists but cannot be read: the copy or the defaults stand in
-  kNotRepaired,  // damaged or gone, and the mended record could not be written: left as it was
-  kNotSaved,     // the settings could not be written (a first run, or a save)
+  kRestored,        // from the last good copy, with what the damaged record still held of its kind
+  kSalvaged,        // no good copy: what the damaged record (or copy) still held kept, the rest reset
+  kUnreadable,      // the record exists but cannot be read: the copy or the defaults stand in
+  kNotRepaired,     // damaged or gone, and the mended record could not be written: left as it was
+  kNotSaved,        // the settings could not be written (a first run, or a save)
+  kCopyUnreadable,  // the copy exists but cannot be read, and the record does not name every
+                    // setting: defaults stand in, and saves wait until the copy reads
+  kCopyNotSaved,    // the record was written but not its copy: the copy is behind until a later write
 };
 
 // What the start-up found of the settings record and its copy, for every write of them in this
 // run (T0).
 struct SettingsFilesHeld {
   bool recordUnread = false;   // the record exists but could not be read: never written over now
-  bool copyUnread = false;     // the copy exists but could not be read
+  bool copyUnread = false;     // the copy exists and could not be read, at the start or since
   bool damagedRecord = false;  // a damaged record stands, not yet kept aside as .corrupt
-  // The game folder this run took from no file while the copy could not be read: the copy may name
-  // the real one, so neither file gets it until the player chooses a folder.
-  std::optional<std::wstring> standInFolder;
+  bool damagedCopy = false;    // a damaged copy stands, not yet kept aside as .bak.corrupt
+  // Where each setting of the run came from: a save never writes a value that came from no file
+  // where a copy that could not be read may hold one.
+  SettingOrigins origins{};
+  // The copy, read by a save of a run that started without it: what the run's settings that came
+  // from no file are saved as.
+  std::optional<SettingsFileRead> lateCopy;
 };
 
 // Thread ids of the two application threads.
@@ -140,16 +149,24 @@ class LauncherContext {
   // damaged (settings unchanged then).
   bool LoadEnvConfig();
   // T0: writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
-  // A record this start could not read is not written over, a damaged one is kept aside first,
-  // and a game folder that stood in for an unread copy is written into neither. False, with the
-  // player told, when the record was not written.
+  // A record this start could not read is not written over, a damaged record or copy is kept
+  // aside first, and a setting that came from no file is not written while a copy that could not
+  // be read may hold it (the copy is read again first). False, with the player told, when the
+  // record was not written; the player is told too when its copy was not.
   bool SaveEnvConfig();
   // T0: the game folder the player chose: saved, the installed version read again, the main
   // window's texts refreshed.
   void ChangeGameFolder(const std::wstring& folder);
+  // T0: the close button's behaviour the player chose, saved. What the player is to be told of
+  // the save is left in settingsRepair, for the caller to show before the window hides or exits.
+  void ChooseCloseToHide(bool hide);
   // Reads save\Log.json into the download record; false when missing, unreadable or invalid.
   bool LoadDownloadLog();
-  void SaveDownloadLog();
+  // Writes save\Log.json from the download record through a temporary file: a failed write leaves
+  // the last record whole, and a file that holds the record already is left as it is. A record
+  // the start found but could not read is not written over in that run. True when the file holds
+  // the record; after false the next save (at the latest the one at exit) writes it.
+  bool SaveDownloadLog();
   DownloadRecord GetDownloadRecord() const;
   // T0: applies the settings window's copy (registry Run value, speed limits, usage event).
   void ApplySettings(const LauncherSettings& changed);
@@ -265,6 +282,9 @@ class LauncherContext {
   SharedValue<std::string> downloadVersion;
 
   std::string gid;                 // start-up: the whole text of gid.txt
+  // T1: the gate's TransToGame document while save\TransToGame could not be written with it; the
+  // hand-over to the game writes it first, so an older file never goes to the game in its place.
+  std::string unsavedTransToGame;
   std::string installPackageType;  // start-up: extra_config.txt
 
   std::atomic<HWND> mainWindow{nullptr};
@@ -328,10 +348,19 @@ class LauncherContext {
 
  private:
   void LoadSettingsOnStartup();
-  void KeepSettingsCopyInStep();
-  // The record (and the copy when asked) from the settings, as far as this run may write them;
-  // false when the record was not written.
-  bool WriteSettingsFiles(bool withCopy);
+  // The start's writes of the two files; what the player is to be told of them.
+  SettingsRepair KeepSettingsCopyInStep();
+  SettingsRepair MendSettingsFiles(const SettingsFileRead& copy, const SettingsFileRead& record,
+                                   const MergedSettings& merged);
+  // The record and its copy from the settings, as far as this run may write them; kNone when
+  // both were written (or the copy needs none), else what failed.
+  SettingsRepair WriteSettingsFiles();
+  // The settings as a save of this run writes them; false while a copy that could not be read may
+  // hold a setting that came from no file.
+  bool SettingsToWrite(LauncherSettings& values);
+  // Writes the copy (once a damaged one is kept aside) unless it holds these bytes already.
+  bool WriteSettingsCopy(const std::string& text);
+  bool SaveSettings(bool tellNow);
   ConfigRead ReadDownloadLogFile();
   void PublishStates();
   void PostBoxRequest(MessageBoxRequest request);
@@ -342,6 +371,7 @@ class LauncherContext {
   SharedValue<PassStateMakers> stateMakers_;
   SharedValue<UiHooks> uiHooks_;
   SettingsFilesHeld settingsFiles_;  // T0
+  std::atomic<bool> downloadLogUnread_{false};  // start-up: Log.json is there but could not be read
 };
 
 // The game folder of a first run: the launcher's folder (without its trailing separator) when

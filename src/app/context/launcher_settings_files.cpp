@@ -8,8 +8,9 @@
 #include "app/files/config_file.h"
 #include "app/files/file_util.h"
 #include "app/files/working_folders.h"
+#include "app/game/game_launch.h"
 #include "app/records/language_tables.h"
-#include "app/records/settings_file.h"
+#include "app/versions/version_map.h"
 #include "runtime/module_path.h"
 
 namespace {
@@ -18,12 +19,33 @@ std::wstring EnvConfigPath() { return SaveFolderFile(L"EnvConfig.json"); }
 // The last good settings record, rewritten with every save: what a damaged record falls back to.
 std::wstring EnvConfigCopyPath() { return SaveFolderFile(L"EnvConfig.json.bak"); }
 
-// The copy is written only from good records, so only a good one is taken.
-SettingsFileRead ReadSettingsCopy(LauncherSettings& settings) {
-  LauncherSettings copy = settings;
-  const SettingsFileRead read = ReadSettingsFile(EnvConfigCopyPath(), copy, false, GetACP());
-  if (read.Good()) settings = copy;
-  return read;
+// A folder holds the game when its version map or the game's executable stands in it.
+bool FolderHoldsGame(const std::wstring& folder) {
+  if (folder.empty()) return false;
+  const std::string map = kGameVersionMapFile;
+  return CanOpenForReading(NormalizeFolderPathW(folder, true) + std::wstring(map.begin(), map.end())) ||
+         HasGameExecutableIn(folder);
+}
+
+bool AnyOrigin(const SettingOrigins& origins, SettingOrigin wanted) {
+  for (SettingOrigin origin : origins) {
+    if (origin == wanted) return true;
+  }
+  return false;
+}
+
+// A setting a copy that could not be read may hold better: one no file named, or one the record
+// was not sure of.
+bool AnyUnsure(const SettingOrigins& origins) {
+  return AnyOrigin(origins, SettingOrigin::kDefault) || AnyOrigin(origins, SettingOrigin::kGuess);
+}
+
+// The copy holds what came from a file or from the player, never bare first-run values.
+bool AnyKnown(const SettingOrigins& origins) {
+  for (SettingOrigin origin : origins) {
+    if (origin != SettingOrigin::kDefault) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -34,97 +56,151 @@ std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
   return GetDefaultInstallFolder();
 }
 
-// One rule for every start: the first-run defaults, the last good copy over them, then every
-// member of the record that has its kind over that (the record is newer). A record that is not
-// good is damaged: it is kept aside, a sound record holding what could be read is written over
-// it, and the player is told. A file that cannot be read now is never written over.
+// One rule for every start: the first-run defaults, the copy over them (as far as it reads), then
+// every member of the record that has its kind over that (the record is newer), where the record
+// is sure of it. A record that is not good is damaged: it is kept aside, a sound record holding
+// what could be read is written over it, and the player is told. A file that cannot be read now
+// is never written over.
 void LauncherContext::LoadSettingsOnStartup() {
-  LauncherSettings loaded;
-  loaded.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
-  loaded.gamePath = FirstRunGameFolder(nbase::ModuleFolder());
-  const SettingsFileRead copy = ReadSettingsCopy(loaded);
-  const bool copyGood = copy.Good();
-  const SettingsFileRead record = ReadSettingsFile(EnvConfigPath(), loaded, copyGood, GetACP());
-  settings.Set(loaded);
+  LauncherSettings first_run;
+  first_run.languageType = LanguageTypeForLocale(GetUserDefaultLCID());
+  first_run.gamePath = FirstRunGameFolder(nbase::ModuleFolder());
+  const SettingsFileRead copy = ReadSettingsFile(EnvConfigCopyPath(), GetACP());
+  const SettingsFileRead record = ReadSettingsFile(EnvConfigPath(), GetACP());
+  const MergedSettings merged = MergeSettings(first_run, copy, record, FolderHoldsGame);
+  settings.Set(merged.settings);
 
   settingsFiles_ = SettingsFilesHeld();
-  settingsRepair = SettingsRepair::kNone;
+  settingsFiles_.origins = merged.origins;
   settingsFiles_.recordUnread = record.file == ConfigRead::kUnreadable;
   settingsFiles_.copyUnread = copy.file == ConfigRead::kUnreadable;
-  // With the copy unread, a folder no file named is a stand-in: the copy may name the real one.
-  if (settingsFiles_.copyUnread && !record.members.gameFolder) settingsFiles_.standInFolder = loaded.gamePath;
+  settingsFiles_.damagedCopy = copy.Damaged();
+  const bool record_sound = record.Good() && !merged.guessOverruled;
+  settingsFiles_.damagedRecord = record.file != ConfigRead::kMissing && !record_sound;
+  settingsRepair = SettingsRepair::kNone;
 
   if (settingsFiles_.recordUnread) {
     settingsRepair = SettingsRepair::kUnreadable;
     return;
   }
-  if (record.Good()) {
-    if (!settingsFiles_.copyUnread) KeepSettingsCopyInStep();
+  // A copy that cannot be read now may hold what the record lacks: the start writes neither file,
+  // and the saves of this run read the copy again before they write a setting no file named.
+  if (settingsFiles_.copyUnread) {
+    if (AnyUnsure(merged.origins)) {
+      settingsRepair = SettingsRepair::kCopyUnreadable;
+    } else if (settingsFiles_.damagedRecord) {
+      settingsRepair = SettingsRepair::kSalvaged;
+    }
     return;
   }
-  const bool damaged = record.file != ConfigRead::kMissing;
-  settingsFiles_.damagedRecord = damaged;
-  // A record gone from beside its good copy is no first run: the launcher only ever replaces it
-  // whole.
-  if (damaged || copyGood) settingsRepair = copyGood ? SettingsRepair::kRestored : SettingsRepair::kSalvaged;
-  // A copy that cannot be read now may be the good one: the start writes neither file, and the
-  // saves of this run keep the stand-in folder out of both.
-  if (settingsFiles_.copyUnread) return;
+  settingsRepair = MendSettingsFiles(copy, record, merged);
+}
+
+// The start's writes once both files were read: a good record is left as it is and its copy
+// brought in step (the record is written whole too when it lacks the game folder the copy names:
+// the copy must never be the only file that names it); a damaged or missing one is replaced by a
+// sound record and copy.
+SettingsRepair LauncherContext::MendSettingsFiles(const SettingsFileRead& copy, const SettingsFileRead& record,
+                                                  const MergedSettings& merged) {
+  if (record.file != ConfigRead::kMissing && !settingsFiles_.damagedRecord) {
+    const SettingsRepair written =
+        merged.fromCopy.test(kGamePathMember) ? WriteSettingsFiles() : KeepSettingsCopyInStep();
+    if (written != SettingsRepair::kNone) return written;
+    // A damaged copy is told when the settings took something from it.
+    return copy.Damaged() && merged.fromCopy.any() ? SettingsRepair::kSalvaged : SettingsRepair::kNone;
+  }
+  const bool first_run = record.file == ConfigRead::kMissing && copy.file == ConfigRead::kMissing;
   // Offered once the choice can be kept, when neither file told it.
-  offerCloseOptions = closeOptionsPending = !copyGood && !record.members.closeChoice;
-  // The copy holds what was read from a file, never bare defaults: a good copy taken now, or what
-  // a damaged record still held when there was no good copy to lose.
-  if (WriteSettingsFiles(copyGood || record.members.taken > 0)) return;
-  settingsRepair = damaged || copyGood ? SettingsRepair::kNotRepaired : SettingsRepair::kNotSaved;
+  offerCloseOptions = closeOptionsPending = merged.origins[kCloseToHideMember] == SettingOrigin::kDefault;
+  const SettingsRepair written = WriteSettingsFiles();
+  if (written == SettingsRepair::kNone) {
+    if (first_run) return SettingsRepair::kNone;
+    return copy.Good() ? SettingsRepair::kRestored : SettingsRepair::kSalvaged;
+  }
+  if (written == SettingsRepair::kCopyNotSaved) return written;
+  return first_run ? SettingsRepair::kNotSaved : SettingsRepair::kNotRepaired;
 }
 
 // A record that reads well is the last good one: the copy follows it (also when it was written by
 // an older launcher that kept no copy, or edited by hand).
-void LauncherContext::KeepSettingsCopyInStep() {
-  const std::string text = WriteEnvConfig(settings.Get());
-  std::string copy;
-  if (ReadSmallFile(EnvConfigCopyPath(), copy) && copy == text) return;
-  // Not written now, it is brought in step at the next start or save.
-  WriteTextFileW(EnvConfigCopyPath(), text);
+SettingsRepair LauncherContext::KeepSettingsCopyInStep() {
+  return WriteSettingsCopy(WriteEnvConfig(settings.Get())) ? SettingsRepair::kNone : SettingsRepair::kCopyNotSaved;
+}
+
+bool LauncherContext::WriteSettingsCopy(const std::string& text) {
+  std::string held;
+  if (!settingsFiles_.damagedCopy && ReadSmallFile(EnvConfigCopyPath(), held) && held == text) return true;
+  if (settingsFiles_.damagedCopy) {
+    if (!KeepCorruptFileAside(EnvConfigCopyPath())) return false;
+    settingsFiles_.damagedCopy = false;
+  }
+  return WriteTextFileW(EnvConfigCopyPath(), text);
 }
 
 bool LauncherContext::LoadEnvConfig() {
+  const SettingsFileRead record = ReadSettingsFile(EnvConfigPath(), GetACP());
+  if (!record.Good()) return false;
   LauncherSettings loaded = settings.Get();
-  if (!ReadSettingsFile(EnvConfigPath(), loaded, false, GetACP()).Good()) return false;
+  CopySettingsMembers(record.values, loaded, record.taken);
   settings.Set(loaded);
+  return true;
+}
+
+bool LauncherContext::SettingsToWrite(LauncherSettings& values) {
+  values = settings.Get();
+  if (settingsFiles_.copyUnread && AnyUnsure(settingsFiles_.origins)) {
+    const SettingsFileRead copy = ReadSettingsFile(EnvConfigCopyPath(), GetACP());
+    if (copy.file == ConfigRead::kUnreadable) return false;
+    settingsFiles_.copyUnread = false;
+    settingsFiles_.damagedCopy = copy.Damaged();
+    settingsFiles_.lateCopy = copy;
+  }
+  // The run goes on with what it started with (an update may be under way in its game folder);
+  // the files get what the start would have read.
+  if (settingsFiles_.lateCopy)
+    values = FillFromCopy(values, settingsFiles_.origins, *settingsFiles_.lateCopy, FolderHoldsGame);
   return true;
 }
 
 // Each file is replaced whole through a temporary, and the copy is written from the same bytes
 // (never copied from the record on disk) once the record is in place: a crash at any moment leaves
 // at least one good record.
-bool LauncherContext::WriteSettingsFiles(bool withCopy) {
-  if (settingsFiles_.recordUnread) return false;
+SettingsRepair LauncherContext::WriteSettingsFiles() {
+  if (settingsFiles_.recordUnread) return SettingsRepair::kNotSaved;
+  LauncherSettings values;
+  if (!SettingsToWrite(values)) return SettingsRepair::kCopyUnreadable;
   if (settingsFiles_.damagedRecord) {
-    if (!KeepCorruptFileAside(EnvConfigPath())) return false;
+    if (!KeepCorruptFileAside(EnvConfigPath())) return SettingsRepair::kNotSaved;
     settingsFiles_.damagedRecord = false;
   }
-  const LauncherSettings current = settings.Get();
-  const bool knownFolder = !settingsFiles_.standInFolder || current.gamePath != *settingsFiles_.standInFolder;
-  const std::string text = WriteEnvConfig(current, knownFolder);
-  if (!WriteTextFileW(EnvConfigPath(), text)) return false;
-  // Not written now, the copy is brought in step with the record at the next start.
-  if (withCopy && knownFolder) WriteTextFileW(EnvConfigCopyPath(), text);
-  return true;
+  const std::string text = WriteEnvConfig(values);
+  if (!WriteTextFileW(EnvConfigPath(), text)) return SettingsRepair::kNotSaved;
+  // Not written now, the copy is brought in step at the next save or start.
+  if (AnyKnown(settingsFiles_.origins) && !WriteSettingsCopy(text)) return SettingsRepair::kCopyNotSaved;
+  return SettingsRepair::kNone;
 }
 
-bool LauncherContext::SaveEnvConfig() {
-  if (WriteSettingsFiles(true)) return true;
-  settingsRepair = SettingsRepair::kNotSaved;
-  if (mainWindow) PostSettingsNotice(*this);
-  return false;
+bool LauncherContext::SaveSettings(bool tellNow) {
+  const SettingsRepair written = WriteSettingsFiles();
+  if (written == SettingsRepair::kNone) return true;
+  settingsRepair = written;
+  if (tellNow && mainWindow) PostSettingsNotice(*this);
+  return written == SettingsRepair::kCopyNotSaved;
 }
+
+bool LauncherContext::SaveEnvConfig() { return SaveSettings(true); }
 
 void LauncherContext::ChangeGameFolder(const std::wstring& folder) {
   settings.Update([&folder](LauncherSettings& s) { s.gamePath = folder; });
   // The player's choice, even of the folder that stood in: it may be written over the copy now.
-  settingsFiles_.standInFolder.reset();
+  settingsFiles_.origins[kGamePathMember] = SettingOrigin::kPlayer;
   SaveEnvConfig();
   ReadGameVersion();
   PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
+}
+
+void LauncherContext::ChooseCloseToHide(bool hide) {
+  settings.Update([hide](LauncherSettings& s) { s.closeToHide = hide; });
+  settingsFiles_.origins[kCloseToHideMember] = SettingOrigin::kPlayer;
+  SaveSettings(false);
 }

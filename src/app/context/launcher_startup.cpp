@@ -47,6 +47,8 @@ void LauncherContext::LoadOnStartup() {
   LoadSettingsOnStartup();
 
   ConfigRead log = ReadDownloadLogFile();
+  downloadLogUnread_ = log == ConfigRead::kUnreadable;
+  // A write that fails here leaves the file as it was; the save at exit tries again.
   if (log != ConfigRead::kObject && MayWriteDefaults(log, DownloadLogPath())) SaveDownloadLog();
 
   LoadGid();
@@ -105,15 +107,17 @@ ConfigRead LauncherContext::ReadDownloadLogFile() {
 
 bool LauncherContext::LoadDownloadLog() { return ReadDownloadLogFile() == ConfigRead::kObject; }
 
-void LauncherContext::SaveDownloadLog() {
+bool LauncherContext::SaveDownloadLog() {
+  // What another program held at start is not replaced by what this run made up in its place.
+  if (downloadLogUnread_) return false;
   const std::wstring path = DownloadLogPath();
   const std::string text = WriteDownloadRecord(GetDownloadRecord());
   // Saved at every exit: a file that holds the record already is left as it is, rather than
   // replaced and waited for on the disk.
   uint64_t size = 0;
   std::string stored;
-  if (GetFileSize64W(path, size) && size == text.size() && ReadTextFileW(path, stored) && stored == text) return;
-  WriteTextFileW(path, text);
+  if (GetFileSize64W(path, size) && size == text.size() && ReadTextFileW(path, stored) && stored == text) return true;
+  return WriteTextFileW(path, text);
 }
 
 DownloadRecord LauncherContext::GetDownloadRecord() const {

@@ -17,6 +17,10 @@ const wchar_t* SettingsNoticeKey(SettingsRepair repair) {
       return L"STRING_ERROR_SETTINGS_NOT_REPAIRED";
     case SettingsRepair::kNotSaved:
       return L"STRING_ERROR_SETTINGS_NOT_SAVED";
+    case SettingsRepair::kCopyUnreadable:
+      return L"STRING_ERROR_SETTINGS_COPY_UNREADABLE";
+    case SettingsRepair::kCopyNotSaved:
+      return L"STRING_ERROR_SETTINGS_COPY_NOT_SAVED";
     default:
       return L"STRING_ERROR_SETTINGS_DAMAGED";
   }
@@ -24,10 +28,14 @@ const wchar_t* SettingsNoticeKey(SettingsRepair repair) {
 
 }  // namespace
 
-void PostSettingsNotice(LauncherContext& context) {
+void PostSettingsNotice(LauncherContext& context, BoxAnswerCallback then) {
   const SettingsRepair repair = context.settingsRepair.exchange(SettingsRepair::kNone);
-  if (repair == SettingsRepair::kNone) return;
+  if (repair == SettingsRepair::kNone) {
+    if (then) then(0);
+    return;
+  }
   MessageBoxRequest request;
+  request.callback = std::move(then);
   request.titleKey = L"STRING_ERROR_NOTICE";
   request.contentKey = SettingsNoticeKey(repair);
   request.yesKey = L"STRING_CONFIRM";

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/files/file_util.h"
+#include "app/json/json_text_encoding.h"
 #include "app/json/json_util.h"
 #include "app/files/working_folders.h"
 
@@ -20,14 +21,14 @@ bool ReadSmallFile(const std::wstring& path, std::string& content) {
   return ReadTextFileW(path, content);
 }
 
-ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root) {
+ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root, UINT code_page) {
   if (IsMissingFile(path)) return ConfigRead::kMissing;
   uint64_t size = 0;
   if (!GetFileSize64W(path, size)) return ConfigRead::kUnreadable;
   if (size > kMaxConfigFileBytes) return ConfigRead::kInvalid;
   std::string text;
   if (!ReadTextFileW(path, text)) return ConfigRead::kUnreadable;
-  return ParseJsonObject(text, root) ? ConfigRead::kObject : ConfigRead::kInvalid;
+  return ParseJsonObject(JsonTextAsUtf8(text, code_page, false), root) ? ConfigRead::kObject : ConfigRead::kInvalid;
 }
 
 bool KeepCorruptFileAside(const std::wstring& path) { return CopyFileContentsW(path, path + L".corrupt"); }

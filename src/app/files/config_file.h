@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <json/json.h>
 
 #include <string>
@@ -16,7 +18,10 @@ enum class ConfigRead {
   kInvalid,     // too large, not JSON, or not an object
 };
 
-ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root);
+// A file saved as UTF-16 with its byte-order mark is read as such, and one saved in `code_page`
+// (the system's, an editor's "ANSI") in that code page (json_text_encoding.h); CP_UTF8 takes no
+// other code page. Texts that are still not UTF-8 are refused where they are taken (TakeExactText).
+ConfigRead ReadConfigObject(const std::wstring& path, Json::Value& root, UINT code_page = CP_UTF8);
 
 // True when nothing stands at the path (not when it cannot be looked at).
 bool IsMissingFile(const std::wstring& path);

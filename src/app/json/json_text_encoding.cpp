@@ -52,15 +52,80 @@ bool ReadsAsUtf16(const std::string& bytes, bool cut, std::string& utf8) {
              needed;
 }
 
+// Whether the bytes are UTF-8 throughout, and whether they hold a character beyond ASCII.
+struct Utf8Look {
+  bool valid = false;
+  bool beyondAscii = false;
+};
+
+Utf8Look LookAsUtf8(const std::string& bytes) {
+  Utf8Look look;
+  std::wstring wide;
+  look.valid = bytes.empty() || ui::TextUtil::ExactCodePageToWide(bytes, wide, CP_UTF8);
+  for (char c : bytes) look.beyondAscii = look.beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+  return look;
+}
+
+// UTF-8 in one string and other bytes in another. Each string is judged whole (its quotes and
+// escapes found as a JSON reader finds them), so a Shift-JIS name whose bytes happen to hold a
+// UTF-8 sequence is no UTF-8 string. A start of a file may end inside its last character.
+bool MixesUtf8WithOtherBytes(const std::string& bytes, bool cut) {
+  bool utf8 = false, other = false;
+  size_t start = 0;
+  bool escaped = false;
+  auto judge = [&](size_t end, bool last) {
+    std::string piece = bytes.substr(start, end - start);
+    Utf8Look look = LookAsUtf8(piece);
+    for (size_t drop = 1; last && cut && !look.valid && drop < kLongestCharacter && drop <= piece.size(); ++drop)
+      look = LookAsUtf8(piece.substr(0, piece.size() - drop));
+    utf8 = utf8 || (look.valid && look.beyondAscii);
+    other = other || !look.valid;
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (escaped) {
+      escaped = false;
+    } else if (bytes[i] == '\\') {
+      escaped = true;
+    } else if (bytes[i] == '"') {
+      judge(i, false);
+      start = i + 1;
+    }
+  }
+  judge(bytes.size(), true);
+  return utf8 && other;
+}
+
 }  // namespace
 
-std::string JsonTextAsUtf8(const std::string& bytes, UINT code_page, bool cut) {
-  std::string utf16;
-  if (ReadsAsUtf16(bytes, cut, utf16)) return utf16;
+JsonTextReading ReadJsonTextBytes(const std::string& bytes, UINT code_page, bool cut) {
+  JsonTextReading reading;
+  if (ReadsAsUtf16(bytes, cut, reading.utf8)) {
+    reading.form = JsonTextForm::kUtf16;
+    return reading;
+  }
+  reading.utf8 = bytes;
   std::wstring wide;
-  if (ReadsIn(bytes, CP_UTF8, cut, wide)) return bytes;
-  if (code_page == CP_UTF8 || !ReadsIn(bytes, code_page, cut, wide) || HasControlCharacters(wide)) return bytes;
-  std::string utf8;
-  ui::TextUtil::WideToCodePage(wide, utf8, CP_UTF8);
-  return utf8;
+  if (ReadsIn(bytes, CP_UTF8, cut, wide)) return reading;
+  if (MixesUtf8WithOtherBytes(bytes, cut)) {
+    reading.form = JsonTextForm::kMixed;
+    return reading;
+  }
+  reading.form = JsonTextForm::kNotText;
+  if (code_page == CP_UTF8 || !ReadsIn(bytes, code_page, cut, wide) || HasControlCharacters(wide)) return reading;
+  ui::TextUtil::WideToCodePage(wide, reading.utf8, CP_UTF8);
+  reading.form = JsonTextForm::kCodePage;
+  return reading;
+}
+
+std::string JsonTextAsUtf8(const std::string& bytes, UINT code_page, bool cut) {
+  return ReadJsonTextBytes(bytes, code_page, cut).utf8;
+}
+
+bool TakeExactText(const Json::Value& value, std::string& text) {
+  if (!value.isString()) return false;
+  std::string bytes = value.asString();
+  std::wstring wide;
+  if (bytes.find('\0') != std::string::npos || !ui::TextUtil::ExactCodePageToWide(bytes, wide, CP_UTF8)) return false;
+  text.swap(bytes);
+  return true;
 }

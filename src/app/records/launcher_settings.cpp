@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/json/json_text_encoding.h"
 #include "app/json/json_util.h"
 #include "app/records/language_tables.h"
 #include "ui/core/text_util.h"
@@ -59,55 +60,97 @@ bool TakeBool(const Json::Value& value, bool& field) {
 // A text is taken whole or not at all: bytes that are not UTF-8 would lose characters (a folder
 // named "Café" read as "Caf").
 bool TakeText(const Json::Value& value, std::wstring& field) {
-  if (!value.isString() || value.asString().find('\0') != std::string::npos) return false;
-  std::wstring text;
-  if (!ui::TextUtil::ExactCodePageToWide(value.asString(), text, CP_UTF8)) return false;
-  field.swap(text);
+  std::string utf8;
+  if (!TakeExactText(value, utf8)) return false;
+  ui::TextUtil::Utf8ToWide(utf8, field);
   return true;
 }
 
+// How each member is read from its JSON value, copied and compared.
+struct MemberAccess {
+  const char* name;
+  bool (*take)(const Json::Value& value, LauncherSettings& settings);
+  void (*copy)(const LauncherSettings& from, LauncherSettings& to);
+  bool (*same)(const LauncherSettings& a, const LauncherSettings& b);
+};
+
+template <auto Field, auto Taker>
+bool TakeMember(const Json::Value& value, LauncherSettings& settings) {
+  return Taker(value, settings.*Field);
+}
+
+template <auto Field>
+void CopyMember(const LauncherSettings& from, LauncherSettings& to) {
+  to.*Field = from.*Field;
+}
+
+template <auto Field>
+bool SameMember(const LauncherSettings& a, const LauncherSettings& b) {
+  return a.*Field == b.*Field;
+}
+
+template <auto Field, auto Taker>
+constexpr MemberAccess Member(const char* name) {
+  return {name, TakeMember<Field, Taker>, CopyMember<Field>, SameMember<Field>};
+}
+
+// In the order of EnvConfigMember.
+constexpr MemberAccess kMembers[kEnvConfigMemberCount] = {
+    Member<&LauncherSettings::languageType, TakeInt32>("languageType"),
+    Member<&LauncherSettings::gamePath, TakeText>("gamePath"),
+    Member<&LauncherSettings::closeToHide, TakeBool>("closeToHide"),
+    Member<&LauncherSettings::downloadLimit, TakeBool>("downloadLimit"),
+    Member<&LauncherSettings::downloadSpeed, TakeInt32>("downloadSpeed"),
+    Member<&LauncherSettings::predlcLimit, TakeBool>("predlcLimit"),
+    Member<&LauncherSettings::predlcSpeed, TakeInt32>("predlcSpeed"),
+    Member<&LauncherSettings::automaticStart, TakeBool>("automaticStart"),
+    Member<&LauncherSettings::autoUpdate, TakeBool>("autoUpdate"),
+};
+
 }  // namespace
+
+const char* EnvConfigMemberName(int member) { return kMembers[member].name; }
+
+int FindEnvConfigMember(const std::string& name) {
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    if (name == kMembers[member].name) return member;
+  }
+  return -1;
+}
+
+void CopySettingsMembers(const LauncherSettings& from, LauncherSettings& to, SettingsMembers members) {
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    if (members.test(static_cast<size_t>(member))) kMembers[member].copy(from, to);
+  }
+}
+
+SettingsMembers DifferingSettingsMembers(const LauncherSettings& a, const LauncherSettings& b) {
+  SettingsMembers differing;
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    differing.set(static_cast<size_t>(member), !kMembers[member].same(a, b));
+  }
+  return differing;
+}
 
 EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings) {
   EnvConfigRead read;
   if (!root.isObject()) return read;
-  // Counts each known member as taken or refused; a missing one counts as neither.
-  auto take = [&](const char* key, auto& field, auto taker) {
+  // A missing member counts as neither taken nor refused.
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    const char* key = kMembers[member].name;
     const Json::Value* value = root.find(key, key + strlen(key));
-    if (!value) return false;
-    const bool kind = taker(*value, field);
-    ++(kind ? read.taken : read.refused);
-    return kind;
-  };
-  take("languageType", settings.languageType, TakeInt32);
-  read.gameFolder = take("gamePath", settings.gamePath, TakeText);
-  read.closeChoice = take("closeToHide", settings.closeToHide, TakeBool);
-  take("downloadLimit", settings.downloadLimit, TakeBool);
-  take("downloadSpeed", settings.downloadSpeed, TakeInt32);
-  take("predlcLimit", settings.predlcLimit, TakeBool);
-  take("predlcSpeed", settings.predlcSpeed, TakeInt32);
-  take("automaticStart", settings.automaticStart, TakeBool);
-  take("autoUpdate", settings.autoUpdate, TakeBool);
+    if (!value) continue;
+    (kMembers[member].take(*value, settings) ? read.taken : read.refused).set(static_cast<size_t>(member));
+  }
   return read;
 }
 
-bool IsEnvConfigMember(const std::string& name) {
-  static const char* const kMembers[] = {"languageType", "gamePath",    "closeToHide",    "downloadLimit", "downloadSpeed",
-                                         "predlcLimit",  "predlcSpeed", "automaticStart", "autoUpdate"};
-  for (const char* member : kMembers) {
-    if (name == member) return true;
-  }
-  return false;
-}
-
-std::string WriteEnvConfig(const LauncherSettings& settings, bool withGameFolder) {
+std::string WriteEnvConfig(const LauncherSettings& settings) {
   Json::Value root(Json::objectValue);
   root["languageType"] = settings.languageType;
-  if (withGameFolder) {
-    std::string path;
-    ui::TextUtil::WideToUtf8(settings.gamePath, path);
-    root["gamePath"] = path;
-  }
+  std::string path;
+  ui::TextUtil::WideToUtf8(settings.gamePath, path);
+  root["gamePath"] = path;
   root["closeToHide"] = settings.closeToHide;
   root["downloadLimit"] = settings.downloadLimit;
   root["downloadSpeed"] = settings.downloadSpeed;

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -25,27 +26,47 @@ struct LauncherSettings {
 // The language code of an index; an index outside the table gives "en".
 std::string LanguageCodeOfIndex(int32_t languageType);
 
+// The nine members of EnvConfig.json, in the order the record lists them.
+enum EnvConfigMember : int {
+  kLanguageTypeMember,
+  kGamePathMember,
+  kCloseToHideMember,
+  kDownloadLimitMember,
+  kDownloadSpeedMember,
+  kPredlcLimitMember,
+  kPredlcSpeedMember,
+  kAutomaticStartMember,
+  kAutoUpdateMember,
+  kEnvConfigMemberCount,
+};
+using SettingsMembers = std::bitset<kEnvConfigMemberCount>;
+
+// The member's name in EnvConfig.json.
+const char* EnvConfigMemberName(int member);
+// The member of that name; -1 for a name the record does not know.
+int FindEnvConfigMember(const std::string& name);
+// Copies the members in `members` from one record to another.
+void CopySettingsMembers(const LauncherSettings& from, LauncherSettings& to, SettingsMembers members);
+// The members whose values differ.
+SettingsMembers DifferingSettingsMembers(const LauncherSettings& a, const LauncherSettings& b);
+
 // What reading a parsed EnvConfig.json value found.
 struct EnvConfigRead {
-  int taken = 0;    // known members of their kind, taken
-  int refused = 0;  // known members of another kind, skipped
-  bool closeChoice = false;  // "closeToHide" was taken: the close question was answered
-  bool gameFolder = false;   // "gamePath" was taken
+  SettingsMembers taken;    // known members of their kind, taken
+  SettingsMembers refused;  // known members of another kind, skipped
 
   // An object with at least one known member and none of another kind. Missing members are no
   // damage: a record of an older launcher, or edited by hand, keeps the fields it lacks.
-  bool Good() const { return taken > 0 && refused == 0; }
+  bool Good() const { return taken.any() && refused.none(); }
+  bool Took(int member) const { return taken.test(static_cast<size_t>(member)); }
 };
 
 // Takes every known member of a parsed EnvConfig.json value that has its kind (a text only when
 // it is UTF-8 without a zero character), also from a damaged record (what it still holds is the
 // player's); the other fields stay as they are.
 EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
-// Whether the name is one of the nine members of EnvConfig.json.
-bool IsEnvConfigMember(const std::string& name);
-// The bytes of EnvConfig.json for these settings (all nine members, tab-indented). Without the
-// game folder, "gamePath" is left out: a record lacking it keeps the folder its copy names.
-std::string WriteEnvConfig(const LauncherSettings& settings, bool withGameFolder = true);
+// The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
+std::string WriteEnvConfig(const LauncherSettings& settings);
 
 // The language index for a first run, from the user's default locale id; 0 ("en") for every
 // locale without a language of its own.

@@ -24,7 +24,8 @@ class LauncherServices {
   // On thread 0 once the UI loop has ended: the skin archive closed, the UI's resources and
   // GDI+ released.
   virtual void ShutDownUi() = 0;
-  // On thread 0 at exit, while the worker still runs.
+  // On thread 0 at exit, while the worker still runs. A write that fails leaves the last record
+  // whole; there is no one left to tell (the window is gone).
   virtual void SaveDownloadLog() = 0;
   // No transfer may start any more, running requests end, and a running patch gives up.
   virtual void StopDownloadManager() = 0;

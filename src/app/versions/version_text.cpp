@@ -84,7 +84,8 @@ ByteSizeUnit SplitByteSize(uint64_t bytes) {
 }  // namespace
 
 std::wstring FormatByteSize(uint64_t bytes) {
-  static const wchar_t* const kFormats[] = {L"%5.2fKB", L"%5.2fM", L"%5.2fG"};
+  // No width: a padded number would put a second blank after the blank before it in a message.
+  static const wchar_t* const kFormats[] = {L"%.2fKB", L"%.2fM", L"%.2fG"};
   const ByteSizeUnit split = SplitByteSize(bytes);
   wchar_t text[32];
   std::swprintf(text, 32, kFormats[split.unit], static_cast<double>(split.quotient));

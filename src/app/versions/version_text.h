@@ -17,12 +17,12 @@ int SplitStringW(const std::wstring& text, const std::wstring& separator, std::v
 // Returns the characters written without the terminator, or -1 when the text does not fit.
 int FormatDuration(int seconds, wchar_t* buffer, size_t size);
 
-// The one rule for byte counts and speeds shown to the player: "%5.2fG" from 2^30 bytes on,
-// "%5.2fM" from 2^20 on, else "%5.2fKB" (the quotient in single precision): 1048575 gives
-// "1024.00KB", 1048576 " 1.00M". At most 31 characters.
+// The one rule for byte counts and speeds shown to the player: "%.2fG" from 2^30 bytes on,
+// "%.2fM" from 2^20 on, else "%.2fKB" (the quotient in single precision): 1048575 gives
+// "1024.00KB", 1048576 "1.00M". The number is not padded. At most 31 characters.
 std::wstring FormatByteSize(uint64_t bytes);
 
-// How "%5.2f" shows a single-precision value, as numbers: two values with equal keys print the
+// How "%.2f" shows a single-precision value, as numbers: two values with equal keys print the
 // same text, so a text made for one stands for the other. Hundredths rounded to nearest; a value
 // exactly halfway between two is a key of its own (its rounding is the printer's).
 struct TwoDecimals {

@@ -35,8 +35,6 @@ size_t BoundedTextLength(const wchar_t* text, size_t length, size_t max_length, 
   if (!text) return 0;
   size_t end = EndOfLines(text, length < max_length ? length : max_length, max_lines == 0 ? 1 : max_lines);
   if (end == length) return length;
-  // A cut before a line break leaves whole clusters.
-  if (text[end] == L'\n' || text[end] == L'\r') return end;
   const size_t floor = end > kMaxClusterBackoff ? end - kMaxClusterBackoff : 0;
   for (size_t cut = end; cut > floor; --cut) {
     if (IsCutPlace(text, length, cut)) return cut;

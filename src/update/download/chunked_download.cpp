@@ -44,8 +44,6 @@ HANDLE OpenFileForWriting(const std::string& filePath, DWORD access, DWORD dispo
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-void DeleteResumeFileOf(const std::string& filePath) { DeleteFileW(WidePathOf(ResumeFilePath(filePath)).c_str()); }
-
 // An empty file at the path (a longer one is cut to nothing); the Win32 error, 0 on success.
 DWORD CreateEmptyFile(const std::string& filePath) {
   MakeFolderOf(filePath);
@@ -151,14 +149,24 @@ void DownloadManager::QueueFile(const std::string& urlPath, const std::string& f
   const std::wstring wideFilePath = WidePathOf(filePath);
   if (CheckFileMd5W(wideFilePath, md5, computed, hashed)) {
     RememberVerifiedDigest(wideFilePath, md5);
-    DeleteResumeFileOf(filePath);  // one with every range finished
+    RemoveResumeFile(filePath);  // one with every range finished
     creditBytesOnDisk(size);
     if (completion) completion(user, 0, urlPath, "");
     return;
   }
+  // The new record claims nothing yet, and it is in place before the old content goes: a record
+  // of that content (every range finished, or one that could not be read) must not outlive it.
+  // When the disk refuses it, no record at all will do; the first progress written tries again.
+  const FileChunkList ranges = SplitIntoRanges(size);
+  if (!WriteResumeFile(filePath, md5, ranges)) {
+    const DWORD error = GetLastError();
+    if (!RemoveResumeFile(filePath)) {
+      if (completion) completion(user, -2, urlPath, OpenError(ResumeFilePath(filePath), error));
+      return;
+    }
+  }
   DiscardFileContent(filePath);
-  queue(SplitIntoRanges(size));
-  WriteResumeFile(filePath, md5, chunkMap[filePath]);
+  queue(ranges);
 }
 
 DownloadTask* DownloadManager::AddTask(int32_t chunkIndex, const std::string& urlPath, const std::string& filePath,
@@ -276,7 +284,7 @@ void DownloadManager::FinishTask(DownloadTask& task, int32_t code, const std::st
   if (deliver && task.completion) task.completion(task.user, code, task.urlPath, message);
   if (code == 0 && message.empty()) {
     resumeFlusher_.Settle(task.filePath, true);  // no queued rewrite may bring it back
-    DeleteResumeFileOf(task.filePath);
+    RemoveResumeFile(task.filePath);
   }
 }
 
@@ -588,10 +596,10 @@ void DownloadManager::UpdateResumeEntry(DownloadTask& task) {
     // version's), so it gets no resume file.
     if (task.md5.empty()) return;
     // The resume file never claims bytes that are not on disk: the data is flushed first, on the
-    // flusher's thread when it can take the job.
+    // flusher's thread when it can take the job. A write the disk refuses leaves the last record,
+    // which claims less; every later write carries the whole list again.
     if (resumeFlusher_.Queue(task.file, task.filePath, task.md5, found->second)) return;
-    FlushFileBuffers(task.file);
-    WriteResumeFile(task.filePath, task.md5, found->second);
+    if (FlushFileBuffers(task.file)) WriteResumeFile(task.filePath, task.md5, found->second);
     return;
   }
 }

@@ -66,7 +66,10 @@ class DownloadManager {
   // filePath is UTF-8, so the file may have a name in any script. The file's tries walk the hosts
   // of ActiveHostList as it is now, whatever later requests put there.
   // May call completion before it returns: -1 without hosts, 0 for an empty or already complete
-  // file, -2 when an empty file cannot be created. Otherwise the pump reports later:
+  // file, -2 when an empty file cannot be created, or when a file started over has a resume file
+  // left from its earlier content that can be neither replaced nor removed ("open:(<path>.cfg)
+  // failed,errno:<n>": that record would claim bytes that are gone). Otherwise the pump reports
+  // later:
   //   0 ""                          the file is complete (and its MD5 matched, when one was given)
   //  -1 "incomplete:<cur>-<end>"    a range stayed short on every host
   //  -2 the start error             a range could not be started on any host

@@ -79,7 +79,7 @@ bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChu
   return false;
 }
 
-void WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges) {
+bool WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges) {
   std::wstring folder;
   std::wstring name;
   if (SplitPathW(WidePathOf(filePath), folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
@@ -93,7 +93,13 @@ void WriteResumeFile(const std::string& filePath, const std::string& md5, const 
     entry["end"] = static_cast<Json::Int64>(range.end);
     list.append(entry);
   }
-  WriteTextFileW(WidePathOf(ResumeFilePath(filePath)), FormatJsonText(root));
+  return WriteTextFileW(WidePathOf(ResumeFilePath(filePath)), FormatJsonText(root));
+}
+
+bool RemoveResumeFile(const std::string& filePath) {
+  if (DeleteFileW(WidePathOf(ResumeFilePath(filePath)).c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool CheckResumeFileMd5(const std::string& filePath, const std::string& md5) {

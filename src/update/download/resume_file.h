@@ -18,8 +18,12 @@ std::string ResumeFilePath(const std::string& filePath);
 bool ReadResumeFile(const std::string& filePath, const std::string& md5, FileChunkList& ranges);
 
 // Rewrites the whole resume file (creating its folder when needed). The new text replaces the old
-// one in a single step, so a crash or a kill never leaves a half-written resume file behind.
-void WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges);
+// one in a single step, so a crash or a kill never leaves a half-written resume file behind. False,
+// with the old file as it was and GetLastError telling why, when the disk refused the new one.
+bool WriteResumeFile(const std::string& filePath, const std::string& md5, const FileChunkList& ranges);
+
+// Deletes the file's resume file; true when none is left (also when there was none).
+bool RemoveResumeFile(const std::string& filePath);
 
 // Whether the file's resume file reads, parses and names this MD5 (a partial download of the
 // same content).

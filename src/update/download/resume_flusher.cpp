@@ -75,9 +75,12 @@ void ResumeFlusher::Run() {
     busy_ = true;
     ReleaseSRWLockExclusive(&lock_);
 
-    FlushFileBuffers(job.file);
+    // Data the disk did not take is never claimed: after a failed flush the last record stays,
+    // claiming less. A record the disk refuses stays as it was too; the file's next job writes
+    // the whole list again.
+    const bool flushed = FlushFileBuffers(job.file) != FALSE;
     CloseHandle(job.file);
-    WriteResumeFile(job.filePath, job.md5, job.ranges);
+    if (flushed) WriteResumeFile(job.filePath, job.md5, job.ranges);
 
     AcquireSRWLockExclusive(&lock_);
     running_.clear();

@@ -9,9 +9,10 @@
 #include "update/download/chunk_range.h"
 
 // Puts the progress of running ranges on disk without holding up the transfers: on a helper
-// thread, the file's data is flushed first and only then its resume file rewritten, so the resume
-// file never claims bytes that are not on disk while the worker thread goes on receiving. A flush
-// waits for the disk; done on the worker thread, five of them a second stalled every transfer.
+// thread, the file's data is flushed first and only then its resume file rewritten (not at all
+// when the flush fails), so the resume file never claims bytes that are not on disk while the
+// worker thread goes on receiving. A flush waits for the disk; done on the worker thread, five
+// of them a second stalled every transfer.
 //
 // Driven by the download manager on the worker thread, which settles a file's jobs before it
 // reads, replaces or deletes the file or its resume file.

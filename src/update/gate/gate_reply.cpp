@@ -5,13 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/files/file_util.h"
 #include "app/json/json_util.h"
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
 #include "app/versions/version_map.h"
-#include "app/files/working_folders.h"
 #include "update/download/download_manager.h"
+#include "update/states/game_handover.h"
 #include "update/states/pass_map_paths.h"
 #include "update/states/remote_map_check.h"
 
@@ -67,8 +66,7 @@ void ApplyLauncherOptions(const Json::Value& others, LauncherContext& context) {
   if (FindJsonMember(others, "DeleteLogTXT", value) && value.isBool()) context.deleteLogTxt = value.asBool();
   if (FindJsonMember(others, "PreDlcCheck", value) && value.isBool()) context.preDlcCheck = value.asBool();
   // Opaque to the launcher: handed to the game when it starts.
-  if (FindJsonMember(others, "TransToGame", value))
-    WriteTextFileA(NormalizeFolderPathA(GetSaveFolderA(), true) + "TransToGame", FormatJsonText(value));
+  if (FindJsonMember(others, "TransToGame", value)) KeepTransToGame(context, FormatJsonText(value));
 }
 
 // A member of the reply's top level (not searched for deeper); null when absent or null.

@@ -12,12 +12,13 @@
 
 namespace {
 
-// A move that falls back to a copy (another drive, a locked source).
-void MoveOrCopy(const std::string& from, const std::string& to) {
+// A move that falls back to a copy (another drive, a locked source); the copy replaces the
+// destination only once it is whole. False when neither put the file in place.
+bool MoveOrCopy(const std::string& from, const std::string& to) {
   const std::wstring wideFrom = WidePathOf(from);
   const std::wstring wideTo = WidePathOf(to);
-  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return;
-  CopyFileW(wideFrom.c_str(), wideTo.c_str(), FALSE);
+  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return true;
+  return CopyFileContentsW(wideFrom, wideTo);
 }
 
 bool CopyComplete(const std::string& source, const std::string& destination, const std::string& md5,
@@ -66,7 +67,8 @@ bool ReusePreDownloadedFile(const std::string& sourceFolder, const std::string& 
   if (SplitPathW(WidePathOf(destination), folder, name) && !IsDirectoryW(folder)) MakeDirectoryPathW(folder);
   DeleteFileW(WidePathOf(destinationResume).c_str());
   if (sourceComplete) return CopyComplete(source, destination, md5, verifyMd5);
-  MoveOrCopy(source, destination);
-  MoveOrCopy(ResumeFilePath(source), destinationResume);
+  // The record follows only data that arrived: a partial file that stayed behind is fetched anew
+  // (its destination, without a record, is started over), never resumed from ranges it lacks.
+  if (MoveOrCopy(source, destination)) MoveOrCopy(ResumeFilePath(source), destinationResume);
   return false;
 }

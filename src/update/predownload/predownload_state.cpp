@@ -16,6 +16,7 @@
 #include "app/files/working_folders.h"
 #include "runtime/thread_registry.h"
 #include "ui/core/text_util.h"
+#include "update/apply/apply_paths.h"
 #include "update/states/awaited_downloads.h"
 #include "update/download/download_manager.h"
 #include "update/states/disk_failure.h"
@@ -236,7 +237,13 @@ void PreDownloadState::OnPreDownloadMap(const std::string& reply) {
   context.preDownloadVersion.Set(version);
   const std::string folder = VersionFolder();
   if (!IsDirectoryA(folder)) MakeDirectoryPathA(folder);
-  if (context.preDownloadResume) WriteTextFileA(folder + "\\" + kTmpPreDownloadVersionMapFile, reply);
+  // The unfinished map is how the launcher remembers a pre-download under way: none is started
+  // that it could not remember.
+  const std::string unfinished = folder + "\\" + kTmpPreDownloadVersionMapFile;
+  if (context.preDownloadResume && !WriteTextFileA(unfinished, reply)) {
+    FailToSave(unfinished, GetLastError());
+    return;
+  }
 
   VersionMap& update = context.versionMaps[kUpdatePreDownloadVersionKey];
   update.clear();
@@ -252,7 +259,7 @@ void PreDownloadState::OnPreDownloadMap(const std::string& reply) {
   std::vector<std::string> onlyLocal;
   DiffVersionMaps(local, remote, update, onlyLocal);
   if (update.empty()) {
-    if (context.preDownloadResume) MarkVersionComplete();
+    if (context.preDownloadResume && !MarkVersionComplete()) return;
     Go(kConclude);
     return;
   }
@@ -339,18 +346,29 @@ void PreDownloadState::FinishPreDownload() {
     return;
   }
   if (filesOutstanding > 0) return;
-  MarkVersionComplete();
+  if (!MarkVersionComplete()) return;
   filesToFetch = false;
   Go(kConclude);
   DownloadManager::Instance().ReportSpeed("done");
 }
 
-void PreDownloadState::MarkVersionComplete() {
+bool PreDownloadState::MarkVersionComplete() {
   const std::string folder = VersionFolder();
   const std::string unfinished = folder + "\\" + kTmpPreDownloadVersionMapFile;
-  if (!FileExistsA(unfinished)) return;
+  if (!FileExistsA(unfinished)) return true;
   const std::string finished = folder + "\\" + kPreDownloadVersionMapFile;
-  MoveFileExA(unfinished.c_str(), finished.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  if (MoveFileExA(unfinished.c_str(), finished.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return true;
+  // Not finished as far as the next start can tell: the unfinished map stays, so the panel offers
+  // to continue, and the next run finds the files in place and marks the version again.
+  FailToSave(finished, GetLastError());
+  return false;
+}
+
+void PreDownloadState::FailToSave(const std::string& path, uint32_t error) {
+  std::string folder, name;
+  SplitPathA(path, folder, name);
+  Fail(0, kSaveFailedText, name);
+  failedFolder = DiskFailureFolder(WidePathOf(path), error);
 }
 
 void PreDownloadState::Conclude() {

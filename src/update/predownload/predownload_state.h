@@ -67,8 +67,12 @@ class PreDownloadState : public State {
   void Probe();
   // The folder of preDownloadVersion inside update\predownload: ASCII, so a UTF-8 path too.
   std::string VersionFolder() const;
-  // The version's map under its final name: the pre-download is complete.
-  void MarkVersionComplete();
+  // The version's map under its final name: the pre-download is complete. False, with the
+  // failure recorded, when it could not be put there.
+  bool MarkVersionComplete();
+  // A record of the pre-download that the disk refused: the failure names the file, and the
+  // folder when the disk is at fault.
+  void FailToSave(const std::string& path, uint32_t error);
   void ShowFailure();
   // Removes this state now; the caller must not touch it afterwards.
   void RemoveNow();

@@ -92,12 +92,14 @@ void EnterGameState::StartGame() {
   // Handed over only to a game that is about to start: a running game keeps what it has.
   const std::wstring gameSaveFolder = JoinPath(gameFolder, L"save");
   if (!IsDirectoryW(gameSaveFolder)) MakeDirectoryPathW(gameSaveFolder);
-  HandFileToGame(L"gid.txt", gameSaveFolder);
-  HandFileToGame(L"TransToGame", gameSaveFolder);
+  HandFilesToGame(context, gameSaveFolder);
 
   context.PostToMainWindow(MSG_HIDE_MAIN, 0, 0);
   context.LaunchGame(digest, freeSlots.front());
-  if (context.firstInstall.exchange(false)) context.SaveDownloadLog();
+  // A record the disk refuses now is written by the save at exit, which finds it out of date.
+  if (context.firstInstall.exchange(false) && !context.SaveDownloadLog()) {
+    DownloadManager::Instance().WriteTrace("Log.json not saved; the save at exit tries again\n");
+  }
 }
 
 void EnterGameState::OnUpdate() {

@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <string>
 
+// The text of a failure to write one of the launcher's own files (a map, a record); the detail
+// names the file.
+constexpr char kSaveFailedText[] = "Save Failed:";
+
 // The most bytes an error text or detail keeps, the cut mark included.
 constexpr size_t kMaxErrorTextBytes = 300;
 

@@ -214,6 +214,8 @@ void PrepareState::RecordGameGateFailure(int code, const std::string& url, const
     return;
   }
   MakeDirectoryPathW(GetExceptionFolderW());
+  // A diagnostic the disk refused changes nothing of the failure shown: only the detail says what
+  // the reply began with instead of pointing at a file that does not hold it.
   const bool saved = WriteTextFileW(std::wstring(GetExceptionFolderW()) + L"\\response.txt", SavedReplyText(reply));
-  errorDetail = saved ? "The information has been saved to file:exception/response.txt" : reply;
+  errorDetail = saved ? "The information has been saved to file:exception/response.txt" : FirstLineOf(reply);
 }

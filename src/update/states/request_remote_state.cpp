@@ -62,7 +62,7 @@ void RequestRemoteState::OnRequestDone(int code, std::string url, const char* da
   // Without the temporary map the pass could never commit what it installs.
   if (!WriteTmpMap(mode, reply)) {
     failedFolder = DiskFailureFolder(tmpMapPath, GetLastError());
-    errorText = "Save Failed:";
+    errorText = kSaveFailedText;
     errorDetail = mode == kLauncherPass ? kTmpLauncherVersionMapFile : kTmpGameVersionMapFile;
     return;
   }

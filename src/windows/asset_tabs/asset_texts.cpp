@@ -25,7 +25,8 @@ std::wstring DownloadPercentText(int64_t done, int64_t total, int languageIndex)
   const float percent = DownloadPercent(done, total);
   const std::wstring done_text = FormatByteSize(ShownDone(done));
   const std::wstring total_text = FormatByteSize(static_cast<uint64_t>(total));
-  const wchar_t* format = languageIndex == kPercentSignFirstLanguage ? L"%%%5.2f (%ls/%ls)" : L"%5.2f%% (%ls/%ls)";
+  // Not padded, as the sizes are not: the text follows a blank in its message.
+  const wchar_t* format = languageIndex == kPercentSignFirstLanguage ? L"%%%.2f (%ls/%ls)" : L"%.2f%% (%ls/%ls)";
   wchar_t text[260];
   std::swprintf(text, 260, format, static_cast<double>(percent), done_text.c_str(), total_text.c_str());
   return text;

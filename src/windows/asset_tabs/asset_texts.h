@@ -14,7 +14,7 @@ namespace MainComponents {
 // The settings' language index whose percentages put the sign first (Turkish).
 constexpr int kPercentSignFirstLanguage = 10;
 
-// "21.47% ( 1.00G/ 4.66G)", or "%21.47 ( 1.00G/ 4.66G)" for the sign-first language; the
+// "21.47% (1.00G/4.66G)", or "%21.47 (1.00G/4.66G)" for the sign-first language; the
 // percentage is done / total x 100 in single precision. total must be above 0.
 std::wstring DownloadPercentText(int64_t done, int64_t total, int languageIndex);
 
@@ -32,7 +32,7 @@ ShownPercent ShowDownloadPercent(int64_t done, int64_t total);
 // The language text of key with argument in place of its "%ls" (at most 259 characters).
 std::wstring FormatLanguageText(const std::wstring& key, const std::wstring& argument);
 
-// "Download speed:  1.50M/S" for bytes per second (negative counts as 0).
+// "Download speed: 1.50M/S" for bytes per second (negative counts as 0).
 std::wstring DownloadSpeedText(double bytesPerSecond);
 // The size DownloadSpeedText shows, as numbers.
 ShownByteSize ShowDownloadSpeed(double bytesPerSecond);

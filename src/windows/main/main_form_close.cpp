@@ -3,6 +3,7 @@
 
 #include "app/context/launcher_context.h"
 #include "app/context/main_window_messages.h"
+#include "app/context/settings_notice.h"
 #include "ui/core/event/event_args.h"
 #include "update/patch/patcher.h"
 #include "windows/main/main_form.h"
@@ -86,10 +87,13 @@ void MainForm::ShowShutdownOptions() {
 void MainForm::OnShutdownOptionChosen(int index) {
   constexpr int kExitOption = 1;
   const bool hide = index != kExitOption;
-  context_.settings.Update([hide](LauncherSettings& settings) { settings.closeToHide = hide; });
-  context_.SaveEnvConfig();
+  context_.ChooseCloseToHide(hide);
   context_.PostToMainWindow(MSG_REFRESH_TEXT, 0, 0);
-  SendMessageW(GetHWND(), hide ? MSG_HIDE_MAIN : MSG_EXIT, 0, 0);
+  // The window hides or closes at once: a save that failed is told first, and the window goes
+  // once the player has read it.
+  PostSettingsNotice(context_, MakeWeakCallback([this, hide](int) {
+    SendMessageW(GetHWND(), hide ? MSG_HIDE_MAIN : MSG_EXIT, 0, 0);
+  }));
 }
 
 void MainForm::HideMain() {

@@ -12,7 +12,7 @@ namespace predlc {
 std::wstring PercentText(int64_t total, int64_t done, int languageIndex);
 // The bar's value 0-100: a total below 1 counts as complete.
 double BarValue(int64_t total, int64_t done);
-// "(476.84M/ 1.86G)".
+// "(476.84M/1.86G)".
 std::wstring SizeText(int64_t total, int64_t done);
 // "%ls/S" around the byte size; a negative speed counts as 0.
 std::wstring SpeedText(int64_t bytesPerSecond);

@@ -6,6 +6,7 @@
 #include "app/game/game_launch.h"
 #include "browser/modal/async_modal_runner_manager.h"
 #include "ui/core/language/language_table.h"
+#include "ui/core/language/placeholder_text.h"
 #include "windows/folder_picker/folder_dialog.h"
 #include "windows/settings/setting_form.h"
 
@@ -28,7 +29,7 @@ void TabPageResource::Init(const std::wstring& name, SettingForm* form) {
   if (auto* tip = FindNamed<ui::Control>(L"local_tip")) tip->SetToolTipTextId(L"STRING_RESOURCE_LOCAL_TIP");
   if (auto* tip = FindNamed<ui::Control>(L"repair_tip")) tip->SetToolTipTextId(L"STRING_RESOURCE_REPAIR_TIP");
   gamePathLabel_ = FindNamed<ui::LabelTemplate<ui::Control>>(L"text_game_path");
-  if (gamePathLabel_) gamePathLabel_->SetText(context().settings.Get().gamePath);
+  ShowGameFolder(context().settings.Get().gamePath);
   findButton_ = FindNamed<ui::ButtonTemplate<ui::Control>>(L"btn_find_game");
   repairButton_ = FindNamed<ui::ButtonTemplate<ui::Control>>(L"btn_repair_game");
   OnEventOf(findButton_, ui::EventType::Click, [this](ui::EventArgs*) { OnFindGameClick(); });
@@ -46,6 +47,12 @@ void TabPageResource::Refresh() {
   if (!form_) return;
   if (findButton_) findButton_->SetEnabled(!IsGamePassWorking(context().CurrentStateInfo()));
   if (repairButton_) repairButton_->SetEnabled(IsUpdateIdle(context()));
+}
+
+// As in the install form: a folder too long for the field loses its middle, keeping its drive and
+// its last folder, the name the player looks for.
+void TabPageResource::ShowGameFolder(const std::wstring& folder) {
+  if (gamePathLabel_) gamePathLabel_->SetText(ui::CuttableValue(folder));
 }
 
 void TabPageResource::OnFindGameClick() {
@@ -69,7 +76,7 @@ void TabPageResource::OnGamePathChosen(int code, const std::wstring& folder) {
     ShowSettingsNotice(launcher, *form_, L"STRING_ERROR_INVALID_GAME_PATH");
     return;
   }
-  if (gamePathLabel_) gamePathLabel_->SetText(folder);
+  ShowGameFolder(folder);
   form_->settings().gamePath = folder;
   launcher.ChangeGameFolder(folder);
   launcher.PostUiClickEvent("setting_button", "game_path");

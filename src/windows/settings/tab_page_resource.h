@@ -23,6 +23,7 @@ class TabPageResource : public TabPage {
   void OnGamePathChosen(int code, const std::wstring& folder);
 
  private:
+  void ShowGameFolder(const std::wstring& folder);
   void OnFindGameClick();
   void OnRepairClick();
 

@@ -32,6 +32,17 @@ std::wstring VersionLabelText(const std::wstring& version) {
   return text;
 }
 
+namespace {
+
+// The game's line. Its version comes from the version map in the game folder, which an install
+// writes last: without one no game is installed, and the line says so.
+std::wstring GameVersionText(const std::wstring& version) {
+  if (version.empty()) return ui::LanguageTable::Instance().GetString(L"STRING_VERSION_NOT_INSTALLED");
+  return VersionLabelText(version);
+}
+
+}  // namespace
+
 void TabPageVersion::Init(const std::wstring& name, SettingForm* form) {
   TabPage::Init(name, form);
   launcherUpdateButton_ = FindNamed<ui::ButtonTemplate<ui::Control>>(L"btn_launcher_update");
@@ -68,7 +79,7 @@ void TabPageVersion::Refresh() {
   if (launcherVersionLabel_) {
     launcherVersionLabel_->SetText(VersionLabelText(Widened(context().localLauncherVersion.Get())));
   }
-  if (gameVersionLabel_) gameVersionLabel_->SetText(VersionLabelText(Widened(context().gameVersionLabel.Get())));
+  if (gameVersionLabel_) gameVersionLabel_->SetText(GameVersionText(Widened(context().gameVersionLabel.Get())));
   ShowLinks();
 }
 

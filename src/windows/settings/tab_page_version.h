@@ -8,10 +8,10 @@
 
 namespace SettingComponents {
 
-// The version page: the launcher's and the game's versions, each with an update button that
-// closes the settings window and starts its pass, and the user-agreement and privacy links: each
-// link shows only while the presentation settings give it a web address, and their group only
-// while it holds one.
+// The version page: the launcher's and the game's versions (the game's line says when no game is
+// installed), each with an update button that closes the settings window and starts its pass,
+// and the user-agreement and privacy links: each link shows only while the presentation settings
+// give it a web address, and their group only while it holds one.
 class TabPageVersion : public TabPage {
  public:
   void Init(const std::wstring& name, SettingForm* form) override;

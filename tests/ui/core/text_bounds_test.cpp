@@ -38,9 +38,18 @@ TEST(TextBounds, TextsAreCutToTheirBoundsBetweenCharacters) {
       {"CR LF", Repeat(L"x\r\n", 100), Repeat(L"x\r\n", kMaxTextLines - 1) + L"x"},
       {"CR", Repeat(L"x\r", 100), Repeat(L"x\r", kMaxTextLines - 1) + L"x"},
       {"empty lines", std::wstring(100, L'\n'), std::wstring(kMaxTextLines - 1, L'\n')},
-      // Never between a surrogate pair's halves, a letter and its marks, beside a joiner, or after a
-      // Thai vowel that goes with the consonant after it.
+      // Only between what is read as one character: never between a surrogate pair's halves, a
+      // letter and its marks, beside a joiner, after a Thai vowel that goes with the consonant
+      // after it, nor inside a flag, a syllable or an emoji with its skin tone.
       {"a surrogate pair", kFill + L"a\U0001F600", kFill + L"a"},
+      {"CR LF", std::wstring(kMaxTextLength - 1, L'a') + L"\r\nb", std::wstring(kMaxTextLength - 1, L'a')},
+      {"a flag", kFill + L"\U0001F1EB\U0001F1F7", kFill},
+      {"the second of two flags", std::wstring(kMaxTextLength - 6, L'a') + L"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+       std::wstring(kMaxTextLength - 6, L'a') + L"\U0001F1EB\U0001F1F7"},
+      {"an emoji with its skin tone", kFill + L"\U0001F44D\U0001F3FD", kFill},
+      {"a Devanagari vowel sign", kFill + L"a\u0915\u093F", kFill + L"a"},
+      {"Hangul jamo", kFill + L"a\u1100\u1161", kFill + L"a"},
+      {"a mark outside the basic plane", kFill + L"ab\U0001D167", kFill + L"a"},
       {"Thai marks", kFill + L"\u0E01\u0E34\u0E48", kFill},
       {"Arabic harakat", kFill + L"\u0628\u064E\u0651", kFill},
       {"a zero-width joiner", kFill + L"a\u200Db", kFill},

@@ -52,10 +52,14 @@ TEST(EllipsisTest, AValueInAMessageGivesWayBeforeTheMessage) {
 }
 
 // Thai: a consonant keeps its vowels and tone marks, before it (SARA E) and after it (SARA AM,
-// MAI EK); a surrogate pair stays whole, and so do letters joined by a zero-width joiner.
+// MAI EK); a surrogate pair stays whole, and so do letters joined by a zero-width joiner, flags,
+// emoji with their skin tones, Devanagari and Hangul syllables, CR LF and marks outside the basic
+// plane.
 TEST(EllipsisTest, NoCutLeavesHalfACluster) {
   const std::wstring play = L"\u0E17\u0E33\u0E40\u0E01\u0E21";  // "ทำเกม": THO THAHAN SARA AM, SARA E KO KAI, MO MA
   const std::wstring tone = L"\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49";  // "ไม่ได้"
+  // A news title: "Finals", the French flag, "vs", the German flag, a thumbs-up with a skin tone.
+  const std::wstring finals = L"Finals \U0001F1EB\U0001F1F7 vs \U0001F1E9\U0001F1EA \U0001F44D\U0001F3FD";
   ExpectCuts({
       {"not between a consonant and SARA AM", play, 2, L"\u2026"},
       {"not after SARA E, which goes with the consonant after it", play, 4, L"\u0E17\u0E33\u2026"},
@@ -66,6 +70,16 @@ TEST(EllipsisTest, NoCutLeavesHalfACluster) {
        L"x \u0E17\u0E33\u2026\u0E40\u0E01\u0E21 y"},
       {"a surrogate pair stays whole", L"\U0001F600\U0001F600\U0001F600", 4, L"\U0001F600\u2026"},
       {"not beside a zero-width joiner", L"ab\u200Dc", 3, L"a\u2026"},
+      {"a news title keeps its flags whole", finals, 18, L"Finals \U0001F1EB\U0001F1F7 vs\u2026"},
+      {"a news title keeps its emoji's skin tone", finals, 23,
+       L"Finals \U0001F1EB\U0001F1F7 vs \U0001F1E9\U0001F1EA\u2026"},
+      {"not between a flag's halves", L"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", 7, L"\U0001F1EB\U0001F1F7\u2026"},
+      {"not before a skin tone", L"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD", 7, L"\U0001F44D\U0001F3FD\u2026"},
+      {"not before a Devanagari vowel sign", L"\u0915\u093F\u0924\u093E\u092C", 4, L"\u0915\u093F\u2026"},
+      {"not inside a syllable of Hangul jamo", L"\u1100\u1161\u11A8\u1100\u1161\u11A8", 5,
+       L"\u1100\u1161\u11A8\u2026"},
+      {"not between CR and LF", L"News\r\nMore", 6, L"News\u2026"},
+      {"not before a mark outside the basic plane", L"ab\U0001D167c", 3, L"a\u2026"},
   });
 }
 

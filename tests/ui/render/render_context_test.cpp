@@ -447,10 +447,15 @@ TEST_F(RenderTest, EllipsisCutsTheTextToFit) {
   EXPECT_GT(measure(one_more), 60.0f) << "the longest prefix that fits";
 
   EXPECT_EQ(ui::FitWithEllipsis(graphics, L"Short", *font, *single, narrow), L"Short");
-  // Surrogate pairs are never split.
-  const std::wstring emoji = L"\xD83D\xDE00\xD83D\xDE00\xD83D\xDE00\xD83D\xDE00\xD83D\xDE00\xD83D\xDE00";
-  const std::wstring cut_emoji = ui::FitWithEllipsis(graphics, emoji, *font, *single, Gdiplus::RectF(0, 0, 30, 20));
-  EXPECT_EQ((cut_emoji.size() - 1) % 2, 0u);
+  // What is read as one character stays whole: a surrogate pair, an emoji with its skin tone, a
+  // flag. The room holds less than two of them.
+  for (const std::wstring one : {L"\U0001F600", L"\U0001F44D\U0001F3FD", L"\U0001F1EB\U0001F1F7"}) {
+    SCOPED_TRACE(testing::PrintToString(one));
+    const Gdiplus::REAL room = measure(one + one + L"\u2026") - 1;
+    ASSERT_LE(measure(one + L"\u2026"), room);
+    const std::wstring row = one + one + one + one;
+    EXPECT_EQ(ui::FitWithEllipsis(graphics, row, *font, *single, Gdiplus::RectF(0, 0, room, 20)), one + L"\u2026");
+  }
 
   // Wrapped text is fitted by height: two lines' room keeps more than one line's width.
   auto wrapping = ui::MakeDrawFormat(DT_END_ELLIPSIS, false);

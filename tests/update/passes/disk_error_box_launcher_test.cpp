@@ -97,7 +97,7 @@ class DiskErrorBoxLauncherTest : public testing_support::WithLauncherFonts<Dialo
 
 TEST_P(DiskErrorBoxLauncherTest, TheBoxNamesTheFolderCutInItsMiddleAndShowsItsWholeMessage) {
   const std::wstring disk = testing_support::ReadOnlyDiskFolder();
-  if (disk.empty()) GTEST_SKIP() << "no read-only disk in this run (scripts/test.sh makes one)";
+  NEED_TEST_DISK(disk);
   const std::wstring game = testing_support::LongFolder(disk, GetParam().folderLength);
   PlayFrom(game, GetParam().languageType);
   PublishAGame();

@@ -38,7 +38,7 @@ TEST_F(MainWindowGameRowTest, ProgressMessagesShowOnTheDownloadPageAndTheButtonS
   Send(MSG_DOWNLOAD_PROGRESS, 5000000000, 1073741824);
   Send(MSG_DOWNLOAD_SPEED, 3725, 1572864);
   Settle();
-  EXPECT_EQ(TextOf(L"text_download_info"), L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(TextOf(L"text_download_info"), L"Downloading game resources: 21.47% (1.00G/4.66G)");
   EXPECT_EQ(TextOf(L"text_download_time"), L"Time remaining: 01:02:05");
   EXPECT_EQ(GameButtonTextId(), L"STRING_START_GAME");
   EXPECT_FALSE(GameButtonEnabled());

@@ -25,9 +25,9 @@ TEST(FormatByteSize, FollowsTheThresholdsOfKilobytesMegabytesAndGigabytes) {
     uint64_t bytes;
     const wchar_t* expected;
   } cases[] = {
-      {0, L" 0.00KB"},           {1023, L" 1.00KB"},           {1048575, L"1024.00KB"},
-      {1048576, L" 1.00M"},      {1073741823, L"1024.00M"},   {1073741824, L" 1.00G"},
-      {5000000000ull, L" 4.66G"}, {1099511627776ull, L"1024.00G"},
+      {0, L"0.00KB"},           {1023, L"1.00KB"},           {1048575, L"1024.00KB"},
+      {1048576, L"1.00M"},      {1073741823, L"1024.00M"},   {1073741824, L"1.00G"},
+      {5000000000ull, L"4.66G"}, {1099511627776ull, L"1024.00G"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.expected) << c.bytes;
 }
@@ -69,10 +69,11 @@ TEST_F(PageTextsTest, PercentagesSizesSpeedsAndTimesAsTable) {
     int language;
     const wchar_t* expected;
   } percents[] = {
-      {1073741824, 5000000000, 0, L"21.47% ( 1.00G/ 4.66G)"},
-      {1073741824, 5000000000, 10, L"%21.47 ( 1.00G/ 4.66G)"},
-      {0, 1048575, 0, L" 0.00% ( 0.00KB/1024.00KB)"},
-      {1048576, 1048576, 13, L"100.00% ( 1.00M/ 1.00M)"},
+      {1073741824, 5000000000, 0, L"21.47% (1.00G/4.66G)"},
+      {1073741824, 5000000000, 10, L"%21.47 (1.00G/4.66G)"},
+      {0, 1048575, 0, L"0.00% (0.00KB/1024.00KB)"},
+      {0, 1048575, 10, L"%0.00 (0.00KB/1024.00KB)"},
+      {1048576, 1048576, 13, L"100.00% (1.00M/1.00M)"},
   };
   for (const auto& c : percents) {
     EXPECT_EQ(MainComponents::DownloadPercentText(c.done, c.total, c.language), c.expected) << c.language;
@@ -80,7 +81,7 @@ TEST_F(PageTextsTest, PercentagesSizesSpeedsAndTimesAsTable) {
   EXPECT_EQ(MainComponents::DownloadTimeText(3725), L"Time remaining: 01:02:05");
   EXPECT_EQ(MainComponents::DownloadTimeText(360000), L"Time remaining: 100:00:00");
   EXPECT_EQ(MainComponents::DownloadSpeedText(1048575), L"Download speed: 1024.00KB/S");
-  EXPECT_EQ(MainComponents::DownloadSpeedText(1572864), L"Download speed:  1.50M/S");
+  EXPECT_EQ(MainComponents::DownloadSpeedText(1572864), L"Download speed: 1.50M/S");
 }
 
 TEST_F(PageTextsTest, ATranslationIsNeverUsedAsAFormat) {
@@ -93,7 +94,7 @@ TEST_F(PageTextsTest, TurkishTranslationsTakeTheSignFirstPercentage) {
   SwitchLanguage(L"tr");
   const std::wstring text =
       MainComponents::FormatLanguageText(L"STRING_DOWNLOAD_ASSET", MainComponents::DownloadPercentText(1073741824, 5000000000, 10));
-  EXPECT_NE(text.find(L"%21.47 ( 1.00G/ 4.66G)"), std::wstring::npos) << text.c_str();
+  EXPECT_NE(text.find(L"%21.47 (1.00G/4.66G)"), std::wstring::npos) << text.c_str();
   EXPECT_EQ(text.find(L"%ls"), std::wstring::npos);
 }
 
@@ -117,9 +118,9 @@ TEST_F(DownloadPageTest, ShowsTheWorkersNumbersInEachPassAndLanguage) {
     int language;
     const wchar_t* info;
   } cases[] = {
-      {"game pass", kGamePass, 0, L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)"},
-      {"launcher pass", kLauncherPass, 0, L"Update Launcher: 21.47% ( 1.00G/ 4.66G)"},
-      {"Turkish index", kGamePass, 10, L"Downloading game resources: %21.47 ( 1.00G/ 4.66G)"},
+      {"game pass", kGamePass, 0, L"Downloading game resources: 21.47% (1.00G/4.66G)"},
+      {"launcher pass", kLauncherPass, 0, L"Update Launcher: 21.47% (1.00G/4.66G)"},
+      {"Turkish index", kGamePass, 10, L"Downloading game resources: %21.47 (1.00G/4.66G)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +135,7 @@ TEST_F(DownloadPageTest, ShowsTheWorkersNumbersInEachPassAndLanguage) {
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 01:02:05");
   panel_->OnDownloadSpeed(360000, 1048576);
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 100:00:00");
-  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed:  1.00M/S");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 1.00M/S");
 }
 
 // A report that shows the same numbers keeps the text; a new translation or new numbers make it
@@ -143,22 +144,22 @@ TEST_F(DownloadPageTest, MakesATextAgainWhenItsNumbersOrItsTranslationChange) {
   panel_->OnDownloadProgress(5000000000, 1073741824);
   panel_->OnDownloadSpeed(3725, 1048575);
   panel_->OnDownloadProgress(5000000000, 1073741824 + 1000);  // 21.47% and 1.00G still
-  EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% (1.00G/4.66G)");
   ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_ASSET", L"Fetching: %ls");
   ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_SPEED", L"Rate: %ls/S");
   ui::LanguageTable::Instance().SetOverride(L"STRING_DOWNLOAD_TIME", L"Left: %ls");
   panel_->OnDownloadSpeed(3725, 1048575);
-  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.47% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.47% (1.00G/4.66G)");
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Rate: 1024.00KB/S");
   EXPECT_EQ(LabelText(L"text_download_time"), L"Left: 01:02:05");
   panel_->OnDownloadProgress(5000000000, 1074000000);
-  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% (1.00G/4.66G)");
   // Selected again, the page shows its waiting texts; the next report writes the numbers anew.
   panel_->UpdateGameButton();
   ASSERT_EQ(LabelText(L"text_download_info"), L" ");
   panel_->OnDownloadProgress(5000000000, 1074000000);
   panel_->OnDownloadSpeed(3725, 1048575);
-  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Fetching: 21.48% (1.00G/4.66G)");
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Rate: 1024.00KB/S");
   EXPECT_EQ(LabelText(L"text_download_time"), L"Left: 01:02:05");
 }
@@ -188,7 +189,7 @@ TEST_F(DownloadPageTest, TheWaitingTextsComeBackOnSelectionUnlessPaused) {
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 0.00KB/S");
   panel_->UpdateGameButton();
   EXPECT_EQ(ButtonTextId(), L"STRING_DLC_PAUSED");
-  EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% ( 1.00G/ 4.66G)");
+  EXPECT_EQ(LabelText(L"text_download_info"), L"Downloading game resources: 21.47% (1.00G/4.66G)");
   EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 0.00KB/S");
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
   EXPECT_NE(Find(L"btn_download_ctrl")->GetStateImage(0, ui::kControlStateNormal).find(L"btn_continue"),
@@ -208,7 +209,7 @@ TEST_F(DownloadPageTest, TheTimeLeftIsUnknownWhilePausedAndUntilTheFirstSpeedAft
   EXPECT_EQ(LabelText(L"text_download_speed"), L"");
   panel_->OnDownloadSpeed(100, 2048);
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: 00:01:40");
-  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed:  2.00KB/S");
+  EXPECT_EQ(LabelText(L"text_download_speed"), L"Download speed: 2.00KB/S");
   panel_->OnDownloadSpeed(0, 0);
   EXPECT_EQ(LabelText(L"text_download_time"), L"Time remaining: --:--:--");
 }

@@ -49,6 +49,9 @@ struct CloseCase {
   int savedCloseToHide;  // -1: the settings file is not written
   // Then the player closes again: the window exits without asking anything more.
   bool closeAgainExits = false;
+  // The settings record cannot be written (a folder stands in its place): the player is told
+  // before the window goes.
+  bool saveFails = false;
 };
 
 void SetTransfer(LauncherContext& context, Transfer transfer) {
@@ -124,6 +127,7 @@ void MainFormClose::RunCase(const CloseCase& c, Input input) {
   auto asked = std::make_shared<AskedBoxes>();
   RecordBoxes(context, asked);
   DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str());
+  if (c.saveFails) ASSERT_TRUE(CreateDirectoryW(PathOf(L"save\\EnvConfig.json").c_str(), nullptr));
 
   MainFormSession session(context);
   ASSERT_TRUE(session.Open());
@@ -169,6 +173,11 @@ void MainFormClose::RunCase(const CloseCase& c, Input input) {
   else asked_count = asked->kinds.size();
   EXPECT_EQ(asked_count, c.boxes.size());
   EXPECT_EQ(close_test::SavedCloseToHide(), c.savedCloseToHide);
+  if (c.saveFails) {
+    ASSERT_FALSE(asked->messageBoxes.empty());
+    EXPECT_EQ(asked->messageBoxes.back().contentKey, L"STRING_ERROR_SETTINGS_NOT_SAVED");
+    RemoveDirectoryW(PathOf(L"save\\EnvConfig.json").c_str());
+  }
 }
 
 const CloseCase kCloseCases[] = {
@@ -192,6 +201,12 @@ const CloseCase kCloseCases[] = {
      Outcome::kHides, 1},
     {"first run, options closed without an answer", true, false, Transfer::kNone, {{Box::kOptions, -1}},
      Outcome::kStays, -1, true},
+    // The notice that the choice was not saved is shown before the window goes, and it goes once the
+    // player has read it.
+    {"first run, exit chosen, not saved", true, false, Transfer::kNone, {{Box::kOptions, 1}, {Box::kConfirm, 1}},
+     Outcome::kExits, -1, false, true},
+    {"first run, tray chosen, not saved", true, false, Transfer::kNone, {{Box::kOptions, 0}, {Box::kConfirm, 0}},
+     Outcome::kHides, -1, false, true},
 };
 
 TEST_F(MainFormClose, CloseButtonAndAltF4AcrossFirstCloseHideSettingAndTransfer) {

@@ -228,8 +228,8 @@ AppThreads* SetupPathFormTest::threads_ = nullptr;
 TEST_F(SetupPathFormTest, ShowsTheStoredFolderWithTheNeededAndTheFreeSpace) {
   OpenForm();
   EXPECT_EQ(Text(L"text_set_path"), L"C:\\Program Files\\Vornak Game");
-  EXPECT_EQ(Text(L"lable_need_space"), L"Required disk space:  4.00G");
-  EXPECT_EQ(Text(L"lable_free_space"), L"Available disk space:  5.00G");
+  EXPECT_EQ(Text(L"lable_need_space"), L"Required disk space: 4.00G");
+  EXPECT_EQ(Text(L"lable_free_space"), L"Available disk space: 5.00G");
   EXPECT_EQ(Colour(L"lable_free_space"), L"graya2");
   EXPECT_FALSE(IsWindowEnabled(owner_));
 }
@@ -240,10 +240,10 @@ TEST_F(SetupPathFormTest, FreeSpaceBelowFourGibibytesIsRed) {
     const wchar_t* text;
     const wchar_t* colour;
   } cases[] = {
-      {7 * kGiB / 2, L"Available disk space:  3.50G", L"red"},
-      {5 * kGiB, L"Available disk space:  5.00G", L"graya2"},
+      {7 * kGiB / 2, L"Available disk space: 3.50G", L"red"},
+      {5 * kGiB, L"Available disk space: 5.00G", L"graya2"},
       {900ull << 20, L"Available disk space: 900.00M", L"red"},
-      {4 * kGiB, L"Available disk space:  4.00G", L"graya2"},
+      {4 * kGiB, L"Available disk space: 4.00G", L"graya2"},
   };
   OpenForm();
   for (const auto& c : cases) {
@@ -287,7 +287,8 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   };
   WriteFile(L"taken", "a file where the folder would go");
   std::vector<std::wstring> parents = {PathOf(L"taken")};
-  for (const std::wstring& disk : {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()}) {
+  const std::wstring disks[] = {testing_support::FullDiskFolder(), testing_support::ReadOnlyDiskFolder()};
+  for (const std::wstring& disk : disks) {
     if (!disk.empty()) parents.push_back(disk);
   }
   OpenForm();
@@ -320,6 +321,9 @@ TEST_F(SetupPathFormTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstall) {
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{notice(settings.gamePath)});
   EXPECT_TRUE(Answers().empty());
   EXPECT_TRUE(IsWindow(form_window_));
+  // The cases of a disk the run could not make were left out above.
+  NEED_TEST_DISK(disks[0]);
+  NEED_TEST_DISK(disks[1]);
 }
 
 TEST_F(SetupPathFormTest, AParentFolderOfTwoHundredFiftyCharactersIsRefusedWithANotice) {

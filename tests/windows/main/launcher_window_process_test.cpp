@@ -52,6 +52,10 @@ using testing_support::WriteFileBytes;
 constexpr DWORD kPatience = 120000;
 constexpr char kClosedPort[] = "http://127.0.0.1:9/";
 
+// The gear of the main window's title bar, from the window's top left: a shadow of 14 pixels round
+// content 1340 wide whose title bar ends in the settings, minimise and close buttons, 40 x 30 each.
+constexpr POINT kGear = {14 + 1340 - 100, 14 + 15};
+
 class LauncherWindowProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -198,6 +202,39 @@ class LauncherWindowProcessTest : public ::testing::Test {
   // window the menu belongs to.
   static bool ChooseFromTrayMenu(testing_support::IconMenuOpener& opener, HWND keyboard, const std::wstring& keys) {
     return opener.Open(keyboard, kPatience) && RunXdotool(keys);
+  }
+
+  // Starts launcher.exe in the test's folder; its main window, or null.
+  HWND StartLauncher() {
+    if (!launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path())) return nullptr;
+    return WaitForMainWindow();
+  }
+
+  // Closes the main window; whether the launcher then ended with 0.
+  bool CloseLauncher(HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return launcher_.WaitWhilePumping(kPatience) && launcher_.ExitCode() == 0u;
+  }
+
+  // The game installed in "installed game", with the gate at `gate`; its folder, or "".
+  std::wstring InstalledGameBehind(test_servers::UpdateServiceServer& gate) {
+    return WriteServiceSettings(gate.HostUrl(0)) ? InstalledGame() : L"";
+  }
+
+  // Opens the settings window by the gear and saves automatic updates turned off (the updates'
+  // "off" option, the tenth stop of Tab, chosen, and Enter), as a player does.
+  bool SaveAutoUpdateOffInTheSettingsWindow(HWND window) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    if (!testing_support::ClickThroughX({frame.left + kGear.x, frame.top + kGear.y})) return false;
+    HWND settings = nullptr;
+    if (!testing_support::WaitForCondition(
+            folder_.path(),
+            [&] { return (settings = WindowOfClass(L"SettingForm")) != nullptr && IsWindowVisible(settings); },
+            kPatience)) {
+      return false;
+    }
+    return testing_support::PressKeysThroughX(settings, L"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space Return");
   }
 
   TempDir folder_;
@@ -587,6 +624,14 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
   ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_1252);
   const std::string cafe_record = "{\"languageType\": 0, \"gamePath\": \"" + cafe_1252 + "\"}";
   const std::string shift_jis = "{\"languageType\": 2, \"gamePath\": \"C:\\\\\x83\x51\x81\x5B\x83\x80\"}";
+  // Shift-JIS of bytes that are all Windows-1252 characters ("C:\Games\ゲム"): read as Windows-1252.
+  const std::string sjis_1252 = "{\"languageType\": 2, \"gamePath\": \"C:\\\\Games\\\\\x83\x51\x83\x80\"}";
+  const std::wstring sjis_1252_folder = L"C:\\Games\\\u0192Q\u0192\u20AC";
+  // The folder in UTF-8 beside a member saved in Windows-1252.
+  std::string cafe_utf8;
+  ui::TextUtil::WideToUtf8(cafe, cafe_utf8);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_utf8);
+  const std::string mixed = "{\"gamePath\": \"" + cafe_utf8 + "\", \"note\": \"\xE9t\xE9\"}";
   const std::string padded = "{\"gamePath\": " + folder + ", \"pad\": \"";
   // The predlcSpeed of 2048 cut to its first digits, after the game folder.
   LauncherSettings slower = SavedWith(installed);
@@ -615,9 +660,17 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
        true},
       {"other members beside a cut copy", R"({"foo": 1})", cut, first_run, true},
       {"the game folder in Windows-1252", cafe_record, "", cafe, false},
-      {"the game folder in Windows-1252, beside a good copy of another", cafe_record, good, cafe, false},
+      // A folder read by a guess does not replace the one the good copy names (both hold a game).
+      {"the game folder in Windows-1252, beside a good copy of another", cafe_record, good, installed, true},
       {"the game folder in Shift-JIS", shift_jis, "", first_run, true},
       {"the game folder in Shift-JIS, beside a good copy", shift_jis, good, installed, true},
+      {"the game folder in Shift-JIS of Windows-1252 characters", sjis_1252, "", sjis_1252_folder, false},
+      {"the game folder in Shift-JIS of Windows-1252 characters, beside a good copy", sjis_1252, good, installed,
+       true},
+      {"the game folder in UTF-8 beside a member in Windows-1252", mixed, "", cafe, true},
+      {"a speed edited to 10MB before the game folder", "{\"downloadSpeed\": 10MB, \"gamePath\": " + folder + "}", "",
+       installed, true},
+      {"zero bytes after the record", good + std::string(64, '\0'), "", installed, true},
       {"2 MB", padded + std::string(2 << 20, 'x') + "\"}", "", installed, true},
       {"50 MB", padded + std::string(50 << 20, 'x') + "\"}", "", installed, true},
       {"cut inside a number, beside a good copy", cut_number, good, installed, true, 4096},
@@ -638,7 +691,8 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
     ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
     HWND window = WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    if (c.folder != first_run) {
+    const bool holds_game = c.folder == installed || c.folder == cafe;
+    if (holds_game) {
       EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
     }
     if (c.notice) {
@@ -657,8 +711,9 @@ TEST_F(LauncherWindowProcessTest, EverySettingsRecordKeepsItsGameFolder) {
     const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
     const std::string copy = ReadFileBytes(Path(L"save\\EnvConfig.json.bak"));
     EXPECT_EQ(record == c.record, !c.notice);
-    // The record in the system's code page is kept as it is; its copy follows it, in UTF-8.
-    if (c.record != cafe_record) {
+    // A record kept is kept as it is (one in the system's code page too); its copy follows it, in
+    // UTF-8.
+    if (c.notice) {
       EXPECT_EQ(GameFolderIn(record), c.folder) << record;
     }
     EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), c.notice ? c.record : "");
@@ -694,19 +749,15 @@ TEST_F(LauncherWindowProcessTest, AFolderInTheSettingsRecordsPlaceIsToldAndItsCo
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
 }
 
-// The gear of the main window's title bar, from the window's top left: a shadow of 14 pixels round
-// content 1340 wide whose title bar ends in the settings, minimise and close buttons, 40 x 30 each.
-constexpr POINT kGear = {14 + 1340 - 100, 14 + 15};
 
 // A copy that cannot be read at the start may hold the game folder: a damaged record without one
-// leaves the first-run folder standing in for the run, with a notice. The player's save in the
-// settings window, once the copy can be read again, keeps the damaged record aside and writes the
-// choice made, but neither writes the copy nor puts the stand-in folder in the record: the next
-// start uses the copy's folder.
+// leaves the first-run folder standing in for the run, and the player is told. The player's save
+// in the settings window, once the copy can be read again, keeps the damaged record aside and
+// writes both files whole: the choice made, and the copy's values (its game folder among them)
+// for what came from no file. The next start uses the copy's folder.
 TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTheCopysFolder) {
   test_servers::UpdateServiceServer gate;
-  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
-  const std::wstring installed = InstalledGame();
+  const std::wstring installed = InstalledGameBehind(gate);
   ASSERT_FALSE(installed.empty());
   const std::string good = WriteEnvConfig(SavedWith(installed));
   const std::string damaged = R"({"languageType": 0, "autoUpdate": 1})";
@@ -716,47 +767,130 @@ TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTh
   HANDLE held = CreateFileW(Path(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
-  HWND window = WaitForMainWindow();
+  HWND window = StartLauncher();
   ASSERT_NE(window, nullptr);
-  const HWND notice = WaitForNotice();
+  testing_support::PixelImage shot;
+  const HWND notice = WaitForNotice(&shot);
   ASSERT_NE(notice, nullptr);
+  testing_support::SaveScreenshot(shot, L"settings_copy_unreadable.png");
   ASSERT_TRUE(testing_support::PressKeysThroughX(notice, L"Return"));
   ASSERT_TRUE(testing_support::WaitForCondition(
       folder_.path(), [&] { return WindowOfClass(L"MsgBox") == nullptr; }, kPatience));
   CloseHandle(held);
 
-  // The gear, then the updates' "off" option (the tenth stop of Tab), chosen, and Enter.
-  RECT frame = {};
-  GetWindowRect(window, &frame);
-  ASSERT_TRUE(testing_support::ClickThroughX({frame.left + kGear.x, frame.top + kGear.y}));
-  HWND settings = nullptr;
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return (settings = WindowOfClass(L"SettingForm")) != nullptr && IsWindowVisible(settings); },
-      kPatience));
-  ASSERT_TRUE(testing_support::PressKeysThroughX(settings, L"Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space Return"));
+  ASSERT_TRUE(SaveAutoUpdateOffInTheSettingsWindow(window));
   std::string saved;
   ASSERT_TRUE(testing_support::WaitForCondition(
       folder_.path(), [&] { return (saved = ReadFileBytes(Path(L"save\\EnvConfig.json"))) != damaged; }, kPatience));
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
-  EXPECT_EQ(launcher_.ExitCode(), 0u);
+  ASSERT_TRUE(CloseLauncher(window));
   saved = ReadFileBytes(Path(L"save\\EnvConfig.json"));
-  EXPECT_EQ(GameFolderIn(saved), L"") << saved;
-  EXPECT_NE(saved.find("\"autoUpdate\" : false"), std::string::npos) << saved;
+  LauncherSettings expected = SavedWith(installed);
+  expected.autoUpdate = false;
+  EXPECT_EQ(saved, WriteEnvConfig(expected));
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
-  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), saved);
 
   gate.ClearLog();
-  ASSERT_TRUE(launcher_.Start(L"\"" + Path(L"launcher.exe") + L"\"", folder_.path()));
-  window = WaitForMainWindow();
+  window = StartLauncher();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
   CaptureTitleArea(window);
   EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience));
-  EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), installed);
+  ASSERT_TRUE(CloseLauncher(window));
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), saved);
+}
+
+// A copy that cannot be written (read-only): the save writes the record and tells the player that
+// its copy was not; the next start that can write the copy brings it in step, without a word.
+TEST_F(LauncherWindowProcessTest, ACopyThatCannotBeWrittenIsToldAndBroughtInStepLater) {
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGameBehind(gate);
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), good));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  const std::wstring copy = Path(L"save\\EnvConfig.json.bak");
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  HWND window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+  CaptureTitleArea(window);
+  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+
+  ASSERT_TRUE(SaveAutoUpdateOffInTheSettingsWindow(window));
+  testing_support::PixelImage shot;
+  ASSERT_NE(WaitForNotice(&shot), nullptr);
+  testing_support::SaveScreenshot(shot, L"settings_copy_not_saved.png");
+  LauncherSettings expected = SavedWith(installed);
+  expected.autoUpdate = false;
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), WriteEnvConfig(expected));
+  EXPECT_EQ(ReadFileBytes(copy), good);
+  ASSERT_TRUE(CloseLauncher(window));
+
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL));
+  window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  CaptureTitleArea(window);
+  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+  ASSERT_TRUE(CloseLauncher(window));
+  EXPECT_EQ(ReadFileBytes(copy), WriteEnvConfig(expected));
+}
+
+// A copy cut short inside each of its members, with no record and beside a record that names no
+// game folder: the members before the cut are used (the game folder when the cut falls after it),
+// the cut copy is kept aside as .bak.corrupt before it is written over, the player is told when
+// the settings took something from it, and the record names the folder once the launcher closes.
+TEST_F(LauncherWindowProcessTest, ACopyCutInsideEachMemberGivesWhatItStillHolds) {
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGameBehind(gate);
+  ASSERT_FALSE(installed.empty());
+  const std::wstring first_run = Path(L"Vornak Game");
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  Json::Value members;
+  std::string error;
+  ASSERT_TRUE(ParseJsonText(good, members, error));
+  const std::string without_folder = R"({"languageType": 0})";
+  bool folder_read = false;  // the members come in the file's order: after the game folder it reads
+  const std::vector<std::string> names = members.getMemberNames();
+  for (const std::string& key : names) {
+    // Cut inside the value: a number after its first digit, a text or a word after two characters.
+    const size_t value = good.find("\"" + key + "\" : ") + key.size() + 5;
+    const std::string cut = good.substr(0, value + (members[key].isIntegral() ? 1 : 2));
+    for (const bool with_record : {false, true}) {
+      SCOPED_TRACE(key + (with_record ? ", beside a record without the game folder" : ", with no record"));
+      for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.bak.corrupt"})
+        DeleteFileW(Path(name).c_str());
+      if (with_record) {
+        ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), without_folder));
+      }
+      ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), cut));
+      gate.ClearLog();
+      HWND window = StartLauncher();
+      ASSERT_NE(window, nullptr);
+      if (folder_read) {
+        EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+      }
+      // Told unless the cut left the copy nothing a record did not name.
+      const bool told = !with_record || key != names.front();
+      if (told) {
+        EXPECT_NE(WaitForNotice(), nullptr);
+      } else {
+        CaptureTitleArea(window);
+        EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+      }
+      ASSERT_TRUE(CloseLauncher(window));
+      const std::wstring folder = folder_read ? installed : first_run;
+      // A good record is rewritten only to name the folder its copy gave.
+      EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))),
+                with_record && !folder_read ? L"" : folder);
+      // A copy that gave nothing, with no record, is not written over: the first-run values are no
+      // file's (the record holding them brings it in step at the next start).
+      const bool copy_written = with_record || key != names.front();
+      EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), copy_written ? folder : L"");
+      EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak.corrupt")), copy_written ? cut : "");
+    }
+    folder_read = folder_read || key == "gamePath";
+  }
 }
 
 // A damaged record on a disk that refuses the writes of its mend, in turn: the copy of the record
@@ -765,7 +899,7 @@ TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTh
 // next start mends it.
 TEST_F(LauncherWindowProcessTest, ADamagedRecordOnADiskThatFailsItsWritesStaysInPlace) {
   testing_support::FillableDisk disk;
-  if (disk.folder().empty()) GTEST_SKIP() << "no fillable disk in this run (scripts/test.sh makes it)";
+  NEED_TEST_DISK(disk.folder());
   test_servers::UpdateServiceServer gate;
   const std::wstring installed = InstalledGame();
   ASSERT_FALSE(installed.empty());

@@ -240,6 +240,41 @@ TEST_P(MsgBoxVariableTextTest, AMessageNamingALongPathShowsItsWordsWholeAndCutsT
   }
 }
 
+// The boxes of a drive short of space, as the install and the update checks show them: the
+// amount set off from the words around it by one blank, the message drawn whole.
+TEST_P(MsgBoxVariableTextTest, TheLowSpaceBoxesSetTheAmountOffByOneBlank) {
+  struct NoQueryAfter {
+    ~NoQueryAfter() { SetDiskSpaceQuery(nullptr); }
+  } no_query_after;
+  SetDiskSpaceQuery([](const std::wstring&, uint64_t& total, uint64_t& available) {
+    total = 100ull << 30;
+    available = 1ull << 30;
+    return true;
+  });
+  context_.settings.Update([](LauncherSettings& s) { s.gamePath = L"D:\\Games\\Vornak Game"; });
+  const struct {
+    const wchar_t* name;
+    bool (LauncherContext::*check)(BoxAnswerCallback);
+  } checks[] = {{L"install", &LauncherContext::CheckDiskSpaceForInstall},
+                {L"update", &LauncherContext::CheckDiskSpaceForUpdate}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+    RunOnUi([&] { (context_.*c.check)(nullptr); });
+    const HWND shown = WaitForDialog(L"MsgBox");
+    ASSERT_NE(shown, nullptr);
+    ui::Window* box = nullptr;
+    RunOnUi([&] { box = FindFrameworkWindow(shown); });
+    ASSERT_NE(box, nullptr);
+    const std::wstring content = LabelText(box, L"content");
+    const std::wstring drawn = DrawnText(box, L"content", {content});
+    EXPECT_NE(drawn.find(L"4.00G"), std::wstring::npos) << testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.find(L"  "), std::wstring::npos) << testing::PrintToString(drawn);
+    SaveShot(box, std::wstring(L"msgbox_low_space_") + c.name);
+    PostMessageW(box->GetHWND(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitForDialogGone(L"MsgBox"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MsgBoxVariableTextTest, ::testing::Values(L"en", L"ar", L"th", L"ja", L"ru"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                            return std::string(info.param, info.param + wcslen(info.param));
@@ -279,8 +314,8 @@ TEST_F(MsgBoxTextsTest, EveryContentTitleAndButtonFitsInEveryLanguage) {
   std::vector<testing_support::TextRecipe> contents;
   for (const std::wstring& key : testing_support::LanguageKeys()) {
     std::vector<std::wstring> values{L"D:\\Games\\Vornak Game", L"D:\\Games\\Vornak Game"};
-    if (key == L"STRING_ERROR_NEED_DISKSPACE") values = {L" 4.00G"};
-    if (key == L"STRING_ERROR_NEED_DISKSPACE_R") values = {L"D", L" 4.00G"};
+    if (key == L"STRING_ERROR_NEED_DISKSPACE") values = {L"4.00G"};
+    if (key == L"STRING_ERROR_NEED_DISKSPACE_R") values = {L"D", L"4.00G"};
     contents.push_back(testing_support::TextRecipe::Key(key, values));
   }
   const std::vector<testing_support::TextCut> cuts =
@@ -331,7 +366,7 @@ TEST_F(MsgBoxHostileLanguageTest, TextsWithDirectivesShowLiterally) {
   ui::Window* box = Show(request);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(LabelText(box, L"title"), L"%n%n%n%n%s%ls%S%hs%p%x{p1}");
-  EXPECT_EQ(LabelText(box, L"content"), L"%n 4.00G 4.00G 4.00G 4.00G  4.00G %n%n%d%99999999s");
+  EXPECT_EQ(LabelText(box, L"content"), L"%n4.00G4.00G4.00G4.00G 4.00G %n%n%d%99999999s");
   EXPECT_EQ(LabelText(box, L"btn_yes"), L"%ls%n");
   RunOnUi([] {});  // it painted and still runs
 }
@@ -357,7 +392,7 @@ TEST_F(MsgBoxHostileLanguageTest, TheLowSpaceQuestionFillsOnlyItsSlots) {
   ASSERT_FALSE(asked.empty());
   // The game folder is not set: {p1} (the drive) is empty, {p2} the amount; {p3} has no value;
   // "%ls" and "%s" take the two values in turn; everything else stays text.
-  EXPECT_EQ(asked, L" 4.00G{p99999}%n 4.00G%n");
+  EXPECT_EQ(asked, L"4.00G{p99999}%n4.00G%n");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ class PreDlcFormTest : public PreDlcWindowTest {
 
 TEST_F(PreDlcFormTest, ShowsTheRequiredAndTheFreeSpace) {
   ASSERT_NE(OpenForm(), nullptr);
-  EXPECT_EQ(Text(L"text_size_value"), L" 1.50G");
+  EXPECT_EQ(Text(L"text_size_value"), L"1.50G");
   // The space free on the pre-download folder's drive.
   const std::string folder = GetPreDownloadFolderA();
   EXPECT_EQ(queried_path_, std::wstring(folder.begin(), folder.end()));

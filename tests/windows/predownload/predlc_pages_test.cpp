@@ -209,9 +209,9 @@ TEST_F(PreDlcPagesTest, ProgressShowsPercentBarAndSizesAndAnswersTheGame) {
     time = page->timeText();
     speed = page->speedText();
   });
-  EXPECT_EQ(size, L"(476.84M/ 1.86G)");
+  EXPECT_EQ(size, L"(476.84M/1.86G)");
   EXPECT_EQ(time, L"01:02:05");
-  EXPECT_EQ(speed, L" 2.00M/S");
+  EXPECT_EQ(speed, L"2.00M/S");
   EXPECT_EQ(Ask(MSG_GAME_ASK_SIZES, MSG_PREDOWNLOAD_SIZES), Pair(2000000000, 500000000));
   EXPECT_EQ(Ask(MSG_GAME_ASK_SPEED, MSG_PREDOWNLOAD_SPEED), Pair(3725, 2 * 1048576));
 

@@ -115,7 +115,7 @@ TEST_F(PreDlcPopupTest, ThePointerOnThePanelShowsThePopup) {
     form = predlc::DownloadPage(Tab())->popup();
     size = predlc::FindNamed<ui::LabelTemplate<ui::Control>>(form, L"text_dlc_size")->GetText();
   });
-  EXPECT_EQ(size, L"(476.84M/ 1.86G)");
+  EXPECT_EQ(size, L"(476.84M/1.86G)");
   Send(MSG_DOWNLOAD_SPEED, 60, 1024);
   OnUi([&] { time = predlc::FindNamed<ui::LabelTemplate<ui::Control>>(form, L"text_dlc_time")->GetText(); });
   EXPECT_EQ(time, L"00:01:00");

@@ -12,9 +12,9 @@ TEST(PreDlcTextsTest, ByteSizesSwitchUnitsAtTheBinaryThresholds) {
     uint64_t bytes;
     const wchar_t* text;
   } cases[] = {
-      {0, L" 0.00KB"},           {1023, L" 1.00KB"},        {1048575, L"1024.00KB"},
-      {1048576, L" 1.00M"},      {734003200, L"700.00M"},   {1073741823, L"1024.00M"},
-      {1073741824, L" 1.00G"},   {1610612736, L" 1.50G"},   {5000000000ull, L" 4.66G"},
+      {0, L"0.00KB"},           {1023, L"1.00KB"},         {1048575, L"1024.00KB"},
+      {1048576, L"1.00M"},      {734003200, L"700.00M"},   {1073741823, L"1024.00M"},
+      {1073741824, L"1.00G"},   {1610612736, L"1.50G"},    {5000000000ull, L"4.66G"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.text) << c.bytes;
 }
@@ -35,9 +35,9 @@ TEST(PreDlcTextsTest, PercentIsTruncatedAndPlacedByLanguage) {
 }
 
 TEST(PreDlcTextsTest, SizeSpeedAndTimeTexts) {
-  EXPECT_EQ(predlc::SizeText(2000000000, 500000000), L"(476.84M/ 1.86G)");
-  EXPECT_EQ(predlc::SpeedText(2 * 1048576), L" 2.00M/S");
-  EXPECT_EQ(predlc::SpeedText(-1), L" 0.00KB/S");
+  EXPECT_EQ(predlc::SizeText(2000000000, 500000000), L"(476.84M/1.86G)");
+  EXPECT_EQ(predlc::SpeedText(2 * 1048576), L"2.00M/S");
+  EXPECT_EQ(predlc::SpeedText(-1), L"0.00KB/S");
   EXPECT_EQ(predlc::TimeText(3725), L"01:02:05");
   EXPECT_EQ(predlc::TimeText(360000), L"100:00:00");
   EXPECT_EQ(predlc::TimeText(-3), L"00:00:00");

@@ -5,6 +5,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/records/language_tables.h"
 #include "app/startup/fonts.h"
+#include "support/dialog_card.h"
 #include "support/focus_ring.h"
 #include "support/skinned_ui.h"
 #include "support/xdotool.h"
@@ -17,6 +18,7 @@
 #include "ui/core/global_resources.h"
 #include "ui/core/language/language_table.h"
 #include "ui/render/render_context.h"
+#include "ui/render/text/ellipsis.h"
 
 namespace settings_test {
 
@@ -179,7 +181,19 @@ std::wstring SettingFormTest::FieldText(const wchar_t* name) {
     if (auto* edit = dynamic_cast<ui::RichEdit*>(control)) text = edit->GetText();
     if (auto* label = dynamic_cast<ui::LabelTemplate<ui::Control>*>(control)) text = label->GetText();
   });
-  return text;
+  return ui::WithoutIsolateMarks(text);
+}
+
+std::optional<std::wstring> SettingFormTest::DrawnText(const wchar_t* name, const std::vector<std::wstring>& texts) {
+  std::optional<std::wstring> drawn;
+  OnUi([&] {
+    ui::IRenderContext* surface = settings_->GetRenderContext();
+    GdiFlush();
+    const testing_support::PixelImage image = testing_support::CopyPixels(
+        surface->GetBits(), surface->GetWidth(), surface->GetHeight(), surface->GetWidth() * 4);
+    drawn = testing_support::DialogCard(settings_).DrawnText(name, image, texts);
+  });
+  return drawn;
 }
 
 int SettingFormTest::PagesScroll() {
@@ -312,6 +326,10 @@ void SettingFormTest::SwitchLanguage(int index) {
   const std::string code = LanguageCodeAt(index);
   const wchar_t* face = code == "ar" ? L"DejaVu Sans" : code == "th" ? L"Loma" : L"WenQuanYi Micro Hei";
   SystemFontFaces = {face, face, face};
+  SwitchLanguageKeepingFaces(index);
+}
+
+void SettingFormTest::SwitchLanguageKeepingFaces(int index) {
   context_.settings.Update([index](LauncherSettings& s) {
     s.languageType = index;
     s.languageCode = LanguageCodeAt(index);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,11 @@ class SettingFormTest : public main_form_test::MainFormTest {
   // Real keys into the focused window, one xdotool run (so the steps keep their order): key
   // names ("Return", "ctrl+a"), and further xdotool commands chained after them ("type 42").
   bool Keys(const std::wstring& keys);
-  // The text of a rich edit or label of the settings window.
+  // The text of a rich edit or label of the settings window, as it reads (without isolate marks).
   std::wstring FieldText(const wchar_t* name);
+  // Which of the texts the named label drew on the settings window's surface, as it shows now
+  // (testing_support::DialogCard::DrawnText); none when it drew none of them.
+  std::optional<std::wstring> DrawnText(const wchar_t* name, const std::vector<std::wstring>& texts);
   // The page list's vertical scroll position, the top offsets of its pages and the highlighted tab.
   int PagesScroll();
   int PageTop(int index);
@@ -97,8 +101,11 @@ class SettingFormTest : public main_form_test::MainFormTest {
   // The text of a language key in the language of the moment.
   std::wstring LanguageText(const wchar_t* key);
 
-  // Switches the launcher's language as the main window does after a confirmed choice (3025).
+  // Switches the launcher's language as the main window does after a confirmed choice (3025),
+  // drawn in a face of the test machine with the language's script.
   void SwitchLanguage(int index);
+  // The same in the faces the UI has now (the launcher's own after UseLauncherFaces).
+  void SwitchLanguageKeepingFaces(int index);
 
   SettingForm* settings_ = nullptr;
   HWND settingsHwnd_ = nullptr;

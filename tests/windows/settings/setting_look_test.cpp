@@ -1,15 +1,21 @@
 // The settings window's three pages as the player sees them in English, Japanese, Arabic and
-// Thai: small goldens of the laid-out pages, and the full screenshots for people to look at; and
-// its language list and notices in five languages.
+// Thai: small goldens of the laid-out pages, and the full screenshots for people to look at; its
+// language list and notices in five languages; a long game folder and the version page without a
+// game, in the launcher's own faces.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "app/context/main_window_messages.h"
 #include "app/context/settings_notice.h"
 #include "setting_form_kit.h"
+#include "support/dialog_card.h"
 #include "support/golden_image.h"
+#include "support/launcher_fonts.h"
+#include "support/test_paths.h"
 #include "support/xdotool.h"
 #include "ui/controls/label/label.h"
 #include "windows/settings/tab_page_resource.h"
@@ -123,6 +129,87 @@ TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
       OnUi([this] { PostSettingsNotice(context_); });
       shoot(notice.key, notice.name);
     }
+  }
+}
+
+// The launcher's own faces, as a player sees the window; the language switched as the main
+// window switches it.
+class SettingPlayerLookTest : public testing_support::WithLauncherFonts<SettingFormTest> {
+ protected:
+  void SetUp() override {
+    WithLauncherFonts::SetUp();
+    UseLauncherFaces();
+  }
+  // The window opened with the gear and the page shown with a click on its tab, as a player does.
+  void OpenAtPage(int page) {
+    ASSERT_NE(OpenByGear(), nullptr);
+    ASSERT_TRUE(ClickAt(TabCentre(page)));
+    ASSERT_TRUE(WaitFor([this, page] { return settings_->currentTab() == page; }));
+    ASSERT_TRUE(WaitScrollEnded());
+  }
+  void Cancel() {
+    ASSERT_TRUE(ClickOn(L"btn_cancel"));
+    ASSERT_TRUE(WaitClosed());
+  }
+};
+
+// The scripts a player's eye checks: Latin, Arabic, Thai and Japanese.
+constexpr struct PlayerLanguage {
+  int index;
+  const wchar_t* code;
+} kPlayerLanguages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
+
+// A game folder too long for the field: the field shows its drive and its last folder, the
+// game's, with "…" in its middle, in each of the launcher's scripts.
+TEST_F(SettingPlayerLookTest, ALongGameFolderKeepsItsDriveAndItsLastFolder) {
+  ASSERT_TRUE(Open());
+  const std::wstring game = L"\\Vornak Game";
+  for (const PlayerLanguage& language : kPlayerLanguages) {
+    SwitchLanguageKeepingFaces(language.index);
+    for (size_t length : {150u, 250u}) {
+      SCOPED_TRACE(std::to_string(length) + " " + std::string(language.code, language.code + wcslen(language.code)));
+      const std::wstring folder = testing_support::LongFolder(L"D:\\Games", length);
+      context_.settings.Update([&](LauncherSettings& s) { s.gamePath = folder; });
+      OpenAtPage(1);
+      EXPECT_EQ(FieldText(L"text_game_path"), folder);
+      const std::wstring given = OnUiValue<std::wstring>([this] {
+        return ControlAs<ui::LabelTemplate<ui::Control>>(L"text_game_path")->GetText();
+      });
+      const std::optional<std::wstring> drawn = DrawnText(L"text_game_path", testing_support::CutsOf(given));
+      ASSERT_TRUE(drawn.has_value()) << "the field drew none of the cuts of its folder";
+      EXPECT_NE(drawn->find(L'\u2026'), std::wstring::npos) << "the folder is cut";
+      EXPECT_TRUE(testing_support::NamesThePathInItsMiddle(*drawn, L"%ls", folder, 3, game.size()));
+      main_form_test::SaveScreenshot(SettingsShot(), L"settings_long_folder_" + std::to_wstring(length) + L"_" +
+                                                         language.code + L".png");
+      Cancel();
+    }
+  }
+}
+
+// With no game installed (a game folder without a version map) the game's version line says so;
+// once a version is read it shows the version.
+TEST_F(SettingPlayerLookTest, TheVersionPageSaysWhenNoGameIsInstalled) {
+  CreateDirectoryW(PathOf(L"game").c_str(), nullptr);
+  context_.settings.Update([this](LauncherSettings& s) { s.gamePath = PathOf(L"game"); });
+  context_.ReadGameVersion();
+  ASSERT_TRUE(Open());
+  for (const PlayerLanguage& language : kPlayerLanguages) {
+    SCOPED_TRACE(std::string(language.code, language.code + wcslen(language.code)));
+    SwitchLanguageKeepingFaces(language.index);
+    context_.gameVersionLabel.Set("");
+    OpenAtPage(2);
+    const std::wstring none = LanguageText(L"STRING_VERSION_NOT_INSTALLED");
+    ASSERT_NE(none, L"STRING_VERSION_NOT_INSTALLED");
+    EXPECT_EQ(DrawnText(L"label_game_version", {none}), none);
+    main_form_test::SaveScreenshot(SettingsShot(), std::wstring(L"settings_no_game_") + language.code + L".png");
+
+    context_.gameVersionLabel.Set("1.0.7");
+    Send(MSG_REFRESH_TEXT);
+    ASSERT_TRUE(WaitFor([this] { return !settings_->IsLayoutPending() && !settings_->IsPaintPending(); }));
+    const std::wstring version = FieldText(L"label_game_version");
+    EXPECT_NE(version.find(L"1.0.7"), std::wstring::npos) << version.c_str();
+    EXPECT_EQ(DrawnText(L"label_game_version", {version}), version);
+    Cancel();
   }
 }
 

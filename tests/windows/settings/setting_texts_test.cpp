@@ -36,6 +36,8 @@ TEST_F(SettingTextsTest, EveryTextFitsItsPlaceInEveryLanguage) {
   std::vector<testing_support::TextCut> cuts;
   OnUi([&] {
     testing_support::TextFitCheck check(L"settings window", settings_);
+    // Without a game installed, the game's line says so.
+    check.Vary(L"label_game_version", {testing_support::TextRecipe::Key(L"STRING_VERSION_NOT_INSTALLED")});
     cuts = check.MeasureInEveryLanguage();
     // The other two pages in the languages people look at (the check saved the first).
     for (const char* code : {"en", "ar", "th", "ja", "ru", "de", "fr"}) {

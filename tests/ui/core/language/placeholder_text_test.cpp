@@ -17,9 +17,9 @@ struct Case {
 
 TEST(FillPlaceholders, FillsSlotsLiterally) {
   const Case cases[] = {
-      {L"Required disk space: %ls", {L" 4.00G"}, L"Required disk space:  4.00G"},
+      {L"Required disk space: %ls", {L"4.00G"}, L"Required disk space: 4.00G"},
       {L"%s/S", {L"1.00M"}, L"1.00M/S"},
-      {L"{p2} on {p1}", {L"C", L" 4.00G"}, L" 4.00G on C"},
+      {L"{p2} on {p1}", {L"C", L"4.00G"}, L"4.00G on C"},
       {L"%ls of %ls", {L"1", L"2"}, L"1 of 2"},
       // One value serves every slot; none leaves the slots empty.
       {L"%ls and %s", {L"x"}, L"x and x"},
