@@ -1,16 +1,23 @@
 #include "support/child_process.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace testing_support {
 
-ChildProcess::~ChildProcess() {
+ChildProcess::~ChildProcess() { Release(); }
+
+// The process started before, ended if it still runs.
+void ChildProcess::Release() {
   if (process_ == nullptr) return;
   if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 1);
   CloseHandle(process_);
+  process_ = nullptr;
+  id_ = 0;
 }
 
 bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& folder) {
+  Release();
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
@@ -18,6 +25,8 @@ bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& fo
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     start_error_ = GetLastError();
+    // Said here, so that every test whose start fails names the cause.
+    std::fwprintf(stderr, L"could not start %ls: system error %lu\n", commandLine.c_str(), start_error_);
     return false;
   }
   CloseHandle(info.hThread);

@@ -15,8 +15,9 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts the command line in `folder` (the test's current folder when empty); on failure
-  // start_error() holds the system's error code.
+  // Starts the command line in `folder` (the test's current folder when empty), ending the
+  // process started before if it still runs; on failure start_error() holds the system's error
+  // code, which is also printed.
   bool Start(const std::wstring& commandLine, const std::wstring& folder = L"");
   // Waits for the end while handling the calling thread's window messages (another process may
   // be sending to this thread's windows). False on time-out.
@@ -28,6 +29,8 @@ class ChildProcess {
   HANDLE handle() const { return process_; }
 
  private:
+  void Release();
+
   HANDLE process_ = nullptr;
   DWORD id_ = 0;
   DWORD start_error_ = 0;
