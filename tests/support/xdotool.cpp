@@ -95,12 +95,17 @@ bool ReleaseThroughX(POINT screen) {
 bool FocusXWindowOf(HWND window) {
   // A window just shown may not have its X window yet, or not mapped: the X server refuses the
   // focus to an unmapped window.
-  return PollUntil(
+  const bool focused = PollUntil(
       [window] {
         const ULONG_PTR xWindow = XWindowOf(window);
         return IsWindow(window) && xWindow != 0 && RunXdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
       },
       kKeyboardPatienceMs);
+  // The calling thread's windows take their focus change now, as a program's pumping windows do:
+  // handled late, Wine would give a window of this thread the foreground back over what came
+  // meanwhile.
+  if (focused) PumpPendingMessages();
+  return focused;
 }
 
 bool PressKeysThroughX(HWND window, const std::wstring& keys) {

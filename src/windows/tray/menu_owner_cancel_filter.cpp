@@ -1,5 +1,7 @@
 #include "windows/tray/menu_owner_cancel_filter.h"
 
+#include <utility>
+
 namespace {
 
 constexpr wchar_t kOriginalProcedureProperty[] = L"QuorvelMenuOwnerProcedure";
@@ -16,7 +18,8 @@ LONG_PTR FilterProcedure(WNDPROC procedure) { return reinterpret_cast<LONG_PTR>(
 
 thread_local MenuOwnerCancelFilter* MenuOwnerCancelFilter::current_ = nullptr;
 
-MenuOwnerCancelFilter::MenuOwnerCancelFilter(HWND owner) : owner_(owner) {
+MenuOwnerCancelFilter::MenuOwnerCancelFilter(HWND owner, HWND clicked, std::function<void()> reclaim)
+    : owner_(owner), clicked_(clicked != owner ? clicked : nullptr), reclaim_(std::move(reclaim)) {
   if (current_ || !CancelLookedAtMessage()) return;
   const LONG_PTR original = GetWindowLongPtrW(owner_, GWLP_WNDPROC);
   if (!original || !SetPropW(owner_, kOriginalProcedureProperty, reinterpret_cast<HANDLE>(original))) return;
@@ -41,10 +44,25 @@ LRESULT CALLBACK MenuOwnerCancelFilter::Procedure(HWND window, UINT message, WPA
     return 0;
   }
   if (filtering && message == CancelLookedAtMessage()) {
-    if (GetForegroundWindow() != window) EndMenu();
+    current_->LookAtCancel();
     return 0;
   }
   const auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
   return original ? CallWindowProcW(original, window, message, wparam, lparam)
                   : DefWindowProcW(window, message, wparam, lparam);
+}
+
+void MenuOwnerCancelFilter::LookAtCancel() {
+  const HWND foreground = GetForegroundWindow();
+  if (foreground == owner_) return;
+  // Wine gives the desktop the foreground when the X keyboard went to another program's window
+  // before that program took the foreground itself.
+  const bool lost_to_the_click = foreground == nullptr || foreground == GetDesktopWindow() || foreground == clicked_;
+  if (lost_to_the_click && !reclaimed_ && reclaim_) {
+    // Only once: a second loss is the player's, or another program's.
+    reclaimed_ = true;
+    reclaim_();
+    return;
+  }
+  EndMenu();
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // While a menu that belongs to `owner` is open, a WM_CANCELMODE that reaches `owner` ends the menu
 // only when `owner` has lost the foreground by the time the message that brought it is done; one
 // through which `owner` keeps the foreground changes nothing.
@@ -14,19 +16,29 @@
 // the foreground away from a window whose keyboard has really gone to another program, and the
 // menu ends then. Windows sends no such late cancel.
 //
+// The window the click went to (the notification area's, `clicked`) may also take the foreground
+// late: Wine hands it the foreground when it handles its own gain of the X keyboard, which under
+// load comes after `owner` took the keyboard for the menu, or hands it to the desktop when `owner`
+// handles its loss of the X keyboard first. Then `reclaim` brings `owner` forward again, once,
+// and the menu stays open.
+//
 // The cancel is looked at once the message that brought it is done (Wine changes the foreground
 // after it): it is posted back to the window, whose procedure is replaced meanwhile. UI thread;
 // one at a time on a thread.
 class MenuOwnerCancelFilter {
  public:
-  explicit MenuOwnerCancelFilter(HWND owner);
+  MenuOwnerCancelFilter(HWND owner, HWND clicked, std::function<void()> reclaim);
   ~MenuOwnerCancelFilter();
   MenuOwnerCancelFilter(const MenuOwnerCancelFilter&) = delete;
   MenuOwnerCancelFilter& operator=(const MenuOwnerCancelFilter&) = delete;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void LookAtCancel();
 
   static thread_local MenuOwnerCancelFilter* current_;
   HWND owner_;
+  HWND clicked_;
+  std::function<void()> reclaim_;
+  bool reclaimed_ = false;
 };

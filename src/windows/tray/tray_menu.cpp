@@ -61,13 +61,15 @@ void TrayMenu::Track(HWND owner) const {
   if (!popup_) return;
   POINT cursor = {};
   GetCursorPos(&cursor);
+  // The notification area's window, which the click on the icon gave the keyboard.
+  const HWND clicked = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
   const HWND popup = ui::ActivePopupOf(owner);
   const HWND menuOwner = TakeForeground(owner, popup);
   UINT chosen = 0;
   {
     // The click's own loss of the keyboard, which Wine may report once the menu is open, leaves it
-    // open.
-    const MenuOwnerCancelFilter cancels(menuOwner);
+    // open, and so does the notification area's late taking of the foreground.
+    const MenuOwnerCancelFilter cancels(menuOwner, clicked, [owner, popup] { TakeForeground(owner, popup); });
     chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
   }
   // Lets the menu close properly when the player clicks elsewhere next time.

@@ -271,7 +271,13 @@ class TrayIconClicked : public testing::Test {
   // Right-clicks the icon; succeeds once its menu shows with the X keyboard focus in `keyboard`.
   testing::AssertionResult OpenMenuByClick(HWND keyboard) {
     menusClosedBefore_ = MenusClosed();
-    return opener_->Open(keyboard, kPatience);
+    const int pressesBefore = Read([&] { return host.iconPresses; });
+    testing::AssertionResult opened = opener_->Open(keyboard, kPatience);
+    if (!opened) {
+      opened << "; right presses on the icon " << Read([&] { return host.iconPresses; }) - pressesBefore
+             << ", menus closed " << MenusClosed() - menusClosedBefore_;
+    }
+    return opened;
   }
 
   // Presses keys (xdotool key names) into the open menu; true once it has closed.
@@ -418,7 +424,8 @@ TEST_F(TrayIconClicked, TheMenuBringsTheWindowAndTheBoxItWaitsOnForward) {
   ASSERT_TRUE(OpenMenuByClick(box));
   EXPECT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kBoxColour && ScreenColourAt(onWindow) == RGB(255, 255, 255); },
                         kPatience))
-      << "with the menu open, the window is in front of the other program's, the box in front of it";
+      << "with the menu open, the window is in front of the other program's, the box in front of it; on the box "
+      << std::hex << ScreenColourAt(onBox) << ", on the window " << ScreenColourAt(onWindow);
   ASSERT_TRUE(PressIntoMenu(L"Escape"));
   EXPECT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kBoxColour && GetForegroundWindow() == box; }, kPatience))
       << "the box keeps the keyboard once the menu has closed";

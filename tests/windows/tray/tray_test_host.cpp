@@ -46,6 +46,7 @@ LRESULT CALLBACK TrayTestHost::Procedure(HWND window, UINT message, WPARAM wpara
 bool TrayTestHost::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case MSG_TRAY_NOTIFY:
+      if (LOWORD(lparam) == WM_RBUTTONDOWN) ++iconPresses;
       if (helper_) helper_->OnIconMessage(lparam);
       sentByIconMessage = sent;
       return true;

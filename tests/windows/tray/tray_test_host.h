@@ -48,6 +48,8 @@ class TrayTestHost {
   int menusClosed = 0;
   // Left-button releases on the window.
   int clicks = 0;
+  // Right presses on the icon, as the icon's messages brought them.
+  int iconPresses = 0;
   // Called once each time an opened menu waits for input.
   std::function<void()> onMenuWaiting;
 
