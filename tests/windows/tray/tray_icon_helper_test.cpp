@@ -327,7 +327,8 @@ TEST_F(TrayIconClicked, TheMenuOfARealRightClickTakesTheKeys) {
   for (int round = 0; round < 7; ++round) {
     const bool otherHasTheKeyboard = round % 2 == 1;
     for (const MenuKeysCase& c : kMenuKeysCases) {
-      SCOPED_TRACE(testing::Message() << "round " << round << (otherHasTheKeyboard ? ", another window" : ", the window")
+      SCOPED_TRACE(testing::Message() << "round " << round
+                                      << (otherHasTheKeyboard ? ", another window" : ", the window")
                                       << " with the keyboard: " << c.keys);
       threads.RunOn(0, [&] { host.sent.clear(); });
       const HWND keyboard = otherHasTheKeyboard ? other : host.window();
@@ -417,13 +418,13 @@ TEST_F(TrayIconClicked, TheMenuBringsTheWindowAndTheBoxItWaitsOnForward) {
   // The other program's window has the keyboard too: Wine's foreground and the X server's focus.
   SetForegroundWindow(cover);
   ASSERT_TRUE(testing_support::FocusXWindowOf(cover));
-  ASSERT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kCoverColour && ScreenColourAt(onWindow) == kCoverColour; },
-                        kPatience))
+  ASSERT_TRUE(PollUntil(
+      [&] { return ScreenColourAt(onBox) == kCoverColour && ScreenColourAt(onWindow) == kCoverColour; }, kPatience))
       << "the other program's window covers the window and its box";
 
   ASSERT_TRUE(OpenMenuByClick(box));
-  EXPECT_TRUE(PollUntil([&] { return ScreenColourAt(onBox) == kBoxColour && ScreenColourAt(onWindow) == RGB(255, 255, 255); },
-                        kPatience))
+  EXPECT_TRUE(PollUntil(
+      [&] { return ScreenColourAt(onBox) == kBoxColour && ScreenColourAt(onWindow) == RGB(255, 255, 255); }, kPatience))
       << "with the menu open, the window is in front of the other program's, the box in front of it; on the box "
       << std::hex << ScreenColourAt(onBox) << ", on the window " << ScreenColourAt(onWindow);
   ASSERT_TRUE(PressIntoMenu(L"Escape"));
