@@ -153,11 +153,11 @@ class SettingPlayerLookTest : public testing_support::WithLauncherFonts<SettingF
   }
 };
 
-// The scripts a player's eye checks: Latin, Arabic, Thai and Japanese.
+// The scripts a player's eye checks: Latin, Arabic, Thai, Japanese and Cyrillic.
 constexpr struct PlayerLanguage {
   int index;
   const wchar_t* code;
-} kPlayerLanguages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}};
+} kPlayerLanguages[] = {{0, L"en"}, {13, L"ar"}, {11, L"th"}, {2, L"ja"}, {14, L"ru"}};
 
 // A game folder too long for the field: the field shows its drive and its last folder, the
 // game's, with "…" in its middle, in each of the launcher's scripts.
