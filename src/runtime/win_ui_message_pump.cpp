@@ -25,6 +25,24 @@ CriticalSection& WindowClassLock() {
 
 }  // namespace
 
+// Marks the look at the queue and the handling of what it took (see handling_message_). A
+// wake-up set before the mark gets the work timer beside it here; one set after it gets it
+// through kPumpArmTimerMessage (both sides write, then read the other's flag: one of them sees
+// the other's).
+class WinUIMessagePump::HandlingMessage {
+ public:
+  explicit HandlingMessage(WinUIMessagePump* pump) : pump_(pump), outer_(pump->handling_message_.exchange(true)) {
+    if (pump_->have_work_.load() != 0) pump_->ArmWorkTimer();
+  }
+  ~HandlingMessage() { pump_->handling_message_.store(outer_); }
+  HandlingMessage(const HandlingMessage&) = delete;
+  HandlingMessage& operator=(const HandlingMessage&) = delete;
+
+ private:
+  WinUIMessagePump* pump_;
+  bool outer_;
+};
+
 WinUIMessagePump::WinUIMessagePump() {
   HINSTANCE instance = CodeModuleHandle();
   CriticalSectionGuard guard(WindowClassLock());
@@ -47,6 +65,10 @@ WinUIMessagePump::~WinUIMessagePump() {
 void WinUIMessagePump::ScheduleWork() {
   if (have_work_.exchange(1) != 0) return;  // a wake-up is already on its way
   PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
+  // A loop entered from the message being handled may take the work message without handling
+  // it; a timer is not lost so, and only the window's own thread can set one. A sent message
+  // reaches the window procedure whichever loop looks at the queue.
+  if (handling_message_.load()) SendNotifyMessageW(window_, kPumpArmTimerMessage, reinterpret_cast<WPARAM>(this), 0);
 }
 
 void WinUIMessagePump::ScheduleDelayedWork(const int64_t& run_time) {
@@ -59,6 +81,8 @@ LRESULT CALLBACK WinUIMessagePump::PumpWindowProc(HWND window, UINT message, WPA
   auto* pump = reinterpret_cast<WinUIMessagePump*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (pump && message == kPumpWorkMessage && wparam == reinterpret_cast<WPARAM>(pump)) {
     pump->HandleWakeUp();
+  } else if (pump && message == kPumpArmTimerMessage && wparam == reinterpret_cast<WPARAM>(pump)) {
+    pump->ArmWorkTimer();
   } else if (pump && message == WM_TIMER && wparam == pump->WorkTimerId()) {
     pump->HandleWorkTimer();
   } else if (pump && message == WM_TIMER && wparam == pump->DelayedWorkTimerId()) {
@@ -91,24 +115,20 @@ void WinUIMessagePump::HandleWakeUp() {
 void WinUIMessagePump::WakeUpAgainInForeignLoop() {
   const bool input_waits = HIWORD(GetQueueStatus(QS_INPUT)) != 0;
   ArmWorkTimer();
-  timer_holds_wake_up_ = input_waits && work_timer_set_;
-  if (!timer_holds_wake_up_) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
+  if (!(input_waits && work_timer_set_)) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
 }
 
-// The work timer: armed while our own loop has work, it runs the tasks of a foreign loop entered
-// meanwhile (a menu opened by a message sent to the thread while it looks at its queue, with no
-// work message left for the tasks already queued), and it is the wake-up while input waits there.
+// The work timer: armed while our own loop has work or a wake-up is set while the thread handles a
+// message, it runs the tasks of a foreign loop entered meanwhile (a menu opened by a message, with
+// no work message left for the tasks already queued, or with one that the menu takes without
+// handling it), and it is the wake-up while input waits there. It takes the wake-up over: whether
+// a work message is still on its way cannot be told, and one that comes later only finds the work
+// done.
 void WinUIMessagePump::HandleWorkTimer() {
   KillTimer(window_, WorkTimerId());
   work_timer_set_ = false;
-  const bool held = timer_holds_wake_up_;
-  timer_holds_wake_up_ = false;
-  if (held || have_work_.exchange(1) == 0) {
-    HandleWakeUp();
-    return;
-  }
-  // A work message is on its way: run a task now, and stay armed in case it never comes.
-  if (state_ && state_->delegate->DoWork()) ArmWorkTimer();
+  have_work_.exchange(1);
+  HandleWakeUp();
 }
 
 void WinUIMessagePump::ArmWorkTimer() {
@@ -117,15 +137,15 @@ void WinUIMessagePump::ArmWorkTimer() {
   }
 }
 
-// Before our own loop waits: the timer goes, and a wake-up it held is given up (true then: a task
-// posted meanwhile asked for none, so the loop looks for work again before it waits).
+// Before our own loop waits: the timer goes, and a wake-up still set is given up (true then: a
+// task posted meanwhile asked for none, so the loop looks for work again before it waits). The
+// loop's last look found no work message: the wake-up was held by the timer, or its message was
+// taken by a foreign loop that did not handle it, or is being posted (and then only finds the
+// work done).
 bool WinUIMessagePump::DisarmWorkTimer() {
   if (work_timer_set_) KillTimer(window_, WorkTimerId());
   work_timer_set_ = false;
-  if (!timer_holds_wake_up_) return false;
-  timer_holds_wake_up_ = false;
-  have_work_.exchange(0);
-  return true;
+  return have_work_.exchange(0) != 0;
 }
 
 void WinUIMessagePump::HandleDelayedWorkTimer() {
@@ -174,12 +194,7 @@ void WinUIMessagePump::DoRunLoop() {
   for (;;) {
     // Sent messages are delivered inside PeekMessage: note them before looking.
     DWORD status = GetQueueStatus(QS_SENDMESSAGE);
-    MSG message;
-    bool more_work;
-    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      more_work = ProcessMessage(message);
-    else
-      more_work = (HIWORD(status) & QS_SENDMESSAGE) != 0;
+    bool more_work = LookAtQueue((HIWORD(status) & QS_SENDMESSAGE) != 0);
     if (state_->should_quit) break;
 
     more_work |= state_->delegate->DoWork();
@@ -201,6 +216,15 @@ void WinUIMessagePump::DoRunLoop() {
     if (DisarmWorkTimer()) continue;
     WaitForWork();
   }
+}
+
+// Takes one message and handles it; without one, there is more work when a sent message was
+// waiting (it was handled inside the look).
+bool WinUIMessagePump::LookAtQueue(bool sent_message_waited) {
+  HandlingMessage handling(this);
+  MSG message;
+  if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return ProcessMessage(message);
+  return sent_message_waited;
 }
 
 void WinUIMessagePump::WaitForWork() {

@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "runtime/default_message_pump.h"
+#include "runtime/message_loop.h"
+#include "runtime/message_loop_proxy.h"
 #include "runtime/monotonic_clock.h"
 #include "runtime/owned_handle.h"
 #include "runtime/win_io_message_pump.h"
@@ -157,6 +160,115 @@ TEST(WinUIMessagePump, WorkRunsInAForeignLoopWithoutTakingItsMessages) {
     EXPECT_GE(work_calls_in_loop, 1);
   });
 }
+
+constexpr UINT kEnterLoop = WM_APP + 8;
+constexpr UINT kEndLoop = WM_APP + 9;
+
+// A loop of another kind, as a menu's may be: it takes the first work message out of the queue
+// without handling it and dispatches every other message, until kEndLoop reaches `window` (or,
+// with end_at_drop, once it has taken the work message).
+bool RunLoopDroppingTheFirstWakeUp(HWND pump_window, HWND window, bool end_at_drop, runtime_test::Signal& entered) {
+  entered.Set();
+  bool dropped = false;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == window && message.message == kEndLoop) break;
+    if (!dropped && message.hwnd == pump_window && message.message == nbase::kPumpWorkMessage) {
+      dropped = true;
+      if (end_at_drop) break;
+      continue;
+    }
+    DispatchMessageW(&message);
+  }
+  return dropped;
+}
+
+// The loop's own work, with a signal each time the pump has nothing left before it waits (the
+// number of tasks run so far says which signal).
+struct IdleSignallingLoop : nbase::MessagePump::Delegate {
+  bool DoWork() override { return loop->DoWork(); }
+  bool DoDelayedWork(int64_t* next_run_time) override { return loop->DoDelayedWork(next_run_time); }
+  bool DoIdleWork() override {
+    if (loop->DoIdleWork()) return true;
+    on_idle();
+    return false;
+  }
+
+  nbase::MessageLoop* loop = nullptr;
+  std::function<void()> on_idle;
+};
+
+// The work message posted for another thread's task is taken by a foreign loop that does not
+// handle it: the tasks posted after it, each once the one before has run, must still run; inside
+// the loop when it was entered from a window message (a menu's), after it when it was entered
+// from a task (whose loop runs no other task; there each later task comes once the thread has
+// nothing left to do, before it waits).
+class LostWakeUpTest : public testing::TestWithParam<bool> {};
+
+TEST_P(LostWakeUpTest, EveryTaskRunsAfterAForeignLoopTookTheWorkMessageWithoutHandlingIt) {
+  const bool loop_from_message = GetParam();
+  constexpr int kTasks = 4;
+  runtime_test::Signal ready, entered;
+  runtime_test::Signal ran[kTasks];
+  runtime_test::Signal idle_after[kTasks + 1];  // idle with that many tasks run
+  std::shared_ptr<nbase::MessageLoopProxy> proxy;
+  HWND window = nullptr;
+  // Of the UI thread, read here once it has ended.
+  bool in_loop = false;
+  bool dropped = false;
+  int ran_on_thread = 0;
+  int ran_in_loop = 0;
+  std::thread ui([&] {
+    nbase::UIMessageLoop loop;
+    const HWND pump_window = loop.ui_pump()->window();
+    auto run_loop = [&](bool end_at_drop) {
+      in_loop = true;
+      dropped = RunLoopDroppingTheFirstWakeUp(pump_window, window, end_at_drop, entered) || dropped;
+      in_loop = false;
+    };
+    runtime_test::TestWindow test_window([&](UINT message, WPARAM, LPARAM) {
+      if (message == kEnterLoop) run_loop(false);
+      return message == kEnterLoop;
+    });
+    window = test_window.hwnd();
+    proxy = loop.proxy();
+    IdleSignallingLoop delegate;
+    delegate.loop = &loop;
+    delegate.on_idle = [&] { idle_after[ran_on_thread].Set(); };
+    ready.Set();
+    if (!loop_from_message) loop.PostTask([&] { run_loop(true); });
+    nbase::MessageLoop::AutoRunState run_state(&loop);
+    loop.ui_pump()->Run(&delegate);
+  });
+  ASSERT_TRUE(ready.Wait());
+  if (loop_from_message) PostMessageW(window, kEnterLoop, 0, 0);
+  int ran_count = 0;
+  if (entered.Wait()) {
+    while (ran_count < kTasks) {
+      proxy->PostTask([&, i = ran_count] {
+        if (in_loop) ++ran_in_loop;
+        ++ran_on_thread;
+        ran[i].Set();
+      });
+      if (!ran[ran_count].Wait()) break;
+      ++ran_count;
+      if (!loop_from_message && !idle_after[ran_count].Wait()) break;
+    }
+  }
+  PostMessageW(window, kEndLoop, 0, 0);
+  proxy->PostTask([] { nbase::MessageLoop::Current()->MarkQuitReceived(); });
+  // Wakes the thread to end even when its wake-up is lost.
+  PostMessageW(window, WM_NULL, 0, 0);
+  ui.join();
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(ran_count, kTasks);
+  EXPECT_EQ(ran_in_loop, loop_from_message ? kTasks : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WinUIMessagePump, LostWakeUpTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "LoopEnteredFromAWindowMessage" : "LoopEnteredFromATask");
+                         });
 
 TEST(WinUIMessagePump, PumpWindowIsMessageOnly) {
   runtime_test::RunOnFreshThread([] {
