@@ -118,17 +118,21 @@ void WinUIMessagePump::WakeUpAgainInForeignLoop() {
   if (!(input_waits && work_timer_set_)) PostMessageW(window_, kPumpWorkMessage, reinterpret_cast<WPARAM>(this), 0);
 }
 
-// The work timer: armed while our own loop has work or a wake-up is set while the thread handles a
-// message, it runs the tasks of a foreign loop entered meanwhile (a menu opened by a message, with
-// no work message left for the tasks already queued, or with one that the menu takes without
-// handling it), and it is the wake-up while input waits there. It takes the wake-up over: whether
-// a work message is still on its way cannot be told, and one that comes later only finds the work
-// done.
+// The work timer, reached in a foreign loop (our own loop looks for work by itself): armed while
+// our own loop has work or a wake-up is set while the thread handles a message, it runs the tasks
+// of a foreign loop entered meanwhile (a menu opened by a message, with no work message left for
+// the tasks already queued, or with one that the menu takes without handling it), and it is the
+// wake-up while input waits there. It takes the wake-up over: whether a work message is still on
+// its way cannot be told, and one that comes later only finds the work done.
 void WinUIMessagePump::HandleWorkTimer() {
-  KillTimer(window_, WorkTimerId());
-  work_timer_set_ = false;
+  KillWorkTimer();
   have_work_.exchange(1);
   HandleWakeUp();
+}
+
+void WinUIMessagePump::KillWorkTimer() {
+  if (work_timer_set_) KillTimer(window_, WorkTimerId());
+  work_timer_set_ = false;
 }
 
 void WinUIMessagePump::ArmWorkTimer() {
@@ -143,8 +147,7 @@ void WinUIMessagePump::ArmWorkTimer() {
 // taken by a foreign loop that did not handle it, or is being posted (and then only finds the
 // work done).
 bool WinUIMessagePump::DisarmWorkTimer() {
-  if (work_timer_set_) KillTimer(window_, WorkTimerId());
-  work_timer_set_ = false;
+  KillWorkTimer();
   return have_work_.exchange(0) != 0;
 }
 
@@ -159,14 +162,21 @@ void WinUIMessagePump::HandleDelayedWorkTimer() {
 // a stream of work messages cannot starve input, and ask for another wake-up. A message sent to
 // the thread is handled inside the look, and may enter a menu's loop while tasks are queued: the
 // wake-up is given up first (a task posted then posts a work message of its own), and the work
-// timer is armed for the tasks already queued.
+// timer is armed for the tasks already queued. A second work message (the work timer may have
+// posted one while the first was still queued) is the same wake-up: handing it on in its turn
+// would take and post work messages without end.
 bool WinUIMessagePump::ProcessPumpWorkMessage() {
   have_work_.exchange(0);
   ArmWorkTimer();
   MSG message;
   if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (IsOwn(message, kPumpWorkMessage)) return true;
   ScheduleWork();
   return ProcessMessage(message);
+}
+
+bool WinUIMessagePump::IsOwn(const MSG& message, UINT id) const {
+  return message.hwnd == window_ && message.message == id;
 }
 
 bool WinUIMessagePump::ProcessMessage(const MSG& message) {
@@ -176,7 +186,11 @@ bool WinUIMessagePump::ProcessMessage(const MSG& message) {
     PostQuitMessage(static_cast<int>(message.wParam));
     return false;
   }
-  if (message.message == kPumpWorkMessage && message.hwnd == window_) return ProcessPumpWorkMessage();
+  if (IsOwn(message, kPumpWorkMessage)) return ProcessPumpWorkMessage();
+  if (IsOwn(message, WM_TIMER) && message.wParam == WorkTimerId()) {
+    KillWorkTimer();  // our own loop looks for work by itself
+    return true;
+  }
   MSG copy = message;
   if (CallMsgFilterW(&copy, kMessageFilterCode)) return true;
   WillProcessMessage(message);

@@ -52,10 +52,12 @@ class WinUIMessagePump : public WinMessagePump {
   void WakeUpAgainInForeignLoop();
   void HandleWorkTimer();
   void ArmWorkTimer();
+  void KillWorkTimer();
   bool DisarmWorkTimer();
   void HandleDelayedWorkTimer();
   bool ProcessPumpWorkMessage();
   bool ProcessMessage(const MSG& message);
+  bool IsOwn(const MSG& message, UINT id) const;
   bool LookAtQueue(bool sent_message_waited);
   void WaitForWork();
 
