@@ -296,7 +296,7 @@ TEST_F(LauncherStartupTest, ThePlayerIsToldOnceHowADamagedRecordWasMended) {
     context.mainWindow = threads.window();
     SavedEarlier();
     if (!copy) DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
-    WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+    WriteFile(L"save\\EnvConfig.json", "{\"languageType\": 6, \"gamePath\": \"D:\\\\Ga");
     context.LoadOnStartup();
     PostSettingsNotice(context);
     PostSettingsNotice(context);
@@ -674,7 +674,7 @@ TEST_F(LauncherStartupTest, ASaveInARunThatCouldNotReadTheCopyWritesWhatTheCopyH
     LauncherContext context;
     context.LoadOnStartup();
     EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
-    EXPECT_EQ(context.settingsRepair, SettingsRepair::kCopyUnreadable);
+    EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
     EXPECT_FALSE(context.offerCloseOptions);
     EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record.empty() ? "<missing>" : c.record);
 
