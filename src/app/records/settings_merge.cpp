@@ -19,6 +19,7 @@ bool GuessLoses(int member, const SettingsFileRead& copy, const LauncherSettings
   return !holds_game || !holds_game(record_values.gamePath) || holds_game(below.gamePath);
 }
 
+// A member the record gave is unsure only while the copy, which may name another, cannot be read.
 SettingOrigin RecordOrigin(int member, const SettingsFileRead& copy, const SettingsFileRead& record) {
   if (copy.file != ConfigRead::kUnreadable) return SettingOrigin::kFile;
   if (record.doubtful.test(member)) return SettingOrigin::kTwice;
