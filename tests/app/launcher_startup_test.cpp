@@ -296,7 +296,7 @@ TEST_F(LauncherStartupTest, ThePlayerIsToldOnceHowADamagedRecordWasMended) {
     context.mainWindow = threads.window();
     SavedEarlier();
     if (!copy) DeleteFileW(PathOf(L"save\\EnvConfig.json.bak").c_str());
-    WriteFile(L"save\\EnvConfig.json", "{\"gamePath\": \"D:\\\\Ga");
+    WriteFile(L"save\\EnvConfig.json", "{\"languageType\": 6, \"gamePath\": \"D:\\\\Ga");
     context.LoadOnStartup();
     PostSettingsNotice(context);
     PostSettingsNotice(context);
@@ -371,9 +371,9 @@ TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
        folder_of_good, SettingsRepair::kSalvaged, After::kSound, After::kSound, false},
       {"cut in the game folder", good.substr(0, good.find("Vornak")), "", L"", SettingsRepair::kSalvaged,
        After::kSound, After::kSound, false},
-      {"other members only", R"({"foo": "bar"})", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing,
+      {"other members only", R"({"foo": "bar"})", "", L"", SettingsRepair::kReset, After::kSound, After::kMissing,
        true},
-      {"an empty object", "{}", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"an empty object", "{}", "", L"", SettingsRepair::kReset, After::kSound, After::kMissing, true},
       // The cut copy is read as far as it goes (up to its download speed, not the game folder), and
       // is itself kept aside before it is written over.
       {"other members beside a cut copy", R"({"foo": 1})", cut, L"", SettingsRepair::kSalvaged, After::kSound,
@@ -383,8 +383,11 @@ TEST_F(LauncherStartupTest, TheGameFolderOfEveryRecordAPlayerMayHaveIsKept) {
        folder_of_good, SettingsRepair::kSalvaged, After::kSound, After::kSound, true},
       {"zero bytes after the object", good + std::string(64, '\0'), "", folder_of_good, SettingsRepair::kSalvaged,
        After::kSound, After::kSound, false},
-      {"an array", "[1]", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
-      {"a text", "\"x\"", "", L"", SettingsRepair::kSalvaged, After::kSound, After::kMissing, true},
+      {"an array", "[1]", "", L"", SettingsRepair::kReset, After::kSound, After::kMissing, true},
+      {"a text", "\"x\"", "", L"", SettingsRepair::kReset, After::kSound, After::kMissing, true},
+      // A record's "" names no folder: the copy's stands, and the record is written whole with it.
+      {"no game folder beside a good copy", R"({"gamePath": "", "languageType": 6})", good, folder_of_good,
+       SettingsRepair::kNone, After::kSound, After::kSound, false},
   };
   ExpectEachStartUp(cases);
 }
@@ -404,12 +407,19 @@ TEST_F(LauncherStartupTest, TheGameFolderOfARecordInAnotherFormIsKept) {
   const std::string mixed = "{\"gamePath\": \"D:\\\\Games\\\\Caf\xC3\xA9\", \"note\": \"\xE9t\xE9\"}";
   const std::string padded = "{\"gamePath\": " + std::string(kGameFolderJson) + ", \"pad\": \"";
   const std::string two_folders = R"({"gamePath": "E:\\First", "gamePath": )" + std::string(kGameFolderJson) + "}";
+  LauncherSettings cafe_copy;
+  cafe_copy.gamePath = cafe;
+  const std::string upper_cafe_1252 = "{\"languageType\": 6, \"gamePath\": \"D:\\\\GAMES\\\\CAF\xC9\\\\\"}";
   const std::vector<RecordCase> cases = {
       {"Windows-1252", cafe_1252, "", cafe, SettingsRepair::kNone, After::kKept, After::kSound, false},
       // A folder read by a guess does not replace the one the good copy names (neither holds a game
       // here).
       {"Windows-1252 beside a good copy of another folder", cafe_1252, good, kGameFolder, SettingsRepair::kRestored,
        After::kSound, After::kSound, false},
+      // The same folder in another case, with a final backslash: the record's, and no damage.
+      {"Windows-1252 beside a good copy of the same folder in another case", upper_cafe_1252,
+       WriteEnvConfig(cafe_copy), L"D:\\GAMES\\CAF\u00C9\\", SettingsRepair::kNone, After::kKept, After::kSound,
+       false},
       {"Shift-JIS of Windows-1252 characters only", sjis_1252, "", L"C:\\Games\\\u0192Q\u0192\u20AC",
        SettingsRepair::kNone, After::kKept, After::kSound, false},
       {"Shift-JIS of Windows-1252 characters only, beside a good copy", sjis_1252, good, kGameFolder,
@@ -664,20 +674,22 @@ TEST_F(LauncherStartupTest, ASaveInARunThatCouldNotReadTheCopyWritesWhatTheCopyH
     LauncherContext context;
     context.LoadOnStartup();
     EXPECT_EQ(context.settings.Get().gamePath, GetDefaultInstallFolder());
-    EXPECT_EQ(context.settingsRepair, SettingsRepair::kCopyUnreadable);
+    EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
     EXPECT_FALSE(context.offerCloseOptions);
     EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record.empty() ? "<missing>" : c.record);
 
-    // The player lowers the download speed while the copy is still held: refused, nothing written.
+    // The player lowers the download speed while the copy is still held: the record names what is
+    // sure (the damaged one kept aside first).
     LauncherSettings changed = context.settings.Get();
     changed.downloadSpeed = 512;
     context.ApplySettings(changed);
-    EXPECT_EQ(context.settingsRepair, SettingsRepair::kCopyUnreadable);
-    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), c.record.empty() ? "<missing>" : c.record);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+    SettingsMembers sure = SettingsMembers().set(kDownloadSpeedMember);
+    if (!c.record.empty()) sure.set(kLanguageTypeMember);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfigMembers(context.settings.Get(), sure));
     CloseHandle(locked);
 
     // Once the copy reads, the next save writes both files whole.
-    context.settingsRepair = SettingsRepair::kNone;
     EXPECT_TRUE(context.SaveEnvConfig());
     EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
     LauncherSettings expected = saved;
@@ -747,24 +759,191 @@ TEST_F(LauncherStartupTest, EachSettingChosenWhileTheCopyCouldNotBeReadIsSavedBe
   }
 }
 
-// A folder the player chooses in a run that could not read the copy is theirs: written into both,
-// even when it is the folder that stood in.
+// A choice the player makes while the copy cannot be read is saved at once, in a record that names
+// only what is sure (here that choice alone): the copy is left as it is and gives the rest at the
+// next start, whether it is released before the run ends (a Confirm with no change writes nothing
+// more) or not. A folder chosen is kept even when it is the one that stood in.
 TEST_F(LauncherStartupTest, AFolderThePlayerChoosesIsSavedWhileTheCopyCannotBeRead) {
-  SavedEarlier();
-  ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
-  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
-  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  const struct {
+    const char* what;
+    int member;
+    std::function<void(LauncherContext&)> choose;
+  } choices[] = {
+      {"a new folder", kGamePathMember, [](LauncherContext& c) { c.ChangeGameFolder(L"E:\\New"); }},
+      {"the folder that stood in", kGamePathMember,
+       [](LauncherContext& c) { c.ChangeGameFolder(GetDefaultInstallFolder()); }},
+      {"automatic updates off", kAutoUpdateMember,
+       [](LauncherContext& c) {
+         LauncherSettings changed = c.settings.Get();
+         changed.autoUpdate = false;
+         c.ApplySettings(changed);
+       }},
+  };
+  for (const auto& choice : choices) {
+    for (const bool released : {false, true}) {
+      SCOPED_TRACE(std::string(choice.what) + (released ? ", the copy released in the run" : ""));
+      const LauncherSettings saved = SavedEarlier();
+      ASSERT_TRUE(DeleteFileW(PathOf(L"save\\EnvConfig.json").c_str()));
+      HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+      ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+      LauncherContext context;
+      context.LoadOnStartup();
+      EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
+      choice.choose(context);
+      EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+      const LauncherSettings chosen = context.settings.Get();
+      EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfigMembers(chosen, SettingsMembers().set(choice.member)));
+      if (released) {
+        CloseHandle(locked);
+        context.ApplySettings(context.settings.Get());
+        EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+      }
+      if (!released) CloseHandle(locked);
+      EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(saved));
+
+      LauncherContext next;
+      next.LoadOnStartup();
+      LauncherSettings expected = saved;
+      CopySettingsMembers(chosen, expected, SettingsMembers().set(choice.member));
+      EXPECT_EQ(WriteEnvConfig(next.settings.Get()), WriteEnvConfig(expected));
+      EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+    }
+  }
+}
+
+// A run that started while the copy was held weighs the record against it, once it reads, as a
+// start does: a folder the record gave by a guess (kept a guess in the record written while the
+// copy was held) loses to the copy's, the record kept aside and the player told; a folder named
+// twice keeps the copy's, even where the record's holds the game.
+TEST_F(LauncherStartupTest, ARunThatStartedWithoutTheCopyFollowsTheStartsRulesWhenItReads) {
+  ASSERT_EQ(GetACP(), 1252u);
+  const std::wstring twice = PathOf(L"twice game");
+  ASSERT_TRUE(CreateDirectoryW(twice.c_str(), nullptr));
+  WriteFile(L"twice game\\version_map.txt", "{\"version\": \"10077_3_0\"}");
+  std::string twice_json;
+  ui::TextUtil::WideToUtf8(twice, twice_json);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", twice_json);
+  const struct {
+    const char* what;
+    std::string record;
+    std::wstring run_folder;
+    bool guess;
+  } cases[] = {
+      {"a folder in Windows-1252", "{\"languageType\": 6, \"gamePath\": \"D:\\\\Games\\\\Caf\xE9\"}",
+       L"D:\\Games\\Caf\u00E9", true},
+      {"a folder named twice", "{\"gamePath\": \"E:\\\\First\", \"gamePath\": \"" + twice_json + "\"}", twice, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(PathOf(L"save\\EnvConfig.json.corrupt").c_str());
+    const LauncherSettings saved = SavedEarlier();
+    WriteFile(L"save\\EnvConfig.json", c.record);
+    HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    LauncherContext context;
+    context.LoadOnStartup();
+    EXPECT_EQ(context.settings.Get().gamePath, c.run_folder);
+    EXPECT_EQ(context.settingsRepair.exchange(SettingsRepair::kNone), SettingsRepair::kCopyUnreadable);
+    LauncherSettings changed = context.settings.Get();
+    changed.downloadSpeed = 512;
+    context.ApplySettings(changed);
+    EXPECT_EQ(context.settingsRepair, SettingsRepair::kNone);
+    const std::string held_save = ReadFile(L"save\\EnvConfig.json");
+    EXPECT_EQ(held_save.find("Caf\xE9\"") != std::string::npos, c.guess) << held_save;
+    CloseHandle(locked);
+
+    changed.predlcSpeed = 300;
+    context.ApplySettings(changed);
+    EXPECT_EQ(context.settingsRepair, c.guess ? SettingsRepair::kRestored : SettingsRepair::kNone);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.corrupt"), c.guess ? held_save : c.record);
+    LauncherSettings expected = saved;
+    if (c.guess) expected.languageType = 6;
+    expected.downloadSpeed = 512;
+    expected.predlcSpeed = 300;
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
+
+    LauncherContext next;
+    next.LoadOnStartup();
+    EXPECT_EQ(next.settings.Get().gamePath, kGameFolder);
+    EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+  }
+}
+
+// A record's "gamePath": "" names no folder: the default stands in for the run, and no save writes
+// it unless the player chooses it; beside a copy that cannot be read, the copy's folder stands
+// once it reads.
+TEST_F(LauncherStartupTest, ARecordsEmptyGameFolderIsNeverSavedAsTheDefaultOne) {
+  const std::string record = R"({"gamePath": "", "languageType": 6})";
+  WriteFile(L"save\\EnvConfig.json", record);
   context_.LoadOnStartup();
-  CloseHandle(locked);
-  context_.ChangeGameFolder(GetDefaultInstallFolder());
-  const LauncherSettings chosen = context_.settings.Get();
-  EXPECT_EQ(chosen.gamePath, GetDefaultInstallFolder());
-  // The language and close choice that came from no file are the copy's.
-  LauncherSettings expected = chosen;
-  expected.languageType = 14;
-  expected.closeToHide = true;
+  EXPECT_EQ(context_.settings.Get().gamePath, GetDefaultInstallFolder());
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), record);
+  LauncherSettings changed = context_.settings.Get();
+  changed.downloadSpeed = 512;
+  context_.ApplySettings(changed);
+  LauncherSettings expected;
+  expected.languageType = 6;
+  expected.downloadSpeed = 512;
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
   EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), WriteEnvConfig(expected));
+  context_.ChangeGameFolder(GetDefaultInstallFolder());
+  expected.gamePath = GetDefaultInstallFolder();
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(expected));
+
+  const LauncherSettings saved = SavedEarlier();
+  WriteFile(L"save\\EnvConfig.json", record);
+  HANDLE locked = HeldFile(L"save\\EnvConfig.json.bak");
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  LauncherContext held;
+  held.LoadOnStartup();
+  held.ApplySettings(changed);
+  CloseHandle(locked);
+  expected.gamePath.clear();
+  EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"),
+            WriteEnvConfigMembers(
+                expected, SettingsMembers().set(kGamePathMember).set(kLanguageTypeMember).set(kDownloadSpeedMember)));
+  LauncherContext next;
+  next.LoadOnStartup();
+  EXPECT_EQ(next.settings.Get().gamePath, saved.gamePath);
+  EXPECT_EQ(next.settings.Get().downloadSpeed, 512);
+  EXPECT_EQ(next.settingsRepair, SettingsRepair::kNone);
+}
+
+// A copy read in the system's code page is a guess: kept aside as .bak.corrupt before it is written
+// over, and the player told when the settings took its guess. A copy that gave nothing, with no
+// record, is told as such.
+TEST_F(LauncherStartupTest, ACopyReadByAGuessIsKeptAsideAndTold) {
+  ASSERT_EQ(GetACP(), 1252u);
+  const std::string sjis_1252 = "{\"languageType\": 2, \"gamePath\": \"C:\\\\Games\\\\\x83\x51\x83\x80\"}";
+  const std::wstring sjis_folder = L"C:\\Games\\\u0192Q\u0192\u20AC";
+  const struct {
+    const char* what;
+    std::string copy, record;  // "" for no record
+    std::wstring folder;       // "" for the first-run one
+    SettingsRepair repair;
+    bool kept_aside;
+  } cases[] = {
+      {"Shift-JIS, no record", sjis_1252, "", sjis_folder, SettingsRepair::kRestored, true},
+      {"Shift-JIS, a record without the game folder", sjis_1252, R"({"languageType": 6})", sjis_folder,
+       SettingsRepair::kSalvaged, true},
+      {"an array, no record", "[]", "", L"", SettingsRepair::kReset, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.bak.corrupt"})
+      DeleteFileW(PathOf(name).c_str());
+    if (!c.record.empty()) WriteFile(L"save\\EnvConfig.json", c.record);
+    WriteFile(L"save\\EnvConfig.json.bak", c.copy);
+    LauncherContext context;
+    context.LoadOnStartup();
+    const LauncherSettings loaded = context.settings.Get();
+    EXPECT_EQ(loaded.gamePath, c.folder.empty() ? GetDefaultInstallFolder() : c.folder);
+    EXPECT_EQ(context.settingsRepair, c.repair);
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak.corrupt"), c.kept_aside ? c.copy : "<missing>");
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json"), WriteEnvConfig(loaded));
+    EXPECT_EQ(ReadFile(L"save\\EnvConfig.json.bak"), c.kept_aside ? WriteEnvConfig(loaded) : c.copy);
+  }
 }
 
 // A copy that cannot be read now may be the good one: a damaged record beside it is used for this

@@ -71,7 +71,17 @@ TEST(MergeSettingsTest, TheRecordIsNewerWhereItIsSure) {
       {"a folder named twice, no copy", kNoFile, Doubtful(FileNaming(ConfigRead::kObject, L"D:\\Twice")),
        L"D:\\Twice", SettingOrigin::kFile, false},
       {"a folder named twice, the copy unread", kUnreadable, Doubtful(FileNaming(ConfigRead::kObject, L"D:\\Twice")),
-       L"D:\\Twice", SettingOrigin::kGuess, false},
+       L"D:\\Twice", SettingOrigin::kTwice, false},
+      {"a guessed folder, the copy's in another case with a final backslash", good_copy,
+       Guessed(FileNaming(ConfigRead::kObject, L"c:\\COPY\\")), L"c:\\COPY\\", SettingOrigin::kFile, false},
+      {"a guessed folder, the copy's in another case of a letter beyond ASCII",
+       FileNaming(ConfigRead::kObject, L"C:\\Games\\Caf\u00E9"),
+       Guessed(FileNaming(ConfigRead::kObject, L"C:\\GAMES\\CAF\u00C9\\")), L"C:\\GAMES\\CAF\u00C9\\",
+       SettingOrigin::kFile, false},
+      {"no folder in the record, beside the copy's", good_copy, FileNaming(ConfigRead::kObject, L""), L"C:\\Copy",
+       SettingOrigin::kFile, false},
+      {"no folder in the record, no copy", kNoFile, FileNaming(ConfigRead::kObject, L""), L"", SettingOrigin::kFile,
+       false},
       {"a damaged copy's folder, no record", FileNaming(ConfigRead::kInvalid, L"C:\\Cut"), kNoFile, L"C:\\Cut",
        SettingOrigin::kFile, false},
       {"no file names one", kNoFile, FileNaming(ConfigRead::kObject, nullptr, 6), L"F:\\First",
@@ -112,7 +122,7 @@ TEST(MergeSettingsTest, ASaveFillsWhatCameFromNoFileFromTheCopy) {
   copy.taken.set(kDownloadSpeedMember).set(kPredlcSpeedMember);
   const HoldsGame none = [](const std::wstring&) { return false; };
 
-  LauncherSettings written = FillFromCopy(current, origins, copy, none);
+  LauncherSettings written = FillFromCopy(current, origins, copy, none).settings;
   EXPECT_EQ(written.gamePath, L"C:\\Copy");
   EXPECT_EQ(written.languageType, 6);
   EXPECT_EQ(written.downloadSpeed, 100);
@@ -121,9 +131,20 @@ TEST(MergeSettingsTest, ASaveFillsWhatCameFromNoFileFromTheCopy) {
 
   current.gamePath = L"D:\\Guess";
   origins[kGamePathMember] = SettingOrigin::kGuess;
-  EXPECT_EQ(FillFromCopy(current, origins, copy, none).gamePath, L"C:\\Copy");
+  EXPECT_EQ(FillFromCopy(current, origins, copy, none).settings.gamePath, L"C:\\Copy");
+  EXPECT_TRUE(FillFromCopy(current, origins, copy, none).guessOverruled);
   origins[kGamePathMember] = SettingOrigin::kPlayer;
-  EXPECT_EQ(FillFromCopy(current, origins, copy, none).gamePath, L"D:\\Guess");
+  EXPECT_EQ(FillFromCopy(current, origins, copy, none).settings.gamePath, L"D:\\Guess");
+  // A folder named twice keeps the copy's, even where the record's holds the game and the copy's
+  // does not; a record's "" names none.
+  const HoldsGame holds_guess = [](const std::wstring& folder) { return folder == L"D:\\Guess"; };
+  origins[kGamePathMember] = SettingOrigin::kTwice;
+  EXPECT_EQ(FillFromCopy(current, origins, copy, holds_guess).settings.gamePath, L"C:\\Copy");
+  origins[kGamePathMember] = SettingOrigin::kGuess;
+  EXPECT_EQ(FillFromCopy(current, origins, copy, holds_guess).settings.gamePath, L"D:\\Guess");
+  current.gamePath.clear();
+  origins[kGamePathMember] = SettingOrigin::kFile;
+  EXPECT_EQ(FillFromCopy(current, origins, copy, none).settings.gamePath, L"C:\\Copy");
 }
 
 }  // namespace

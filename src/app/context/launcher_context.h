@@ -28,11 +28,12 @@ enum class SettingsRepair {
   kNone,
   kRestored,        // from the last good copy, with what the damaged record still held of its kind
   kSalvaged,        // no good copy: what the damaged record (or copy) still held kept, the rest reset
+  kReset,           // damaged or gone, and no setting could be read from the record or its copy
   kUnreadable,      // the record exists but cannot be read: the copy or the defaults stand in
   kNotRepaired,     // damaged or gone, and the mended record could not be written: left as it was
   kNotSaved,        // the settings could not be written (a first run, or a save)
   kCopyUnreadable,  // the copy exists but cannot be read, and the record does not name every
-                    // setting: defaults stand in, and saves wait until the copy reads
+                    // setting: defaults stand in, and saves name only what is sure until it reads
   kCopyNotSaved,    // the record was written but not its copy: the copy is behind until a later write
 };
 
@@ -42,7 +43,8 @@ struct SettingsFilesHeld {
   bool recordUnread = false;   // the record exists but could not be read: never written over now
   bool copyUnread = false;     // the copy exists and could not be read, at the start or since
   bool damagedRecord = false;  // a damaged record stands, not yet kept aside as .corrupt
-  bool damagedCopy = false;    // a damaged copy stands, not yet kept aside as .bak.corrupt
+  bool damagedCopy = false;    // a damaged or guessed copy stands, not yet kept aside as .bak.corrupt
+  bool noFolder = false;       // the files named the game folder "": the default stands in, unsaved
   // Where each setting of the run came from: a save never writes a value that came from no file
   // where a copy that could not be read may hold one.
   SettingOrigins origins{};
@@ -151,8 +153,10 @@ class LauncherContext {
   // T0: writes save\EnvConfig.json and its copy save\EnvConfig.json.bak, the last good record.
   // A record this start could not read is not written over, a damaged record or copy is kept
   // aside first, and a setting that came from no file is not written while a copy that could not
-  // be read may hold it (the copy is read again first). False, with the player told, when the
-  // record was not written; the player is told too when its copy was not.
+  // be read may hold it (the copy is read again first; while it still cannot be read, the record
+  // alone is written, naming only what is sure). False, with the player told, when the record was
+  // not written; the player is told too when its copy was not, or when the copy, read late, won
+  // over the record.
   bool SaveEnvConfig();
   // T0: the game folder the player chose: saved, the installed version read again, the main
   // window's texts refreshed.
@@ -355,9 +359,13 @@ class LauncherContext {
   // The record and its copy from the settings, as far as this run may write them; kNone when
   // both were written (or the copy needs none), else what failed.
   SettingsRepair WriteSettingsFiles();
-  // The settings as a save of this run writes them; false while a copy that could not be read may
-  // hold a setting that came from no file.
-  bool SettingsToWrite(LauncherSettings& values);
+  // The settings as a save of this run writes them (the game folder "" where the files named it
+  // so and the player chose none).
+  LauncherSettings SettingsToWrite() const;
+  // While the copy cannot be read: the record alone, naming only what is sure.
+  SettingsRepair WriteRecordAlone(const LauncherSettings& values);
+  // Writes the record (once a damaged one is kept aside).
+  bool WriteSettingsRecord(const std::string& text);
   // Writes the copy (once a damaged one is kept aside) unless it holds these bytes already.
   bool WriteSettingsCopy(const std::string& text);
   bool SaveSettings(bool tellNow);

@@ -48,6 +48,11 @@ bool AnyKnown(const SettingOrigins& origins) {
   return false;
 }
 
+// Whether the record holds the settings after a save (its copy may still be behind).
+bool SettingsSaved(SettingsRepair written) {
+  return written != SettingsRepair::kNotSaved && written != SettingsRepair::kNotRepaired;
+}
+
 }  // namespace
 
 std::wstring FirstRunGameFolder(const std::wstring& launcherFolder) {
@@ -74,7 +79,9 @@ void LauncherContext::LoadSettingsOnStartup() {
   settingsFiles_.origins = merged.origins;
   settingsFiles_.recordUnread = record.file == ConfigRead::kUnreadable;
   settingsFiles_.copyUnread = copy.file == ConfigRead::kUnreadable;
-  settingsFiles_.damagedCopy = copy.Damaged();
+  // A copy read by a guess is kept aside before it is written over, as a damaged one is.
+  settingsFiles_.damagedCopy = copy.Damaged() || copy.guessed.any();
+  settingsFiles_.noFolder = merged.settings.gamePath.empty();
   const bool record_sound = record.Good() && !merged.guessOverruled;
   settingsFiles_.damagedRecord = record.file != ConfigRead::kMissing && !record_sound;
   settingsRepair = SettingsRepair::kNone;
@@ -84,7 +91,8 @@ void LauncherContext::LoadSettingsOnStartup() {
     return;
   }
   // A copy that cannot be read now may hold what the record lacks: the start writes neither file,
-  // and the saves of this run read the copy again before they write a setting no file named.
+  // and the saves of this run read the copy again, and name only what is sure while it does not
+  // read.
   if (settingsFiles_.copyUnread) {
     if (AnyUnsure(merged.origins)) {
       settingsRepair = SettingsRepair::kCopyUnreadable;
@@ -106,8 +114,10 @@ SettingsRepair LauncherContext::MendSettingsFiles(const SettingsFileRead& copy, 
     const SettingsRepair written =
         merged.fromCopy.test(kGamePathMember) ? WriteSettingsFiles() : KeepSettingsCopyInStep();
     if (written != SettingsRepair::kNone) return written;
-    // A damaged copy is told when the settings took something from it.
-    return copy.Damaged() && merged.fromCopy.any() ? SettingsRepair::kSalvaged : SettingsRepair::kNone;
+    // A damaged copy is told when the settings took something from it, a guessed one when they
+    // took a guessed text.
+    const SettingsMembers doubted = copy.Damaged() ? merged.fromCopy : merged.fromCopy & copy.guessed;
+    return doubted.any() ? SettingsRepair::kSalvaged : SettingsRepair::kNone;
   }
   const bool first_run = record.file == ConfigRead::kMissing && copy.file == ConfigRead::kMissing;
   // Offered once the choice can be kept, when neither file told it.
@@ -115,6 +125,7 @@ SettingsRepair LauncherContext::MendSettingsFiles(const SettingsFileRead& copy, 
   const SettingsRepair written = WriteSettingsFiles();
   if (written == SettingsRepair::kNone) {
     if (first_run) return SettingsRepair::kNone;
+    if (!AnyKnown(merged.origins)) return SettingsRepair::kReset;
     return copy.Good() ? SettingsRepair::kRestored : SettingsRepair::kSalvaged;
   }
   if (written == SettingsRepair::kCopyNotSaved) return written;
@@ -124,7 +135,7 @@ SettingsRepair LauncherContext::MendSettingsFiles(const SettingsFileRead& copy, 
 // A record that reads well is the last good one: the copy follows it (also when it was written by
 // an older launcher that kept no copy, or edited by hand).
 SettingsRepair LauncherContext::KeepSettingsCopyInStep() {
-  return WriteSettingsCopy(WriteEnvConfig(settings.Get())) ? SettingsRepair::kNone : SettingsRepair::kCopyNotSaved;
+  return WriteSettingsCopy(WriteEnvConfig(SettingsToWrite())) ? SettingsRepair::kNone : SettingsRepair::kCopyNotSaved;
 }
 
 bool LauncherContext::WriteSettingsCopy(const std::string& text) {
@@ -146,20 +157,42 @@ bool LauncherContext::LoadEnvConfig() {
   return true;
 }
 
-bool LauncherContext::SettingsToWrite(LauncherSettings& values) {
-  values = settings.Get();
-  if (settingsFiles_.copyUnread && AnyUnsure(settingsFiles_.origins)) {
-    const SettingsFileRead copy = ReadSettingsFile(EnvConfigCopyPath(), GetACP());
-    if (copy.file == ConfigRead::kUnreadable) return false;
-    settingsFiles_.copyUnread = false;
-    settingsFiles_.damagedCopy = copy.Damaged();
-    settingsFiles_.lateCopy = copy;
+LauncherSettings LauncherContext::SettingsToWrite() const {
+  LauncherSettings values = settings.Get();
+  // The folder that stands in for "" is no file's and not the player's.
+  if (settingsFiles_.noFolder && settingsFiles_.origins[kGamePathMember] != SettingOrigin::kPlayer)
+    values.gamePath.clear();
+  return values;
+}
+
+bool LauncherContext::WriteSettingsRecord(const std::string& text) {
+  if (settingsFiles_.damagedRecord) {
+    if (!KeepCorruptFileAside(EnvConfigPath())) return false;
+    settingsFiles_.damagedRecord = false;
   }
-  // The run goes on with what it started with (an update may be under way in its game folder);
-  // the files get what the start would have read.
-  if (settingsFiles_.lateCopy)
-    values = FillFromCopy(values, settingsFiles_.origins, *settingsFiles_.lateCopy, FolderHoldsGame);
-  return true;
+  return WriteTextFileW(EnvConfigPath(), text);
+}
+
+// The copy may hold what no file here named: the record names what a file gave and what the
+// player chose, and the copy gives the rest at the next start. A text the record gave by a guess
+// is written back in the code page it was read in, so that it stays a guess against the copy's; a
+// setting it named twice is left to the copy (the damaged record is kept aside).
+SettingsRepair LauncherContext::WriteRecordAlone(const LauncherSettings& values) {
+  SettingsMembers sure, guessed;
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    const SettingOrigin origin = settingsFiles_.origins[member];
+    sure.set(member, origin == SettingOrigin::kFile || origin == SettingOrigin::kPlayer);
+    guessed.set(member, origin == SettingOrigin::kGuess);
+  }
+  if ((sure | guessed).none()) return SettingsRepair::kNone;
+  std::string text;
+  if (guessed.any()) text = WriteEnvConfigInCodePage(values, sure | guessed, GetACP());
+  if (text.empty()) {
+    // Not text of the code page: the record is kept aside rather than its guess made sure.
+    settingsFiles_.damagedRecord = settingsFiles_.damagedRecord || guessed.any();
+    text = WriteEnvConfigMembers(values, sure);
+  }
+  return WriteSettingsRecord(text) ? SettingsRepair::kNone : SettingsRepair::kNotSaved;
 }
 
 // Each file is replaced whole through a temporary, and the copy is written from the same bytes
@@ -167,17 +200,34 @@ bool LauncherContext::SettingsToWrite(LauncherSettings& values) {
 // at least one good record.
 SettingsRepair LauncherContext::WriteSettingsFiles() {
   if (settingsFiles_.recordUnread) return SettingsRepair::kNotSaved;
-  LauncherSettings values;
-  if (!SettingsToWrite(values)) return SettingsRepair::kCopyUnreadable;
-  if (settingsFiles_.damagedRecord) {
-    if (!KeepCorruptFileAside(EnvConfigPath())) return SettingsRepair::kNotSaved;
-    settingsFiles_.damagedRecord = false;
+  LauncherSettings values = SettingsToWrite();
+  bool read_now = false;
+  if (settingsFiles_.copyUnread && AnyUnsure(settingsFiles_.origins)) {
+    const SettingsFileRead copy = ReadSettingsFile(EnvConfigCopyPath(), GetACP());
+    if (copy.file == ConfigRead::kUnreadable) return WriteRecordAlone(values);
+    settingsFiles_.copyUnread = false;
+    settingsFiles_.damagedCopy = copy.Damaged() || copy.guessed.any();
+    settingsFiles_.lateCopy = copy;
+    read_now = true;
+  }
+  // The run goes on with what it started with (an update may be under way in its game folder);
+  // the files get what the start would have read, and the record is mended as the start would
+  // have mended it.
+  SettingsRepair told = SettingsRepair::kNone;
+  if (settingsFiles_.lateCopy) {
+    const MergedSettings filled =
+        FillFromCopy(values, settingsFiles_.origins, *settingsFiles_.lateCopy, FolderHoldsGame);
+    values = filled.settings;
+    if (read_now && filled.guessOverruled) {
+      settingsFiles_.damagedRecord = true;
+      told = settingsFiles_.lateCopy->Good() ? SettingsRepair::kRestored : SettingsRepair::kSalvaged;
+    }
   }
   const std::string text = WriteEnvConfig(values);
-  if (!WriteTextFileW(EnvConfigPath(), text)) return SettingsRepair::kNotSaved;
+  if (!WriteSettingsRecord(text)) return SettingsRepair::kNotSaved;
   // Not written now, the copy is brought in step at the next save or start.
   if (AnyKnown(settingsFiles_.origins) && !WriteSettingsCopy(text)) return SettingsRepair::kCopyNotSaved;
-  return SettingsRepair::kNone;
+  return told;
 }
 
 bool LauncherContext::SaveSettings(bool tellNow) {
@@ -185,7 +235,7 @@ bool LauncherContext::SaveSettings(bool tellNow) {
   if (written == SettingsRepair::kNone) return true;
   settingsRepair = written;
   if (tellNow && mainWindow) PostSettingsNotice(*this);
-  return written == SettingsRepair::kCopyNotSaved;
+  return SettingsSaved(written);
 }
 
 bool LauncherContext::SaveEnvConfig() { return SaveSettings(true); }

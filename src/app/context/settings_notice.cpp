@@ -11,6 +11,8 @@ const wchar_t* SettingsNoticeKey(SettingsRepair repair) {
   switch (repair) {
     case SettingsRepair::kRestored:
       return L"STRING_ERROR_SETTINGS_RESTORED";
+    case SettingsRepair::kReset:
+      return L"STRING_ERROR_SETTINGS_RESET";
     case SettingsRepair::kUnreadable:
       return L"STRING_ERROR_SETTINGS_UNREADABLE";
     case SettingsRepair::kNotRepaired:

@@ -145,18 +145,48 @@ EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings)
   return read;
 }
 
-std::string WriteEnvConfig(const LauncherSettings& settings) {
-  Json::Value root(Json::objectValue);
-  root["languageType"] = settings.languageType;
+namespace {
+
+// The members in `members`, in the record's order.
+Json::Value EnvConfigValue(const LauncherSettings& settings, SettingsMembers members) {
+  Json::Value all(Json::objectValue);
+  all["languageType"] = settings.languageType;
   std::string path;
   ui::TextUtil::WideToUtf8(settings.gamePath, path);
-  root["gamePath"] = path;
-  root["closeToHide"] = settings.closeToHide;
-  root["downloadLimit"] = settings.downloadLimit;
-  root["downloadSpeed"] = settings.downloadSpeed;
-  root["predlcLimit"] = settings.predlcLimit;
-  root["predlcSpeed"] = settings.predlcSpeed;
-  root["automaticStart"] = settings.automaticStart;
-  root["autoUpdate"] = settings.autoUpdate;
-  return FormatJsonText(root);
+  all["gamePath"] = path;
+  all["closeToHide"] = settings.closeToHide;
+  all["downloadLimit"] = settings.downloadLimit;
+  all["downloadSpeed"] = settings.downloadSpeed;
+  all["predlcLimit"] = settings.predlcLimit;
+  all["predlcSpeed"] = settings.predlcSpeed;
+  all["automaticStart"] = settings.automaticStart;
+  all["autoUpdate"] = settings.autoUpdate;
+  Json::Value root(Json::objectValue);
+  for (int member = 0; member < kEnvConfigMemberCount; ++member) {
+    if (members.test(static_cast<size_t>(member))) root[kMembers[member].name] = all[kMembers[member].name];
+  }
+  return root;
+}
+
+}  // namespace
+
+std::string WriteEnvConfig(const LauncherSettings& settings) {
+  return WriteEnvConfigMembers(settings, ~SettingsMembers());
+}
+
+std::string WriteEnvConfigMembers(const LauncherSettings& settings, SettingsMembers members) {
+  return FormatJsonText(EnvConfigValue(settings, members));
+}
+
+std::string WriteEnvConfigInCodePage(const LauncherSettings& settings, SettingsMembers members, UINT code_page) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "\t";
+  builder["emitUTF8"] = true;
+  std::wstring text;
+  ui::TextUtil::Utf8ToWide(Json::writeString(builder, EnvConfigValue(settings, members)), text);
+  std::string bytes;
+  std::wstring back;
+  ui::TextUtil::WideToCodePage(text, bytes, code_page);
+  if (!ui::TextUtil::ExactCodePageToWide(bytes, back, code_page) || back != text) return "";
+  return bytes;
 }

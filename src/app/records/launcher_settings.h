@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <json/json.h>
 
 #include <bitset>
@@ -67,6 +69,11 @@ struct EnvConfigRead {
 EnvConfigRead ReadEnvConfig(const Json::Value& root, LauncherSettings& settings);
 // The bytes of EnvConfig.json for these settings (all nine members, tab-indented).
 std::string WriteEnvConfig(const LauncherSettings& settings);
+// The same naming only `members`.
+std::string WriteEnvConfigMembers(const LauncherSettings& settings, SettingsMembers members);
+// The same with its texts in that code page, as an editor's "ANSI" saves it; "" when a text is not
+// exactly text of that code page.
+std::string WriteEnvConfigInCodePage(const LauncherSettings& settings, SettingsMembers members, UINT code_page);
 
 // The language index for a first run, from the user's default locale id; 0 ("en") for every
 // locale without a language of its own.

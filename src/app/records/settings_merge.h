@@ -12,11 +12,15 @@
 enum class SettingOrigin : uint8_t {
   kDefault,  // no file named it: the first-run value
   kFile,     // the record or its copy named it
-  kGuess,    // the record was not sure of it (a text read in the system's code page, a setting
-             // named twice) while the copy, which may name another, could not be read
+  kGuess,    // the record gave a text read in the system's code page while the copy, which may
+             // name another, could not be read
+  kTwice,    // the record named it twice with different values while the copy could not be read
   kPlayer,   // the player chose it in this run
 };
 using SettingOrigins = std::array<SettingOrigin, kEnvConfigMemberCount>;
+
+// Whether two game folders are one: the same but for case and final backslashes.
+bool SameFolder(const std::wstring& a, const std::wstring& b);
 
 // Whether a game folder holds the game (its version map or its executable).
 using HoldsGame = std::function<bool(const std::wstring& folder)>;
@@ -37,12 +41,14 @@ struct MergedSettings {
 //  - a text the record gives only by reading it in the system's code page keeps the copy's when
 //    the two differ, unless the record's folder holds the game and the copy's does not (then it
 //    is plainly the player's).
+// A record's "gamePath": "" names no folder: the copy's stands where it names one. A folder read by
+// a guess that differs from the copy's only in case or a final backslash is the same folder.
 // The copy's members come from it also when it is damaged, as far as they read.
 MergedSettings MergeSettings(const LauncherSettings& first_run, const SettingsFileRead& copy,
                              const SettingsFileRead& record, const HoldsGame& holds_game);
 
 // The settings a save writes in a run that started while the copy could not be read: a member
 // that came from no file (or from a guess) takes the copy's value as the start would have, now
-// that the copy reads; every other member is the run's.
-LauncherSettings FillFromCopy(const LauncherSettings& current, const SettingOrigins& origins,
+// that the copy reads; every other member is the run's. `guessOverruled` as at a start.
+MergedSettings FillFromCopy(const LauncherSettings& current, const SettingOrigins& origins,
                               const SettingsFileRead& copy, const HoldsGame& holds_game);

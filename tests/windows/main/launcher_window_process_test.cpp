@@ -133,6 +133,21 @@ class LauncherWindowProcessTest : public ::testing::Test {
     return notice;
   }
 
+  // Waits for the launcher's notice and answers it with Enter, as a player does; whether it came
+  // and went. Its picture goes to `shot` when given.
+  bool AnswerNotice(testing_support::PixelImage* shot = nullptr) {
+    const HWND notice = WaitForNotice(shot);
+    return notice && testing_support::PressKeysThroughX(notice, L"Return") &&
+           testing_support::WaitForCondition(
+               folder_.path(), [&] { return WindowOfClass(L"MsgBox") == nullptr; }, kPatience);
+  }
+
+  // Another program holds the copy, letting no one open it.
+  HANDLE HoldSettingsCopy() const {
+    return CreateFileW(Path(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+
   // A part of the window, looked up again at each look (a new window may still be placed).
   testing_support::PixelImage CaptureWhenStill(HWND window, RECT (*part)(RECT frame),
                                                bool (*painted)(const testing_support::PixelImage&)) {
@@ -763,19 +778,13 @@ TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTh
   const std::string damaged = R"({"languageType": 0, "autoUpdate": 1})";
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), damaged));
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
-  // Another program holds the copy, letting no one open it.
-  HANDLE held = CreateFileW(Path(L"save\\EnvConfig.json.bak").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = HoldSettingsCopy();
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   HWND window = StartLauncher();
   ASSERT_NE(window, nullptr);
   testing_support::PixelImage shot;
-  const HWND notice = WaitForNotice(&shot);
-  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(AnswerNotice(&shot));
   testing_support::SaveScreenshot(shot, L"settings_copy_unreadable.png");
-  ASSERT_TRUE(testing_support::PressKeysThroughX(notice, L"Return"));
-  ASSERT_TRUE(testing_support::WaitForCondition(
-      folder_.path(), [&] { return WindowOfClass(L"MsgBox") == nullptr; }, kPatience));
   CloseHandle(held);
 
   ASSERT_TRUE(SaveAutoUpdateOffInTheSettingsWindow(window));
@@ -798,6 +807,174 @@ TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTh
   EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
   ASSERT_TRUE(CloseLauncher(window));
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), saved);
+}
+
+// A copy held through a whole run: the player's choice in the settings window is saved at once, in
+// a record that names only what is sure; the copy is left as it is. The next start, the copy
+// released, uses the copy's game folder with that choice, and names both in the record.
+TEST_F(LauncherWindowProcessTest, AChoiceMadeWhileTheCopyIsHeldIsSavedAndTheCopyGivesTheRest) {
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGameBehind(gate);
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  HANDLE held = HoldSettingsCopy();
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HWND window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(AnswerNotice());
+  ASSERT_TRUE(SaveAutoUpdateOffInTheSettingsWindow(window));
+  LauncherSettings chosen;
+  chosen.autoUpdate = false;
+  const std::string sure = WriteEnvConfigMembers(chosen, SettingsMembers().set(kAutoUpdateMember));
+  EXPECT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return ReadFileBytes(Path(L"save\\EnvConfig.json")) == sure; }, kPatience));
+  ASSERT_TRUE(CloseLauncher(window));
+  CloseHandle(held);
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), sure);
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+
+  gate.ClearLog();
+  window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+  CaptureTitleArea(window);
+  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+  ASSERT_TRUE(CloseLauncher(window));
+  LauncherSettings expected = SavedWith(installed);
+  expected.autoUpdate = false;
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), WriteEnvConfig(expected));
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), WriteEnvConfig(expected));
+}
+
+// A run that started while the copy was held weighs the record against the copy, once it reads, as
+// a start does: a folder the record gave in the system's code page loses to the copy's (both hold
+// a game), the record is kept aside and the player told; a folder named twice keeps the copy's,
+// even where the record's second one holds the game and the copy's does not.
+TEST_F(LauncherWindowProcessTest, ARunThatStartedWhileTheCopyWasHeldWeighsTheRecordAsAStartWhenItReads) {
+  ASSERT_EQ(GetACP(), 1252u) << "the record below is written as a Western system's editor writes it";
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGameBehind(gate);
+  const std::wstring cafe = InstalledGame(L"installed caf\u00E9");
+  ASSERT_FALSE(installed.empty() || cafe.empty());
+  std::string cafe_1252, cafe_utf8;
+  ui::TextUtil::WideToCodePage(cafe, cafe_1252, 1252);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_1252);
+  ui::TextUtil::WideToUtf8(cafe, cafe_utf8);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", cafe_utf8);
+  const std::wstring no_game = Path(L"no game");
+  const struct {
+    const char* what;
+    std::string record;
+    std::wstring copy_folder;
+    bool told;
+  } cases[] = {
+      {"a folder in Windows-1252", "{\"languageType\": 0, \"gamePath\": \"" + cafe_1252 + "\"}", installed, true},
+      {"a folder named twice", "{\"gamePath\": \"C:\\\\First\", \"gamePath\": \"" + cafe_utf8 + "\"}", no_game,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(Path(L"save\\EnvConfig.json.corrupt").c_str());
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), c.record));
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), WriteEnvConfig(SavedWith(c.copy_folder))));
+    HANDLE held = HoldSettingsCopy();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HWND window = StartLauncher();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(AnswerNotice());
+    CloseHandle(held);
+
+    ASSERT_TRUE(SaveAutoUpdateOffInTheSettingsWindow(window));
+    LauncherSettings expected = SavedWith(c.copy_folder);
+    expected.autoUpdate = false;
+    EXPECT_TRUE(testing_support::WaitForCondition(
+        folder_.path(),
+        [&] { return ReadFileBytes(Path(L"save\\EnvConfig.json")) == WriteEnvConfig(expected); }, kPatience));
+    if (c.told) {
+      testing_support::PixelImage shot;
+      EXPECT_TRUE(AnswerNotice(&shot));
+      testing_support::SaveScreenshot(shot, L"settings_late_copy_restored.png");
+    }
+    ASSERT_TRUE(CloseLauncher(window));
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), c.record);
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), WriteEnvConfig(expected));
+
+    window = StartLauncher();
+    ASSERT_NE(window, nullptr);
+    CaptureTitleArea(window);
+    EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+    ASSERT_TRUE(CloseLauncher(window));
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), WriteEnvConfig(expected));
+  }
+}
+
+// Records and copies whose game folder is plain only once read as the launcher reads it: a record's
+// "" beside a copy's folder (the copy's stands, no notice), the copy's folder in another case with
+// a final backslash (the same folder: no notice, the record kept), a copy in Shift-JIS read as
+// Windows-1252 (a guess: kept aside and told), a copy that is an array with no record (told that
+// nothing was read from it).
+TEST_F(LauncherWindowProcessTest, ARecordAndACopyAreWeighedAsTheyRead) {
+  ASSERT_EQ(GetACP(), 1252u) << "the files below are written as a Western system's editor writes them";
+  test_servers::UpdateServiceServer gate;
+  const std::wstring installed = InstalledGameBehind(gate);
+  const std::wstring cafe = InstalledGame(L"installed caf\u00E9");
+  ASSERT_FALSE(installed.empty() || cafe.empty());
+  const std::wstring upper_cafe = Path(L"INSTALLED CAF\u00C9\\");
+  std::string upper_1252;
+  ui::TextUtil::WideToCodePage(upper_cafe, upper_1252, 1252);
+  ui::TextUtil::ReplaceAllNarrow("\\", "\\\\", upper_1252);
+  const std::string sjis_1252 = "{\"languageType\": 2, \"gamePath\": \"C:\\\\Games\\\\\x83\x51\x83\x80\"}";
+  const struct {
+    const char* what;
+    std::string record;  // "" for none
+    std::string copy;
+    std::wstring folder;  // the folder the record names once the launcher has closed
+    bool told;
+    bool copy_kept_aside;
+  } cases[] = {
+      {"no folder in the record, beside a copy's", R"({"languageType": 0, "gamePath": ""})",
+       WriteEnvConfig(SavedWith(installed)), installed, false, false},
+      {"the copy's folder in another case with a final backslash",
+       "{\"languageType\": 0, \"gamePath\": \"" + upper_1252 + "\"}", WriteEnvConfig(SavedWith(cafe)), L"", false,
+       false},
+      {"a copy in Shift-JIS, a record without the game folder", R"({"languageType": 0})", sjis_1252,
+       L"C:\\Games\\\u0192Q\u0192\u20AC", true, true},
+      {"a copy that is an array, no record", "", "[]", Path(L"Vornak Game"), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* name : {L"save\\EnvConfig.json", L"save\\EnvConfig.json.corrupt",
+                                L"save\\EnvConfig.json.bak.corrupt"})
+      DeleteFileW(Path(name).c_str());
+    if (!c.record.empty()) {
+      ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), c.record));
+    }
+    ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), c.copy));
+    gate.ClearLog();
+    HWND window = StartLauncher();
+    ASSERT_NE(window, nullptr);
+    if (c.folder == installed) {
+      EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    }
+    if (c.told) {
+      testing_support::PixelImage shot;
+      EXPECT_TRUE(AnswerNotice(&shot));
+      testing_support::SaveScreenshot(shot, L"settings_read_notice_" + std::to_wstring(&c - cases) + L".png");
+    } else {
+      CaptureTitleArea(window);
+      EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+    }
+    ASSERT_TRUE(CloseLauncher(window));
+    const std::string record = ReadFileBytes(Path(L"save\\EnvConfig.json"));
+    if (c.folder.empty()) {
+      EXPECT_EQ(record, c.record);
+    } else {
+      EXPECT_EQ(GameFolderIn(record), c.folder) << record;
+    }
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), "");
+    EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak.corrupt")), c.copy_kept_aside ? c.copy : "");
+  }
 }
 
 // A copy that cannot be written (read-only): the save writes the record and tells the player that
