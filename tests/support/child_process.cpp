@@ -16,19 +16,27 @@ void ChildProcess::Release() {
   id_ = 0;
 }
 
+// Wine answers ERROR_INTERNAL_ERROR when the new process's Linux side ended before Wine's start of
+// it was done (a fork or exec that failed, the kernel ending it): nothing of the program ran. A
+// file of the program open for writing (32) or cut short (193) is refused with its own error.
 bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& folder) {
   Release();
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
-  std::wstring line = commandLine;
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+  for (int attempt = 1;; ++attempt) {
+    std::wstring line = commandLine;
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+      break;
+    }
     start_error_ = GetLastError();
     // Said here, so that every test whose start fails names the cause.
     std::fwprintf(stderr, L"could not start %ls: system error %lu\n", commandLine.c_str(), start_error_);
-    return false;
+    if (start_error_ != ERROR_INTERNAL_ERROR || attempt > 1) return false;
+    std::fwprintf(stderr, L"Wine's own start of the process failed; trying once more\n");
   }
+  start_error_ = 0;
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   id_ = info.dwProcessId;

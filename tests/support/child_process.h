@@ -17,7 +17,8 @@ class ChildProcess {
 
   // Starts the command line in `folder` (the test's current folder when empty), ending the
   // process started before if it still runs; on failure start_error() holds the system's error
-  // code, which is also printed.
+  // code, which is also printed. A start that Wine refuses with ERROR_INTERNAL_ERROR (its own
+  // start of the process failed before the program ran) is tried once more, saying so.
   bool Start(const std::wstring& commandLine, const std::wstring& folder = L"");
   // Waits for the end while handling the calling thread's window messages (another process may
   // be sending to this thread's windows). False on time-out.

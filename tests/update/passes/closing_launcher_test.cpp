@@ -42,7 +42,7 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 const char kBigName[] = "data/big.bin";
-const int64_t kBigSize = 320LL << 20;  // several of the patcher's 50 MiB pieces
+const int64_t kBigSize = 192LL << 20;  // several of the patcher's 50 MiB pieces; each run writes it whole
 const size_t kBlock = 8 << 20;
 const std::string kTail = "the new version's tail";
 const std::string kGameFilePath = "/data/game.pak";
