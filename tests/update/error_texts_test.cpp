@@ -69,8 +69,8 @@ TEST(ErrorTextsTest, ASavedReplyIsCutAtTheBoundWithALineThatSaysSo) {
        std::string(kMaxSavedReplyBytes, '\x80') + cutLine(kMaxSavedReplyBytes + 10, kMaxSavedReplyBytes)},
       {"read up to a larger bound", full + "b",
        full + "\n[cut: the reply was more than 65537 bytes; its first 65536 are above]\n", false},
-      {"read up to a smaller bound", "<html>", "<html>\n[cut: the reply was more than 6 bytes; its first 6 are above]\n",
-       false},
+      {"read up to a smaller bound", "<html>",
+       "<html>\n[cut: the reply was more than 6 bytes; its first 6 are above]\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
