@@ -9,11 +9,17 @@ void PatternBytes(int64_t offset, char* out, size_t size) {
   }
 }
 
-std::string PatternContent(int64_t offset, size_t size) {
+namespace {
+
+std::string Generate(void (*generator)(int64_t, char*, size_t), int64_t offset, size_t size) {
   std::string content(size, '\0');
-  PatternBytes(offset, &content[0], size);
+  generator(offset, &content[0], size);
   return content;
 }
+
+}  // namespace
+
+std::string PatternContent(int64_t offset, size_t size) { return Generate(PatternBytes, offset, size); }
 
 void PageBytes(int64_t offset, char* out, size_t size) {
   const int64_t head = static_cast<int64_t>(sizeof(kPageHead) - 1);
@@ -22,5 +28,7 @@ void PageBytes(int64_t offset, char* out, size_t size) {
     out[i] = at < head ? kPageHead[at] : static_cast<char>('a' + at % 26);
   }
 }
+
+std::string PageContent(int64_t offset, size_t size) { return Generate(PageBytes, offset, size); }
 
 }  // namespace testing_support

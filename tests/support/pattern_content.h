@@ -15,5 +15,6 @@ std::string PatternContent(int64_t offset, size_t size);
 // then letters, the byte at offset n being 'a' + n % 26 (so the page goes on "<html><body>mno").
 constexpr char kPageHead[] = "<html><body>";
 void PageBytes(int64_t offset, char* out, size_t size);
+std::string PageContent(int64_t offset, size_t size);
 
 }  // namespace testing_support

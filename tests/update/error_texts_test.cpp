@@ -43,7 +43,8 @@ TEST(ErrorTextsTest, TheFirstLineOfAReplyIsBoundedToo) {
 }
 
 // A reply saved for the publisher keeps its start; a larger one says where it was cut and how
-// long it was, and never splits a character.
+// long it was, and never splits a character. One whose reading stopped at its bound says that it
+// was longer.
 TEST(ErrorTextsTest, ASavedReplyIsCutAtTheBoundWithALineThatSaysSo) {
   const std::string thai = "\xE0\xB9\x84";  // one character, three bytes
   const std::string full(kMaxSavedReplyBytes, 'a');
@@ -55,6 +56,7 @@ TEST(ErrorTextsTest, ASavedReplyIsCutAtTheBoundWithALineThatSaysSo) {
     const char* what;
     std::string reply;
     std::string saved;
+    bool readWhole = true;
   } cases[] = {
       {"short", "<html>busy</html>", "<html>busy</html>"},
       {"exactly the bound", full, full},
@@ -65,10 +67,14 @@ TEST(ErrorTextsTest, ASavedReplyIsCutAtTheBoundWithALineThatSaysSo) {
       // Bytes that are no UTF-8 are cut at the bound.
       {"not UTF-8", std::string(kMaxSavedReplyBytes + 10, '\x80'),
        std::string(kMaxSavedReplyBytes, '\x80') + cutLine(kMaxSavedReplyBytes + 10, kMaxSavedReplyBytes)},
+      {"read up to a larger bound", full + "b",
+       full + "\n[cut: the reply was more than 65537 bytes; its first 65536 are above]\n", false},
+      {"read up to a smaller bound", "<html>",
+       "<html>\n[cut: the reply was more than 6 bytes; its first 6 are above]\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(SavedReplyText(c.reply) == c.saved);
+    EXPECT_TRUE(SavedReplyText(c.reply, c.readWhole) == c.saved);
   }
   EXPECT_EQ(SavedReplyText(std::string(100 << 20, 'x')).size(),
             kMaxSavedReplyBytes + cutLine(100 << 20, kMaxSavedReplyBytes).size());

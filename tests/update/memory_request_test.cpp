@@ -3,7 +3,10 @@
 #include <chrono>
 #include <future>
 
+#include "servers/endless_reply.h"
 #include "servers/update_service_server.h"
+#include "support/pattern_content.h"
+#include "update/download/reply_kinds.h"
 #include "update/download_test_kit.h"
 
 namespace {
@@ -12,6 +15,8 @@ using test_servers::Fault;
 using test_servers::FaultKind;
 using test_servers::HttpRequest;
 using test_servers::HttpResponse;
+using test_servers::ServeEndlessPage;
+using test_servers::StoppedNearBound;
 using test_servers::UpdateServiceServer;
 
 struct MemoryAnswer {
@@ -101,7 +106,7 @@ TEST_F(MemoryRequestTest, ProbesAskForOneByteAndWalkTheHosts) {
 }
 
 TEST_F(MemoryRequestTest, MemoryDownloadsReturnTheBodyAndTheJsonVerdict) {
-  ASSERT_TRUE(manager.DownloadMemory("v/hello.txt", "", OnMemory, 3));
+  ASSERT_TRUE(manager.DownloadMemory("v/hello.txt", "", kVersionMapReply, OnMemory, 3));
   MemoryAnswer answer = Only();
   EXPECT_EQ(0, answer.code);
   EXPECT_EQ("hello", answer.data);
@@ -109,7 +114,7 @@ TEST_F(MemoryRequestTest, MemoryDownloadsReturnTheBodyAndTheJsonVerdict) {
 
   Answers().clear();
   server.AddFault({FaultKind::kStatus, 503, 0});
-  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", kVersionMapReply, OnMemory, 3));
   answer = Only();
   EXPECT_EQ(0, answer.code);
   EXPECT_EQ("{\"version\": \"1.2.3\"}", answer.data);
@@ -119,7 +124,7 @@ TEST_F(MemoryRequestTest, MemoryDownloadsReturnTheBodyAndTheJsonVerdict) {
   Answers().clear();
   server.ClearFaults();
   server.AddFault({FaultKind::kStatus, 500});
-  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", kVersionMapReply, OnMemory, 3));
   answer = Only();
   EXPECT_EQ(-2, answer.code);
   EXPECT_EQ("500", answer.error);  // the transfer worked; the status failed it
@@ -128,7 +133,7 @@ TEST_F(MemoryRequestTest, MemoryDownloadsReturnTheBodyAndTheJsonVerdict) {
   Answers().clear();
   server.ClearFaults();
   server.AddFault({FaultKind::kShortBody, 3});
-  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  ASSERT_TRUE(manager.DownloadMemory("v/map.json", "", kVersionMapReply, OnMemory, 3));
   answer = Only();
   EXPECT_EQ(-2, answer.code);
   EXPECT_EQ(curl_easy_strerror(CURLE_PARTIAL_FILE), answer.error);
@@ -140,7 +145,7 @@ TEST_F(MemoryRequestTest, ABodyIsPostedAndNamedInTheAnswer) {
     response.body = "{\"echo\": \"" + request.method + " " + request.body + "\"}";
     return response;
   });
-  ASSERT_TRUE(manager.DownloadMemory("gate", "key=1", OnMemory, 1));
+  ASSERT_TRUE(manager.DownloadMemory("gate", "key=1", kGateReply, OnMemory, 1));
   MemoryAnswer answer = Only();
   EXPECT_EQ(0, answer.code);
   EXPECT_EQ("{\"echo\": \"POST key=1\"}", answer.data);
@@ -150,7 +155,7 @@ TEST_F(MemoryRequestTest, ABodyIsPostedAndNamedInTheAnswer) {
 
 TEST_F(MemoryRequestTest, WithoutHostsTheAnswerIsImmediate) {
   manager.ActiveHostList.clear();
-  EXPECT_FALSE(manager.DownloadMemory("v/map.json", "", OnMemory, 3));
+  EXPECT_FALSE(manager.DownloadMemory("v/map.json", "", kVersionMapReply, OnMemory, 3));
   MemoryAnswer answer = Only();
   EXPECT_EQ(-1, answer.code);
   EXPECT_FALSE(answer.has_data);
@@ -172,7 +177,7 @@ TEST_F(MemoryRequestTest, AStalledRequestEndsWhenTheManagerStops) {
     server.AddFault({FaultKind::kStall, 0});  // the head, then nothing
     std::future<bool> request = std::async(std::launch::async, [&] {
       return probe ? manager.ProbeUrl("v/hello.txt", "", OnProbe, 1)
-                   : manager.DownloadMemory("v/map.json", "", OnMemory, 1);
+                   : manager.DownloadMemory("v/map.json", "", kVersionMapReply, OnMemory, 1);
     });
     ASSERT_TRUE(server.WaitUntil([](const std::vector<HttpRequest>& log) { return !log.empty(); }, 10000));
     manager.running = false;
@@ -186,18 +191,66 @@ TEST_F(MemoryRequestTest, AStalledRequestEndsWhenTheManagerStops) {
 }
 
 TEST_F(MemoryRequestTest, AUrlIsFetchedOnceWithoutWalkingHosts) {
-  manager.FetchUrlToMemory(server.HostUrl(1) + "v/hello.txt", "", OnMemory, 2);
+  manager.FetchUrlToMemory(server.HostUrl(1) + "v/hello.txt", "", kAddressReply, OnMemory, 2);
   MemoryAnswer answer = Only();
   EXPECT_EQ(0, answer.code);
   EXPECT_EQ("hello", answer.data);
   EXPECT_EQ("", answer.error);
 
   Answers().clear();
-  manager.FetchUrlToMemory(server.HostUrl(1) + "v/none.txt", "", OnMemory, 2);
+  manager.FetchUrlToMemory(server.HostUrl(1) + "v/none.txt", "", kAddressReply, OnMemory, 2);
   answer = Only();
   EXPECT_EQ(-2, answer.code);
   EXPECT_EQ("404", answer.error);
   EXPECT_EQ(2u, server.Requests().size());
+}
+
+// A reply past the bound of its kind stops its transfer: the answer is what was read up to the
+// bound and names the reply and the bound, the host is not asked again but the next one is, and
+// the trace names the host's fault. A reply of exactly the bound is whole.
+TEST_F(MemoryRequestTest, AReplyPastItsBoundStopsItsTransferAndLeavesTheHost) {
+  constexpr ReplyKind kSmall = {"test reply", 100000};
+  ServeEndlessPage(server, "/v/endless");
+  server.AddGeneratedFile("/v/exact", 100000, testing_support::PageBytes);
+  server.SetHandler("/v/first-endless", [](const HttpRequest& request) {
+    HttpResponse response;
+    response.body = request.host == 0 ? std::string(100001, 'x') : "{}";
+    return response;
+  });
+  const std::string start = testing_support::PageContent(0, 100000);
+
+  ASSERT_TRUE(manager.DownloadMemory("v/endless", "", kSmall, OnMemory, 4));
+  MemoryAnswer answer = Only();
+  EXPECT_EQ(DownloadManager::kReplyPastBound, answer.code);
+  EXPECT_EQ("test reply larger than 100000 bytes", answer.error);
+  EXPECT_TRUE(answer.data == start);
+  ASSERT_EQ(3u, server.Requests().size());  // one try on each host
+  for (int host = 0; host < 3; ++host) EXPECT_EQ(host, server.Requests()[host].host);
+  EXPECT_TRUE(StoppedNearBound(server.Requests(), "/v/endless", kSmall.maxBytes));
+  const std::string trace = download_test::ReadWholeFile(LocalPath("save\\dltrace.log"));
+  EXPECT_NE(trace.find(server.HostUrl(2) + "v/endless:test reply larger than 100000 bytes\n"), std::string::npos)
+      << trace;
+
+  Answers().clear();
+  ASSERT_TRUE(manager.DownloadMemory("v/exact", "", kSmall, OnMemory, 4));
+  answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_TRUE(answer.data == start);
+
+  Answers().clear();
+  server.ClearLog();
+  ASSERT_TRUE(manager.DownloadMemory("v/first-endless", "", kSmall, OnMemory, 4));
+  answer = Only();
+  EXPECT_EQ(0, answer.code);
+  EXPECT_EQ("{}", answer.data);
+  EXPECT_EQ(2u, server.Requests().size());
+
+  Answers().clear();
+  manager.FetchUrlToMemory(server.HostUrl(1) + "v/endless", "", kSmall, OnMemory, 2);
+  answer = Only();
+  EXPECT_EQ(DownloadManager::kReplyPastBound, answer.code);
+  EXPECT_EQ("test reply larger than 100000 bytes", answer.error);
+  EXPECT_TRUE(StoppedNearBound(server.Requests(), "/v/endless", kSmall.maxBytes));
 }
 
 TEST_F(MemoryRequestTest, QueuedEventsArePostedOneAtATimeInUrlOrder) {
@@ -235,6 +288,17 @@ TEST_F(MemoryRequestTest, AttributionEventsAreAGetWithTheBodyAsTheQuery) {
   EXPECT_EQ("activity_kind=pc_starter&event_name=click%20x", posts[0].query);  // unchanged
   EXPECT_EQ("activity_kind=pc_starter&event_value1=a%20b&c", posts[1].query);  // never a broken URL
   EXPECT_EQ("ok", manager.lastPostReply);
+}
+
+// An analytics endpoint that answers a post without end costs a post reply's bound, not the
+// memory: the post fails and says why.
+TEST_F(MemoryRequestTest, APostReplyPastItsBoundEndsThePost) {
+  ServeEndlessPage(server, "/track");
+  manager.PostJson("{}", server.HostUrl(0) + "track");
+  ASSERT_TRUE(PumpUntil([this] { return manager.PendingPosts() == 0; }));
+  EXPECT_EQ("post reply larger than 65536 bytes", manager.lastPostError);
+  EXPECT_TRUE(manager.lastPostReply == testing_support::PageContent(0, kPostReply.maxBytes));
+  EXPECT_TRUE(StoppedNearBound(server.Requests(), "/track", kPostReply.maxBytes));
 }
 
 }  // namespace

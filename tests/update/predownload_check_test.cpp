@@ -4,7 +4,9 @@
 
 #include "app/files/file_util.h"
 #include "app/context/main_window_messages.h"
+#include "servers/endless_reply.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/enter_game_state.h"
 #include "update/predownload/predownload_state.h"
 #include "update/predownload_test_kit.h"
@@ -106,6 +108,18 @@ TEST_F(PreDownloadCheckTest, WithoutTheServiceTheGatesPreDownloadHostsAreUsed) {
 
   EXPECT_EQ(Pages(), (std::vector<Page>{{1, 0}}));
   EXPECT_EQ(context_.preDownloadTotalSize, WholeSizeOfMissing());
+}
+
+// A service that answers without end is read up to a pre-download reply's bound, and the gate's
+// pre-download hosts are used as when the service is down.
+TEST_F(PreDownloadCheckTest, AnEndlessServiceReplyStopsAtItsBound) {
+  test_servers::ServeEndlessPage(server_, "/pre_download");
+  ServeGate(true);
+
+  RunCheck();
+
+  EXPECT_EQ(Pages(), (std::vector<Page>{{1, 0}}));
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/pre_download", kPreDownloadReply.maxBytes));
 }
 
 TEST_F(PreDownloadCheckTest, NothingIsOfferedWhenThereIsNothingToOffer) {

@@ -9,10 +9,13 @@
 #include "app/game/game_launch.h"
 #include "app/json/json_util.h"
 #include "app/context/main_window_messages.h"
+#include "reporting/public_ip_reply.h"
 #include "reporting/usage_events.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/error_texts.h"
 #include "update/update_state_fixture.h"
+#include "servers/endless_reply.h"
 #include "support/dropped_usage_events.h"
 #include "support/held_file.h"
 #include "support/pattern_content.h"
@@ -193,20 +196,20 @@ TEST_F(PrepareStateTest, BadGameGateReplyIsShownWhenShortAndSavedWhenLong) {
   }
 }
 
-// A gate that answers with 100 MB of a web page: the saved reply is its start and a line that
-// says how long it was, not 100 MB on the player's disk.
+// A gate that answers with a web page without end: its reading stops at the bound of a gate
+// reply, the failure names it, and what was read is saved up to the saved reply's bound with a
+// line that says the reply was longer.
 TEST_F(PrepareStateTest, AHugeBadGateReplyIsSavedOnlyUpToTheBound) {
-  const int64_t size = 100 << 20;
-  server_.AddGeneratedFile("/get/urls", size, testing_support::PageBytes);
+  test_servers::ServeEndlessPage(server_, "/get/urls");
   const auto outcome = Run(Prepare(kGamePass));
   EXPECT_EQ(outcome.id, kExceptionStateId);
-  EXPECT_EQ(outcome.text.rfind("Parse Failed:", 0), 0u) << outcome.text;
+  EXPECT_EQ(outcome.code, DownloadManager::kReplyPastBound);
+  EXPECT_EQ(outcome.text, "Request Failed:gate reply larger than 33554432 bytes");
   EXPECT_EQ(outcome.detail, "The information has been saved to file:exception/response.txt");
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/get/urls", kGateReply.maxBytes));
   const std::string saved = ReadFileBytes(WorkPath(L"exception\\response.txt"));
-  const std::string cut = "\n[cut: the reply was 104857600 bytes; its first 65536 are above]\n";
-  ASSERT_EQ(saved.size(), kMaxSavedReplyBytes + cut.size());
-  EXPECT_EQ(saved.substr(0, 15), "<html><body>mno");
-  EXPECT_EQ(saved.substr(kMaxSavedReplyBytes), cut);
+  const std::string cut = "\n[cut: the reply was more than 33554432 bytes; its first 65536 are above]\n";
+  EXPECT_TRUE(saved == testing_support::PageContent(0, kMaxSavedReplyBytes) + cut) << saved.size() << " bytes";
 }
 
 TEST_F(PrepareStateTest, ReplyWithoutDownloadHostsEndsInAClearError) {
@@ -229,6 +232,19 @@ TEST_F(PrepareStateTest, LauncherPassAsksForThePublicAddressOnce) {
   int asked = 0;
   for (const auto& request : server_.Requests()) asked += request.path == "/ip";
   EXPECT_EQ(asked, 1);
+}
+
+// An address echo that answers without end costs the bound of an address reply: the pass goes
+// on to the gate with the local address, as after any failed echo.
+TEST_F(PrepareStateTest, AnEndlessAddressReplyStopsAtItsBound) {
+  test_servers::ServeEndlessPage(server_, "/ip");
+  ServeGateReply(R"({"Others": "{\"DlcAddr\": \"http://127.0.0.1:9/\"}"})");
+  context_.ipAddress.clear();
+  OnWorker([this] { DownloadManager::Instance().ipEchoUrl = server_.HostUrl(0) + "ip"; });
+
+  EXPECT_EQ(Run(Prepare(kLauncherPass)).id, kRequestRemoteStateId);
+  EXPECT_EQ(context_.ipAddress, GetLocalIpAddress());
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/ip", kAddressReply.maxBytes));
 }
 
 TEST_F(PrepareStateTest, TheLauncherOpenedReportsCarryTheEchoedAddress) {

@@ -4,7 +4,9 @@
 
 #include "app/context/main_window_messages.h"
 #include "app/versions/version_map.h"
+#include "servers/endless_reply.h"
 #include "servers/update_service_server.h"
+#include "update/download/reply_kinds.h"
 #include "update/state_test_kit.h"
 
 namespace {
@@ -63,6 +65,17 @@ TEST_F(RequestPatchStateTest, AMissingOrUnreadableListLeavesNoPatches) {
     EXPECT_EQ(RunToDownloadState(kGamePass), kGamePass) << reply;
     EXPECT_TRUE(GetMap(kGamePatchVersionKey).empty()) << reply;
   }
+}
+
+// A host that answers the patch list without end: reading stops at a patch list's bound and the
+// pass goes on without patches, as after any failed request of the list.
+TEST_F(RequestPatchStateTest, AnEndlessListStopsAtItsBoundAndLeavesNoPatches) {
+  test_servers::ServeEndlessPage(server_, "/patchs/10077_1_0/patch_list.txt");
+  SetMap(kGamePatchVersionKey, VersionMap{{"stale.bin", VersionMapEntry{"00", 1}}});
+  EXPECT_EQ(RunToDownloadState(kGamePass), kGamePass);
+  EXPECT_TRUE(GetMap(kGamePatchVersionKey).empty());
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/patchs/10077_1_0/patch_list.txt",
+                                             kPatchListReply.maxBytes));
 }
 
 TEST_F(RequestPatchStateTest, WithoutDownloadHostsThePassGoesOnWithoutPatches) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/context/main_window_messages.h"
+#include "servers/endless_reply.h"
 #include "support/test_disks.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/error_texts.h"
 #include "update/update_state_fixture.h"
 
@@ -152,6 +154,39 @@ TEST_F(RequestRemoteStateTest, AGameFolderThatRefusesTheTemporaryMapIsADiskFailu
     EXPECT_EQ(outcome.text, "Save Failed:");
     EXPECT_EQ(outcome.failedFolder, game);
   }
+}
+
+// A map of 60,000 files whose paths are as long as a Windows path lets them be: about 19 MiB, the
+// largest a version map reads as, is taken whole.
+TEST_F(RequestRemoteStateTest, AMapOf60000LongPathsIsTaken) {
+  const std::string md5 = Md5Of("");
+  std::string map = "{\n\t\"list\" : \n\t{";
+  for (int i = 0; i < 60000; ++i) {
+    const std::string number = std::to_string(i);
+    map += std::string(i == 0 ? "" : ",") + "\n\t\t\"Data/" + std::string(254 - number.size(), 'p') + number +
+           "\" : \n\t\t{\n\t\t\t\"md5\" : \"" + md5 + "\",\n\t\t\t\"size\" : 0\n\t\t}";
+  }
+  map += "\n\t},\n\t\"version\" : \"10077_6_2\"\n}\n";
+  ASSERT_GT(map.size(), 19u << 20);
+  server_.AddFile("/version_map.txt", map);
+
+  EXPECT_EQ(Run(RequestRemote(kGamePass)).id, kCheckVersionStateId);
+  OnWorker([this] { EXPECT_EQ(context_.versionMaps[kRemoteGameVersionKey].size(), 60000u); });
+  EXPECT_EQ(context_.remoteGameVersion.Get(), "10077_6_2");
+  EXPECT_TRUE(ReadFileBytes(GamePath(L"tmp_version_map.txt")) == map);
+}
+
+// A host that answers the map request without end: reading stops at a version map's bound, and
+// the pass fails with the failure that names it, writing no temporary map.
+TEST_F(RequestRemoteStateTest, AnEndlessMapFailsThePassAtItsBound) {
+  test_servers::ServeEndlessPage(server_, "/version_map.txt");
+  const auto outcome = Run(RequestRemote(kGamePass));
+  EXPECT_EQ(outcome.id, kExceptionStateId);
+  EXPECT_EQ(outcome.code, DownloadManager::kReplyPastBound);
+  EXPECT_EQ(outcome.text, "Request Failed:version map larger than 33554432 bytes");
+  EXPECT_EQ(outcome.detail, "version_map.txt/");
+  EXPECT_FALSE(FileExists(GamePath(L"tmp_version_map.txt")));
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/version_map.txt", kVersionMapReply.maxBytes));
 }
 
 TEST_F(RequestRemoteStateTest, WithoutDownloadHostsTheFailureSaysSo) {

@@ -5,6 +5,7 @@
 #include "app/digest/md5.h"
 #include "servers/update_service_server.h"
 #include "support/test_certificates.h"
+#include "update/download/reply_kinds.h"
 #include "update/download_test_kit.h"
 
 namespace {
@@ -44,7 +45,7 @@ class ServerVerificationTest : public download_test::DownloadTest {
 
 TEST_F(ServerVerificationTest, AServerOutsideTheCertificateStoreIsRefused) {
   Serve("IP:127.0.0.1");
-  manager.DownloadMemory("gate.json", "", OnMemory, 1);
+  manager.DownloadMemory("gate.json", "", kGateReply, OnMemory, 1);
   EXPECT_EQ(-2, g_code);
   EXPECT_EQ(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION), g_error);
 
@@ -59,7 +60,7 @@ TEST_F(ServerVerificationTest, AServerTheStoreVouchesForIsUsed) {
   testing_support::TrustedRoot trusted(authority.root().certificate_der);
   ASSERT_TRUE(trusted.added());
   Serve("IP:127.0.0.1");
-  manager.DownloadMemory("gate.json", "", OnMemory, 1);
+  manager.DownloadMemory("gate.json", "", kGateReply, OnMemory, 1);
   EXPECT_EQ(0, g_code) << g_error;
 
   manager.DownloadFile("gate.json", LocalPath("gate.json"), Md5OfMemory(kBody.data(), kBody.size()),
@@ -71,7 +72,7 @@ TEST_F(ServerVerificationTest, AServerTheStoreVouchesForIsUsed) {
 TEST_F(ServerVerificationTest, ACertificateForAnotherNameIsRefused) {
   testing_support::TrustedRoot trusted(authority.root().certificate_der);
   Serve("DNS:updates.elsewhere.invalid");
-  manager.DownloadMemory("gate.json", "", OnMemory, 1);
+  manager.DownloadMemory("gate.json", "", kGateReply, OnMemory, 1);
   EXPECT_EQ(-2, g_code);
   EXPECT_EQ(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION), g_error);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "update/download/bounded_reply.h"
 #include "update/download/chunk_range.h"
 #include "update/download/curl_handles.h"
 #include "update/download/download_callbacks.h"
@@ -114,13 +115,18 @@ class DownloadManager {
   // --- Synchronous requests and analytics ------------------------------------------------------
   // Whether a file exists on the hosts (a one-byte range request): code 0 with found, or -2.
   bool ProbeUrl(const std::string& path, const std::string& body, ProbeCallback callback, int32_t user);
-  // One try on one full URL: code 0 for status 200, else -2.
-  bool FetchUrlToMemory(const std::string& url, const std::string& body, MemoryRequestCallback callback,
-                        int32_t user);
-  // A small document from the hosts: code 0 for status 200 (error text: the JSON reader's
-  // messages when the body is not JSON), -2 when every try failed, -1 without hosts.
-  bool DownloadMemory(const std::string& path, const std::string& body, MemoryRequestCallback callback,
-                      int32_t user);
+  // A memory request's code for a reply that passed the bound of its kind: its transfer stopped
+  // there, the data is what was read up to the bound, and the error text names the reply and the
+  // bound ("gate reply larger than <bytes> bytes", also written to the trace with the URL).
+  static constexpr int32_t kReplyPastBound = -3;
+  // One try on one full URL: code 0 for status 200, kReplyPastBound, else -2.
+  bool FetchUrlToMemory(const std::string& url, const std::string& body, const ReplyKind& kind,
+                        MemoryRequestCallback callback, int32_t user);
+  // A document of `kind` from the hosts: code 0 for status 200 (error text: the JSON reader's
+  // messages when the body is not JSON), -2 or kReplyPastBound as the last try failed, -1
+  // without hosts. A host whose reply passed the bound is not asked again: the next one is.
+  bool DownloadMemory(const std::string& path, const std::string& body, const ReplyKind& kind,
+                      MemoryRequestCallback callback, int32_t user);
   // One analytics post, not retried and not reported; to attributionUrl a GET with the body as
   // the query. The post goes out behind the ones before it while the worker keeps pumping: an
   // analytics endpoint that is slow or gone never holds the transfers up.

@@ -1,6 +1,7 @@
 #include "update/download/event_post.h"
 
 #include "update/download/query_encoding.h"
+#include "update/download/reply_kinds.h"
 
 namespace {
 
@@ -9,14 +10,13 @@ const char kJsonContentType[] = "Content-Type:application/json; charset=UTF-8";
 const long kPostTimeoutSeconds = 6;
 
 size_t OnReplyData(char* bytes, size_t size, size_t count, void* userdata) {
-  static_cast<std::string*>(userdata)->append(bytes, size * count);
-  return size * count;
+  return static_cast<BoundedReply*>(userdata)->Take(bytes, size * count) ? size * count : 0;
 }
 
 }  // namespace
 
 EventPost::EventPost(CURLM* multi, const std::string& url, const std::string& body, bool asQuery)
-    : multi_(multi), handle_(NewEasyHandle()), body_(body) {
+    : multi_(multi), handle_(NewEasyHandle()), body_(body), reply_(kPostReply) {
   if (!handle_ || !multi_) return;
   headers_.reset(curl_slist_append(nullptr, kJsonContentType));
   SetOptions(url, asQuery);

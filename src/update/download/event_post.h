@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "update/download/bounded_reply.h"
 #include "update/download/curl_handles.h"
 
 // One usage post on its way: the easy handle inside the manager's post multi handle, with the
@@ -20,7 +21,8 @@ class EventPost {
   // Whether the transfer was handed to the multi handle.
   bool started() const { return started_; }
   CURL* handle() const { return handle_.get(); }
-  const std::string& reply() const { return reply_; }
+  // What the endpoint answered, up to the bound of a post reply.
+  const BoundedReply& reply() const { return reply_; }
 
  private:
   void SetOptions(const std::string& url, bool asQuery);
@@ -30,6 +32,6 @@ class EventPost {
   CurlHeaderList headers_;
   std::string body_;
   std::string target_;
-  std::string reply_;
+  BoundedReply reply_;
   bool started_ = false;
 };

@@ -57,8 +57,10 @@ void DownloadManager::StartNextPost() {
 void DownloadManager::EndPost(CURLcode result) {
   long status = 0;
   curl_easy_getinfo(postInFlight->handle(), CURLINFO_RESPONSE_CODE, &status);
-  lastPostReply = postInFlight->reply();
-  if (result != CURLE_OK) {
+  lastPostReply = postInFlight->reply().bytes();
+  if (postInFlight->reply().pastBound()) {
+    lastPostError = postInFlight->reply().PastBoundText();
+  } else if (result != CURLE_OK) {
     lastPostError = curl_easy_strerror(result);
   } else if (status != 200) {
     lastPostError = std::to_string(status);

@@ -3,10 +3,10 @@
 // manager's `multi`.
 
 #include <functional>
-#include <new>
 #include <stdexcept>
 
 #include "app/json/json_util.h"
+#include "update/download/bounded_reply.h"
 #include "update/download/download_manager.h"
 #include "update/download/url_join.h"
 
@@ -34,20 +34,16 @@ class RequestHandle {
 };
 
 struct MemoryBuffer {
-  DownloadManager* manager = nullptr;
-  std::string bytes;
+  MemoryBuffer(DownloadManager& manager, const ReplyKind& kind) : manager(manager), reply(kind) {}
+  DownloadManager& manager;
+  BoundedReply reply;
 };
 
 size_t OnMemoryData(char* bytes, size_t size, size_t count, void* userdata) {
   MemoryBuffer* buffer = static_cast<MemoryBuffer*>(userdata);
-  if (buffer == nullptr || !buffer->manager->running) return 0;
-  size_t taken = size * count;
-  try {
-    buffer->bytes.append(bytes, taken);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return taken;
+  if (buffer == nullptr || !buffer->manager.running) return 0;
+  // A reply past its bound ends its transfer here (a write error), whatever the service sends on.
+  return buffer->reply.Take(bytes, size * count) ? size * count : 0;
 }
 
 // How often a request in flight looks whether the manager still runs.
@@ -78,6 +74,8 @@ void SetFetchOptions(DownloadManager& manager, CURL* handle, const std::string& 
   curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, 120L);
   curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, 20L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  // Large reads: a version map of many MiB arrives in few calls.
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, DownloadManager::kTransferBufferBytes);
   if (!body.empty()) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -122,25 +120,31 @@ TryOutcome Perform(DownloadManager& manager, CURL* handle) {
   return outcome;
 }
 
+// How a try ended: the request is done, or it failed and the host may be tried again, or it
+// failed in a way the same host would repeat.
+enum class TryEnd { kDone, kFailed, kLeaveHost };
+
 // Tries `attempt` on the hosts of ActiveHostList as they are at the start, in order,
 // retriesPerHost times each, while the manager runs, until an attempt says it is done.
-void WalkHosts(DownloadManager& manager, const std::function<bool(const std::string& host)>& attempt) {
+void WalkHosts(DownloadManager& manager, const std::function<TryEnd(const std::string& host)>& attempt) {
   const std::vector<std::string> hosts = manager.ActiveHostList;
   int32_t tries = 0;
   size_t host = 0;
   while (manager.running && host < hosts.size()) {
-    if (attempt(hosts[host])) return;
-    if (++tries >= manager.retriesPerHost) {
+    const TryEnd end = attempt(hosts[host]);
+    if (end == TryEnd::kDone) return;
+    if (end == TryEnd::kLeaveHost || ++tries >= manager.retriesPerHost) {
       tries = 0;
       ++host;
     }
   }
 }
 
-// One memory download try into `buffer`: code 0 for status 200, else -2 with the error text.
+// One memory download try into `buffer`: code 0 for status 200, kReplyPastBound for a reply
+// that passed its bound, else -2; the error text says why.
 int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::string& body, long connectSeconds,
                   long totalSeconds, MemoryBuffer& buffer, std::string& error) {
-  buffer.bytes.clear();
+  buffer.reply.Clear();
   error.clear();
   try {
     RequestHandle request(manager);
@@ -148,6 +152,12 @@ int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::s
     curl_easy_setopt(request.get(), CURLOPT_WRITEFUNCTION, OnMemoryData);
     curl_easy_setopt(request.get(), CURLOPT_WRITEDATA, &buffer);
     TryOutcome outcome = Perform(manager, request.get());
+    if (buffer.reply.pastBound()) {
+      error = buffer.reply.PastBoundText();
+      // The service's fault, kept for the publisher as the range faults of files are.
+      manager.WriteTrace(url + ":" + error + "\n");
+      return DownloadManager::kReplyPastBound;
+    }
     if (outcome.result != CURLE_OK) {
       error = curl_easy_strerror(outcome.result);
       return -2;
@@ -161,6 +171,14 @@ int32_t FetchOnce(DownloadManager& manager, const std::string& url, const std::s
     error = e.what();
     return -2;
   }
+}
+
+// A memory download's answer to its caller, while the manager runs.
+void Deliver(DownloadManager& manager, MemoryRequestCallback callback, int32_t user, int32_t code,
+             const std::string& url, const MemoryBuffer& buffer, const std::string& error) {
+  if (!callback || !manager.running) return;
+  const std::string& bytes = buffer.reply.bytes();
+  callback(user, code, url, bytes.c_str(), static_cast<int>(bytes.size()), error);
 }
 
 }  // namespace
@@ -183,12 +201,12 @@ bool DownloadManager::ProbeUrl(const std::string& path, const std::string& body,
       if (outcome.result == CURLE_REMOTE_FILE_NOT_FOUND || (completed && outcome.status == 404)) {
         code = 0;
         found = false;
-        return true;
+        return TryEnd::kDone;
       }
       if (completed && (outcome.status == 200 || outcome.status == 206)) {
         code = 0;
         found = true;
-        return true;
+        return TryEnd::kDone;
       }
       code = -2;
       error = curl_easy_strerror(outcome.result);
@@ -196,44 +214,40 @@ bool DownloadManager::ProbeUrl(const std::string& path, const std::string& body,
       code = -2;
       error = e.what();
     }
-    return false;
+    return TryEnd::kFailed;
   });
   if (callback && running) callback(user, code, JoinUrl(path, body), found, error);
   return true;
 }
 
-bool DownloadManager::FetchUrlToMemory(const std::string& url, const std::string& body,
+bool DownloadManager::FetchUrlToMemory(const std::string& url, const std::string& body, const ReplyKind& kind,
                                        MemoryRequestCallback callback, int32_t user) {
-  MemoryBuffer buffer;
-  buffer.manager = this;
+  MemoryBuffer buffer(*this, kind);
   std::string error;
   int32_t code = FetchOnce(*this, url, body, 5, 8, buffer, error);
-  if (callback && running) {
-    callback(user, code, JoinUrl(url, body), buffer.bytes.c_str(), static_cast<int>(buffer.bytes.size()), error);
-  }
+  Deliver(*this, callback, user, code, JoinUrl(url, body), buffer, error);
   return true;
 }
 
-bool DownloadManager::DownloadMemory(const std::string& path, const std::string& body,
+bool DownloadManager::DownloadMemory(const std::string& path, const std::string& body, const ReplyKind& kind,
                                      MemoryRequestCallback callback, int32_t user) {
   if (ActiveHostList.empty()) {
     if (callback) callback(user, -1, JoinUrl(path, body), nullptr, 0, "DownloadMemory URL is empty");
     return false;
   }
-  MemoryBuffer buffer;
-  buffer.manager = this;
+  MemoryBuffer buffer(*this, kind);
   int32_t code = -2;
   std::string error;
   WalkHosts(*this, [&](const std::string& host) {
     code = FetchOnce(*this, JoinUrl(host, path), body, 10, 60, buffer, error);
-    if (code != 0) return false;
+    // A host that sent more than any such reply would do it again.
+    if (code == kReplyPastBound) return TryEnd::kLeaveHost;
+    if (code != 0) return TryEnd::kFailed;
     // Not JSON does not fail the request: the caller gets the reader's messages with the body.
     Json::Value parsed;
-    ParseJsonText(buffer.bytes, parsed, error);
-    return true;
+    ParseJsonText(buffer.reply.bytes(), parsed, error);
+    return TryEnd::kDone;
   });
-  if (callback && running) {
-    callback(user, code, JoinUrl(path, body), buffer.bytes.c_str(), static_cast<int>(buffer.bytes.size()), error);
-  }
+  Deliver(*this, callback, user, code, JoinUrl(path, body), buffer, error);
   return true;
 }

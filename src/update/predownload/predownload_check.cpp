@@ -11,6 +11,7 @@
 #include "app/versions/version_map.h"
 #include "app/versions/version_text.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/enter_game_state.h"
 #include "update/gate/gate_requests.h"
 #include "update/states/patch_names.h"
@@ -40,10 +41,10 @@ void ShowPage(int64_t page) { LauncherContext::Instance().PostToMainWindow(MSG_P
 }  // namespace
 
 void EnterGameState::StartPreDownloadCheck() {
-  RequestCheckPhase(kAskService, DownloadManager::Instance().GateHostList, BuildPreDownloadUrl());
+  RequestCheckPhase(kAskService, kPreDownloadReply, DownloadManager::Instance().GateHostList, BuildPreDownloadUrl());
 }
 
-void EnterGameState::RequestCheckPhase(int32_t phase, const std::vector<std::string>& hosts,
+void EnterGameState::RequestCheckPhase(int32_t phase, const ReplyKind& kind, const std::vector<std::string>& hosts,
                                        const std::string& path) {
   DownloadManager& manager = DownloadManager::Instance();
   // Each request leaves the manager's host lists as it found them: a running pre-download
@@ -52,7 +53,7 @@ void EnterGameState::RequestCheckPhase(int32_t phase, const std::vector<std::str
   manager.ActiveHostList = hosts;
   checkPhase = phase;
   const uint64_t repliesBefore = checkReplies_;
-  manager.DownloadMemory(path, "", ForwardRequestDone, kEnterGameStateId);
+  manager.DownloadMemory(path, "", kind, ForwardRequestDone, kEnterGameStateId);
   // A manager that is stopping gives no answer: the check ends instead of blocking the timers.
   if (checkReplies_ == repliesBefore) checkPhase = kNoCheck;
 }
@@ -88,7 +89,7 @@ void EnterGameState::OnPreDownloadInfo(const std::string& reply) {
   std::string error;
   // An unusable reply leaves the list empty: the gate's hosts are the fallback.
   ParsePreDownloadReply(reply, preDownloadHosts, error);
-  RequestCheckPhase(kAskGate, DownloadManager::Instance().GateHostList, BuildGateUrl());
+  RequestCheckPhase(kAskGate, kGateReply, DownloadManager::Instance().GateHostList, BuildGateUrl());
 }
 
 void EnterGameState::OnCheckGateReply(const std::string& reply) {
@@ -99,7 +100,7 @@ void EnterGameState::OnCheckGateReply(const std::string& reply) {
   DownloadManager& manager = DownloadManager::Instance();
   ScopedHostLists keepHosts(manager);
   manager.SetSecondaryHosts(downloadHosts);
-  RequestCheckPhase(kRemoteGameMap, manager.DlcHostList, kRemoteMapFile);
+  RequestCheckPhase(kRemoteGameMap, kVersionMapReply, manager.DlcHostList, kRemoteMapFile);
 }
 
 void EnterGameState::OnRemoteGameMap(const std::string& reply) {
@@ -121,7 +122,7 @@ void EnterGameState::OnRemoteGameMap(const std::string& reply) {
   DownloadManager& manager = DownloadManager::Instance();
   ScopedHostLists keepHosts(manager);
   manager.SetSecondaryHosts(preDownloadHosts);
-  RequestCheckPhase(kPreDownloadMap, manager.DlcHostList, kRemoteMapFile);
+  RequestCheckPhase(kPreDownloadMap, kVersionMapReply, manager.DlcHostList, kRemoteMapFile);
 }
 
 void EnterGameState::OnPreDownloadMap(const std::string& reply) {
@@ -148,7 +149,7 @@ void EnterGameState::OnPreDownloadMap(const std::string& reply) {
   DownloadManager& manager = DownloadManager::Instance();
   ScopedHostLists keepHosts(manager);
   manager.SetSecondaryHosts(preDownloadHosts);
-  RequestCheckPhase(kPatchList, manager.DlcHostList, BuildPatchUrl(*this, kPatchListFile));
+  RequestCheckPhase(kPatchList, kPatchListReply, manager.DlcHostList, BuildPatchUrl(*this, kPatchListFile));
 }
 
 void EnterGameState::OnPreDownloadPatchList(const std::string& reply) {

@@ -19,6 +19,7 @@
 #include "update/apply/apply_paths.h"
 #include "update/states/awaited_downloads.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/disk_failure.h"
 #include "update/states/error_texts.h"
 #include "update/gate/gate_requests.h"
@@ -113,19 +114,19 @@ void PreDownloadState::StartPhase() {
   switch (phase) {
     case kAskService:
       status = 0;
-      Request(manager.GateHostList, BuildPreDownloadUrl());
+      Request(manager.GateHostList, BuildPreDownloadUrl(), kPreDownloadReply);
       return;
     case kAskGate:
       status = 0;
-      Request(manager.GateHostList, BuildGateUrl());
+      Request(manager.GateHostList, BuildGateUrl(), kGateReply);
       return;
     case kFetchMap:
       status = 0;
-      Request(hosts_, kRemoteMapFile);
+      Request(hosts_, kRemoteMapFile, kVersionMapReply);
       return;
     case kFetchPatches:
       status = 0;
-      Request(hosts_, BuildPatchUrl(*this, kPatchListFile));
+      Request(hosts_, BuildPatchUrl(*this, kPatchListFile), kPatchListReply);
       return;
     case kDownload:
       Probe();
@@ -138,11 +139,12 @@ void PreDownloadState::StartPhase() {
   }
 }
 
-void PreDownloadState::Request(const std::vector<std::string>& hosts, const std::string& path) {
+void PreDownloadState::Request(const std::vector<std::string>& hosts, const std::string& path,
+                               const ReplyKind& kind) {
   DownloadManager& manager = DownloadManager::Instance();
   manager.ActiveHostList = hosts;
   answered_ = false;
-  manager.DownloadMemory(path, "", ForwardPreDownloadRequestDone, kPreDownloadStateId);
+  manager.DownloadMemory(path, "", kind, ForwardPreDownloadRequestDone, kPreDownloadStateId);
   if (!answered_) OnRequestDone(-1, path, nullptr, 0, "no answer");
 }
 

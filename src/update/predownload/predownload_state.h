@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "update/download/bounded_reply.h"
 #include "update/states/state.h"
 
 class PreDownloadState : public State {
@@ -63,7 +64,7 @@ class PreDownloadState : public State {
   void FailRequest(int32_t code, const std::string& error, std::string url);
   // A synchronous request of the current phase on the given hosts; a manager that gives no
   // answer (it is stopping) counts as a failed request.
-  void Request(const std::vector<std::string>& hosts, const std::string& path);
+  void Request(const std::vector<std::string>& hosts, const std::string& path, const ReplyKind& kind);
   void Probe();
   // The folder of preDownloadVersion inside update\predownload: ASCII, so a UTF-8 path too.
   std::string VersionFolder() const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "update/download/bounded_reply.h"
 #include "update/states/launcher_update_notice.h"
 #include "update/states/state.h"
 
@@ -64,7 +65,8 @@ class EnterGameState : public State {
   // for pre-download, one synchronous request per phase.
   void StartPreDownloadCheck();
   // Sets checkPhase and sends the phase's request on the hosts; the reply comes inside the call.
-  void RequestCheckPhase(int32_t phase, const std::vector<std::string>& hosts, const std::string& path);
+  void RequestCheckPhase(int32_t phase, const ReplyKind& kind, const std::vector<std::string>& hosts,
+                         const std::string& path);
   void OnPreDownloadInfo(const std::string& reply);
   void OnCheckGateReply(const std::string& reply);
   void OnRemoteGameMap(const std::string& reply);

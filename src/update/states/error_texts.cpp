@@ -23,11 +23,13 @@ std::string BoundedErrorText(const std::string& text) {
   return Utf8Prefix(text, kMaxErrorTextBytes - (sizeof(kCutMark) - 1)) + kCutMark;
 }
 
-std::string SavedReplyText(const std::string& reply) {
-  if (reply.size() <= kMaxSavedReplyBytes) return reply;
-  const std::string kept = Utf8Prefix(reply, kMaxSavedReplyBytes);
-  return kept + "\n[cut: the reply was " + std::to_string(reply.size()) + " bytes; its first " +
-         std::to_string(kept.size()) + " are above]\n";
+std::string SavedReplyText(const std::string& reply, bool readWhole) {
+  const bool fits = reply.size() <= kMaxSavedReplyBytes;
+  if (fits && readWhole) return reply;
+  const std::string kept = fits ? reply : Utf8Prefix(reply, kMaxSavedReplyBytes);
+  const std::string length = (readWhole ? "" : "more than ") + std::to_string(reply.size());
+  return kept + "\n[cut: the reply was " + length + " bytes; its first " + std::to_string(kept.size()) +
+         " are above]\n";
 }
 
 std::string FirstLineOf(const std::string& text) {

@@ -26,5 +26,6 @@ std::string FirstLineOf(const std::string& text);
 constexpr size_t kMaxSavedReplyBytes = 64 * 1024;
 
 // The reply itself when it fits; else its first bytes, cut between two UTF-8 characters, and a
-// line saying that it was cut and how long the reply was.
-std::string SavedReplyText(const std::string& reply);
+// line saying that it was cut and how long the reply was. A reply whose reading stopped at its
+// bound (not readWhole) always gets the line, which then says that the reply was longer.
+std::string SavedReplyText(const std::string& reply, bool readWhole = true);

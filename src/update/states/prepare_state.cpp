@@ -15,6 +15,7 @@
 #include "reporting/public_ip_reply.h"
 #include "ui/core/text_util.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/gate/gate_reply.h"
 #include "update/gate/gate_requests.h"
 #include "update/states/error_texts.h"
@@ -81,14 +82,14 @@ void PrepareState::OnEnter(State*) {
   DownloadManager& manager = DownloadManager::Instance();
   manager.ActiveHostList = manager.GateHostList;
   const std::string url = BuildGateUrl();
-  manager.DownloadMemory(url, "", ForwardRequestDone, kPrepareStateId);
+  manager.DownloadMemory(url, "", kGateReply, ForwardRequestDone, kPrepareStateId);
   // The answer comes inside the call; a manager that is stopping gives none.
   if (status == 0) RecordGameGateFailure(-1, url, "", "Request Failed:");
 }
 
 void PrepareState::RequestPublicIp() {
   DownloadManager& manager = DownloadManager::Instance();
-  manager.FetchUrlToMemory(manager.ipEchoUrl, "", OnPublicIpReply, kPrepareStateId);
+  manager.FetchUrlToMemory(manager.ipEchoUrl, "", kAddressReply, OnPublicIpReply, kPrepareStateId);
 }
 
 void PrepareState::StopRunningPreDownload() {
@@ -205,17 +206,21 @@ void PrepareState::RecordGameGateFailure(int code, const std::string& url, const
   if (mode == kLauncherPass) return;
   errorCode = code;
   errorText = std::move(text);
-  if (code < 0) {
+  // A reply that passed its bound is saved as far as it was read; other failed requests name
+  // what was asked.
+  const bool readWhole = code != DownloadManager::kReplyPastBound;
+  if (code < 0 && readWhole) {
     errorDetail = url;
     return;
   }
-  if (reply.size() <= kLongestReplyShown) {
+  if (readWhole && reply.size() <= kLongestReplyShown) {
     errorDetail = reply;
     return;
   }
   MakeDirectoryPathW(GetExceptionFolderW());
   // A diagnostic the disk refused changes nothing of the failure shown: only the detail says what
   // the reply began with instead of pointing at a file that does not hold it.
-  const bool saved = WriteTextFileW(std::wstring(GetExceptionFolderW()) + L"\\response.txt", SavedReplyText(reply));
+  const bool saved =
+      WriteTextFileW(std::wstring(GetExceptionFolderW()) + L"\\response.txt", SavedReplyText(reply, readWhole));
   errorDetail = saved ? "The information has been saved to file:exception/response.txt" : FirstLineOf(reply);
 }

@@ -5,6 +5,7 @@
 #include "app/context/launcher_context.h"
 #include "app/versions/version_map.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/patch_names.h"
 #include "update/states/state_forwarders.h"
 
@@ -22,7 +23,8 @@ void RequestPatchState::OnEnter(State*) {
   status = 0;
   DownloadManager& manager = DownloadManager::Instance();
   manager.ActiveHostList = manager.DlcHostList;
-  manager.DownloadMemory(BuildPatchUrl(*this, kPatchListFile), "", ForwardRequestDone, kRequestPatchStateId);
+  manager.DownloadMemory(BuildPatchUrl(*this, kPatchListFile), "", kPatchListReply, ForwardRequestDone,
+                         kRequestPatchStateId);
   // The answer comes inside the call; a manager that is stopping gives none, and the pass then
   // goes on without a patch list rather than waiting for ever.
   if (status == 0) status = -1;

@@ -9,6 +9,7 @@
 #include "app/context/main_window_messages.h"
 #include "app/versions/version_map.h"
 #include "update/download/download_manager.h"
+#include "update/download/reply_kinds.h"
 #include "update/states/disk_failure.h"
 #include "update/states/error_texts.h"
 #include "update/states/pass_map_paths.h"
@@ -31,7 +32,7 @@ void RequestRemoteState::OnEnter(State*) {
   DownloadManager& manager = DownloadManager::Instance();
   manager.ActiveHostList = manager.DlcHostList;
   const std::string path = mode == kLauncherPass ? kLauncherVersionMapFile : kGameVersionMapFile;
-  manager.DownloadMemory(path, "", ForwardRequestDone, kRequestRemoteStateId);
+  manager.DownloadMemory(path, "", kVersionMapReply, ForwardRequestDone, kRequestRemoteStateId);
   // The answer comes inside the call; a manager that is stopping gives none.
   if (status == 0) {
     status = -1;

@@ -1,5 +1,5 @@
 // launcher.exe, as the player runs it, against a service at fault: a download host that answers
-// ranges with the whole file, and a gate that answers with 100 MB of a web page. The player gets
+// ranges with the whole file, and a gate that answers with a web page without end. The player gets
 // the game from the next host, or an error that names the service's fault; the reply kept for the
 // publisher stays small.
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "servers/endless_reply.h"
 #include "support/child_process.h"
 #include "support/golden_image.h"
 #include "support/pattern_content.h"
 #include "update/download/chunk_range.h"
+#include "update/download/reply_kinds.h"
 #include "update/passes/launcher_process_fixture.h"
 
 namespace {
@@ -125,12 +127,12 @@ TEST_F(ServiceFaultLauncherTest, WhenTheOnlyHostIgnoresRangesTheErrorNamesItsFau
   ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
 }
 
-// A gate that answers the game pass with 100 MB that are not its reply: the error box says where
-// the reply was saved, and the saved reply is its first 64 KiB and a line that says it was cut.
+// A gate that answers with a web page without end: each pass reads it only up to the bound of a
+// gate reply, the error box of the game pass names that failure and where the reply was saved,
+// and the saved reply is its first 64 KiB and a line that says the reply was longer.
 TEST_F(ServiceFaultLauncherTest, AHugeBadGateReplyIsSavedOnlyUpToTheBound) {
   InstallIntoANewGameFolder();
-  const int64_t size = 100 << 20;
-  server_.AddGeneratedFile("/get/urls", size, testing_support::PageBytes);
+  test_servers::ServeEndlessPage(server_, "/get/urls");
 
   ChildProcess launcher;
   // The launcher's own pass asks the gate first; the game pass asks it again.
@@ -142,14 +144,13 @@ TEST_F(ServiceFaultLauncherTest, AHugeBadGateReplyIsSavedOnlyUpToTheBound) {
   ASSERT_NE(window, nullptr);
   ASSERT_NE(WaitForErrorBox(launcher), nullptr);
 
-  const std::string shown = ShownFailure();
-  EXPECT_EQ(shown.rfind("update error:Parse Failed:", 0), 0u) << shown;
-  EXPECT_NE(shown.find("(The information has been saved to file:exception/response.txt)"), std::string::npos) << shown;
+  EXPECT_EQ(ShownFailure(),
+            "update error:-3\nRequest Failed:gate reply larger than 33554432 bytes"
+            "(The information has been saved to file:exception/response.txt)");
+  EXPECT_TRUE(test_servers::StoppedNearBound(server_.Requests(), "/get/urls", kGateReply.maxBytes));
   const std::string saved = ReadFileBytes(Path(L"exception\\response.txt"));
-  const std::string cut = "\n[cut: the reply was 104857600 bytes; its first 65536 are above]\n";
-  ASSERT_EQ(saved.size(), (64u << 10) + cut.size());
-  EXPECT_EQ(saved.substr(0, 15), "<html><body>mno");
-  EXPECT_EQ(saved.substr(64u << 10), cut);
+  const std::string cut = "\n[cut: the reply was more than 33554432 bytes; its first 65536 are above]\n";
+  EXPECT_TRUE(saved == testing_support::PageContent(0, 64u << 10) + cut) << saved.size() << " bytes";
   ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
   ASSERT_NO_FATAL_FAILURE(ExpectAnOrderlyEnd(launcher));
 }
