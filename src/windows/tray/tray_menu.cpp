@@ -1,7 +1,10 @@
 #include "windows/tray/tray_menu.h"
 
 #include "ui/core/window/owned_windows.h"
+#include "windows/tray/menu_host_window.h"
 #include "windows/tray/menu_owner_cancel_filter.h"
+
+#include <optional>
 
 TrayMenu::~TrayMenu() { Destroy(); }
 
@@ -63,20 +66,30 @@ void TrayMenu::Track(HWND owner) const {
   GetCursorPos(&cursor);
   // The notification area's window, which the click on the icon gave the keyboard.
   const HWND clicked = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
-  const HWND popup = ui::ActivePopupOf(owner);
-  const HWND menuOwner = TakeForeground(owner, popup);
+  HWND front = owner;
+  HWND popup = ui::ActivePopupOf(owner);
+  // A window hidden in the tray stays hidden: the menu belongs to a window that can take the
+  // keyboard in its place.
+  std::optional<MenuHostWindow> host;
+  if (!IsWindowVisible(popup)) {
+    host.emplace(cursor);
+    front = popup = host->window();
+  }
+  if (!front) return;
+  const HWND menuOwner = TakeForeground(front, popup);
   UINT chosen = 0;
   {
     // The click's own loss of the keyboard, which Wine may report once the menu is open, leaves it
     // open, and so does the notification area's late taking of the foreground.
-    const MenuOwnerCancelFilter cancels(menuOwner, clicked, [owner, popup] { TakeForeground(owner, popup); });
+    const MenuOwnerCancelFilter cancels(menuOwner, clicked, [front, popup] { TakeForeground(front, popup); });
     chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
-  PostMessageW(menuOwner, WM_NULL, 0, 0);
+  PostMessageW(host ? owner : menuOwner, WM_NULL, 0, 0);
   // The choice is carried out before the boxes come forward (posted, it would bring the window
-  // forward again over them a moment later). Nothing of this menu is used after it: the item
-  // may remove the icon and its menu.
+  // forward again over them a moment later), and while the menu's window still holds the
+  // foreground, which it may hand to the window it shows. Nothing of this menu is used after it:
+  // the item may remove the icon and its menu.
   if (chosen != 0) SendMessageW(owner, WM_COMMAND, chosen, 0);
-  ui::KeepPopupsInFront(owner, popup);
+  if (!host) ui::KeepPopupsInFront(owner, popup);
 }
