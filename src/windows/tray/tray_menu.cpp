@@ -58,6 +58,39 @@ HWND TakeForeground(HWND owner, HWND popup) {
   return popup && GetForegroundWindow() == popup ? popup : owner;
 }
 
+// Where the menu opens: at the cursor, and beside the notification area's window rather than over
+// it (`clicked`, another program's: under Wine it comes to the top of the screen late after the
+// click, over a menu placed on it). Above or below a bar that is wider than tall, left or right of
+// one that is taller, on the side with more room; the system gets the window's rectangle to keep
+// clear too.
+struct MenuPlace {
+  POINT at;
+  UINT align;
+  TPMPARAMS params;
+};
+
+MenuPlace PlaceMenu(POINT cursor, HWND clicked) {
+  MenuPlace place{cursor, TPM_BOTTOMALIGN | TPM_LEFTALIGN, {}};
+  RECT bar = {};
+  if (!clicked || !GetWindowRect(clicked, &bar)) return place;
+  place.params.cbSize = sizeof(place.params);
+  place.params.rcExclude = bar;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&bar, MONITOR_DEFAULTTONEAREST), &monitor)) return place;
+  const RECT& screen = monitor.rcMonitor;
+  if (bar.right - bar.left >= bar.bottom - bar.top) {
+    const bool below = bar.top - screen.top < screen.bottom - bar.bottom;
+    place.at.y = below ? bar.bottom : bar.top;
+    place.align = (below ? TPM_TOPALIGN : TPM_BOTTOMALIGN) | TPM_LEFTALIGN | TPM_VERTICAL;
+  } else {
+    const bool right = bar.left - screen.left < screen.right - bar.right;
+    place.at.x = right ? bar.right : bar.left;
+    place.align = (right ? TPM_LEFTALIGN : TPM_RIGHTALIGN) | TPM_BOTTOMALIGN | TPM_HORIZONTAL;
+  }
+  return place;
+}
+
 }  // namespace
 
 void TrayMenu::Track(HWND owner) const {
@@ -77,12 +110,16 @@ void TrayMenu::Track(HWND owner) const {
   }
   if (!front) return;
   const HWND menuOwner = TakeForeground(front, popup);
+  const bool clickedOwn = clicked == GetDesktopWindow() ||
+                          GetAncestor(clicked, GA_ROOTOWNER) == GetAncestor(menuOwner, GA_ROOTOWNER);
+  MenuPlace place = PlaceMenu(cursor, clickedOwn ? nullptr : clicked);
   UINT chosen = 0;
   {
     // The click's own loss of the keyboard, which Wine may report once the menu is open, leaves it
     // open, and so does the notification area's late taking of the foreground.
     const MenuOwnerCancelFilter cancels(menuOwner, clicked, [front, popup] { TakeForeground(front, popup); });
-    chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
+    chosen = TrackPopupMenuEx(popup_, place.align | TPM_RETURNCMD, place.at.x, place.at.y, menuOwner,
+                              place.params.cbSize ? &place.params : nullptr);
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
   PostMessageW(host ? owner : menuOwner, WM_NULL, 0, 0);

@@ -1136,6 +1136,13 @@ TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBrou
   EXPECT_EQ(launcher_.ExitCode(), 0u);
 }
 
+// The class of a window, for a failure's message.
+std::string ClassOf(HWND window) {
+  char name[64] = "none";
+  if (window) GetClassNameA(window, name, 64);
+  return name;
+}
+
 // Whether a menu of any program shows.
 bool MenuShows() { return testing_support::IsVisibleMenu(FindWindowW(L"#32768", nullptr)); }
 
@@ -1146,7 +1153,8 @@ bool MenuShows() { return testing_support::IsVisibleMenu(FindWindowW(L"#32768", 
 // the keyboard before the click alternately with another program and where the last menu left it:
 // the window stays hidden while the menu is open, then shows with the keyboard and Tab moves its
 // focus. A move of the keyboard to another program while the menu is open (after the player has
-// lit an item) ends the menu; "Exit" ends the launcher.
+// lit an item, which the screen shows: the menu is not covered by the notification area's window)
+// ends the menu; "Exit" ends the launcher.
 TEST_F(LauncherWindowProcessTest, TheIconsMenuTakesRealKeysAfterEveryStartShownAndHiddenInTheTray) {
   test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
   ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
@@ -1175,7 +1183,7 @@ TEST_F(LauncherWindowProcessTest, TheIconsMenuTakesRealKeysAfterEveryStartShownA
     });
     return image;
   };
-  constexpr int kStarts = 10;
+  constexpr int kStarts = 20;
   for (int start = 0; start < kStarts; ++start) {
     const bool otherHadTheKeyboard = start % 2 == 1;
     SCOPED_TRACE(testing::Message() << "start " << start << (otherHadTheKeyboard ? ", another program" : ", the launcher")
@@ -1221,7 +1229,9 @@ TEST_F(LauncherWindowProcessTest, TheIconsMenuTakesRealKeysAfterEveryStartShownA
     GetWindowRect(FindWindowW(L"#32768", nullptr), &menuRect);
     const testing_support::PixelImage unlit = stillImage(menuRect);
     ASSERT_TRUE(RunXdotool(L"key Down"));
-    ASSERT_TRUE(waitUntil([&] { return stillImage(menuRect).bgra != unlit.bgra; })) << "Down lights an item";
+    ASSERT_TRUE(waitUntil([&] { return stillImage(menuRect).bgra != unlit.bgra; }))
+        << "Down lights an item; the foreground " << ClassOf(GetForegroundWindow()) << ", the X focus "
+        << (testing_support::XFocusIsOn(window) ? "in" : "not in") << " the window";
     ASSERT_TRUE(RunXdotool(L"windowfocus --sync " +
                            std::to_wstring(reinterpret_cast<ULONG_PTR>(GetPropW(other, L"__wine_x11_whole_window")))));
     EXPECT_TRUE(waitUntil([] { return !MenuShows(); })) << "the move to another program ends the menu";
