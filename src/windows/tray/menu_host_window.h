@@ -7,7 +7,8 @@
 // keys to the thread of the foreground window, and a hidden window has nothing on the screen to
 // take the keyboard with (under Wine, no X window: the keyboard would stay with the notification
 // area). Shown at `at` without activating, one pixel that its empty region leaves transparent to
-// the pointer and the eye; no taskbar button. Destroyed with the object. UI thread.
+// the pointer and the eye; no taskbar button, no place among the windows Alt+Tab offers.
+// Destroyed with the object. UI thread.
 class MenuHostWindow {
  public:
   explicit MenuHostWindow(POINT at);

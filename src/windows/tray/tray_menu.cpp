@@ -1,10 +1,7 @@
 #include "windows/tray/tray_menu.h"
 
 #include "ui/core/window/owned_windows.h"
-#include "windows/tray/menu_host_window.h"
 #include "windows/tray/menu_owner_cancel_filter.h"
-
-#include <optional>
 
 TrayMenu::~TrayMenu() { Destroy(); }
 
@@ -14,6 +11,8 @@ bool TrayMenu::Create() {
   popup_ = CreatePopupMenu();
   if (menuBar_ && popup_ &&
       AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup_), L"PopMenu")) {
+    // At the primary screen's corner, where a window is on a screen for sure.
+    host_ = std::make_unique<MenuHostWindow>(POINT{0, 0});
     return true;
   }
   Destroy();
@@ -34,6 +33,7 @@ void TrayMenu::Destroy() {
   if (menuBar_) DestroyMenu(menuBar_);
   popup_ = nullptr;
   menuBar_ = nullptr;
+  host_.reset();
 }
 
 namespace {
@@ -103,11 +103,8 @@ void TrayMenu::Track(HWND owner) const {
   HWND popup = ui::ActivePopupOf(owner);
   // A window hidden in the tray stays hidden: the menu belongs to a window that can take the
   // keyboard in its place.
-  std::optional<MenuHostWindow> host;
-  if (!IsWindowVisible(popup)) {
-    host.emplace(cursor);
-    front = popup = host->window();
-  }
+  const bool hidden = !IsWindowVisible(popup);
+  if (hidden) front = popup = host_ ? host_->window() : nullptr;
   if (!front) return;
   const HWND menuOwner = TakeForeground(front, popup);
   const bool clickedOwn = clicked == GetDesktopWindow() ||
@@ -122,11 +119,11 @@ void TrayMenu::Track(HWND owner) const {
                               place.params.cbSize ? &place.params : nullptr);
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
-  PostMessageW(host ? owner : menuOwner, WM_NULL, 0, 0);
+  PostMessageW(hidden ? owner : menuOwner, WM_NULL, 0, 0);
   // The choice is carried out before the boxes come forward (posted, it would bring the window
   // forward again over them a moment later), and while the menu's window still holds the
   // foreground, which it may hand to the window it shows. Nothing of this menu is used after it:
   // the item may remove the icon and its menu.
   if (chosen != 0) SendMessageW(owner, WM_COMMAND, chosen, 0);
-  if (!host) ui::KeepPopupsInFront(owner, popup);
+  if (!hidden) ui::KeepPopupsInFront(owner, popup);
 }
