@@ -22,6 +22,14 @@ HWND WaitForNewNotificationAreaIcon(const std::vector<HWND>& before, DWORD milli
   return found;
 }
 
+HWND MenuThreadsActiveWindow() {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!menu || !GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info)) return nullptr;
+  return info.hwndActive;
+}
+
 testing::AssertionResult IconMenuOpener::Open(HWND keyboard, DWORD milliseconds) {
   RECT rect = {};
   if (!GetWindowRect(icon_, &rect)) return testing::AssertionFailure() << "the icon is gone";
@@ -31,8 +39,11 @@ testing::AssertionResult IconMenuOpener::Open(HWND keyboard, DWORD milliseconds)
   if (!PollUntil([] { return IsVisibleMenu(FindWindowW(L"#32768", nullptr)); }, milliseconds)) {
     return testing::AssertionFailure() << "no menu opened";
   }
-  if (!PollUntil([&] { return XFocusIsOn(keyboard); }, milliseconds)) {
-    return testing::AssertionFailure() << "the keyboard stayed with the notification area";
+  if (!PollUntil([&] { return XFocusIsOn(keyboard ? keyboard : MenuThreadsActiveWindow()); }, milliseconds)) {
+    wchar_t owner[64] = L"none";
+    if (const HWND active = MenuThreadsActiveWindow()) GetClassNameW(active, owner, 64);
+    return testing::AssertionFailure() << "the keyboard stayed with the notification area (the menu's thread has active "
+                                       << testing::PrintToString(std::wstring(owner)) << ")";
   }
   return testing::AssertionSuccess();
 }

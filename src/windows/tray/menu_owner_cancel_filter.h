@@ -20,7 +20,9 @@
 // late: Wine hands it the foreground when it handles its own gain of the X keyboard, which under
 // load comes after `owner` took the keyboard for the menu, or hands it to the desktop when `owner`
 // handles its loss of the X keyboard first. Then `reclaim` brings `owner` forward again, once,
-// and the menu stays open.
+// and the menu stays open. Wine hands the desktop the foreground too when the player moves to
+// another program: a loss to the desktop is taken for the click's only in the moments right after
+// it (the filter is made as the menu opens), before the player has lit an item.
 //
 // The cancel is looked at once the message that brought it is done (Wine changes the foreground
 // after it): it is posted back to the window, whose procedure is replaced meanwhile. UI thread;
@@ -35,10 +37,16 @@ class MenuOwnerCancelFilter {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void LookAtCancel();
+  bool InTheClicksMoments() const;
+
+  // Wine's late steps of the click come within a fraction of a second, under load too.
+  static constexpr ULONGLONG kClickMomentsMs = 1500;
 
   static thread_local MenuOwnerCancelFilter* current_;
   HWND owner_;
   HWND clicked_;
   std::function<void()> reclaim_;
+  ULONGLONG opened_;
   bool reclaimed_ = false;
+  bool playerActed_ = false;
 };

@@ -11,6 +11,8 @@ bool TrayMenu::Create() {
   popup_ = CreatePopupMenu();
   if (menuBar_ && popup_ &&
       AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup_), L"PopMenu")) {
+    // At the primary screen's corner, where a window is on a screen for sure.
+    host_ = std::make_unique<MenuHostWindow>(POINT{0, 0});
     return true;
   }
   Destroy();
@@ -31,6 +33,7 @@ void TrayMenu::Destroy() {
   if (menuBar_) DestroyMenu(menuBar_);
   popup_ = nullptr;
   menuBar_ = nullptr;
+  host_.reset();
 }
 
 namespace {
@@ -55,6 +58,39 @@ HWND TakeForeground(HWND owner, HWND popup) {
   return popup && GetForegroundWindow() == popup ? popup : owner;
 }
 
+// Where the menu opens: at the cursor, and beside the notification area's window rather than over
+// it (`clicked`, another program's: under Wine it comes to the top of the screen late after the
+// click, over a menu placed on it). Above or below a bar that is wider than tall, left or right of
+// one that is taller, on the side with more room; the system gets the window's rectangle to keep
+// clear too.
+struct MenuPlace {
+  POINT at;
+  UINT align;
+  TPMPARAMS params;
+};
+
+MenuPlace PlaceMenu(POINT cursor, HWND clicked) {
+  MenuPlace place{cursor, TPM_BOTTOMALIGN | TPM_LEFTALIGN, {}};
+  RECT bar = {};
+  if (!clicked || !GetWindowRect(clicked, &bar)) return place;
+  place.params.cbSize = sizeof(place.params);
+  place.params.rcExclude = bar;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&bar, MONITOR_DEFAULTTONEAREST), &monitor)) return place;
+  const RECT& screen = monitor.rcMonitor;
+  if (bar.right - bar.left >= bar.bottom - bar.top) {
+    const bool below = bar.top - screen.top < screen.bottom - bar.bottom;
+    place.at.y = below ? bar.bottom : bar.top;
+    place.align = (below ? TPM_TOPALIGN : TPM_BOTTOMALIGN) | TPM_LEFTALIGN | TPM_VERTICAL;
+  } else {
+    const bool right = bar.left - screen.left < screen.right - bar.right;
+    place.at.x = right ? bar.right : bar.left;
+    place.align = (right ? TPM_LEFTALIGN : TPM_RIGHTALIGN) | TPM_BOTTOMALIGN | TPM_HORIZONTAL;
+  }
+  return place;
+}
+
 }  // namespace
 
 void TrayMenu::Track(HWND owner) const {
@@ -63,20 +99,31 @@ void TrayMenu::Track(HWND owner) const {
   GetCursorPos(&cursor);
   // The notification area's window, which the click on the icon gave the keyboard.
   const HWND clicked = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
-  const HWND popup = ui::ActivePopupOf(owner);
-  const HWND menuOwner = TakeForeground(owner, popup);
+  HWND front = owner;
+  HWND popup = ui::ActivePopupOf(owner);
+  // A window hidden in the tray stays hidden: the menu belongs to a window that can take the
+  // keyboard in its place.
+  const bool hidden = !IsWindowVisible(popup);
+  if (hidden) front = popup = host_ ? host_->window() : nullptr;
+  if (!front) return;
+  const HWND menuOwner = TakeForeground(front, popup);
+  const bool clickedOwn = clicked == GetDesktopWindow() ||
+                          GetAncestor(clicked, GA_ROOTOWNER) == GetAncestor(menuOwner, GA_ROOTOWNER);
+  MenuPlace place = PlaceMenu(cursor, clickedOwn ? nullptr : clicked);
   UINT chosen = 0;
   {
     // The click's own loss of the keyboard, which Wine may report once the menu is open, leaves it
     // open, and so does the notification area's late taking of the foreground.
-    const MenuOwnerCancelFilter cancels(menuOwner, clicked, [owner, popup] { TakeForeground(owner, popup); });
-    chosen = TrackPopupMenuEx(popup_, TPM_BOTTOMALIGN | TPM_RETURNCMD, cursor.x, cursor.y, menuOwner, nullptr);
+    const MenuOwnerCancelFilter cancels(menuOwner, clicked, [front, popup] { TakeForeground(front, popup); });
+    chosen = TrackPopupMenuEx(popup_, place.align | TPM_RETURNCMD, place.at.x, place.at.y, menuOwner,
+                              place.params.cbSize ? &place.params : nullptr);
   }
   // Lets the menu close properly when the player clicks elsewhere next time.
-  PostMessageW(menuOwner, WM_NULL, 0, 0);
+  PostMessageW(hidden ? owner : menuOwner, WM_NULL, 0, 0);
   // The choice is carried out before the boxes come forward (posted, it would bring the window
-  // forward again over them a moment later). Nothing of this menu is used after it: the item
-  // may remove the icon and its menu.
+  // forward again over them a moment later), and while the menu's window still holds the
+  // foreground, which it may hand to the window it shows. Nothing of this menu is used after it:
+  // the item may remove the icon and its menu.
   if (chosen != 0) SendMessageW(owner, WM_COMMAND, chosen, 0);
-  ui::KeepPopupsInFront(owner, popup);
+  if (!hidden) ui::KeepPopupsInFront(owner, popup);
 }

@@ -1313,4 +1313,112 @@ TEST_F(LauncherWindowProcessTest, ANoticeShownAtStartStaysInFrontOfTheWindowBrou
   EXPECT_EQ(launcher_.ExitCode(), 0u);
 }
 
+// The class of a window, for a failure's message.
+std::string ClassOf(HWND window) {
+  char name[64] = "none";
+  if (window) GetClassNameA(window, name, 64);
+  return name;
+}
+
+// Whether a menu of any program shows.
+bool MenuShows() { return testing_support::IsVisibleMenu(FindWindowW(L"#32768", nullptr)); }
+
+// The notification icon's menu as a player reaches it after each start, by real right clicks on the
+// icon and real keys: the first menu after the start with the window shown, the keyboard before
+// the click alternately with the launcher and with another program; then, the window closed with
+// its X into the tray ("closeToHide"), the menu closed with Escape and "Open main window" chosen,
+// the keyboard before the click alternately with another program and where the last menu left it:
+// the window stays hidden while the menu is open, then shows with the keyboard and Tab moves its
+// focus. A move of the keyboard to another program while the menu is open (after the player has
+// lit an item, which the screen shows: the menu is not covered by the notification area's window)
+// ends the menu; "Exit" ends the launcher.
+TEST_F(LauncherWindowProcessTest, TheIconsMenuTakesRealKeysAfterEveryStartShownAndHiddenInTheTray) {
+  test_servers::UpdateServiceServer gate;  // knows no gate reply: the pass ends quietly
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json"), WriteEnvConfig(SavedWith(installed))));
+  // Another program's window, away from the launcher's.
+  const HWND other = testing_support::CreateColourWindow(L"LauncherOther", kCoverColour, RECT{20, 20, 120, 120});
+  ASSERT_NE(other, nullptr);
+  auto giveKeyboardTo = [](HWND window) {
+    SetForegroundWindow(window);
+    return testing_support::FocusXWindowOf(window);
+  };
+  auto waitUntil = [&](const std::function<bool()>& condition) {
+    return testing_support::WaitForCondition(folder_.path(), [&] {
+      PumpMessages();
+      return condition();
+    }, kPatience);
+  };
+  auto stillImage = [&](RECT area) {
+    testing_support::PixelImage image, previous;
+    waitUntil([&] {
+      previous = image;
+      image = CaptureScreen(area.left, area.top, area.right - area.left, area.bottom - area.top);
+      return image.width > 0 && image.bgra == previous.bgra;
+    });
+    return image;
+  };
+  constexpr int kStarts = 20;
+  for (int start = 0; start < kStarts; ++start) {
+    const bool otherHadTheKeyboard = start % 2 == 1;
+    SCOPED_TRACE(testing::Message() << "start " << start << (otherHadTheKeyboard ? ", another program" : ", the launcher")
+                                    << " with the keyboard before the first click");
+    ASSERT_TRUE(RunXdotool(PointerTo(1900, 1060)));  // off the windows: no control is hot
+    const std::vector<HWND> icons = testing_support::NotificationAreaIcons();
+    const HWND window = StartLauncher();
+    ASSERT_NE(window, nullptr);
+    const HWND icon = testing_support::WaitForNewNotificationAreaIcon(icons, kPatience);
+    ASSERT_NE(icon, nullptr) << "the launcher's icon did not show in the notification area";
+    testing_support::IconMenuOpener iconMenu(icon);
+
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }));
+    ASSERT_TRUE(giveKeyboardTo(otherHadTheKeyboard ? other : window));
+    ASSERT_TRUE(iconMenu.Open(window, kPatience)) << "the first menu";
+    ASSERT_TRUE(RunXdotool(L"key Escape"));
+    ASSERT_TRUE(waitUntil([] { return !MenuShows(); })) << "Escape closes the first menu";
+
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    ASSERT_TRUE(testing_support::ClickThroughX({frame.left + 14 + 1340 - 20, frame.top + 14 + 15}));
+    ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(window); })) << "the close button hides the window";
+    if (otherHadTheKeyboard) ASSERT_TRUE(giveKeyboardTo(other));
+    ASSERT_TRUE(iconMenu.Open(nullptr, kPatience)) << "the window hidden";
+    EXPECT_FALSE(IsWindowVisible(window));
+    ASSERT_TRUE(RunXdotool(L"key Escape"));
+    ASSERT_TRUE(waitUntil([] { return !MenuShows(); })) << "Escape closes the menu";
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    if (!otherHadTheKeyboard) ASSERT_TRUE(giveKeyboardTo(other));
+    ASSERT_TRUE(iconMenu.Open(nullptr, kPatience)) << "the window hidden";
+    ASSERT_TRUE(RunXdotool(L"key Down Return"));
+    ASSERT_TRUE(waitUntil([&] {
+      return IsWindowVisible(window) && GetForegroundWindow() == window && testing_support::XFocusIsOn(window);
+    })) << "Open main window shows the window with the keyboard";
+    const testing_support::PixelImage before = stillImage(frame);
+    ASSERT_TRUE(RunXdotool(L"key Tab"));
+    EXPECT_TRUE(waitUntil([&] { return stillImage(frame).bgra != before.bgra; })) << "Tab shows a focus";
+
+    // The move to another program.
+    ASSERT_TRUE(iconMenu.Open(window, kPatience)) << "the window shown again";
+    RECT menuRect = {};
+    GetWindowRect(FindWindowW(L"#32768", nullptr), &menuRect);
+    const testing_support::PixelImage unlit = stillImage(menuRect);
+    ASSERT_TRUE(RunXdotool(L"key Down"));
+    ASSERT_TRUE(waitUntil([&] { return stillImage(menuRect).bgra != unlit.bgra; }))
+        << "Down lights an item; the foreground " << ClassOf(GetForegroundWindow()) << ", the X focus "
+        << (testing_support::XFocusIsOn(window) ? "in" : "not in") << " the window";
+    ASSERT_TRUE(RunXdotool(L"windowfocus --sync " +
+                           std::to_wstring(reinterpret_cast<ULONG_PTR>(GetPropW(other, L"__wine_x11_whole_window")))));
+    EXPECT_TRUE(waitUntil([] { return !MenuShows(); })) << "the move to another program ends the menu";
+
+    ASSERT_TRUE(iconMenu.Open(window, kPatience)) << "the last menu";
+    ASSERT_TRUE(RunXdotool(L"key Down Down Return"));
+    ASSERT_TRUE(launcher_.WaitWhilePumping(kPatience)) << "Exit ends the launcher";
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+  }
+  DestroyWindow(other);
+}
+
 }  // namespace

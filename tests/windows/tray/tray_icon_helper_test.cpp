@@ -318,28 +318,55 @@ const MenuKeysCase kMenuKeysCases[] = {
     {L"Escape", {}},
 };
 
-// Each case seven times over, the keyboard alternately with the window the menu belongs to before
-// the click (Wine may report the window's loss of it at the click once the menu is open) and with
-// another program's window.
+// Each case seven times over, with the window shown and hidden in the tray, the keyboard before the
+// click with the window the menu acts for (Wine may report the window's loss of it at the click once
+// the menu is open), with another program's window, or, the window hidden, with whatever the last
+// round left it to. Hidden, the window stays hidden while the menu is open; "Open main window"
+// shows it with the keyboard, which takes the keys then.
 TEST_F(TrayIconClicked, TheMenuOfARealRightClickTakesTheKeys) {
   const HWND other = CreateFilledWindow(L"TrayTestOther", kCoverColour, RECT{900, 300, 1000, 400}, nullptr);
   ASSERT_NE(other, nullptr);
-  for (int round = 0; round < 7; ++round) {
-    const bool otherHasTheKeyboard = round % 2 == 1;
-    for (const MenuKeysCase& c : kMenuKeysCases) {
-      SCOPED_TRACE(testing::Message() << "round " << round
-                                      << (otherHasTheKeyboard ? ", another window" : ", the window")
-                                      << " with the keyboard: " << c.keys);
-      threads.RunOn(0, [&] { host.sent.clear(); });
-      const HWND keyboard = otherHasTheKeyboard ? other : host.window();
-      SetForegroundWindow(keyboard);
-      ASSERT_TRUE(testing_support::FocusXWindowOf(keyboard));
-      ASSERT_TRUE(OpenMenuByClick(host.window()));
-      ASSERT_TRUE(PressIntoMenu(c.keys));
-      EXPECT_EQ(Read([&] { return host.sent; }), c.sent);
-      // Carried out before the icon's message is done: nothing the item does comes after the
-      // boxes the window waits on were brought forward.
-      EXPECT_EQ(Read([&] { return host.sentByIconMessage; }), c.sent);
+  enum class Keyboard { kWindow, kOther, kLeft };
+  const struct {
+    bool hidden;
+    Keyboard keyboard;
+    const char* name;
+  } settings[] = {
+      {true, Keyboard::kOther, "hidden, the keyboard with another program"},
+      {true, Keyboard::kLeft, "hidden, the keyboard where the last round left it"},
+      {false, Keyboard::kWindow, "shown, the keyboard with the window"},
+      {false, Keyboard::kOther, "shown, the keyboard with another program"},
+  };
+  for (const auto& setting : settings) {
+    for (int round = 0; round < 7; ++round) {
+      for (const MenuKeysCase& c : kMenuKeysCases) {
+        SCOPED_TRACE(testing::Message() << setting.name << ", round " << round << ": " << c.keys);
+        threads.RunOn(0, [&] {
+          host.sent.clear();
+          ShowWindow(host.window(), setting.hidden ? SW_HIDE : SW_SHOWNOACTIVATE);
+        });
+        if (setting.keyboard != Keyboard::kLeft) {
+          const HWND keyboard = setting.keyboard == Keyboard::kOther ? other : host.window();
+          SetForegroundWindow(keyboard);
+          ASSERT_TRUE(testing_support::FocusXWindowOf(keyboard));
+        }
+        ASSERT_TRUE(OpenMenuByClick(setting.hidden ? nullptr : host.window()));
+        EXPECT_EQ(IsWindowVisible(host.window()), !setting.hidden);
+        ASSERT_TRUE(PressIntoMenu(c.keys));
+        EXPECT_EQ(Read([&] { return host.sent; }), c.sent);
+        // Carried out before the icon's message is done: nothing the item does comes after the
+        // boxes the window waits on were brought forward.
+        EXPECT_EQ(Read([&] { return host.sentByIconMessage; }), c.sent);
+        if (c.sent == std::vector<SentMessage>{{MSG_SHOW_MAIN, 0}}) {
+          EXPECT_TRUE(PollUntil(
+              [&] {
+                return IsWindowVisible(host.window()) && GetForegroundWindow() == host.window() &&
+                       testing_support::XFocusIsOn(host.window());
+              },
+              kPatience))
+              << "the window shows and has the keyboard";
+        }
+      }
     }
   }
   DestroyWindow(other);

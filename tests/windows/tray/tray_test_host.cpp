@@ -4,6 +4,7 @@
 
 #include "app/context/main_window_messages.h"
 #include "support/pump_messages.h"
+#include "ui/core/window/owned_windows.h"
 
 namespace tray_test {
 
@@ -56,6 +57,10 @@ bool TrayTestHost::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (helper_) helper_->ShowNotice(*reinterpret_cast<const COPYDATASTRUCT*>(lparam));
       return true;
     case MSG_SHOW_MAIN:
+      // As the main window does.
+      ui::BringWindowForward(window_);
+      sent.push_back(SentMessage{message, wparam});
+      return true;
     case MSG_EXIT:
       sent.push_back(SentMessage{message, wparam});
       return true;

@@ -24,7 +24,8 @@ inline std::ostream& operator<<(std::ostream& out, const SentMessage& m) {
 }
 
 // A shown top-level window that owns a TrayIconHelper and routes to it what the main window
-// routes (the icon's callback, WM_COMMAND, WM_COPYDATA); it records what the helper sends it.
+// routes (the icon's callback, WM_COMMAND, WM_COPYDATA) and comes forward on MSG_SHOW_MAIN as it
+// does; it records what the helper sends it.
 class TrayTestHost {
  public:
   TrayTestHost() = default;
