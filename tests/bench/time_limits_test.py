@@ -3,7 +3,7 @@
 bench/run_all.py runs each run.sh apart and kills one still going at its time limit with
 everything it started, whatever session that put itself in, and removes what it made, and so it
 does when it is stopped or killed itself; a program measured by measured_run is killed at its own
-limit and raises. A figure smaller than the noise of its rounds gets no verdict."""
+limit and raises. A figure whose rounds reach across its target gets no verdict."""
 import contextlib
 import os
 import select
@@ -212,37 +212,89 @@ def read_command_line(pid):
         return b""
 
 
+POSTERS = "idle CPU, three posters turning, window shown"
+
+
 class NoiseTest(unittest.TestCase):
-    ROW, = [row for row in run_all.ROWS if row.noise]
+    """A figure gets a verdict only where its rounds fall on one side of the target."""
 
     @staticmethod
-    def paced_output(above, spread):
-        return ("paced_floor_busy_percent 4.20 (floor)\npaced_panel_busy_percent 5.00 (panel / floor 1.19)\n"
-                "paced_panel_above_floor_percent %s (target <= 1)\npaced_turns_above_floor_percent 0 0 0 0\n"
-                "paced_above_floor_spread_percent %s (the turns' largest less their smallest)\n" % (above, spread))
+    def row(name):
+        row, = [row for row in run_all.ROWS if row.name.startswith(name)]
+        return row
 
-    def test_a_figure_within_the_noise_of_its_rounds_gets_no_verdict(self):
-        # (figure, spread of the rounds, what the run shows, its result)
+    @staticmethod
+    def paced_output(above, turns):
+        return ("paced_floor_busy_percent 4.20 (floor)\npaced_panel_busy_percent 5.00 (panel / floor 1.19)\n"
+                "paced_panel_above_floor_percent %s (target <= 1)\npaced_turns_above_floor_percent %s\n"
+                "paced_above_floor_spread_percent 0 (the turns' largest less their smallest)\n" % (above, turns))
+
+    @staticmethod
+    def posters_output(ratio, ticks, shown):
+        return ("idle CPU over 10 s (process + Wine server, %% of one core), median of 3 rounds, the measures"
+                " alternating (each round's figures in brackets):\n"
+                "  floor 1, the worker's tick: a program that only waits 2 ms in a loop      4.00 %%  (%s)\n"
+                "  floor 2, window shown : a layered window blocked on its messages        1.00 %%  (1, 1, 1)\n"
+                "  launcher, window shown , no posters      3.00 %%  / tick 0.75  / still window 3.00  (3, 3, 3)\n"
+                "  launcher, window shown , three posters   7.92 %%  / tick %s (target <= 2.00)"
+                "  / still window 7.92  (%s)\n" % (ticks, ratio, shown))
+
+    @staticmethod
+    def startup_output(ratio, runs):
+        each = ["run %d: reference %s ms, launcher %s ms\n" % (i + 1, ref, own) for i, (ref, own) in enumerate(runs)]
+        return ("".join(each) + "start to first shown frame (median of 3): reference 100 ms, launcher 190 ms\n"
+                "  launcher / reference = 1.90; launcher / (2 x reference) = %s (target <= 1)\n" % ratio)
+
+    def test_a_figure_whose_rounds_reach_across_its_target_gets_no_verdict(self):
+        # (row, output, what the run shows, its result)
         cases = [
-            ("-0.96", "2.10", "-0.96 (rounds spread 2.10)", run_all.NOISE),
-            ("0.50", "0.80", "0.50 (rounds spread 0.80)", run_all.NOISE),
-            ("0.50", "0.30", "0.50", True),
-            ("4.73", "1.20", "4.73", False),
-            ("1.30", "1.30", "1.30", False),
+            # The paced download's share above its floor, target <= 1, against the turns' own.
+            ("paced", self.paced_output("-0.96", "-2.10 -0.96 0.00"), "-0.96", True),
+            ("paced", self.paced_output("0.50", "0.20 0.50 1.40"), "0.50 (rounds 0.20-1.40)", run_all.NOISE),
+            ("paced", self.paced_output("4.73", "3.90 4.73 5.10"), "4.73", False),
+            ("paced", self.paced_output("1.30", "0.90 1.30 1.50"), "1.30 (rounds 0.90-1.50)", run_all.NOISE),
+            # The posters against the worker's tick, target <= 2.0: each round's ratio.
+            (POSTERS, self.posters_output("1.98", "4.00, 5.00, 4.00", "7.92, 7.80, 8.24"),
+             "1.98 (rounds 1.56-2.06)", run_all.NOISE),
+            (POSTERS, self.posters_output("2.40", "4.00, 5.00, 4.00", "10.40, 12.00, 9.60"), "2.40", False),
+            (POSTERS, self.posters_output("1.50", "4.00, 5.00, 0.00", "6.00, 7.50, 6.00"),
+             "1.50 (rounds 1.50-inf)", run_all.NOISE),
+            (POSTERS, self.posters_output("1.50", "4.00, 5.00, 4.00", "6.00, 7.50, 6.00"), "1.50", True),
+            # The start-up against twice the reference's, target <= 1: each run's.
+            ("start to first", self.startup_output("0.95", [(100, 190), (100, 210), (90, 170)]),
+             "0.95 (rounds 0.94-1.05)", run_all.NOISE),
+            ("start to first", self.startup_output("0.95", [(100, 190), (100, 195), (90, 170)]), "0.95", True),
         ]
-        for above, spread, text, met in cases:
-            with self.subTest(above=above, spread=spread):
-                run = run_all.Run("progress_messages", 1, "log.txt", 0, self.paced_output(above, spread), 0, 0)
-                shown, _, result = run_all.figure_of(self.ROW, run)
+        for name, output, text, met in cases:
+            with self.subTest(row=name, figure=text):
+                row = self.row(name)
+                run = run_all.Run(row.bench, 1, "log.txt", 0, output, 0, 0)
+                shown, _, result = run_all.figure_of(row, run)
                 self.assertEqual((shown, result), (text, met))
+
+    def test_every_row_with_rounds_finds_them(self):
+        # The limited download's runs, one a line beside their median.
+        line = ("  5.00 s from the first count (1.0 MiB) to the last byte (5.00 s in all, 5.00 s by the pacer's clock)"
+                "    25.00 MiB/s  rate/limit = %s\n")
+        output = "".join(line % ratio for ratio in ("1.0100", "1.0300", "1.0000"))
+        output += "  median rate/limit = 1.0100 (target: within 2%, 0.98 to 1.02)\n"
+        row = self.row("128 MiB under")
+        self.assertEqual(row.rounds(output), [1.01, 1.03, 1.0])
+        shown, _, result = run_all.figure_of(row, run_all.Run(row.bench, 1, "log.txt", 0, output, 0, 0))
+        self.assertEqual((shown, result), ("1.0100 (rounds 1.00-1.03)", run_all.NOISE))
+        # A row whose bench prints its median alone is judged on it.
+        row = self.row("full repaint of the main window")
+        output = "main window: full repaint: framework 15.00 ms, floor 10.00 ms, ratio 1.50\n"
+        self.assertEqual(run_all.figure_of(row, run_all.Run(row.bench, 1, "log.txt", 0, output, 0, 0))[2], True)
 
     def test_the_verdict_counts_the_runs_without_one(self):
         def results(*met):
             return [("", "", each) for each in met]
-        self.assertEqual(run_all.verdict(results(True, True), self.ROW), "met")
-        self.assertEqual(run_all.verdict(results(run_all.NOISE, True), self.ROW),
+        row = self.row("paced")
+        self.assertEqual(run_all.verdict(results(True, True), row), "met")
+        self.assertEqual(run_all.verdict(results(run_all.NOISE, True), row),
                          "the noise exceeds the measure in 1 of 2")
-        self.assertEqual(run_all.verdict(results(False, run_all.NOISE, True), self.ROW),
+        self.assertEqual(run_all.verdict(results(False, run_all.NOISE, True), row),
                          "MISSED in 1 of 3; the noise exceeds the measure in 1 of 3")
 
 
