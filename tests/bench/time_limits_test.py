@@ -5,9 +5,12 @@ everything it started, whatever session that put itself in, and removes what it 
 does when it is stopped or killed itself; a program measured by measured_run is killed at its own
 limit and raises. A figure whose rounds reach across its target gets no verdict."""
 import contextlib
+import glob
+import hashlib
 import os
 import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -26,8 +29,8 @@ RUNS = run_all.RUNS
 
 # A run.sh that goes on as the benches' do: a daemon in a session of its own whose parent has
 # ended, and a Wine server of its own that stays (as the download bench keeps one) in a prefix
-# under TMPDIR; then its end.
-BENCH_SCRIPT = """trap 'echo cleaned up' EXIT
+# under TMPDIR; then its end. {screen} gives it an X screen of its own, as the window benches have.
+BENCH_SCRIPT = """{screen}trap 'echo cleaned up' EXIT
 {ignore}
 setsid -f sleep 600
 export WINEPREFIX="$TMPDIR/prefix"
@@ -38,6 +41,34 @@ echo ready >"${{READY:-/dev/stdout}}"
 """
 
 TEST_MARK = "TIME_LIMITS_TEST"
+
+SCREEN = 'if [ -z "${DISPLAY:-}" ]; then exec %s bash "$0"; fi\n' % os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "virtual-display.sh")
+
+
+def display_of(scratch):
+    """(display number, its X server's id) that the run's X screen recorded in its folder."""
+    record, = glob.glob(os.path.join(scratch, "launcher-display.*", "display"))
+    with open(record) as f:
+        number, server = f.read().split()
+    return int(number), server
+
+
+def x_files_left(number, server):
+    """What the X server `server` left of display `number` under /tmp: its lock, while it still
+    names it (a server that chose its display makes none), and the socket, while nothing answers
+    on it (another server may take the display once it is free)."""
+    left = []
+    with contextlib.suppress(OSError), open("/tmp/.X%d-lock" % number) as f:
+        left += ["lock"] if f.read().strip() == server else []
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect("/tmp/.X11-unix/X%d" % number)
+        except ConnectionRefusedError:
+            left.append("socket")
+        except FileNotFoundError:
+            pass
+    return left
 
 
 def left_running(folder):
@@ -120,7 +151,7 @@ class RunApartTest(unittest.TestCase):
                 with self.subTest(way=way, how=how), tempfile.TemporaryDirectory() as folder:
                     script = os.path.join(folder, "run.sh")
                     with open(script, "w") as f:
-                        f.write(BENCH_SCRIPT.format(ignore=ignore, end=end))
+                        f.write(BENCH_SCRIPT.format(screen="", ignore=ignore, end=end))
                     scratch = os.path.join(folder, "run-1.tmp")
                     env = dict(os.environ, **{TEST_MARK: folder})
                     run = isolated_run.IsolatedRun(["bash", script], scratch, subprocess.PIPE, env=env,
@@ -140,16 +171,16 @@ class RunApartTest(unittest.TestCase):
 
 
 class StoppedRunAllTest(unittest.TestCase):
-    """bench/run_all.py stopped or killed while a bench runs."""
+    """bench/run_all.py stopped or killed while a bench with an X screen runs."""
 
     WAYS = [("in a namespace", isolated_run.namespace_command()), ("found by their mark", [])]
 
     def start_run_all(self, folder, namespace):
         """Starts run_all.py on a bench that goes on as the benches do; returns it once the bench
-        is under way, and the bench's output folder."""
+        is under way, the bench's output folder and its display (display_of)."""
         os.makedirs(os.path.join(folder, "download"))
         with open(os.path.join(folder, "download", "run.sh"), "w") as f:
-            f.write(BENCH_SCRIPT.format(ignore="", end="sleep 600"))
+            f.write(BENCH_SCRIPT.format(screen=SCREEN, ignore="", end="sleep 600"))
         os.makedirs(os.path.join(folder, "build", "bin"))
         open(os.path.join(folder, "build", "bin", "launcher.exe"), "w").close()
         os.mkfifo(os.path.join(folder, "ready"))
@@ -163,22 +194,23 @@ class StoppedRunAllTest(unittest.TestCase):
         self.addCleanup(run_all_process.kill)
         self.addCleanup(end_left_running, folder)
         self.assertTrue(wait_until_ready(os.path.join(folder, "ready"), run_all_process))
-        return run_all_process, out
+        return run_all_process, out, display_of(os.path.join(out, "download-1.tmp"))
 
-    def assert_nothing_left(self, folder, out, seconds=120):
+    def assert_nothing_left(self, folder, out, display, seconds=120):
         self.assertEqual(wait_until_ended(folder, seconds), [])
         self.assertFalse(os.path.exists(os.path.join(out, "download-1.tmp")))
         self.assertEqual([name for name in os.listdir(folder) if len(name) == 40], [])  # the registry's entries
+        self.assertEqual(x_files_left(*display), [])
 
     def test_a_stopped_or_killed_run_all_leaves_nothing(self):
         for way, namespace in self.WAYS:
             for number in (signal.SIGTERM, signal.SIGKILL):
                 with self.subTest(way=way, signal=number.name), tempfile.TemporaryDirectory() as folder:
-                    run_all_process, out = self.start_run_all(folder, namespace)
+                    run_all_process, out, display = self.start_run_all(folder, namespace)
                     run_all_process.send_signal(number)
                     self.assertEqual(run_all_process.wait(120), -number)
                     # Stopped, it ends once the run has; killed, the run's keeper ends it.
-                    self.assert_nothing_left(folder, out, 0 if number == signal.SIGTERM else 120)
+                    self.assert_nothing_left(folder, out, display, 0 if number == signal.SIGTERM else 120)
                     with open(os.path.join(out, "download-1.txt")) as f:
                         log = f.read()
                     self.assertIn("cleaned up", log)  # the run ended on SIGTERM, not killed at once
@@ -188,12 +220,13 @@ class StoppedRunAllTest(unittest.TestCase):
     def test_a_run_whose_keeper_was_killed_too_is_removed_at_the_next_start(self):
         for way, namespace in self.WAYS:
             with self.subTest(way=way), tempfile.TemporaryDirectory() as folder:
-                run_all_process, out = self.start_run_all(folder, namespace)
+                run_all_process, out, display = self.start_run_all(folder, namespace)
                 keeper, = [pid for pid in left_running(folder) if b"isolated_run.py" in read_command_line(pid)]
+                # The keeper first, so that it cannot start ending the run when run_all.py is gone.
                 with process_handle(keeper) as handle:
-                    run_all_process.kill()
                     signal.pidfd_send_signal(handle, signal.SIGKILL)
                     select.select([handle], [], [])  # gone, and its lock with it
+                run_all_process.kill()
                 run_all_process.wait(120)
                 if namespace:
                     self.assertEqual(wait_until_ended(folder), [])  # the namespace ended with its keeper
@@ -201,7 +234,36 @@ class StoppedRunAllTest(unittest.TestCase):
                 run_all.RUNS = folder
                 self.addCleanup(setattr, run_all, "RUNS", RUNS)
                 self.assertTrue(run_all.remove_earlier_runs())
-                self.assert_nothing_left(folder, out)
+                self.assert_nothing_left(folder, out, display)
+
+
+class LeftRunsTest(unittest.TestCase):
+    def test_only_a_runs_folder_is_removed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            registry = os.path.join(folder, "runs")
+            os.makedirs(registry)
+
+            def register(name, mark=None, entry=None, link=False):
+                """A folder holding `mark` as a run's, and an entry (named after it by default)."""
+                path = os.path.join(folder, name)
+                os.makedirs(path)
+                if mark is not None:
+                    with open(os.path.join(path, ".isolated-run"), "w") as f:
+                        f.write(mark)
+                if link:
+                    os.symlink(path, path + "-link")
+                    path += "-link"
+                os.symlink(path, os.path.join(registry, entry or hashlib.sha1(path.encode()).hexdigest()))
+                return path
+
+            kept = [register("plain"), register("copied", mark=os.path.join(folder, "elsewhere")),
+                    register("misnamed", mark=os.path.join(folder, "misnamed"), entry="0" * 40),
+                    register("linked", mark=os.path.join(folder, "linked"), link=True)]
+            run = register("run", mark=os.path.join(folder, "run"))
+            self.assertEqual(isolated_run.remove_left_runs(registry), [(run, None)])
+            self.assertFalse(os.path.exists(run))
+            self.assertEqual([path for path in kept if not os.path.isdir(path)], [])
+            self.assertEqual(os.listdir(registry), [])
 
 
 def read_command_line(pid):
