@@ -410,7 +410,9 @@ class _Kept:
         self.scratch = scratch
         self.namespace = namespace
         # Output and environment are the keeper's own, made for the run.
-        self.process = subprocess.Popen(namespace + command, stdin=subprocess.DEVNULL, start_new_session=True,
+        # In a namespace, under an init of its own: see _init.
+        first = namespace + [sys.executable, os.path.abspath(__file__), "--init", "--"] if namespace else []
+        self.process = subprocess.Popen(first + command, stdin=subprocess.DEVNULL, start_new_session=True,
                                         preexec_fn=_die_with(os.getpid()))
 
     def wait_for_end_or_stop(self, requests, signals):
@@ -488,5 +490,28 @@ def _keep(settings, command):
     os.close(settings["lock"])
 
 
+def _init(command):
+    """The first process of a run's namespace: runs `command` and ends with its exit code (128 +
+    the signal when one ended it). A namespace's first process takes no signal it has no handler
+    for, so a script in its place would go on to its next step when its program is stopped, and
+    the stop would wait out the whole grace; and its end takes every other process of the
+    namespace along at once. Asked to stop, this one therefore waits for every process of the
+    namespace to end (they are its children once their parents are gone) before it ends."""
+    stopping = []
+    for number in _STOP_SIGNALS:
+        signal.signal(number, lambda number, _: stopping.append(number))
+    child = subprocess.Popen(command)
+    returncode = child.wait()
+    while stopping:
+        try:
+            os.wait()
+        except ChildProcessError:
+            break
+    sys.exit(returncode if returncode >= 0 else 128 - returncode)
+
+
 if __name__ == "__main__":
-    _keep(json.loads(sys.argv[1]), sys.argv[3:])
+    if sys.argv[1] == "--init":
+        _init(sys.argv[3:])
+    else:
+        _keep(json.loads(sys.argv[1]), sys.argv[3:])

@@ -170,6 +170,25 @@ class RunApartTest(unittest.TestCase):
                             self.assertIn(b"cleaned up", output.read())
 
 
+    def test_a_stopped_script_goes_no_further(self):
+        # A script with no trap of its own, the first process of its namespace where there is one:
+        # stopped, it ends as its program does instead of going on to its next step.
+        for way, namespace in [("in a namespace", isolated_run.namespace_command()), ("found by their mark", [])]:
+            with self.subTest(way=way), tempfile.TemporaryDirectory() as folder:
+                script = os.path.join(folder, "run.sh")
+                with open(script, "w") as f:
+                    f.write("sleep 600 &\necho ready\nwait\necho next step\n")
+                env = dict(os.environ, **{TEST_MARK: folder})
+                run = isolated_run.IsolatedRun(["bash", script], os.path.join(folder, "run-1.tmp"), subprocess.PIPE,
+                                               env=env, namespace=namespace)
+                self.addCleanup(end_left_running, folder)
+                with run.process.stdout as output:
+                    self.assertEqual(output.readline(), b"ready\n")
+                    self.assertIsNone(run.kill(grace_seconds=60))
+                    self.assertNotIn(b"next step", output.read())
+                self.assertEqual(left_running(folder), [])
+
+
 class StoppedRunAllTest(unittest.TestCase):
     """bench/run_all.py stopped or killed while a bench with an X screen runs."""
 
@@ -221,7 +240,8 @@ class StoppedRunAllTest(unittest.TestCase):
         for way, namespace in self.WAYS:
             with self.subTest(way=way), tempfile.TemporaryDirectory() as folder:
                 run_all_process, out, display = self.start_run_all(folder, namespace)
-                keeper, = [pid for pid in left_running(folder) if b"isolated_run.py" in read_command_line(pid)]
+                keeper, = [pid for pid in left_running(folder)
+                           if b"isolated_run.py\0{" in read_command_line(pid)]  # its settings, not the init's --init
                 # The keeper first, so that it cannot start ending the run when run_all.py is gone.
                 with process_handle(keeper) as handle:
                     signal.pidfd_send_signal(handle, signal.SIGKILL)
