@@ -35,8 +35,9 @@ run going on as at its time limit, removes its folder and ends by that signal, w
 the table; killed outright (SIGKILL), the run's keeper (a process of its own, in a session of its
 own) sees it gone and does the same. Should the keeper be killed outright too, the kernel ends
 the run with it (and a namespace with everything in it), and the next start of this script
-removes the folder, and kills what a run outside a namespace left, before its first run
-(the runs going on are registered in bench-results/.runs).
+removes the folder (once it has checked it is the run's), kills what a run outside a namespace
+left, and removes the socket its killed X server left, before its first run (the runs going on
+are registered in bench-results/.runs).
 
 What it prints, after every bench's runs are done: one line per figure of the README's table,
 
