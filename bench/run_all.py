@@ -35,8 +35,9 @@ run going on as at its time limit, removes its folder and ends by that signal, w
 the table; killed outright (SIGKILL), the run's keeper (a process of its own, in a session of its
 own) sees it gone and does the same. Should the keeper be killed outright too, the kernel ends
 the run with it (and a namespace with everything in it), and the next start of this script
-removes the folder, and kills what a run outside a namespace left, before its first run
-(the runs going on are registered in bench-results/.runs).
+removes the folder (once it has checked it is the run's), kills what a run outside a namespace
+left, and removes the socket its killed X server left, before its first run (the runs going on
+are registered in bench-results/.runs).
 
 What it prints, after every bench's runs are done: one line per figure of the README's table,
 
@@ -44,10 +45,11 @@ What it prints, after every bench's runs are done: one line per figure of the RE
 
 with the figure of every run in order, the floor each figure was divided by (or compared with)
 in the same run, the target, and "met" when every run met it or "MISSED in k of N" when any
-did not. A figure that is a difference measured in rounds (the paced download's share above its
-floor) is judged only where it is larger than the spread of the run's rounds (the largest
-round's difference less the smallest's): a run where the spread is larger shows it beside the
-figure, "-0.96 (rounds spread 2.10)", and counts in "the noise exceeds the measure in k of N"
+did not. A figure that a bench takes from rounds whose own figures it prints (the paced
+download's turns, the posters' rounds against the worker's tick, the start-up's runs, the
+limited download's runs) is judged only where all its rounds fall on the same side of the
+target as the figure: a run whose rounds reach across the target shows their range beside the
+figure, "1.98 (rounds 1.56-2.06)", and counts in "the noise exceeds the measure in k of N"
 rather than as met or missed. Above the rows: the machine's load average (1 minute) at the start
 and the end of each run, and the folder holding the outputs.
 
@@ -90,11 +92,10 @@ class Row:
     pattern: a regular expression over the whole output whose groups are named in figure and
     floor (group numbers); figure is the number judged against the target by check; floor is a
     format over the groups (str.format with the groups as positional arguments) naming the floor
-    or the parts of the figure; noise, for a figure that is a difference, is the group giving the
-    spread of the run's rounds of that difference: a run where it is larger than the figure gets
-    no verdict of its own, as the noise exceeds the measure."""
+    or the parts of the figure; rounds, for a figure that the bench takes from rounds it prints,
+    gives the rounds' own figures from the output (see figure_of)."""
 
-    def __init__(self, bench, name, pattern, figure, floor, target, check=None, noise=None):
+    def __init__(self, bench, name, pattern, figure, floor, target, check=None, rounds=None):
         self.bench = bench
         self.name = name
         self.pattern = re.compile(pattern, re.S)
@@ -102,7 +103,7 @@ class Row:
         self.floor = floor
         self.target = target
         self.check = check
-        self.noise = noise
+        self.rounds = rounds
 
 
 def at_most(limit):
@@ -117,6 +118,26 @@ def within(low, high):
     return lambda value: low <= value <= high
 
 
+def numbers(text):
+    return [float(number) for number in re.findall(r"-?\d+(?:\.\d+)?", text)]
+
+
+def listed_after(pattern):
+    """Rounds printed as a list of numbers after `pattern` on its line."""
+    found = re.compile(pattern + r"([ ,\d.-]*)")
+    return lambda output: numbers(found.search(output).group(1)) if found.search(output) else []
+
+
+def each_after(pattern):
+    """Rounds printed one a line, each as the number after `pattern`."""
+    return lambda output: [float(number) for number in re.findall(pattern + NUMBER, output)]
+
+
+def ratios_of(rounds, floors, times=1):
+    """Each round's figure over `times` its floor in the same round (infinite over a floor of 0)."""
+    return [value / (times * floor) if floor else float("inf") for value, floor in zip(rounds, floors)]
+
+
 def exit_row(case, name):
     return Row("exit", name, r"\n\s+floor\s+" + NUMBER + r" ms\n.*?launcher " + case + r"\s+" + NUMBER
                + r" ms\s+\(worst " + NUMBER, 3, "{0} ms (median {1} ms)", "< 2000 ms", at_most(1999))
@@ -128,8 +149,12 @@ def webview_row(size, name):
 
 
 def posters_row(window, name, target):
+    # Each round's figures in brackets at the end of their lines, the tick's and the launcher's.
+    tick = listed_after(r"worker's tick[^\n]*\(")
+    launcher = listed_after(r"window " + window + r", three posters[^\n]*\)[^\n]*\(")
     return Row("content", name, r"worker's tick[^\n]*?" + NUMBER + r" %.*?window " + window + r", three posters\s+"
-               + NUMBER + r" %\s+/ tick " + NUMBER, 3, "{0} % (launcher {1} %)", "<= %.1f" % target, at_most(target))
+               + NUMBER + r" %\s+/ tick " + NUMBER, 3, "{0} % (launcher {1} %)", "<= %.1f" % target, at_most(target),
+               rounds=lambda output: ratios_of(launcher(output), tick(output)))
 
 
 ROWS = [
@@ -142,7 +167,8 @@ ROWS = [
     Row("download", "the floor's way of writing (the fastest of the plain ways)",
         r"the floor writes the fastest way: (\w+)", 1, "", "", None),
     Row("download", "128 MiB under a 25 MiB/s limit, rate / limit (median of 5)",
-        r"median rate/limit = " + NUMBER, 1, "the limit", "0.98-1.02", within(0.98, 1.02)),
+        r"median rate/limit = " + NUMBER, 1, "the limit", "0.98-1.02", within(0.98, 1.02),
+        rounds=each_after(r"MiB/s  rate/limit = ")),
     Row("download", "resume after a kill at half of 1 GiB, MiB sent after the restart",
         r"after the restart: " + NUMBER + r" MiB \(target <= [^=]*= " + NUMBER + r" MiB\)", 1, "bound {1} MiB",
         "<= 672 MiB", at_most(672)),
@@ -170,7 +196,8 @@ ROWS = [
     Row("progress_messages", "paced download, UI thread's share above the floor (% of a core)",
         r"paced_floor_busy_percent " + NUMBER + r".*?paced_panel_busy_percent " + NUMBER
         + r".*?paced_panel_above_floor_percent " + NUMBER + r".*?paced_above_floor_spread_percent " + NUMBER, 3,
-        "{0} % (panel {1} %)", "<= 1", at_most(1), noise=4),
+        "{0} % (panel {1} %)", "<= 1", at_most(1),
+        rounds=listed_after("paced_turns_above_floor_percent")),
     Row("window", "full repaint of the main window / a cached frame copied and handed over",
         r"main window: full repaint: framework " + NUMBER + r" ms, floor " + NUMBER + r" ms, ratio " + NUMBER, 3,
         "{1} ms (window {0} ms)", "<= 1.5", at_most(1.5)),
@@ -179,7 +206,9 @@ ROWS = [
         "{1} ms (window {0} ms)", "", None),
     Row("startup", "start to first shown frame / (2 x the reference window's)",
         r"reference " + NUMBER + r" ms, launcher " + NUMBER + r" ms\n\s+launcher / reference = " + NUMBER
-        + r"; launcher / \(2 x reference\) = " + NUMBER, 4, "{0} ms (launcher {1} ms)", "<= 1", at_most(1)),
+        + r"; launcher / \(2 x reference\) = " + NUMBER, 4, "{0} ms (launcher {1} ms)", "<= 1", at_most(1),
+        rounds=lambda output: ratios_of(each_after(r"run \d+: reference [\d.]+ ms, launcher ")(output),
+                                        each_after(r"run \d+: reference ")(output), 2)),
     Row("startup", "first paint of the main window (ms)", r"paint 1 " + NUMBER + r" ms", 1, "an absolute figure",
         "<= 80 ms", at_most(80)),
     Row("startup", "working set at rest (MiB)",
@@ -308,13 +337,14 @@ def run_bench(bench, index, out, minutes):
     return Run(bench, index, log, returncode, output, before, load_average(), problem)
 
 
-# A row's result in a run whose rounds spread more than the figure it judges.
+# A row's result in a run whose rounds reach across the target.
 NOISE = "noise"
 
 
 def figure_of(row, run):
     """(figure text, floor text, met) of a row in one run; met is None when the row has no check,
-    NOISE when the spread of the run's rounds is larger than the figure."""
+    NOISE when the run's rounds of the figure reach across its target (some meet it, some do not):
+    the figure, their median, could have fallen on either side."""
     if run.hung_minutes is not None:
         return "FAILED (run %d, hung: killed after %g min, see %s)" % (run.index, run.hung_minutes, run.log), "", False
     if run.returncode != 0:
@@ -329,8 +359,9 @@ def figure_of(row, run):
         return text, floor, None
     try:
         figure = float(text)
-        if row.noise and float(groups[row.noise - 1]) > abs(figure):
-            return "%s (rounds spread %s)" % (text, groups[row.noise - 1]), floor, NOISE
+        rounds = row.rounds(run.output) if row.rounds else []
+        if len({row.check(value) for value in rounds + [figure]}) > 1:
+            return "%s (rounds %.2f-%.2f)" % (text, min(rounds), max(rounds)), floor, NOISE
         return text, floor, row.check(figure)
     except ValueError:
         return text, floor, False

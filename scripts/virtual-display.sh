@@ -29,6 +29,9 @@ if [ -z "$number" ]; then
   exit 1
 fi
 export DISPLAY=":$number"
+# Who holds the display, for whoever removes the folder after a run killed outright (its X server
+# then leaves its lock and socket under /tmp: bench/support/isolated_run.py removes them).
+echo "$number $server" >"$report/display"
 status=0
 "$@" || status=$?
 exit "$status"

@@ -18,11 +18,17 @@ for it ended.
   folder. Should the keeper itself be killed outright, the kernel kills the run's first process
   with it (PR_SET_PDEATHSIG; unshare's --kill-child takes the namespace down in turn), and the
   folder is left, registered: remove_left_runs() ends what is left of that run (only a run
-  outside a namespace can leave processes) and removes its folder.
-
-Ended before its time, every process first gets SIGTERM and GRACE_SECONDS to end, so that an X
-server removes its lock and socket under /tmp, outside TMPDIR, and the scripts' own clean-up
-runs; what is left is then killed.
+  outside a namespace can leave processes) and removes its folder, once it has checked that the
+  folder is a run's: the registry's entry is named after it and it holds the mark the run wrote.
+- Its X screens: an X server keeps its socket, and its lock unless it chose its display itself,
+  under /tmp (/tmp/.X11-unix/X<n>, /tmp/.X<n>-lock), outside TMPDIR, and removes them only when
+  it is let end; a socket left makes the display's number taken for good. Ended before
+  its time, every process of the run first gets SIGTERM and up to GRACE_SECONDS, all of them
+  and not only the first, before any is killed, so that the X server ends and the scripts' own
+  clean-up runs. Whatever server was killed all the same (with its keeper, or past the grace)
+  left them: scripts/virtual-display.sh records its display's number and its server in TMPDIR,
+  and the folder's removal removes that display's socket and lock while they are still the
+  server's (no lock names another and nothing answers on the socket).
 
 Processes are signalled only through handles (pidfds) opened before the check that makes them
 the run's (its mark, or being the namespace's first process) and checked again once open: an id
@@ -32,19 +38,29 @@ Used by bench/run_all.py, which adds this folder to sys.path.
 """
 import ctypes
 import fcntl
+import glob
 import hashlib
 import json
 import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
+import time
 
 MARK = "LAUNCHER_BENCH_RUN"
 GRACE_SECONDS = 30
 _PR_SET_PDEATHSIG = 1
 _STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+# What a run writes in its folder (its own path), so that only a run's folder is ever removed.
+_RUN_MARK = ".isolated-run"
+# Where scripts/virtual-display.sh records "<display number> <X server's process id>", and where
+# an X server keeps its lock and socket.
+_DISPLAY_RECORDS = ("launcher-display.*", "display")
+_X_LOCK = "/tmp/.X%d-lock"
+_X_SOCKET = "/tmp/.X11-unix/X%d"
 
 _NAMESPACE_WAYS = (
     ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"],
@@ -86,6 +102,19 @@ def _handle_if(pid, holds):
         return handle
     os.close(handle)
     return None
+
+
+def _wait_ended(handles, deadline):
+    """Waits until every process of `handles` has ended, or until `deadline` (time.monotonic)."""
+    running = list(handles)
+    while running and time.monotonic() < deadline:
+        ended, _, _ = select.select(running, [], [], deadline - time.monotonic())
+        running = [handle for handle in running if handle not in ended]
+
+
+def _close_all(handles):
+    for handle in handles:
+        os.close(handle)
 
 
 def _signal_all(handles, number, wait=False):
@@ -134,21 +163,66 @@ def _child_handles(pid):
     return [handle for handle in handles if handle is not None]
 
 
+def _x_server_answers(path):
+    """Whether an X server accepts connections on the socket at `path` (true when it cannot be
+    told)."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect(path)
+        except (FileNotFoundError, ConnectionRefusedError):
+            return False
+        except OSError:
+            return True
+    return True
+
+
+def _read_text(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except (OSError, ValueError):
+        return ""
+
+
+def _remove_left_displays(scratch):
+    """Removes the socket and lock (a server told its display, -displayfd, makes none) of each X
+    screen the run recorded in its folder that its server left (it was killed): only while no
+    lock names another server and nothing answers on the socket, as another server may have
+    taken the display since."""
+    for record in glob.glob(os.path.join(glob.escape(scratch), *_DISPLAY_RECORDS)):
+        fields = _read_text(record).split()
+        if len(fields) != 2 or not fields[0].isdigit():
+            continue
+        number, server = int(fields[0]), fields[1]
+        lock = _read_text(_X_LOCK % number).strip()
+        if lock not in ("", server) or _x_server_answers(_X_SOCKET % number):
+            continue
+        _unlink(_X_SOCKET % number)
+        if lock:
+            _unlink(_X_LOCK % number)
+
+
 def _end_left_and_remove(scratch):
-    """Kills what a run left running (only a run outside a namespace can leave anything) and
-    removes its folder. The reason when the folder could not be removed, else None."""
+    """Kills what a run left running (only a run outside a namespace can leave anything), removes
+    what its killed X servers left under /tmp and its folder. The reason when the folder could not
+    be removed, else None."""
     while True:
         left = marked_processes(scratch, besides={os.getpid()})
         if not left:
             break
         _signal_all(left, signal.SIGKILL, wait=True)
+    _remove_left_displays(scratch)
     failures = []
     shutil.rmtree(scratch, onerror=lambda _, path, error: failures.append("%s: %s" % (path, error[1])))
     return "could not remove %s (%s)" % (scratch, failures[0]) if failures else None
 
 
+def _entry_name(scratch):
+    return hashlib.sha1(scratch.encode()).hexdigest()
+
+
 def _entry(registry, scratch):
-    return os.path.join(registry, hashlib.sha1(scratch.encode()).hexdigest())
+    return os.path.join(registry, _entry_name(scratch))
 
 
 def _unlink(path):
@@ -158,10 +232,28 @@ def _unlink(path):
         pass
 
 
+def _is_run_folder(name, scratch, lock):
+    """Whether `scratch`, which the registry's entry `name` points to and `lock` holds open, is
+    the folder of the run that registered it: the entry is named after it, it is a folder and not
+    a link to one, and it holds the mark that run wrote in it, its own path."""
+    if not os.path.isabs(scratch) or name != _entry_name(scratch) or os.path.islink(scratch):
+        return False
+    try:
+        mark = os.open(_RUN_MARK, os.O_RDONLY | os.O_NOFOLLOW, dir_fd=lock)
+    except OSError:
+        return False
+    with os.fdopen(mark) as f:
+        try:
+            return f.read() == scratch
+        except ValueError:
+            return False
+
+
 def remove_left_runs(registry):
     """Ends and removes the runs registered in `registry` whose keeper is gone (it was killed
-    outright, or the machine stopped): what is left of their processes, then their folders.
-    Returns [(folder, the reason it could not be removed or None)]."""
+    outright, or the machine stopped): what is left of their processes, then their folders. An
+    entry that does not lead to a run's folder (see _is_run_folder) is dropped, and the folder it
+    names left alone. Returns [(folder, the reason it could not be removed or None)]."""
     removed = []
     try:
         names = os.listdir(registry)
@@ -177,6 +269,10 @@ def remove_left_runs(registry):
             continue
         except OSError:
             continue  # not a run's entry
+        if not _is_run_folder(name, scratch, lock):
+            os.close(lock)
+            _unlink(entry)
+            continue
         try:
             fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
         except BlockingIOError:
@@ -214,6 +310,8 @@ class IsolatedRun:
         entry = _entry(registry, self.scratch) if registry else ""
         self._report, report = os.pipe()
         try:
+            with open(os.path.join(self.scratch, _RUN_MARK), "w") as mark:
+                mark.write(self.scratch)
             if entry:
                 os.makedirs(registry, exist_ok=True)
                 _unlink(entry)
@@ -312,7 +410,9 @@ class _Kept:
         self.scratch = scratch
         self.namespace = namespace
         # Output and environment are the keeper's own, made for the run.
-        self.process = subprocess.Popen(namespace + command, stdin=subprocess.DEVNULL, start_new_session=True,
+        # In a namespace, under an init of its own: see _init.
+        first = namespace + [sys.executable, os.path.abspath(__file__), "--init", "--"] if namespace else []
+        self.process = subprocess.Popen(first + command, stdin=subprocess.DEVNULL, start_new_session=True,
                                         preexec_fn=_die_with(os.getpid()))
 
     def wait_for_end_or_stop(self, requests, signals):
@@ -336,11 +436,20 @@ class _Kept:
     def end(self, grace_seconds):
         """Ends the run and everything it started, giving them `grace_seconds` to end on SIGTERM;
         returns once they have all ended."""
+        deadline = time.monotonic() + grace_seconds
         # unshare would take the namespace down at once, with SIGKILL.
         spared = {os.getpid()} | ({self.process.pid} if self.namespace else set())
-        _signal_all(marked_processes(self.scratch, besides=spared), signal.SIGTERM)
+        handles = marked_processes(self.scratch, besides=spared)
         try:
-            self.process.wait(grace_seconds)
+            for handle in handles:
+                _send(handle, signal.SIGTERM)
+            # Every one of them: the first may end before an X server has ended, which a kill
+            # would keep from removing its lock and socket.
+            _wait_ended(handles, deadline)
+        finally:
+            _close_all(handles)
+        try:
+            self.process.wait(max(0, deadline - time.monotonic()))
         except subprocess.TimeoutExpired:
             pass
         while self.process.poll() is None:
@@ -381,5 +490,28 @@ def _keep(settings, command):
     os.close(settings["lock"])
 
 
+def _init(command):
+    """The first process of a run's namespace: runs `command` and ends with its exit code (128 +
+    the signal when one ended it). A namespace's first process takes no signal it has no handler
+    for, so a script in its place would go on to its next step when its program is stopped, and
+    the stop would wait out the whole grace; and its end takes every other process of the
+    namespace along at once. Asked to stop, this one therefore waits for every process of the
+    namespace to end (they are its children once their parents are gone) before it ends."""
+    stopping = []
+    for number in _STOP_SIGNALS:
+        signal.signal(number, lambda number, _: stopping.append(number))
+    child = subprocess.Popen(command)
+    returncode = child.wait()
+    while stopping:
+        try:
+            os.wait()
+        except ChildProcessError:
+            break
+    sys.exit(returncode if returncode >= 0 else 128 - returncode)
+
+
 if __name__ == "__main__":
-    _keep(json.loads(sys.argv[1]), sys.argv[3:])
+    if sys.argv[1] == "--init":
+        _init(sys.argv[3:])
+    else:
+        _keep(json.loads(sys.argv[1]), sys.argv[3:])

@@ -39,8 +39,10 @@ size_t BoundedTextLength(const wchar_t* text, size_t length, size_t max_length, 
   for (size_t cut = end; cut > floor; --cut) {
     if (IsCutPlace(text, length, cut)) return cut;
   }
-  // The start of the text is between clusters; past the backoff, the cut stays where it is.
-  return floor == 0 ? 0 : end;
+  // The start of the text is between clusters; past the backoff, the cut stays where it is, but
+  // never between a surrogate pair's halves: a lone half is no text.
+  if (floor == 0) return 0;
+  return IS_HIGH_SURROGATE(text[end - 1]) && IS_LOW_SURROGATE(text[end]) ? end - 1 : end;
 }
 
 void BoundText(std::wstring& text) { text.resize(BoundedTextLength(text.c_str(), text.size())); }

@@ -67,6 +67,8 @@ void SettingForm::InitWindow() {
   pageList_->SetKeyboardEnabled(false);
   pageList_->AttachEvent(ui::EventType::ScrollChange,
                          MakeWeakCallback([this](ui::EventArgs* event) { return OnPagesScrolled(event); }));
+  pageList_->AttachBubbledEvent(ui::EventType::SetFocus,
+                                MakeWeakCallback([this](ui::EventArgs* event) { return OnPageFocus(event); }));
   currentTab_ = -1;
   for (int index = 0; index < kPageCount; ++index) AddTab(index);
   tabList_->SelectItem(0, false, false);
@@ -103,6 +105,21 @@ void SettingForm::RefreshPages() {
   for (int index = 0; index < kPageCount; ++index) {
     if (SettingComponents::TabPage* page = PageAt(index)) page->Refresh();
   }
+}
+
+int SettingForm::PageHolding(const ui::Control* control) const {
+  for (; control; control = control->GetParent()) {
+    for (int index = 0; index < kPageCount; ++index) {
+      if (control == PageAt(index)) return index;
+    }
+  }
+  return -1;
+}
+
+void SettingForm::LightPage(int index) {
+  if (index == currentTab_) return;
+  currentTab_ = index;
+  HighlightTab(index);
 }
 
 void SettingForm::HighlightTab(int index) {
@@ -150,17 +167,29 @@ bool SettingForm::OnPagesScrolled(ui::EventArgs* event) {
   for (int index = 0; index < kPageCount; ++index) {
     if (SettingComponents::TabPage* page = PageAt(index)) page->CloseDropDown();
   }
+  // The ring's page, wherever the scroll that showed its control stopped: the version page's
+  // buttons come into view before the page's top reaches the list's.
+  const int ringed = HasKeyboardFocus(GetFocus()) ? PageHolding(GetFocus()) : -1;
+  if (ringed >= 0) {
+    LightPage(ringed);
+    return false;
+  }
   const int position = pageList_->GetScrollPos().cy;
   const std::vector<int>& offsets = pageList_->GetItemOffsets();
   int shown = 0;
   for (size_t n = 0; n < offsets.size() && n < static_cast<size_t>(kPageCount); ++n) {
     if (position >= offsets[n]) shown = static_cast<int>(n);
   }
-  if (shown != currentTab_) {
-    currentTab_ = shown;
-    HighlightTab(shown);
-  }
+  LightPage(shown);
   return false;
+}
+
+bool SettingForm::OnPageFocus(ui::EventArgs* event) {
+  // A control that takes the focus, by a key or a click, lights its page, even when no scroll
+  // was needed to show it.
+  const int page = event ? PageHolding(event->sender) : -1;
+  if (page >= 0) LightPage(page);
+  return true;
 }
 
 void SettingForm::OnClicked(const std::wstring& name) {

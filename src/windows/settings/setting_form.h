@@ -20,9 +20,10 @@ class TabPage;
 // The launcher's settings window ("SettingForm", skin folder "setting"): three tab headers on the
 // left, and on the right one list holding the three pages one below the other (general, game
 // resources, version). Clicking a tab scrolls the list to its page; scrolling highlights the tab
-// of the page in view. The pages edit a private copy of the settings: confirm applies it and
-// answers 1; cancel, the close button, Esc and the system close drop it and answer 0. Modal to
-// the main window. UI thread only.
+// of the page in view, a control taking the focus that of its page, and while a control has the
+// keyboard's focus ring its page stays highlighted. The pages edit a private copy of the
+// settings: confirm applies it and answers 1; cancel, the close button, Esc and the system close
+// drop it and answer 0. Modal to the main window. UI thread only.
 class SettingForm : public ModalDialog {
  public:
   static constexpr int kPageCount = 3;
@@ -63,6 +64,11 @@ class SettingForm : public ModalDialog {
   void AddTab(int index);
   bool OnTabSelected(ui::EventArgs* event);
   bool OnPagesScrolled(ui::EventArgs* event);
+  bool OnPageFocus(ui::EventArgs* event);
+  // The index of the page that holds the control, or -1.
+  int PageHolding(const ui::Control* control) const;
+  // Makes the page the current tab and highlights its header, when it is not already.
+  void LightPage(int index);
   void HighlightTab(int index);
   // Stops a running scroll and glides from where it stands to the absolute position (clamped to
   // the range). Scroll events are held back only while such a scroll actually runs.

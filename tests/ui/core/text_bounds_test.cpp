@@ -57,6 +57,9 @@ TEST(TextBounds, TextsAreCutToTheirBoundsBetweenCharacters) {
       {"a combining accent", kFill + L"e\u0301", kFill + L"e\u0301"},
       // A run of marks longer than any writing: cut where the bound falls.
       {"a run of marks", L"a" + std::wstring(kMaxTextLength, L'\u0301'), L"a" + std::wstring(kMaxTextLength - 1, L'\u0301')},
+      // The same with marks outside the basic plane: the cut never leaves half of a pair.
+      {"a run of marks outside the basic plane", L"a" + Repeat(L"\U000E0100", 5000),
+       L"a" + Repeat(L"\U000E0100", (kMaxTextLength - 2) / 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ std::vector<std::wstring> Stops(bool links) {
   return stops;
 }
 const std::vector<std::wstring> kStops = Stops(false);
+
+// The page holding a stop: -1 for the window's own buttons and the page headers.
+int PageOf(const std::wstring& stop) {
+  const std::vector<std::wstring> stops = Stops(true);
+  const auto at = std::find(stops.begin(), stops.end(), stop) - stops.begin();
+  const auto first_of = [&](const wchar_t* name) { return std::find(stops.begin(), stops.end(), name) - stops.begin(); };
+  if (at < first_of(L"combo_set_language") || at >= first_of(L"btn_cancel")) return -1;
+  if (at < first_of(L"btn_find_game")) return 0;
+  return at < first_of(L"btn_launcher_update") ? 1 : 2;
+}
 
 class SettingKeysTest : public SettingFormTest {
  protected:
@@ -77,6 +88,16 @@ class SettingKeysTest : public SettingFormTest {
   }
   bool Press(HWND window, const wchar_t* keys) { return testing_support::PressKeysThroughX(window, keys); }
   ui::Combo* Languages() const { return ControlAs<ui::Combo>(L"combo_set_language"); }
+  // (thread 0) The headers drawn lit (dark): the one of the current page alone, when all is well.
+  std::vector<int> LitHeaders() const {
+    std::vector<int> lit;
+    auto* headers = ControlAs<ui::ListBox>(L"setting_btns");
+    for (int index = 0; headers && index < headers->GetCount(); ++index) {
+      auto* header = dynamic_cast<SettingComponents::TabLabel*>(headers->GetItemAt(static_cast<size_t>(index)));
+      if (header && header->nameLabel && !header->nameLabel->IsEnabled()) lit.push_back(index);
+    }
+    return lit;
+  }
   HWND LanguageList() {
     return OnUiValue<HWND>([this] {
       ui::CComboWnd* popup = Languages()->GetDropDownWindow();
@@ -228,6 +249,33 @@ TEST_F(SettingKeysTest, TheArrowsMoveFromTheFocusedPageHeader) {
     ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
     ASSERT_TRUE(WaitClosed());
   }
+}
+
+// Wherever the keyboard's ring goes, forward and back, the header of the page holding the control
+// is the one lit, and the page is the current one; the version page's buttons among them, which
+// come into view before that short last page's top reaches the top of the list.
+TEST_F(SettingKeysTest, TheHeaderLightsThePageOfTheRingedControl) {
+  ASSERT_TRUE(Open());
+  GiveTheLinksAddresses();
+  ASSERT_TRUE(OpenWithKeyboard());
+  const std::vector<std::wstring> stops = Stops(true);
+  for (const wchar_t* key : {L"Tab", L"shift+Tab"}) {
+    for (size_t press = 0; press < stops.size(); ++press) {
+      const std::wstring focus = testing_support::WalkFocus(walk_, key, 1).back();
+      ASSERT_NE(std::find(stops.begin(), stops.end(), focus), stops.end()) << testing_support::Narrow(focus);
+      const int page = PageOf(focus);
+      if (page < 0) continue;
+      ASSERT_TRUE(WaitScrollEnded());
+      std::vector<int> lit;
+      EXPECT_TRUE(WaitFor([&] {
+        lit = LitHeaders();
+        return lit == std::vector<int>{page} && settings_->currentTab() == page;
+      })) << testing_support::Narrow(focus) << " after " << testing_support::Narrow(key) << ": page " << page
+          << " is not the one lit (" << testing::PrintToString(lit) << ")";
+    }
+  }
+  ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
+  ASSERT_TRUE(WaitClosed());
 }
 
 // A click on the control the keyboard is on takes its ring away: the focus stays, shown as a
