@@ -852,8 +852,7 @@ TEST_F(LauncherWindowProcessTest, AChoiceMadeWhileTheCopyIsHeldIsSavedAndTheCopy
 // the choice is saved at once and the copy is left as it is. The next start, the copy released,
 // keeps the chosen folder rather than the copy's, though the copy's holds a game.
 TEST_F(LauncherWindowProcessTest, AGameFolderChosenInTheInstallFormWhileTheCopyIsHeldIsKept) {
-  test_servers::UpdateServiceServer gate;
-  const std::wstring installed = InstalledGameBehind(gate);
+  const std::wstring installed = InstalledGame();
   ASSERT_FALSE(installed.empty());
   const std::string good = WriteEnvConfig(SavedWith(installed));
   ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
@@ -867,8 +866,9 @@ TEST_F(LauncherWindowProcessTest, AGameFolderChosenInTheInstallFormWhileTheCopyI
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(AnswerNotice());
 
-  // No game is known: the install folder's button, the fourth stop of Tab, opens the form, whose
-  // second stop opens the picker.
+  // No game is known, and the launcher's own pass failed at once on the closed port before the
+  // notice was answered: the install folder's button is the fourth stop of Tab. It opens the form,
+  // whose second stop opens the picker.
   ASSERT_TRUE(testing_support::PressKeysThroughX(window, L"Tab Tab Tab Tab Return"));
   HWND form = nullptr;
   ASSERT_TRUE(testing_support::WaitForCondition(
@@ -893,7 +893,8 @@ TEST_F(LauncherWindowProcessTest, AGameFolderChosenInTheInstallFormWhileTheCopyI
   EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))), chosen);
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
 
-  gate.ClearLog();
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
   window = StartLauncher();
   ASSERT_NE(window, nullptr);
   CaptureTitleArea(window);
