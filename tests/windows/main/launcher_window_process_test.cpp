@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <psapi.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -845,6 +846,63 @@ TEST_F(LauncherWindowProcessTest, AChoiceMadeWhileTheCopyIsHeldIsSavedAndTheCopy
   expected.autoUpdate = false;
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), WriteEnvConfig(expected));
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), WriteEnvConfig(expected));
+}
+
+// A game folder chosen in the install form while the copy is held at start (there is no record):
+// the choice is saved at once and the copy is left as it is. The next start, the copy released,
+// keeps the chosen folder rather than the copy's, though the copy's holds a game.
+TEST_F(LauncherWindowProcessTest, AGameFolderChosenInTheInstallFormWhileTheCopyIsHeldIsKept) {
+  const std::wstring installed = InstalledGame();
+  ASSERT_FALSE(installed.empty());
+  const std::string good = WriteEnvConfig(SavedWith(installed));
+  ASSERT_TRUE(WriteFileBytes(Path(L"save\\EnvConfig.json.bak"), good));
+  wchar_t desktop[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop), S_OK);
+  // The picker opens on the desktop: Enter there chooses it as the install folder's parent.
+  const std::wstring chosen = std::wstring(desktop) + L"\\Vornak Game";
+  HANDLE held = HoldSettingsCopy();
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HWND window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(AnswerNotice());
+
+  // No game is known, and the launcher's own pass failed at once on the closed port before the
+  // notice was answered: the install folder's button is the fourth stop of Tab. It opens the form,
+  // whose second stop opens the picker.
+  ASSERT_TRUE(testing_support::PressKeysThroughX(window, L"Tab Tab Tab Tab Return"));
+  HWND form = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (form = WindowOfClass(L"SetupPathForm")) != nullptr && IsWindowVisible(form); },
+      kPatience));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(form, L"Tab Tab Return"));
+  HWND picker = nullptr;
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return (picker = WindowOfClass(L"#32770")) != nullptr && IsWindowVisible(picker); },
+      kPatience));
+  ASSERT_TRUE(testing_support::PressKeysThroughX(picker, L"Return"));
+  std::string record;
+  EXPECT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return GameFolderIn(record = ReadFileBytes(Path(L"save\\EnvConfig.json"))) == chosen; },
+      kPatience))
+      << record;
+  ASSERT_TRUE(testing_support::PressKeysThroughX(form, L"Escape"));
+  ASSERT_TRUE(testing_support::WaitForCondition(
+      folder_.path(), [&] { return WindowOfClass(L"SetupPathForm") == nullptr; }, kPatience));
+  ASSERT_TRUE(CloseLauncher(window));
+  CloseHandle(held);
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))), chosen);
+  EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
+
+  test_servers::UpdateServiceServer gate;
+  ASSERT_TRUE(WriteServiceSettings(gate.HostUrl(0)));
+  window = StartLauncher();
+  ASSERT_NE(window, nullptr);
+  CaptureTitleArea(window);
+  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+  ASSERT_TRUE(CloseLauncher(window));
+  EXPECT_FALSE(AsksForTheInstalledGame(gate.Requests()));
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json"))), chosen);
+  EXPECT_EQ(GameFolderIn(ReadFileBytes(Path(L"save\\EnvConfig.json.bak"))), chosen);
 }
 
 // A run that started while the copy was held weighs the record against the copy, once it reads, as
