@@ -57,6 +57,8 @@ constexpr char kClosedPort[] = "http://127.0.0.1:9/";
 // content 1340 wide whose title bar ends in the settings, minimise and close buttons, 40 x 30 each.
 constexpr POINT kGear = {14 + 1340 - 100, 14 + 15};
 
+bool AsksForTheInstalledGame(const std::vector<test_servers::HttpRequest>& requests);
+
 class LauncherWindowProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,6 +232,18 @@ class LauncherWindowProcessTest : public ::testing::Test {
   bool CloseLauncher(HWND window) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return launcher_.WaitWhilePumping(kPatience) && launcher_.ExitCode() == 0u;
+  }
+
+  // Starts launcher.exe, which asks the gate for the game the settings name and tells nothing;
+  // closes it.
+  void StartAskingForTheInstalledGameWithoutNotice(test_servers::UpdateServiceServer& gate) {
+    gate.ClearLog();
+    HWND window = StartLauncher();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
+    CaptureTitleArea(window);
+    EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
+    ASSERT_TRUE(CloseLauncher(window));
   }
 
   // The game installed in "installed game", with the gate at `gate`; its folder, or "".
@@ -800,13 +814,8 @@ TEST_F(LauncherWindowProcessTest, ASaveAfterAStartThatCouldNotReadTheCopyKeepsTh
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.corrupt")), damaged);
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), saved);
 
-  gate.ClearLog();
-  window = StartLauncher();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
-  CaptureTitleArea(window);
-  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
-  ASSERT_TRUE(CloseLauncher(window));
+  StartAskingForTheInstalledGameWithoutNotice(gate);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), saved);
 }
 
@@ -835,13 +844,8 @@ TEST_F(LauncherWindowProcessTest, AChoiceMadeWhileTheCopyIsHeldIsSavedAndTheCopy
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), sure);
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json.bak")), good);
 
-  gate.ClearLog();
-  window = StartLauncher();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(gate.WaitUntil(AsksForTheInstalledGame, kPatience));
-  CaptureTitleArea(window);
-  EXPECT_EQ(WindowOfClass(L"MsgBox"), nullptr);
-  ASSERT_TRUE(CloseLauncher(window));
+  StartAskingForTheInstalledGameWithoutNotice(gate);
+  if (HasFatalFailure()) return;
   LauncherSettings expected = SavedWith(installed);
   expected.autoUpdate = false;
   EXPECT_EQ(ReadFileBytes(Path(L"save\\EnvConfig.json")), WriteEnvConfig(expected));
@@ -1441,14 +1445,18 @@ TEST_F(LauncherWindowProcessTest, TheIconsMenuTakesRealKeysAfterEveryStartShownA
     GetWindowRect(window, &frame);
     ASSERT_TRUE(testing_support::ClickThroughX({frame.left + 14 + 1340 - 20, frame.top + 14 + 15}));
     ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(window); })) << "the close button hides the window";
-    if (otherHadTheKeyboard) ASSERT_TRUE(giveKeyboardTo(other));
+    if (otherHadTheKeyboard) {
+      ASSERT_TRUE(giveKeyboardTo(other));
+    }
     ASSERT_TRUE(iconMenu.Open(nullptr, kPatience)) << "the window hidden";
     EXPECT_FALSE(IsWindowVisible(window));
     ASSERT_TRUE(RunXdotool(L"key Escape"));
     ASSERT_TRUE(waitUntil([] { return !MenuShows(); })) << "Escape closes the menu";
     EXPECT_FALSE(IsWindowVisible(window));
 
-    if (!otherHadTheKeyboard) ASSERT_TRUE(giveKeyboardTo(other));
+    if (!otherHadTheKeyboard) {
+      ASSERT_TRUE(giveKeyboardTo(other));
+    }
     ASSERT_TRUE(iconMenu.Open(nullptr, kPatience)) << "the window hidden";
     ASSERT_TRUE(RunXdotool(L"key Down Return"));
     ASSERT_TRUE(waitUntil([&] {
