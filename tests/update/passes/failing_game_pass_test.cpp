@@ -282,7 +282,9 @@ TEST_F(FailingGamePassTest, LeftoverJobsOfAFailedDownloadKeepTheirOwnHosts) {
   server_.ReleaseStalls();  // the stalled try ends short: the job tries again
   ASSERT_TRUE(PumpUntil([&](const std::vector<HttpRequest>& log) { return RequestsFor(log, slow) >= 5; }));
   for (const HttpRequest& request : server_.Requests()) {
-    if (request.path == slow) EXPECT_EQ(request.host, 1) << "try " << request.try_number;
+    if (request.path == slow) {
+      EXPECT_EQ(request.host, 1) << "try " << request.try_number;
+    }
   }
 
   ASSERT_EQ(RunPass(kGamePass), kEnterGameStateId) << CurrentFailure().text << CurrentFailure().detail;
