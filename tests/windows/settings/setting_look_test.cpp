@@ -123,6 +123,9 @@ TEST_F(SettingLookTest, TheLanguageListAndTheNoticesInFiveLanguages) {
         {SettingsRepair::kUnreadable, L"STRING_ERROR_SETTINGS_UNREADABLE", L"settings_unreadable"},
         {SettingsRepair::kNotRepaired, L"STRING_ERROR_SETTINGS_NOT_REPAIRED", L"settings_not_repaired"},
         {SettingsRepair::kNotSaved, L"STRING_ERROR_SETTINGS_NOT_SAVED", L"settings_not_saved"},
+        {SettingsRepair::kReset, L"STRING_ERROR_SETTINGS_RESET", L"settings_reset"},
+        {SettingsRepair::kCopyUnreadable, L"STRING_ERROR_SETTINGS_COPY_UNREADABLE", L"settings_copy_unreadable"},
+        {SettingsRepair::kCopyNotSaved, L"STRING_ERROR_SETTINGS_COPY_NOT_SAVED", L"settings_copy_not_saved"},
     };
     for (const auto& notice : notices) {
       context_.settingsRepair = notice.repair;
