@@ -291,8 +291,8 @@ TEST_F(SettingKeysTest, AClickOnTheKeyboardsControlTakesItsRingAway) {
   EXPECT_LT(testing_support::MeasureFocusRing(clicked).marked, 0.5);
 }
 
-// The focused language list and its open list as the player sees them, in five languages, for
-// people to look at.
+// The focused language list and its open list as the player sees them, and the version page's
+// button with the ring, in five languages, for people to look at.
 TEST_F(SettingKeysTest, TheFocusedLanguageListInFiveLanguages) {
   const struct {
     int index;
@@ -318,6 +318,12 @@ TEST_F(SettingKeysTest, TheFocusedLanguageListInFiveLanguages) {
                                    L"settings_keys_" + std::wstring(language.code) + L"_list.png");
     ASSERT_TRUE(Press(LanguageList(), L"Escape"));
     ASSERT_TRUE(WaitListClosed());
+    // The version page's button with the ring, under that page's lit header.
+    ASSERT_TRUE(TabTo(L"btn_launcher_update"));
+    ASSERT_TRUE(WaitScrollEnded());
+    ASSERT_TRUE(WaitFor([this] { return LitHeaders() == std::vector<int>{2}; }));
+    main_form_test::SaveScreenshot(SettingsShot(),
+                                   L"settings_keys_" + std::wstring(language.code) + L"_version_button.png");
     ASSERT_TRUE(Press(settingsHwnd_, L"Escape"));
     ASSERT_TRUE(WaitClosed());
   }
